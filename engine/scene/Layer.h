@@ -1,0 +1,37 @@
+// Scene, Layer and LayerColor: full-window containers.
+//
+// All three ignore their anchor for position (their position is the bottom-left corner), have the
+// anchor (0.5, 0.5) so they scale and rotate about their centre, and start with the window's size.
+#pragma once
+
+#include "base/Types.h"
+#include "scene/Node.h"
+
+namespace ek {
+
+class Scene : public Node {
+public:
+    Scene();
+    static Scene* create();
+    bool init() override;
+};
+
+class Layer : public Node {
+public:
+    Layer();
+    static Layer* create();
+    bool init() override;
+};
+
+// A layer filled with one colour; its opacity is the colour's alpha.
+class LayerColor : public Layer {
+public:
+    static LayerColor* create();
+    static LayerColor* create(const Color4B& color);
+    static LayerColor* create(const Color4B& color, float width, float height);
+    bool init() override { return initWithColor(Color4B(0, 0, 0, 0)); }
+    virtual bool initWithColor(const Color4B& color);
+    virtual bool initWithColor(const Color4B& color, float width, float height);
+};
+
+}  // namespace ek

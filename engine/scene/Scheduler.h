@@ -1,0 +1,105 @@
+// Scheduler: per-frame updates, keyed timers and the engine-thread queue.
+//
+// One frame tick (Director::mainLoop) runs, in this order:
+//   1. functions queued from other threads with runOnEngineThread, in the order they were queued;
+//   2. the running actions (ActionManager::update);
+//   3. per-frame updates, by priority (lower first), then in the order they were scheduled;
+//   4. timers, in the order they were scheduled.
+// Work added during a tick (an action run, a timer or update scheduled) first runs on the next tick.
+// A paused target's actions, updates and timers are skipped and keep their progress.
+//
+// Timers: schedule(cb, target, interval, repeat, delay, key). The first call comes once `delay` has
+// passed (when delay is 0, once `interval` has passed; interval 0 means every tick), then every
+// `interval`. Each call receives the time elapsed since the previous call (or since scheduling). The
+// timer fires `repeat + 1` times, or forever with REPEAT_FOREVER. Scheduling a key that is already
+// scheduled for the target keeps its timer (elapsed time and count) and only takes the new interval.
+// A timer fires at most once per tick; it fires on the tick where its elapsed time reaches the
+// threshold (within TIME_EPSILON, so 60 ticks of 1/60 s reach one second).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace ek {
+
+class Scheduler {
+public:
+    using Callback = std::function<void(float)>;
+    static constexpr unsigned REPEAT_FOREVER = std::numeric_limits<unsigned>::max();
+    static constexpr double TIME_EPSILON = 1e-5;
+
+    void schedule(Callback callback, const void* target, float interval, unsigned repeat, float delay,
+                  bool paused, const std::string& key);
+    void schedule(Callback callback, const void* target, float interval, bool paused,
+                  const std::string& key) {
+        schedule(std::move(callback), target, interval, REPEAT_FOREVER, 0.0f, paused, key);
+    }
+    void unschedule(const std::string& key, const void* target);
+    void unscheduleAllForTarget(const void* target);
+    bool isScheduled(const std::string& key, const void* target) const;
+
+    // Per-frame update: callback(dt) every tick.
+    void scheduleUpdate(Callback callback, const void* target, int priority, bool paused);
+    void unscheduleUpdate(const void* target);
+
+    // Everything of a target, its pause state included (a dying object).
+    void removeTarget(const void* target);
+
+    void pauseTarget(const void* target);
+    void resumeTarget(const void* target);
+    bool isTargetPaused(const void* target) const;
+
+    // Thread-safe: runs fn on the engine thread at the start of the next tick.
+    void runOnEngineThread(std::function<void()> fn);
+
+    // One tick of updates and timers (the Director runs actions between the queue and these).
+    void runQueuedFunctions();
+    void update(float dt);
+
+    // Drops every timer, update and queued function (tests, shutdown).
+    void unscheduleAll();
+
+private:
+    struct Timer {
+        const void* target;
+        std::string key;
+        Callback callback;
+        double interval;
+        double delay;
+        unsigned repeat;
+        unsigned fired = 0;
+        double elapsed = 0.0;
+        uint64_t addedAtTick;
+        bool removed = false;
+    };
+    struct Update {
+        const void* target;
+        Callback callback;
+        int priority;
+        uint64_t order;
+        uint64_t addedAtTick;
+        bool removed = false;
+    };
+    Timer* findTimer(const std::string& key, const void* target);
+    const Timer* findTimer(const std::string& key, const void* target) const;
+    void compact();
+
+    // Stable storage: callbacks may schedule or unschedule while they run.
+    std::vector<std::unique_ptr<Timer>> _timers;
+    std::vector<std::unique_ptr<Update>> _updates;
+    std::unordered_map<const void*, int> _pausedTargets;  // value unused; presence means paused
+    uint64_t _tick = 0;
+    uint64_t _updateOrder = 0;
+    bool _inUpdate = false;
+    bool _dirty = false;
+    std::mutex _queueMutex;
+    std::vector<std::function<void()>> _queue;
+};
+
+}  // namespace ek

@@ -1,0 +1,73 @@
+// File utilities: search paths, the writable folder, file tests, reads and atomic writes, plists.
+//
+// Relative names are resolved against the search paths in the order they were added (the first
+// match wins); absolute paths are used as they are. The resource root (Resources/ on the desktop,
+// the app's assets on a device) is set by the host with setDefaultResourceRootPath and is searched
+// after the added paths. The writable folder is where the game may write (settings, downloaded
+// icons, the copied asset pack); it is not searched unless added.
+//
+// Reads return empty results on failure; writes return false. Nothing throws.
+// Engine-thread only, except the pure path and file functions that take full paths (readFile,
+// writeFileAtomically, isFileExist on an absolute path), which are safe from any thread.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "storage/Value.h"
+
+namespace ek {
+
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+    // Forgets search paths, the resource root and the writable folder (tests).
+    static void destroyInstance();
+
+    void setDefaultResourceRootPath(const std::string& path);
+    const std::string& getDefaultResourceRootPath() const { return _resourceRoot; }
+    void addSearchPath(const std::string& path, bool front = false);
+    void setSearchPaths(const std::vector<std::string>& paths);
+    const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
+
+    // Ends with '/'; created on first use. Defaults to a folder under the system's temporary folder
+    // until the host sets one.
+    std::string getWritablePath();
+    void setWritablePath(const std::string& path);
+
+    // Full path of a name through the search paths; "" when no file or folder of that name exists.
+    std::string fullPathForFilename(const std::string& filename) const;
+    bool isFileExist(const std::string& filename) const;
+    bool isDirectoryExist(const std::string& path) const;
+    bool isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
+
+    std::string getStringFromFile(const std::string& filename) const;
+    std::vector<unsigned char> getDataFromFile(const std::string& filename) const;
+    long getFileSize(const std::string& filename) const;  // -1 when missing
+
+    // Writes to a temporary file beside the target, then renames it over the target.
+    bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
+    bool writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath) const;
+
+    bool createDirectory(const std::string& path) const;  // with parents
+    bool removeDirectory(const std::string& path) const;  // recursive
+    bool removeFile(const std::string& path) const;
+    bool renameFile(const std::string& from, const std::string& to) const;
+    // Names (not paths) of the regular files directly in a folder, sorted.
+    std::vector<std::string> listFiles(const std::string& dirPath) const;
+
+    // Property lists (XML plist): dictionary, array, string, integer, real, true/false, date as string.
+    // Missing or malformed files give an empty map or vector.
+    ValueMap getValueMapFromFile(const std::string& filename) const;
+    ValueVector getValueVectorFromFile(const std::string& filename) const;
+    ValueMap getValueMapFromData(const std::string& xml) const;
+    bool writeValueMapToFile(const ValueMap& map, const std::string& fullPath) const;
+
+private:
+    FileUtils() = default;
+    std::string _resourceRoot;
+    std::vector<std::string> _searchPaths;
+    std::string _writablePath;
+};
+
+}  // namespace ek

@@ -1,0 +1,63 @@
+// The key-value settings store: all of the game's persistent state.
+//
+// Values are typed on write (bool, int, float, double, string) and read back with conversions:
+// - a key never written reads false, 0, 0.0f, 0.0 or "" (or the default passed in);
+// - a bool read of a number is "non-zero"; a bool read of a string is true for "true" or a non-zero
+//   number; an int written and read as bool works and a bool read as int gives 0 or 1;
+// - an int read of a float truncates; a string read of a number gives its decimal text.
+//
+// Writes are visible to reads at once. `flush()` makes every write so far durable: the store lives in
+// an SQLite database (WAL journal) in the writable folder, so a process killed at any moment loses at
+// most the writes not yet flushed and never corrupts what was flushed. A flush with nothing pending
+// costs nothing, and one after each write stays cheap (the game flushes thousands of times at first
+// start).
+//
+// Thread-safe: the Java part writes from its own thread.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace ek {
+
+class Settings {
+public:
+    // The process-wide store, opened on first use at FileUtils' writable folder + "settings.db".
+    static Settings& getInstance();
+    // Closes the store (flushing first) and forgets it; the next getInstance() opens it again, from
+    // wherever the writable folder then points. Tests use it for a fresh store.
+    static void destroyInstance();
+
+    bool getBoolForKey(const std::string& key, bool defaultValue = false);
+    int getIntegerForKey(const std::string& key, int defaultValue = 0);
+    float getFloatForKey(const std::string& key, float defaultValue = 0.0f);
+    double getDoubleForKey(const std::string& key, double defaultValue = 0.0);
+    std::string getStringForKey(const std::string& key, const std::string& defaultValue = "");
+
+    void setBoolForKey(const std::string& key, bool value);
+    void setIntegerForKey(const std::string& key, int value);
+    void setFloatForKey(const std::string& key, float value);
+    void setDoubleForKey(const std::string& key, double value);
+    void setStringForKey(const std::string& key, const std::string& value);
+
+    bool hasKey(const std::string& key);
+    void deleteValueForKey(const std::string& key);
+    // Makes every write so far durable. Returns false (and logs) when the disk write failed; the
+    // writes stay pending for the next flush.
+    bool flush();
+
+    // Path of the database file.
+    std::string getPath() const;
+
+    ~Settings();
+    Settings(const Settings&) = delete;
+    Settings& operator=(const Settings&) = delete;
+
+private:
+    explicit Settings(const std::string& path);
+    struct Impl;
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace ek

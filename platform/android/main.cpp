@@ -1,0 +1,1 @@
+// Entry file that the Android glue calls; the application object is created here.
