@@ -1,0 +1,431 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "base/Log.h"
+#include "storage/FileUtils.h"
+#include "storage/Settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using ek::Settings;
+
+class SettingsStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/ek-settings-test-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        ASSERT_NE(made, nullptr);
+        dir = std::string(made) + "/";
+        Settings::destroyInstance();
+        ek::FileUtils::destroyInstance();
+        ek::FileUtils::getInstance().setWritablePath(dir);
+        ek::setLogSink([this](const std::string& tag, const std::string& line) {
+            std::lock_guard<std::mutex> lock(logMutex);
+            logLines.push_back(tag + ": " + line);
+        });
+    }
+
+    void TearDown() override {
+        Settings::destroyInstance();
+        ek::FileUtils::destroyInstance();
+        ek::setLogSink({});
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+
+    static Settings& store() { return Settings::getInstance(); }
+
+    static Settings& reopen() {
+        Settings::destroyInstance();
+        return Settings::getInstance();
+    }
+
+    bool logged(const std::string& fragment) {
+        std::lock_guard<std::mutex> lock(logMutex);
+        for (const std::string& line : logLines) {
+            if (line.find(fragment) != std::string::npos) return true;
+        }
+        return false;
+    }
+
+    std::string dbPath() const { return dir + "settings.db"; }
+
+    std::string dir;
+    std::mutex logMutex;
+    std::vector<std::string> logLines;
+};
+
+TEST_F(SettingsStoreTest, NeverWrittenKeysReadZeroOrTheDefault) {
+    Settings& s = store();
+    EXPECT_FALSE(s.hasKey("missing"));
+    EXPECT_FALSE(s.getBoolForKey("missing"));
+    EXPECT_EQ(s.getIntegerForKey("missing"), 0);
+    EXPECT_EQ(s.getFloatForKey("missing"), 0.0f);
+    EXPECT_EQ(s.getDoubleForKey("missing"), 0.0);
+    EXPECT_EQ(s.getStringForKey("missing"), "");
+
+    EXPECT_TRUE(s.getBoolForKey("missing", true));
+    EXPECT_EQ(s.getIntegerForKey("missing", 42), 42);
+    EXPECT_EQ(s.getFloatForKey("missing", 1.5f), 1.5f);
+    EXPECT_EQ(s.getDoubleForKey("missing", 2.5), 2.5);
+    EXPECT_EQ(s.getStringForKey("missing", "fallback"), "fallback");
+    // Reads do not create keys.
+    EXPECT_FALSE(s.hasKey("missing"));
+}
+
+TEST_F(SettingsStoreTest, PathIsSettingsDbInTheWritableFolder) {
+    EXPECT_EQ(store().getPath(), dbPath());
+    store().setIntegerForKey("k", 1);
+    ASSERT_TRUE(store().flush());
+    EXPECT_TRUE(fs::exists(dbPath()));
+}
+
+struct ConversionCase {
+    const char* name;
+    std::function<void(Settings&)> write;
+    bool asBool;
+    int asInt;
+    float asFloat;
+    double asDouble;
+    const char* asString;
+};
+
+void expectReads(Settings& s, const ConversionCase& c) {
+    SCOPED_TRACE(c.name);
+    EXPECT_TRUE(s.hasKey("k"));
+    EXPECT_EQ(s.getBoolForKey("k"), c.asBool);
+    EXPECT_EQ(s.getIntegerForKey("k"), c.asInt);
+    EXPECT_FLOAT_EQ(s.getFloatForKey("k"), c.asFloat);
+    EXPECT_DOUBLE_EQ(s.getDoubleForKey("k"), c.asDouble);
+    EXPECT_EQ(s.getStringForKey("k"), c.asString);
+    // A stored value wins over any default.
+    EXPECT_EQ(s.getIntegerForKey("k", 12345), c.asInt);
+    EXPECT_EQ(s.getStringForKey("k", "default"), c.asString);
+}
+
+const std::vector<ConversionCase>& conversionCases() {
+    static const std::vector<ConversionCase> cases = {
+        {"bool true", [](Settings& s) { s.setBoolForKey("k", true); }, true, 1, 1.0f, 1.0, "true"},
+        {"bool false", [](Settings& s) { s.setBoolForKey("k", false); }, false, 0, 0.0f, 0.0, "false"},
+        {"int 1", [](Settings& s) { s.setIntegerForKey("k", 1); }, true, 1, 1.0f, 1.0, "1"},
+        {"int 0", [](Settings& s) { s.setIntegerForKey("k", 0); }, false, 0, 0.0f, 0.0, "0"},
+        {"int -7", [](Settings& s) { s.setIntegerForKey("k", -7); }, true, -7, -7.0f, -7.0, "-7"},
+        {"int max", [](Settings& s) { s.setIntegerForKey("k", INT_MAX); }, true, INT_MAX, 2147483647.0f,
+         2147483647.0, "2147483647"},
+        {"int min", [](Settings& s) { s.setIntegerForKey("k", INT_MIN); }, true, INT_MIN, -2147483648.0f,
+         -2147483648.0, "-2147483648"},
+        {"float 2.75", [](Settings& s) { s.setFloatForKey("k", 2.75f); }, true, 2, 2.75f, 2.75, "2.75"},
+        {"float -0.5 truncates to 0", [](Settings& s) { s.setFloatForKey("k", -0.5f); }, true, 0, -0.5f, -0.5,
+         "-0.5"},
+        {"float 0.1 keeps its short text", [](Settings& s) { s.setFloatForKey("k", 0.1f); }, true, 0, 0.1f,
+         static_cast<double>(0.1f), "0.1"},
+        {"float 0.86", [](Settings& s) { s.setFloatForKey("k", 0.86f); }, true, 0, 0.86f,
+         static_cast<double>(0.86f), "0.86"},
+        {"double 3.9", [](Settings& s) { s.setDoubleForKey("k", 3.9); }, true, 3, 3.9f, 3.9, "3.9"},
+        {"double -3.9", [](Settings& s) { s.setDoubleForKey("k", -3.9); }, true, -3, -3.9f, -3.9, "-3.9"},
+        {"double beyond int clamps", [](Settings& s) { s.setDoubleForKey("k", 5e9); }, true, INT_MAX, 5e9f, 5e9,
+         "5e+09"},
+        {"string true", [](Settings& s) { s.setStringForKey("k", "true"); }, true, 0, 0.0f, 0.0, "true"},
+        {"string false", [](Settings& s) { s.setStringForKey("k", "false"); }, false, 0, 0.0f, 0.0, "false"},
+        {"string 12", [](Settings& s) { s.setStringForKey("k", "12"); }, true, 12, 12.0f, 12.0, "12"},
+        {"string 0", [](Settings& s) { s.setStringForKey("k", "0"); }, false, 0, 0.0f, 0.0, "0"},
+        {"string 3.5", [](Settings& s) { s.setStringForKey("k", "3.5"); }, true, 3, 3.5f, 3.5, "3.5"},
+        {"string with leading number", [](Settings& s) { s.setStringForKey("k", " 8 apples"); }, true, 8, 8.0f,
+         8.0, " 8 apples"},
+        {"string abc", [](Settings& s) { s.setStringForKey("k", "abc"); }, false, 0, 0.0f, 0.0, "abc"},
+        {"empty string", [](Settings& s) { s.setStringForKey("k", ""); }, false, 0, 0.0f, 0.0, ""},
+    };
+    return cases;
+}
+
+TEST_F(SettingsStoreTest, TypedReadsConvertBeforeAndAfterReopen) {
+    for (const ConversionCase& c : conversionCases()) {
+        c.write(store());
+        expectReads(store(), c);
+        ASSERT_TRUE(store().flush());
+        expectReads(reopen(), c);
+        store().deleteValueForKey("k");
+    }
+}
+
+TEST_F(SettingsStoreTest, AWriteReplacesTheValueAndItsType) {
+    Settings& s = store();
+    s.setIntegerForKey("k", 5);
+    s.setStringForKey("k", "x");
+    EXPECT_EQ(s.getIntegerForKey("k"), 0);
+    EXPECT_EQ(s.getStringForKey("k"), "x");
+    s.setBoolForKey("k", true);
+    EXPECT_EQ(s.getIntegerForKey("k"), 1);
+    EXPECT_EQ(s.getStringForKey("k"), "true");
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(reopen().getStringForKey("k"), "true");
+}
+
+TEST_F(SettingsStoreTest, DeleteRemovesTheKeyNowAndAfterReopen) {
+    Settings& s = store();
+    s.setIntegerForKey("gone", 3);
+    s.setIntegerForKey("kept", 4);
+    ASSERT_TRUE(s.flush());
+
+    s.deleteValueForKey("gone");
+    EXPECT_FALSE(s.hasKey("gone"));
+    EXPECT_EQ(s.getIntegerForKey("gone"), 0);
+    EXPECT_EQ(s.getIntegerForKey("gone", 9), 9);
+    s.deleteValueForKey("never-there");  // harmless
+    ASSERT_TRUE(s.flush());
+
+    Settings& again = reopen();
+    EXPECT_FALSE(again.hasKey("gone"));
+    EXPECT_EQ(again.getIntegerForKey("kept"), 4);
+}
+
+TEST_F(SettingsStoreTest, DeleteThenWriteInOneBatchKeepsTheLastWrite) {
+    Settings& s = store();
+    s.setIntegerForKey("k", 1);
+    ASSERT_TRUE(s.flush());
+    s.deleteValueForKey("k");
+    s.setStringForKey("k", "back");
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(reopen().getStringForKey("k"), "back");
+
+    store().setIntegerForKey("k2", 2);
+    store().deleteValueForKey("k2");
+    ASSERT_TRUE(store().flush());
+    EXPECT_FALSE(reopen().hasKey("k2"));
+}
+
+TEST_F(SettingsStoreTest, AwkwardKeysAndStringsSurviveReopen) {
+    const std::string withNul("a\0b", 3);
+    const std::string sqlish = "x'); DROP TABLE settings; --";
+    const std::string unicode = "Gr\xc3\xbc\xc3\x9f" "e \xe2\x9c\x93";
+    const std::string big(200000, 'z');
+    const std::vector<std::pair<std::string, std::string>> pairs = {
+        {withNul, "value of nul key"}, {"nul value", withNul}, {sqlish, sqlish}, {unicode, unicode},
+        {"big", big},  {"", "empty key"}, {"Phase%d_Type%d", "format-looking key"},
+    };
+    for (const auto& [key, value] : pairs) store().setStringForKey(key, value);
+    ASSERT_TRUE(store().flush());
+    Settings& s = reopen();
+    for (const auto& [key, value] : pairs) EXPECT_EQ(s.getStringForKey(key), value);
+    EXPECT_FALSE(s.hasKey("a"));  // the key with a NUL is not cut at the NUL
+}
+
+TEST_F(SettingsStoreTest, DestroyInstanceFlushesPendingWrites) {
+    store().setIntegerForKey("unflushed", 17);
+    store().setFloatForKey("f", 0.86f);
+    Settings& s = reopen();
+    EXPECT_EQ(s.getIntegerForKey("unflushed"), 17);
+    EXPECT_EQ(s.getFloatForKey("f"), 0.86f);
+}
+
+TEST_F(SettingsStoreTest, ReopenFollowsTheWritableFolder) {
+    store().setIntegerForKey("where", 1);
+    Settings::destroyInstance();
+    const std::string other = dir + "other/";
+    ek::FileUtils::getInstance().setWritablePath(other);
+    EXPECT_EQ(store().getPath(), other + "settings.db");
+    EXPECT_FALSE(store().hasKey("where"));
+}
+
+TEST_F(SettingsStoreTest, FlushWithNothingPendingWritesNothing) {
+    store().setIntegerForKey("k", 1);
+    ASSERT_TRUE(store().flush());
+    const auto walSize = fs::file_size(dbPath() + "-wal");
+    const auto dbSize = fs::file_size(dbPath());
+    for (int i = 0; i < 100; ++i) EXPECT_TRUE(store().flush());
+    EXPECT_EQ(fs::file_size(dbPath() + "-wal"), walSize);
+    EXPECT_EQ(fs::file_size(dbPath()), dbSize);
+}
+
+// The child writes and flushes, writes more without flushing, then dies without any clean-up.
+TEST_F(SettingsStoreTest, ProcessExitLosesOnlyUnflushedWrites) {
+    Settings::destroyInstance();  // the child opens its own connection
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Settings& s = Settings::getInstance();
+        s.setIntegerForKey("a", 1);
+        s.setStringForKey("s", "flushed");
+        s.setBoolForKey("deleteMe", true);
+        if (!s.flush()) _exit(2);
+        s.setIntegerForKey("a", 99);
+        s.setIntegerForKey("b", 2);
+        s.deleteValueForKey("deleteMe");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+
+    Settings& s = store();
+    EXPECT_EQ(s.getIntegerForKey("a"), 1);
+    EXPECT_EQ(s.getStringForKey("s"), "flushed");
+    EXPECT_TRUE(s.getBoolForKey("deleteMe"));
+    EXPECT_FALSE(s.hasKey("b"));
+    s.setIntegerForKey("after", 5);
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(reopen().getIntegerForKey("after"), 5);
+    EXPECT_FALSE(logged("corrupt"));
+}
+
+// SIGKILL while the child flushes as fast as it can: every flush is all or nothing, and every flush
+// the child reported as done is there. Each flush writes a first and a last key around a batch, so a
+// kill inside a flush that is not one transaction shows as a mismatch.
+TEST_F(SettingsStoreTest, KillDuringFlushesKeepsEveryReportedFlushWhole) {
+    constexpr int kBatch = 20;
+    const auto batchKey = [](int round, int j) { return "key" + std::to_string(round) + "_" + std::to_string(j); };
+    Settings::destroyInstance();
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        Settings& s = Settings::getInstance();
+        for (int i = 0;; ++i) {
+            s.setIntegerForKey("a_first", i);
+            for (int j = 0; j < kBatch; ++j) s.setStringForKey(batchKey(i, j), std::string(100 + i % 300, 'v'));
+            s.setIntegerForKey("z_last", i);
+            if (!s.flush()) _exit(2);
+            if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(3);
+        }
+    }
+    close(fds[1]);
+    int reported = -1;
+    int value = 0;
+    while (reported < 300 && read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
+        reported = value;
+    }
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended on its own with status " << status;
+    ASSERT_GE(reported, 300);
+
+    Settings& s = store();
+    ASSERT_TRUE(s.hasKey("z_last"));
+    const int last = s.getIntegerForKey("z_last");
+    EXPECT_EQ(s.getIntegerForKey("a_first"), last);
+    EXPECT_GE(last, reported);
+    for (int i = 0; i <= last; ++i) {
+        for (int j = 0; j < kBatch; ++j) {
+            ASSERT_EQ(s.getStringForKey(batchKey(i, j)), std::string(100 + i % 300, 'v')) << i << "_" << j;
+        }
+    }
+    for (int j = 0; j < kBatch; ++j) EXPECT_FALSE(s.hasKey(batchKey(last + 1, j))) << j;
+    EXPECT_FALSE(logged("corrupt"));
+    s.setIntegerForKey("after", 1);
+    EXPECT_TRUE(s.flush());
+}
+
+TEST_F(SettingsStoreTest, ThreadsWritingAndReadingStayConsistent) {
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 400;
+    Settings& s = store();
+    std::vector<std::thread> threads;
+    std::vector<int> failures(kThreads, 0);
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([&s, &failures, t] {
+            for (int i = 0; i < kRounds; ++i) {
+                const std::string own = "t" + std::to_string(t) + "_" + std::to_string(i);
+                s.setIntegerForKey(own, i * kThreads + t);
+                if (s.getIntegerForKey(own) != i * kThreads + t) ++failures[t];
+                s.setIntegerForKey("shared", t);
+                const int shared = s.getIntegerForKey("shared");
+                if (shared < 0 || shared >= kThreads) ++failures[t];
+                s.setStringForKey("sharedText", std::string(static_cast<std::size_t>(t + 1), 'a' + t));
+                const std::string text = s.getStringForKey("sharedText");
+                if (text.empty() || text != std::string(text.size(), text[0])) ++failures[t];
+                if (i % 40 == 0 && !s.flush()) ++failures[t];
+            }
+        });
+    }
+    for (std::thread& th : threads) th.join();
+    for (int t = 0; t < kThreads; ++t) EXPECT_EQ(failures[t], 0) << "thread " << t;
+    ASSERT_TRUE(s.flush());
+
+    Settings& again = reopen();
+    for (int t = 0; t < kThreads; ++t) {
+        for (int i = 0; i < kRounds; ++i) {
+            ASSERT_EQ(again.getIntegerForKey("t" + std::to_string(t) + "_" + std::to_string(i)), i * kThreads + t);
+        }
+    }
+    EXPECT_GE(again.getIntegerForKey("shared"), 0);
+    EXPECT_LT(again.getIntegerForKey("shared"), kThreads);
+}
+
+TEST_F(SettingsStoreTest, GarbageFileIsMovedAsideAndTheStoreStartsFresh) {
+    const std::string garbage = "this is not a database, just some bytes" + std::string(5000, '\x7f');
+    {
+        std::ofstream out(dbPath(), std::ios::binary);
+        out << garbage;
+    }
+    Settings& s = store();
+    EXPECT_FALSE(s.hasKey("anything"));
+    s.setIntegerForKey("fresh", 7);
+    EXPECT_TRUE(s.flush());
+    EXPECT_TRUE(logged("corrupt"));
+    EXPECT_EQ(reopen().getIntegerForKey("fresh"), 7);
+
+    std::ifstream in(dbPath() + ".corrupt", std::ios::binary);
+    const std::string kept((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(kept, garbage);
+}
+
+TEST_F(SettingsStoreTest, DamagedPagesAreMovedAsideAndTheStoreStaysUsable) {
+    for (int i = 0; i < 2000; ++i) store().setStringForKey("key" + std::to_string(i), std::string(60, 'q'));
+    Settings::destroyInstance();
+    const auto size = fs::file_size(dbPath());
+    ASSERT_GT(size, 16u * 4096u);
+    {
+        // Smash a run of pages in the middle; the header page stays valid.
+        std::fstream f(dbPath(), std::ios::in | std::ios::out | std::ios::binary);
+        f.seekp(static_cast<std::streamoff>(4 * 4096));
+        const std::string junk(8 * 4096, '\xA5');
+        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    Settings& s = store();
+    EXPECT_TRUE(logged("corrupt"));
+    EXPECT_TRUE(fs::exists(dbPath() + ".corrupt"));
+    s.setIntegerForKey("fresh", 7);
+    EXPECT_TRUE(s.flush());
+    Settings& again = reopen();
+    EXPECT_EQ(again.getIntegerForKey("fresh"), 7);
+    EXPECT_FALSE(logged("cannot open"));
+}
+
+TEST_F(SettingsStoreTest, UnusableFolderKeepsWorkingInMemory) {
+    {
+        std::ofstream blocker(dir + "blocker");
+        blocker << "a file where a folder should be";
+    }
+    ek::FileUtils::getInstance().setWritablePath(dir + "blocker/sub/");
+    Settings& s = store();
+    s.setIntegerForKey("k", 3);
+    s.setStringForKey("t", "text");
+    EXPECT_EQ(s.getIntegerForKey("k"), 3);
+    EXPECT_EQ(s.getStringForKey("t"), "text");
+    EXPECT_FALSE(s.flush());  // not durable, and says so
+    EXPECT_FALSE(s.flush());
+    EXPECT_EQ(s.getIntegerForKey("k"), 3);
+    EXPECT_TRUE(logged("memory only"));
+}
+
+}  // namespace
