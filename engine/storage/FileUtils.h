@@ -4,11 +4,13 @@
 // match wins); absolute paths are used as they are. The resource root (Resources/ on the desktop,
 // the app's assets on a device) is set by the host with setDefaultResourceRootPath and is searched
 // after the added paths. The writable folder is where the game may write (settings, downloaded
-// icons, the copied asset pack); it is not searched unless added.
+// icons, the copied asset pack); it is not searched unless added. A relative search path lies under
+// the resource root. Adding a path that is already there does not repeat it (with `front` it moves to
+// the front). Folders given without a trailing '/' get one.
 //
 // Reads return empty results on failure; writes return false. Nothing throws.
-// Engine-thread only, except the pure path and file functions that take full paths (readFile,
-// writeFileAtomically, isFileExist on an absolute path), which are safe from any thread.
+// Engine-thread only, except getWritablePath/setWritablePath and the functions given full paths
+// (reads, writes, file tests, directory functions on absolute paths), which are safe from any thread.
 #pragma once
 
 #include <string>
@@ -45,19 +47,22 @@ public:
     std::vector<unsigned char> getDataFromFile(const std::string& filename) const;
     long getFileSize(const std::string& filename) const;  // -1 when missing
 
-    // Writes to a temporary file beside the target, then renames it over the target.
+    // Writes to a temporary file beside the target (fsynced), then renames it over the target, so a
+    // reader sees the old content or the new, never a part. The folder must exist. On failure the
+    // target is untouched and no temporary file is left.
     bool writeStringToFile(const std::string& data, const std::string& fullPath) const;
     bool writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath) const;
 
     bool createDirectory(const std::string& path) const;  // with parents
-    bool removeDirectory(const std::string& path) const;  // recursive
-    bool removeFile(const std::string& path) const;
+    bool removeDirectory(const std::string& path) const;  // recursive; links inside are not followed
+    bool removeFile(const std::string& path) const;       // not a folder
     bool renameFile(const std::string& from, const std::string& to) const;
     // Names (not paths) of the regular files directly in a folder, sorted.
     std::vector<std::string> listFiles(const std::string& dirPath) const;
 
-    // Property lists (XML plist): dictionary, array, string, integer, real, true/false, date as string.
-    // Missing or malformed files give an empty map or vector.
+    // Property lists (XML plist): dictionary, array, string, integer, real, true/false; date and data
+    // are read as their text. Missing or malformed files, or a root of the other kind, give an empty
+    // map or vector. Writing leaves out null values (a plist has none) and is atomic as above.
     ValueMap getValueMapFromFile(const std::string& filename) const;
     ValueVector getValueVectorFromFile(const std::string& filename) const;
     ValueMap getValueMapFromData(const std::string& xml) const;

@@ -4,7 +4,11 @@
 // - a key never written reads false, 0, 0.0f, 0.0 or "" (or the default passed in);
 // - a bool read of a number is "non-zero"; a bool read of a string is true for "true" or a non-zero
 //   number; an int written and read as bool works and a bool read as int gives 0 or 1;
-// - an int read of a float truncates; a string read of a number gives its decimal text.
+// - an int read of a float truncates toward zero and clamps to the int range; a number read of a
+//   string takes its numeric prefix (" 8 apples" is 8, "abc" is 0);
+// - a string read of a number gives its shortest decimal text ("0.1" for 0.1f), of a bool "true" or
+//   "false".
+// A write replaces both the value and its type; a delete is a write, made durable by the next flush.
 //
 // Writes are visible to reads at once. `flush()` makes every write so far durable: the store lives in
 // an SQLite database (WAL journal) in the writable folder, so a process killed at any moment loses at
@@ -12,7 +16,13 @@
 // costs nothing, and one after each write stays cheap (the game flushes thousands of times at first
 // start).
 //
-// Thread-safe: the Java part writes from its own thread.
+// Opening never fails the caller. A file that is not a readable database is moved aside to
+// "settings.db.corrupt" (with its log), logged, and a fresh store is started with whatever rows could
+// still be read. When no database can be opened at all (the folder cannot be written), the error is
+// logged and the store keeps working in memory: reads and writes behave as usual, flush() returns false.
+//
+// Thread-safe: the Java part writes from its own thread. getInstance() and destroyInstance() may be
+// called from any thread, but destroyInstance() must not race with users of the old instance.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,84 @@
+// Cost of the game's habit of flushing the settings store after every write.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "storage/FileUtils.h"
+#include "storage/Settings.h"
+
+namespace {
+
+// A fresh writable folder for the store; removed with the store at the end.
+class TempStore {
+public:
+    TempStore() {
+        char pattern[] = "/tmp/ek-settings-bench-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        _dir = made ? std::string(made) + "/" : std::string();
+        ek::Settings::destroyInstance();
+        ek::FileUtils::getInstance().setWritablePath(_dir);
+    }
+    ~TempStore() {
+        ek::Settings::destroyInstance();
+        ek::FileUtils::destroyInstance();
+        std::error_code ignored;
+        std::filesystem::remove_all(_dir, ignored);
+    }
+    bool ok() const { return !_dir.empty(); }
+
+private:
+    std::string _dir;
+};
+
+void BM_SetIntegerThenFlush(benchmark::State& state) {
+    TempStore temp;
+    if (!temp.ok()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    ek::Settings& settings = ek::Settings::getInstance();
+    int value = 0;
+    for (auto _ : state) {
+        settings.setIntegerForKey("GameCoin", ++value);
+        if (!settings.flush()) {
+            state.SkipWithError("flush failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_SetIntegerThenFlush);
+
+// First start: a few thousand distinct keys, each written and flushed on its own, into a new store.
+void BM_FirstStartWriteFlushPairs(benchmark::State& state) {
+    const int pairs = static_cast<int>(state.range(0));
+    std::vector<std::string> keys;
+    for (int i = 0; i < pairs; ++i) keys.push_back("Phase" + std::to_string(i % 5 + 1) + "_Key" + std::to_string(i));
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            TempStore temp;
+            if (!temp.ok()) {
+                state.SkipWithError("no temporary folder");
+                return;
+            }
+            ek::Settings& settings = ek::Settings::getInstance();
+            state.ResumeTiming();
+            for (int i = 0; i < pairs; ++i) {
+                settings.setIntegerForKey(keys[static_cast<std::size_t>(i)], i);
+                if (!settings.flush()) {
+                    state.SkipWithError("flush failed");
+                    break;
+                }
+            }
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * pairs);
+}
+BENCHMARK(BM_FirstStartWriteFlushPairs)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
