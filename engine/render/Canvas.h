@@ -1,0 +1,93 @@
+// Canvas: the software rasteriser behind RenderTexture (pixel-exact hit tests, screen captures).
+//
+// A canvas is a width x height grid of RGBA8 pixels. Its space is pixels with the origin at the
+// bottom left and y up, like the design space; pixel (x, y) covers [x, x+1) x [y, y+1) and is drawn
+// when its centre falls inside a drawn shape. Colours are kept premultiplied inside and read back
+// straight (getPixel, toImageData).
+//
+// drawNode(node) draws a node and its visible descendants in draw order (children of negative local
+// z before their parent, the others after), the node placed by its own transform as if its parent's
+// origin were the canvas's bottom left (or through parentToCanvas). Global z is not applied. Nodes
+// draw through the CanvasDrawable interface (Sprite, RenderTexture and any node that implements it);
+// other nodes draw nothing of their own, but their children are drawn. ClippingNode is honoured:
+// its content is drawn only where its stencil passes (see ClippingNode.h), nested clips intersect.
+//
+// Sampling is nearest-neighbour. A sprite's colour is texel * displayed colour / 255 and its alpha
+// texel alpha * displayed opacity / 255; the result is blended by the node's blend function
+// (BlendFunc.h).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "base/Types.h"
+#include "render/BlendFunc.h"
+
+namespace ek {
+
+class Canvas;
+class ClippingNode;
+class Node;
+class Texture2D;
+
+// Implemented by nodes that have content of their own to draw.
+class CanvasDrawable {
+public:
+    virtual ~CanvasDrawable() = default;
+    // Draws the node's own content (not its children); nodeToCanvas maps node space to canvas pixels.
+    virtual void drawOnCanvas(Canvas& canvas, const AffineTransform& nodeToCanvas) const = 0;
+};
+
+class Canvas {
+public:
+    // Tests a point in node space; shapes are drawn only where it holds.
+    using LocalMask = std::function<bool(const Vec2& local)>;
+
+    Canvas(int width, int height);
+
+    int getWidth() const { return _width; }
+    int getHeight() const { return _height; }
+
+    // Fills every pixel (straight colour).
+    void clear(const Color4B& colour);
+    // Straight colour of pixel (x, y), y from the bottom; transparent black outside.
+    Color4B getPixel(int x, int y) const;
+    // Straight RGBA8 of every pixel, rows from the top (the layout of Image and Texture2D).
+    std::vector<unsigned char> toImageData() const;
+
+    void drawNode(Node* node);
+    void drawNode(Node* node, const AffineTransform& parentToCanvas);
+
+    // --- primitives for CanvasDrawable nodes ---
+    // Draws the texture's texRect (texture pixels, origin top left; a rotated rect as SpriteFrame.h
+    // describes) stretched over `quad` (node space). tint: colour multiplier and, in `a`, opacity.
+    void drawTexture(const AffineTransform& nodeToCanvas, const Rect& quad, const Texture2D* texture,
+                     const Rect& texRect, bool rotated, bool flipX, bool flipY, const Color4B& tint,
+                     const BlendFunc& blend, const LocalMask& mask = {});
+    // Fills `quad` (node space) with a straight colour.
+    void fillRect(const AffineTransform& nodeToCanvas, const Rect& quad, const Color4B& colour,
+                  const BlendFunc& blend, const LocalMask& mask = {});
+
+private:
+    struct Span {
+        int minX, minY, maxX, maxY;  // inclusive pixel bounds, clipped to the canvas
+    };
+    void drawTree(Node* node, const AffineTransform& parentToCanvas);
+    void drawClipping(ClippingNode* clip, const AffineTransform& nodeToCanvas);
+    bool boundsOf(const AffineTransform& t, const Rect& quad, Span& out) const;
+    // Writes one premultiplied source pixel through the blend function, the clip and stencil modes.
+    void plot(int x, int y, const float src[4], const BlendFunc& blend);
+
+    int _width;
+    int _height;
+    std::vector<uint8_t> _pixels;  // premultiplied RGBA, rows from the top
+
+    // Clip: when set, colour writes happen only where it is non-zero.
+    const std::vector<uint8_t>* _clip = nullptr;
+    // Stencil recording: when set, drawing marks this buffer instead of the pixels.
+    std::vector<uint8_t>* _stencil = nullptr;
+    float _stencilThreshold = 1.0f;
+};
+
+}  // namespace ek

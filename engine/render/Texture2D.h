@@ -1,0 +1,98 @@
+// Texture2D and TextureCache: decoded pictures shared by sprites.
+//
+// A Texture2D holds a picture's RGBA8 pixels (straight alpha, rows from the top) and its size; one
+// pixel is one design unit (the content scale factor is 1). Sprites and frames retain the texture
+// they show, so dropping textures from the cache never invalidates a sprite: the pixels live until
+// the last holder lets go.
+//
+// TextureCache is a process-wide singleton keyed by the full path of each file. addImage(name)
+// resolves the name through FileUtils' search paths, decodes the PNG once and hands back the cached
+// texture afterwards; a missing or undecodable file gives null and a log line. removeUnusedTextures
+// drops the textures nobody else retains. destroyInstance empties the cache (tests).
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/Ref.h"
+#include "base/Types.h"
+
+namespace ek {
+
+class Image;
+
+class Texture2D : public Ref {
+public:
+    // What a render target asks for; pixels are held as RGBA8 either way.
+    enum class PixelFormat { DEFAULT, RGBA8888, RGB888 };
+
+    // Autoreleased; null for an empty image.
+    static Texture2D* createWithImage(Image* image);
+    static Texture2D* createWithData(const unsigned char* rgba, int width, int height, bool hasAlpha = true);
+
+    bool initWithImage(Image* image);
+    bool initWithData(const unsigned char* rgba, int width, int height, bool hasAlpha = true);
+
+    int getPixelsWide() const { return _width; }
+    int getPixelsHigh() const { return _height; }
+    Size getContentSize() const { return Size(static_cast<float>(_width), static_cast<float>(_height)); }
+    Size getContentSizeInPixels() const { return getContentSize(); }
+    bool hasAlpha() const { return _hasAlpha; }
+    bool hasPremultipliedAlpha() const { return false; }
+    const unsigned char* getData() const { return _pixels.data(); }
+    // (x, y) from the top-left corner; transparent black outside.
+    Color4B getPixel(int x, int y) const {
+        if (x < 0 || y < 0 || x >= _width || y >= _height) return Color4B(0, 0, 0, 0);
+        const unsigned char* p = &_pixels[(static_cast<std::size_t>(y) * _width + x) * 4];
+        return Color4B(p[0], p[1], p[2], p[3]);
+    }
+    // Replaces the pixels with a picture of the same size (render targets); false on a size mismatch.
+    bool updateWithData(const unsigned char* rgba, int width, int height);
+
+    // The file it was read from ("" when made from memory).
+    const std::string& getPath() const { return _path; }
+    void setPath(const std::string& path) { _path = path; }
+
+    // Sampling filters are accepted for compatibility; the rasteriser always samples the nearest texel.
+    void setAntiAliasTexParameters() {}
+    void setAliasTexParameters() {}
+
+protected:
+    Texture2D() = default;
+
+private:
+    int _width = 0;
+    int _height = 0;
+    bool _hasAlpha = true;
+    std::vector<unsigned char> _pixels;
+    std::string _path;
+};
+
+class TextureCache {
+public:
+    static TextureCache* getInstance();
+    static void destroyInstance();
+
+    // The texture of a PNG file; null (and a log line) when it is missing or cannot be decoded.
+    Texture2D* addImage(const std::string& path);
+    // Caches a texture made from an image under a key; returns the cached one when the key exists.
+    Texture2D* addImage(Image* image, const std::string& key);
+    // Null when not cached (never loads).
+    Texture2D* getTextureForKey(const std::string& key) const;
+
+    void removeTexture(Texture2D* texture);
+    void removeTextureForKey(const std::string& key);
+    void removeAllTextures();
+    // Drops every texture that only the cache retains.
+    void removeUnusedTextures();
+    std::size_t getTextureCount() const { return _textures.size(); }
+
+private:
+    TextureCache() = default;
+    std::string keyFor(const std::string& path) const;
+
+    std::map<std::string, RefPtr<Texture2D>> _textures;
+};
+
+}  // namespace ek
