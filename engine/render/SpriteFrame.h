@@ -112,6 +112,7 @@ private:
     SpriteFrameCache() = default;
     void addFrames(const std::string& plistKey, const std::string& plistPath, Texture2D* texture,
                    const std::string& textureFile);
+    void forgetFilesWithFrame(const std::string& name);
 
     std::map<std::string, RefPtr<SpriteFrame>> _frames;
     // Plist (as named by the caller) -> the frame names it added.

@@ -4,7 +4,8 @@
 // if it were a child. A pixel counts as stencil where the stencil draws with alpha above the alpha
 // threshold (a fraction of 1); a threshold of 1 (the default) turns the test off, so every pixel the
 // stencil's shapes cover counts, transparent texels included. Inverted shows the children where the
-// stencil does not count. Without a stencil the children are not clipped. The rasteriser
+// stencil does not count. An absent or invisible stencil counts as empty: nothing of the content
+// shows, or all of it when inverted. The rasteriser
 // (render/Canvas.h) applies this; bounding boxes and touches are not affected.
 #pragma once
 

@@ -92,7 +92,7 @@ protected:
     Vec2 _offsetPosition;
     bool _flippedX = false;
     bool _flippedY = false;
-    BlendFunc _blendFunc = BlendFunc::ALPHA_PREMULTIPLIED;
+    BlendFunc _blendFunc;  // source over
 };
 
 }  // namespace ek

@@ -1,0 +1,224 @@
+#include "render/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/Texture2D.h"
+#include "scene/ClippingNode.h"
+#include "scene/Node.h"
+
+namespace ek {
+
+namespace {
+
+float factor(BlendFactor f, int channel, const float src[4], const float dst[4]) {
+    switch (f) {
+        case BlendFactor::ZERO: return 0.0f;
+        case BlendFactor::ONE: return 1.0f;
+        case BlendFactor::SRC_COLOR: return src[channel];
+        case BlendFactor::ONE_MINUS_SRC_COLOR: return 1.0f - src[channel];
+        case BlendFactor::SRC_ALPHA: return src[3];
+        case BlendFactor::ONE_MINUS_SRC_ALPHA: return 1.0f - src[3];
+        case BlendFactor::DST_COLOR: return dst[channel];
+        case BlendFactor::ONE_MINUS_DST_COLOR: return 1.0f - dst[channel];
+        case BlendFactor::DST_ALPHA: return dst[3];
+        case BlendFactor::ONE_MINUS_DST_ALPHA: return 1.0f - dst[3];
+    }
+    return 0.0f;
+}
+
+uint8_t toByte(float v) {
+    v = std::min(1.0f, std::max(0.0f, v));
+    return static_cast<uint8_t>(std::lround(v * 255.0f));
+}
+
+}  // namespace
+
+Canvas::Canvas(int width, int height)
+    : _width(std::max(0, width)),
+      _height(std::max(0, height)),
+      _pixels(static_cast<std::size_t>(_width) * _height * 4, 0) {}
+
+void Canvas::clear(const Color4B& c) {
+    const float a = c.a / 255.0f;
+    const uint8_t px[4] = {toByte(c.r / 255.0f * a), toByte(c.g / 255.0f * a), toByte(c.b / 255.0f * a), c.a};
+    for (std::size_t i = 0; i < _pixels.size(); i += 4) std::copy(px, px + 4, &_pixels[i]);
+}
+
+Color4B Canvas::getPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= _width || y >= _height) return Color4B(0, 0, 0, 0);
+    const uint8_t* p = &_pixels[(static_cast<std::size_t>(_height - 1 - y) * _width + x) * 4];
+    if (p[3] == 0) return Color4B(0, 0, 0, 0);
+    auto straight = [&](uint8_t v) {
+        return static_cast<uint8_t>(std::min(255L, std::lround(v * 255.0 / p[3])));
+    };
+    return Color4B(straight(p[0]), straight(p[1]), straight(p[2]), p[3]);
+}
+
+std::vector<unsigned char> Canvas::toImageData() const {
+    std::vector<unsigned char> out(_pixels.size());
+    for (int row = 0; row < _height; ++row) {
+        for (int x = 0; x < _width; ++x) {
+            const Color4B c = getPixel(x, _height - 1 - row);
+            unsigned char* o = &out[(static_cast<std::size_t>(row) * _width + x) * 4];
+            o[0] = c.r;
+            o[1] = c.g;
+            o[2] = c.b;
+            o[3] = c.a;
+        }
+    }
+    return out;
+}
+
+void Canvas::drawNode(Node* node) { drawNode(node, AffineTransform::IDENTITY); }
+
+void Canvas::drawNode(Node* node, const AffineTransform& parentToCanvas) {
+    if (node) drawTree(node, parentToCanvas);
+}
+
+void Canvas::drawTree(Node* node, const AffineTransform& parentToCanvas) {
+    if (!node->isVisible()) return;
+    const AffineTransform nodeToCanvas = parentToCanvas * node->getNodeToParentTransform();
+    if (auto* clip = dynamic_cast<ClippingNode*>(node)) {
+        drawClipping(clip, nodeToCanvas);
+        return;
+    }
+    const std::vector<Node*>& children = node->getChildren();
+    std::size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) drawTree(children[i], nodeToCanvas);
+    if (auto* drawable = dynamic_cast<const CanvasDrawable*>(node)) drawable->drawOnCanvas(*this, nodeToCanvas);
+    for (; i < children.size(); ++i) drawTree(children[i], nodeToCanvas);
+}
+
+void Canvas::drawClipping(ClippingNode* clip, const AffineTransform& nodeToCanvas) {
+    const std::size_t count = static_cast<std::size_t>(_width) * _height;
+    std::vector<uint8_t> stencil(count, 0);
+    Node* stencilNode = clip->getStencil();
+    if (stencilNode) {
+        std::vector<uint8_t>* const savedStencil = _stencil;
+        const float savedThreshold = _stencilThreshold;
+        _stencil = &stencil;
+        _stencilThreshold = clip->getAlphaThreshold();
+        drawTree(stencilNode, nodeToCanvas);
+        _stencil = savedStencil;
+        _stencilThreshold = savedThreshold;
+    }
+
+    std::vector<uint8_t> mask(count, 0);
+    const bool inverted = clip->isInverted();
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool inOuter = !_clip || (*_clip)[i];
+        mask[i] = inOuter && ((stencil[i] != 0) != inverted) ? 1 : 0;
+    }
+    const std::vector<uint8_t>* const savedClip = _clip;
+    _clip = &mask;
+    for (Node* child : clip->getChildren()) drawTree(child, nodeToCanvas);
+    _clip = savedClip;
+}
+
+bool Canvas::boundsOf(const AffineTransform& t, const Rect& quad, Span& out) const {
+    const Vec2 corners[4] = {t.apply(Vec2(quad.getMinX(), quad.getMinY())), t.apply(Vec2(quad.getMaxX(), quad.getMinY())),
+                             t.apply(Vec2(quad.getMinX(), quad.getMaxY())), t.apply(Vec2(quad.getMaxX(), quad.getMaxY()))};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vec2& c : corners) {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+        minY = std::min(minY, c.y);
+        maxY = std::max(maxY, c.y);
+    }
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY)) return false;
+    // Clamped both ways before the conversion, so far-away nodes never overflow an int.
+    auto clampTo = [](float v, int hi) { return static_cast<int>(std::min(static_cast<float>(hi), std::max(-1.0f, v))); };
+    out.minX = std::max(0, clampTo(std::floor(minX), _width));
+    out.minY = std::max(0, clampTo(std::floor(minY), _height));
+    out.maxX = std::min(_width - 1, clampTo(std::ceil(maxX), _width));
+    out.maxY = std::min(_height - 1, clampTo(std::ceil(maxY), _height));
+    return out.minX <= out.maxX && out.minY <= out.maxY;
+}
+
+void Canvas::plot(int x, int y, const float src[4], const BlendFunc& blend) {
+    const std::size_t index = static_cast<std::size_t>(_height - 1 - y) * _width + x;
+    if (_clip && !(*_clip)[index]) return;
+    if (_stencil) {
+        // A threshold of 1 turns the alpha test off: whatever the shape covers counts.
+        if (_stencilThreshold >= 1.0f || src[3] > _stencilThreshold) (*_stencil)[index] = 1;
+        return;
+    }
+    uint8_t* p = &_pixels[index * 4];
+    const float dst[4] = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+    for (int c = 0; c < 4; ++c) {
+        p[c] = toByte(src[c] * factor(blend.src, c, src, dst) + dst[c] * factor(blend.dst, c, src, dst));
+    }
+}
+
+void Canvas::drawTexture(const AffineTransform& nodeToCanvas, const Rect& quad, const Texture2D* texture,
+                         const Rect& texRect, bool rotated, bool flipX, bool flipY, const Color4B& tint,
+                         const BlendFunc& blend, const LocalMask& mask) {
+    if (!texture || quad.size.width <= 0 || quad.size.height <= 0) return;
+    const float det = nodeToCanvas.a * nodeToCanvas.d - nodeToCanvas.b * nodeToCanvas.c;
+    if (det == 0.0f) return;
+    Span span;
+    if (!boundsOf(nodeToCanvas, quad, span)) return;
+    const AffineTransform toNode = nodeToCanvas.inverse();
+
+    // Texel range of the rectangle as stored (a rotated rectangle lies on its side).
+    const float storedW = rotated ? texRect.size.height : texRect.size.width;
+    const float storedH = rotated ? texRect.size.width : texRect.size.height;
+    const int firstX = static_cast<int>(std::floor(texRect.origin.x));
+    const int firstY = static_cast<int>(std::floor(texRect.origin.y));
+    const int lastX = std::max(firstX, static_cast<int>(std::ceil(texRect.origin.x + storedW)) - 1);
+    const int lastY = std::max(firstY, static_cast<int>(std::ceil(texRect.origin.y + storedH)) - 1);
+    const float tintR = tint.r / 255.0f, tintG = tint.g / 255.0f, tintB = tint.b / 255.0f, opacity = tint.a / 255.0f;
+
+    for (int y = span.minY; y <= span.maxY; ++y) {
+        for (int x = span.minX; x <= span.maxX; ++x) {
+            const Vec2 local = toNode.apply(Vec2(x + 0.5f, y + 0.5f));
+            if (local.x < quad.getMinX() || local.x >= quad.getMaxX() || local.y < quad.getMinY() ||
+                local.y >= quad.getMaxY()) {
+                continue;
+            }
+            if (mask && !mask(local)) continue;
+            float u = (local.x - quad.getMinX()) / quad.size.width;   // 0 at the left
+            float v = (quad.getMaxY() - local.y) / quad.size.height;  // 0 at the top
+            if (flipX) u = 1.0f - u;
+            if (flipY) v = 1.0f - v;
+            const float px = u * texRect.size.width;
+            const float py = v * texRect.size.height;
+            // Stored turned 90 degrees clockwise: the picture's top row is the stored right column.
+            float tx = rotated ? texRect.origin.x + texRect.size.height - py : texRect.origin.x + px;
+            float ty = rotated ? texRect.origin.y + px : texRect.origin.y + py;
+            const int ix = std::min(lastX, std::max(firstX, static_cast<int>(std::floor(tx))));
+            const int iy = std::min(lastY, std::max(firstY, static_cast<int>(std::floor(ty))));
+            const Color4B texel = texture->getPixel(ix, iy);
+            const float a = texel.a / 255.0f * opacity;
+            const float src[4] = {texel.r / 255.0f * tintR * a, texel.g / 255.0f * tintG * a,
+                                  texel.b / 255.0f * tintB * a, a};
+            plot(x, y, src, blend);
+        }
+    }
+}
+
+void Canvas::fillRect(const AffineTransform& nodeToCanvas, const Rect& quad, const Color4B& colour,
+                      const BlendFunc& blend, const LocalMask& mask) {
+    if (quad.size.width <= 0 || quad.size.height <= 0) return;
+    const float det = nodeToCanvas.a * nodeToCanvas.d - nodeToCanvas.b * nodeToCanvas.c;
+    if (det == 0.0f) return;
+    Span span;
+    if (!boundsOf(nodeToCanvas, quad, span)) return;
+    const AffineTransform toNode = nodeToCanvas.inverse();
+    const float a = colour.a / 255.0f;
+    const float src[4] = {colour.r / 255.0f * a, colour.g / 255.0f * a, colour.b / 255.0f * a, a};
+    for (int y = span.minY; y <= span.maxY; ++y) {
+        for (int x = span.minX; x <= span.maxX; ++x) {
+            const Vec2 local = toNode.apply(Vec2(x + 0.5f, y + 0.5f));
+            if (local.x < quad.getMinX() || local.x >= quad.getMaxX() || local.y < quad.getMinY() ||
+                local.y >= quad.getMaxY()) {
+                continue;
+            }
+            if (mask && !mask(local)) continue;
+            plot(x, y, src, blend);
+        }
+    }
+}
+
+}  // namespace ek

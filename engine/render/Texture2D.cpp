@@ -1,0 +1,131 @@
+#include "render/Texture2D.h"
+
+#include <new>
+
+#include "base/Log.h"
+#include "render/Image.h"
+#include "storage/FileUtils.h"
+
+namespace ek {
+
+Texture2D* Texture2D::createWithImage(Image* image) {
+    auto* texture = new (std::nothrow) Texture2D();
+    if (texture && texture->initWithImage(image)) {
+        texture->autorelease();
+        return texture;
+    }
+    delete texture;
+    return nullptr;
+}
+
+Texture2D* Texture2D::createWithData(const unsigned char* rgba, int width, int height, bool hasAlpha) {
+    auto* texture = new (std::nothrow) Texture2D();
+    if (texture && texture->initWithData(rgba, width, height, hasAlpha)) {
+        texture->autorelease();
+        return texture;
+    }
+    delete texture;
+    return nullptr;
+}
+
+bool Texture2D::initWithImage(Image* image) {
+    if (!image || image->isEmpty()) return false;
+    return initWithData(image->getData(), image->getWidth(), image->getHeight(), image->hasAlpha());
+}
+
+bool Texture2D::initWithData(const unsigned char* rgba, int width, int height, bool hasAlpha) {
+    if (!rgba || width <= 0 || height <= 0) return false;
+    _width = width;
+    _height = height;
+    _hasAlpha = hasAlpha;
+    _pixels.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
+    return true;
+}
+
+bool Texture2D::updateWithData(const unsigned char* rgba, int width, int height) {
+    if (!rgba || width != _width || height != _height) return false;
+    _pixels.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
+    return true;
+}
+
+// --- cache ---
+
+namespace {
+TextureCache* s_textureCache = nullptr;
+}
+
+TextureCache* TextureCache::getInstance() {
+    if (!s_textureCache) s_textureCache = new TextureCache();
+    return s_textureCache;
+}
+
+void TextureCache::destroyInstance() {
+    delete s_textureCache;
+    s_textureCache = nullptr;
+}
+
+std::string TextureCache::keyFor(const std::string& path) const {
+    return FileUtils::getInstance().fullPathForFilename(path);
+}
+
+Texture2D* TextureCache::addImage(const std::string& path) {
+    if (path.empty()) return nullptr;
+    const std::string key = keyFor(path);
+    if (key.empty()) {
+        log("TextureCache: no file \"%s\"", path.c_str());
+        return nullptr;
+    }
+    auto found = _textures.find(key);
+    if (found != _textures.end()) return found->second.get();
+
+    Image* image = Image::create();
+    if (!image || !image->initWithImageFile(key)) return nullptr;
+    Texture2D* texture = Texture2D::createWithImage(image);
+    if (!texture) return nullptr;
+    texture->setPath(key);
+    _textures[key] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
+    if (!image || key.empty()) return nullptr;
+    auto found = _textures.find(key);
+    if (found != _textures.end()) return found->second.get();
+    Texture2D* texture = Texture2D::createWithImage(image);
+    if (!texture) return nullptr;
+    _textures[key] = texture;
+    return texture;
+}
+
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
+    auto found = _textures.find(key);
+    if (found == _textures.end()) {
+        const std::string full = keyFor(key);
+        if (!full.empty()) found = _textures.find(full);
+    }
+    return found == _textures.end() ? nullptr : found->second.get();
+}
+
+void TextureCache::removeTexture(Texture2D* texture) {
+    if (!texture) return;
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        it = it->second.get() == texture ? _textures.erase(it) : std::next(it);
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+    if (_textures.erase(key) == 0) {
+        const std::string full = keyFor(key);
+        if (!full.empty()) _textures.erase(full);
+    }
+}
+
+void TextureCache::removeAllTextures() { _textures.clear(); }
+
+void TextureCache::removeUnusedTextures() {
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        it = it->second->getReferenceCount() == 1 ? _textures.erase(it) : std::next(it);
+    }
+}
+
+}  // namespace ek
