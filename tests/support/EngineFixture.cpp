@@ -9,6 +9,9 @@
 #include "base/Log.h"
 #include "events/EventDispatcher.h"
 #include "platform/Seams.h"
+#include "render/Animation.h"
+#include "render/SpriteFrame.h"
+#include "render/Texture2D.h"
 #include "storage/FileUtils.h"
 #include "storage/Settings.h"
 
@@ -60,6 +63,9 @@ void EngineTest::SetUp() {
 
 void EngineTest::TearDown() {
     ek::Director::destroyInstance();
+    ek::AnimationCache::destroyInstance();
+    ek::SpriteFrameCache::destroyInstance();
+    ek::TextureCache::destroyInstance();
     ek::AutoreleasePool::getInstance().clear();
     ek::Settings::destroyInstance();
     ek::FileUtils::destroyInstance();
