@@ -6,8 +6,12 @@
 #include <random>
 #include <sstream>
 
+#include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "events/EventDispatcher.h"
+#include "jni/JavaBridge.h"
+#include "network/HttpClient.h"
+#include "platform/Device.h"
 #include "platform/Seams.h"
 #include "render/Animation.h"
 #include "render/SpriteFrame.h"
@@ -62,13 +66,18 @@ void EngineTest::SetUp() {
 }
 
 void EngineTest::TearDown() {
+    // Before the Director: the client hands its answers to the Director's scheduler.
+    ek::HttpClient::destroyInstance();
     ek::Director::destroyInstance();
+    ek::AudioEngine::destroyInstance();
     ek::AnimationCache::destroyInstance();
     ek::SpriteFrameCache::destroyInstance();
     ek::TextureCache::destroyInstance();
     ek::AutoreleasePool::getInstance().clear();
     ek::Settings::destroyInstance();
     ek::FileUtils::destroyInstance();
+    ek::JavaBridge::reset();
+    ek::Device::reset();
     ek::setLogSink({});
     ek::Time::resetToSystem();
     ek::Random::resetToSystem();
