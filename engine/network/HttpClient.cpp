@@ -1,0 +1,376 @@
+#include "network/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <list>
+#include <mutex>
+#include <thread>
+
+#include "base/Log.h"
+#include "scene/Director.h"
+#include "scene/Scheduler.h"
+
+namespace ek {
+
+HttpRequest* HttpRequest::create() {
+    auto* request = new HttpRequest();
+    request->autorelease();
+    return request;
+}
+
+namespace {
+
+constexpr long kMaxRedirects = 5;
+
+// What a transfer needs, copied from the request and the client's settings when it is sent.
+struct Job {
+    HttpRequest::Type type = HttpRequest::Type::GET;
+    std::string url;
+    std::vector<std::string> headers;
+    std::vector<char> body;
+    std::string tag;
+    HttpRequest::Callback callback;
+    long connectTimeoutMs = 0;
+    long totalTimeoutMs = 0;
+    std::size_t maxBody = 0;
+};
+
+struct Transfer {
+    Job job;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    std::vector<char> data;
+    bool overCap = false;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() {
+        if (easy) curl_easy_cleanup(easy);
+        if (headerList) curl_slist_free_all(headerList);
+    }
+};
+
+bool startsWithNoCase(const std::string& text, const char* prefix) {
+    const std::size_t n = std::char_traits<char>::length(prefix);
+    if (text.size() < n) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    }
+    return true;
+}
+
+size_t onBody(char* bytes, size_t size, size_t count, void* user) {
+    auto* transfer = static_cast<Transfer*>(user);
+    const size_t n = size * count;
+    if (transfer->data.size() + n > transfer->job.maxBody) {
+        transfer->overCap = true;
+        return 0;  // anything but n aborts the transfer
+    }
+    transfer->data.insert(transfer->data.end(), bytes, bytes + n);
+    return n;
+}
+
+// Sets the easy handle up; an empty result means ready, else the reason it cannot run.
+std::string prepare(Transfer& t) {
+    const bool https = startsWithNoCase(t.job.url, "https://");
+    if (!https && !startsWithNoCase(t.job.url, "http://")) return "only http and https URLs are fetched";
+    for (const std::string& header : t.job.headers) {
+        // A line break would start a header (or a body) of its own.
+        if (header.find_first_of("\r\n") != std::string::npos) return "header with a line break";
+    }
+    t.easy = curl_easy_init();
+    if (!t.easy) return "cannot create a transfer";
+    CURL* e = t.easy;
+    curl_easy_setopt(e, CURLOPT_URL, t.job.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t.job.connectTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t.job.totalTimeoutMs);
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.job.maxBody));
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    for (const std::string& header : t.job.headers) {
+        curl_slist* grown = curl_slist_append(t.headerList, header.c_str());
+        if (!grown) return "out of memory";
+        t.headerList = grown;
+    }
+    if (t.headerList) curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headerList);
+    if (t.job.type == HttpRequest::Type::POST) {
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.job.body.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.job.body.empty() ? "" : t.job.body.data());
+    }
+    return std::string();
+}
+
+HttpResponse makeResponse(const Job& job) {
+    HttpResponse response;
+    response.setTag(job.tag);
+    response.setUrl(job.url);
+    return response;
+}
+
+HttpResponse finish(Transfer& t, CURLcode result) {
+    HttpResponse response = makeResponse(t.job);
+    long code = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &code);
+    response.setResponseCode(code);
+    std::string error;
+    if (t.overCap || result == CURLE_FILESIZE_EXCEEDED) {
+        error = formatString("response body larger than %zu bytes", t.job.maxBody);
+        t.data.clear();
+    } else if (result == CURLE_PARTIAL_FILE) {
+        error = "connection closed before the whole body arrived";
+    } else if (result != CURLE_OK) {
+        error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(result);
+    } else if (code < 200 || code > 299) {
+        error = formatString("HTTP status %ld", code);
+    }
+    response.setSucceed(error.empty());
+    response.setErrorBuffer(error);
+    response.setResponseData(std::move(t.data));
+    return response;
+}
+
+// A multi handle and the thread that drives it. The client's queue is one loop that runs until
+// stopped; each immediate request is a loop of its own that ends with its one transfer.
+struct Loop {
+    CURLM* multi = nullptr;
+    std::mutex mutex;
+    std::vector<Job> pending;
+    bool stopping = false;
+    bool endWhenIdle = false;
+    std::atomic<bool> ended{false};
+    std::thread thread;
+};
+
+}  // namespace
+
+struct HttpClient::Impl {
+    std::mutex settingsMutex;
+    long connectTimeoutMs = 30000;
+    long readTimeoutMs = 60000;
+    std::size_t maxBody = DEFAULT_MAX_BODY_SIZE;
+
+    HttpClient* owner = nullptr;
+    // Answers already posted to the engine thread check it, so none arrives after destroyInstance.
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
+    Loop queue;
+    std::mutex immediateMutex;
+    std::list<std::unique_ptr<Loop>> immediates;
+
+    Job jobFor(const HttpRequest& request) {
+        Job job;
+        job.type = request.getRequestType();
+        job.url = request.getUrl();
+        job.headers = request.getHeaders();
+        job.body = request.getRequestData();
+        job.tag = request.getTag();
+        job.callback = request.getCallback();
+        std::lock_guard<std::mutex> lock(settingsMutex);
+        job.connectTimeoutMs = connectTimeoutMs;
+        job.totalTimeoutMs = connectTimeoutMs + readTimeoutMs;
+        job.maxBody = maxBody;
+        return job;
+    }
+
+    void deliver(HttpRequest::Callback callback, HttpResponse response) {
+        if (!response.isSucceed()) {
+            logTagged("HttpClient", "request%s%s failed: %s", response.getTag().empty() ? "" : " ",
+                      response.getTag().c_str(), response.getErrorBuffer().c_str());
+        }
+        if (!callback) return;
+        std::weak_ptr<int> token = alive;
+        HttpClient* client = owner;
+        auto shared = std::make_shared<HttpResponse>(std::move(response));
+        Director::getInstance()->getScheduler()->runOnEngineThread(
+            [token, client, callback = std::move(callback), shared] {
+                if (token.expired()) return;
+                callback(client, shared.get());
+            });
+    }
+
+    void start(Loop& loop) {
+        loop.multi = curl_multi_init();
+        loop.thread = std::thread([this, &loop] { run(loop); });
+    }
+
+    void stop(Loop& loop) {
+        {
+            std::lock_guard<std::mutex> lock(loop.mutex);
+            loop.stopping = true;
+        }
+        if (loop.multi) curl_multi_wakeup(loop.multi);
+        if (loop.thread.joinable()) loop.thread.join();
+        if (loop.multi) curl_multi_cleanup(loop.multi);
+        loop.multi = nullptr;
+    }
+
+    void add(Loop& loop, Job job) {
+        {
+            std::lock_guard<std::mutex> lock(loop.mutex);
+            loop.pending.push_back(std::move(job));
+        }
+        curl_multi_wakeup(loop.multi);
+    }
+
+    void run(Loop& loop) {
+        std::vector<std::unique_ptr<Transfer>> active;
+        for (;;) {
+            std::vector<Job> fresh;
+            {
+                std::lock_guard<std::mutex> lock(loop.mutex);
+                if (loop.stopping) break;
+                fresh.swap(loop.pending);
+            }
+            for (Job& job : fresh) {
+                auto transfer = std::make_unique<Transfer>();
+                transfer->job = std::move(job);
+                const std::string problem = prepare(*transfer);
+                if (!problem.empty()) {
+                    HttpResponse response = makeResponse(transfer->job);
+                    response.setErrorBuffer(problem);
+                    deliver(std::move(transfer->job.callback), std::move(response));
+                    continue;
+                }
+                curl_multi_add_handle(loop.multi, transfer->easy);
+                active.push_back(std::move(transfer));
+            }
+            int running = 0;
+            curl_multi_perform(loop.multi, &running);
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(loop.multi, &left)) {
+                if (message->msg != CURLMSG_DONE) continue;
+                CURL* easy = message->easy_handle;
+                const CURLcode result = message->data.result;
+                auto it = std::find_if(active.begin(), active.end(), [easy](const auto& t) { return t->easy == easy; });
+                curl_multi_remove_handle(loop.multi, easy);
+                if (it == active.end()) continue;
+                std::unique_ptr<Transfer> done = std::move(*it);
+                active.erase(it);
+                HttpResponse response = finish(*done, result);
+                deliver(std::move(done->job.callback), std::move(response));
+            }
+            if (loop.endWhenIdle && active.empty()) {
+                std::lock_guard<std::mutex> lock(loop.mutex);
+                if (loop.pending.empty()) break;
+            }
+            curl_multi_poll(loop.multi, nullptr, 0, 1000, nullptr);
+        }
+        for (auto& transfer : active) curl_multi_remove_handle(loop.multi, transfer->easy);
+        active.clear();
+        loop.ended = true;
+    }
+
+    // Joins the immediate threads that have ended.
+    void reapImmediates() {
+        std::list<std::unique_ptr<Loop>> ended;
+        {
+            std::lock_guard<std::mutex> lock(immediateMutex);
+            for (auto it = immediates.begin(); it != immediates.end();) {
+                auto next = std::next(it);
+                if ((*it)->ended) ended.splice(ended.end(), immediates, it);
+                it = next;
+            }
+        }
+        for (auto& loop : ended) stop(*loop);
+    }
+};
+
+namespace {
+std::mutex s_instanceMutex;
+HttpClient* s_instance = nullptr;
+}  // namespace
+
+HttpClient* HttpClient::getInstance() {
+    std::lock_guard<std::mutex> lock(s_instanceMutex);
+    if (!s_instance) s_instance = new HttpClient();
+    return s_instance;
+}
+
+void HttpClient::destroyInstance() {
+    HttpClient* client = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(s_instanceMutex);
+        std::swap(client, s_instance);
+    }
+    delete client;
+}
+
+HttpClient::HttpClient() : _impl(std::make_unique<Impl>()) {
+    static std::once_flag curlReady;
+    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    _impl->owner = this;
+    _impl->start(_impl->queue);
+}
+
+HttpClient::~HttpClient() {
+    _impl->stop(_impl->queue);
+    std::list<std::unique_ptr<Loop>> immediates;
+    {
+        std::lock_guard<std::mutex> lock(_impl->immediateMutex);
+        immediates.swap(_impl->immediates);
+    }
+    for (auto& loop : immediates) _impl->stop(*loop);
+    // Only now: the threads read it while they post answers.
+    _impl->alive.reset();
+}
+
+void HttpClient::send(HttpRequest* request) {
+    if (!request) return;
+    _impl->add(_impl->queue, _impl->jobFor(*request));
+}
+
+void HttpClient::sendImmediate(HttpRequest* request) {
+    if (!request) return;
+    _impl->reapImmediates();
+    auto loop = std::make_unique<Loop>();
+    loop->endWhenIdle = true;
+    loop->pending.push_back(_impl->jobFor(*request));
+    Loop& started = *loop;
+    {
+        std::lock_guard<std::mutex> lock(_impl->immediateMutex);
+        _impl->immediates.push_back(std::move(loop));
+        _impl->start(started);
+    }
+}
+
+void HttpClient::setTimeoutForConnect(float seconds) {
+    std::lock_guard<std::mutex> lock(_impl->settingsMutex);
+    _impl->connectTimeoutMs = std::max(1L, static_cast<long>(seconds * 1000.0f));
+}
+
+float HttpClient::getTimeoutForConnect() const {
+    std::lock_guard<std::mutex> lock(_impl->settingsMutex);
+    return static_cast<float>(_impl->connectTimeoutMs) / 1000.0f;
+}
+
+void HttpClient::setTimeoutForRead(float seconds) {
+    std::lock_guard<std::mutex> lock(_impl->settingsMutex);
+    _impl->readTimeoutMs = std::max(1L, static_cast<long>(seconds * 1000.0f));
+}
+
+float HttpClient::getTimeoutForRead() const {
+    std::lock_guard<std::mutex> lock(_impl->settingsMutex);
+    return static_cast<float>(_impl->readTimeoutMs) / 1000.0f;
+}
+
+void HttpClient::setMaxBodySize(std::size_t bytes) {
+    std::lock_guard<std::mutex> lock(_impl->settingsMutex);
+    _impl->maxBody = bytes;
+}
+
+std::size_t HttpClient::getMaxBodySize() const {
+    std::lock_guard<std::mutex> lock(_impl->settingsMutex);
+    return _impl->maxBody;
+}
+
+}  // namespace ek

@@ -1,0 +1,134 @@
+// HttpClient: HTTP GET (and POST) requests whose answers are handled on the engine thread.
+//
+// A request names the URL, the headers ("Name:value" lines), an optional tag that comes back with the
+// response, and the callback. The URL always comes from the caller; only http:// and https:// URLs
+// are fetched. Redirects are followed (at most 5) and may only lead to http or https, and an https
+// request only to https.
+//
+//   send(request)          queues the transfer for the client's worker thread (transfers run side by
+//                          side there);
+//   sendImmediate(request) starts the transfer at once on a thread of its own.
+// Either way the callback runs exactly once, on the engine thread at the start of a later tick
+// (Scheduler::runOnEngineThread), unless the client is destroyed first. send and sendImmediate copy
+// everything they need from the request, so the caller may release it right after; later changes to
+// it do not reach the transfer. Both may be called from any thread. Off the engine thread make
+// requests with `new HttpRequest` and release() them (the autorelease pool is engine-thread only).
+//
+// A response succeeds when the whole body arrived and the status is 2xx. Everything else fails,
+// with the reason in getErrorBuffer(): a bad URL or header, no connection, a time-out, a connection
+// closed before the promised body was complete, a body over the size cap (never a truncated
+// success), a status outside 2xx (its code and body are kept).
+//
+// Time-outs: a transfer that has not connected after the connect time-out fails, and so does one
+// that has not finished after connect + read time-out in total. Defaults: 30 s and 60 s; the body cap
+// is 8 MiB. Settings apply to requests sent after they change.
+//
+// destroyInstance stops every transfer still running or queued (their callbacks are not called),
+// drops answers not yet handled, and joins the client's threads. Call it before
+// Director::destroyInstance: answers are handed to the Director's scheduler.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Ref.h"
+
+namespace ek {
+
+class HttpClient;
+class HttpResponse;
+
+class HttpRequest : public Ref {
+public:
+    enum class Type { GET, POST };
+    // `response` is valid for the duration of the call.
+    using Callback = std::function<void(HttpClient* client, HttpResponse* response)>;
+
+    HttpRequest() = default;
+    static HttpRequest* create();  // autoreleased; engine thread only
+
+    void setRequestType(Type type) { _type = type; }
+    Type getRequestType() const { return _type; }
+    void setUrl(const std::string& url) { _url = url; }
+    const std::string& getUrl() const { return _url; }
+    void setHeaders(const std::vector<std::string>& headers) { _headers = headers; }
+    const std::vector<std::string>& getHeaders() const { return _headers; }
+    // The POST body.
+    void setRequestData(const char* data, std::size_t size) { _data.assign(data, data + size); }
+    const std::vector<char>& getRequestData() const { return _data; }
+    void setTag(const std::string& tag) { _tag = tag; }
+    const std::string& getTag() const { return _tag; }
+    void setResponseCallback(Callback callback) { _callback = std::move(callback); }
+    const Callback& getCallback() const { return _callback; }
+
+private:
+    Type _type = Type::GET;
+    std::string _url;
+    std::vector<std::string> _headers;
+    std::vector<char> _data;
+    std::string _tag;
+    Callback _callback;
+};
+
+class HttpResponse {
+public:
+    bool isSucceed() const { return _succeed; }
+    // The HTTP status, 0 when no answer arrived.
+    long getResponseCode() const { return _code; }
+    const std::vector<char>* getResponseData() const { return &_data; }
+    std::string getResponseDataString() const { return std::string(_data.begin(), _data.end()); }
+    // Why the request failed; empty on success.
+    const std::string& getErrorBuffer() const { return _error; }
+    // The request's tag and URL.
+    const std::string& getTag() const { return _tag; }
+    const std::string& getUrl() const { return _url; }
+
+    // Filled by the client; a test may build a response by hand for a handler.
+    void setSucceed(bool succeed) { _succeed = succeed; }
+    void setResponseCode(long code) { _code = code; }
+    void setResponseData(std::vector<char> data) { _data = std::move(data); }
+    void setErrorBuffer(const std::string& error) { _error = error; }
+    void setTag(const std::string& tag) { _tag = tag; }
+    void setUrl(const std::string& url) { _url = url; }
+
+private:
+    bool _succeed = false;
+    long _code = 0;
+    std::vector<char> _data;
+    std::string _error;
+    std::string _tag;
+    std::string _url;
+};
+
+class HttpClient {
+public:
+    static constexpr std::size_t DEFAULT_MAX_BODY_SIZE = 8u * 1024u * 1024u;
+
+    static HttpClient* getInstance();
+    static void destroyInstance();
+
+    void send(HttpRequest* request);
+    void sendImmediate(HttpRequest* request);
+
+    void setTimeoutForConnect(float seconds);
+    float getTimeoutForConnect() const;
+    void setTimeoutForRead(float seconds);
+    float getTimeoutForRead() const;
+    void setMaxBodySize(std::size_t bytes);
+    std::size_t getMaxBodySize() const;
+
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+    struct Impl;
+
+private:
+    HttpClient();
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace ek

@@ -1,0 +1,348 @@
+// The HTTP client against a local server: answers on the engine thread, failures of every kind,
+// the body cap, immediate requests and shutdown.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "LocalHttpServer.h"
+#include "network/HttpClient.h"
+
+namespace {
+
+using Route = ektest::LocalHttpServer::Route;
+
+Route route(int status, std::string body) {
+    Route r;
+    r.status = status;
+    r.body = std::move(body);
+    return r;
+}
+
+struct Options {
+    std::vector<std::string> headers;
+    std::string tag;
+    bool immediate = false;
+    bool post = false;
+    std::string postBody;
+};
+
+struct Answer {
+    bool done = false;
+    int calls = 0;
+    bool succeed = false;
+    long code = 0;
+    std::string body;
+    std::string error;
+    std::string tag;
+    std::string url;
+    bool onEngineThreadInTick = false;
+};
+
+class HttpClientTest : public ektest::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ASSERT_TRUE(server.isRunning());
+        _engineThread = std::this_thread::get_id();
+    }
+    void TearDown() override {
+        ek::HttpClient::destroyInstance();
+        server.stop();
+        EngineTest::TearDown();
+    }
+
+    std::shared_ptr<Answer> start(const std::string& url, const Options& options = {}) {
+        auto answer = std::make_shared<Answer>();
+        // Built with new and released at once, as the promotion task does off the engine thread.
+        auto* request = new ek::HttpRequest();
+        request->setUrl(url);
+        request->setHeaders(options.headers);
+        request->setTag(options.tag);
+        if (options.post) {
+            request->setRequestType(ek::HttpRequest::Type::POST);
+            request->setRequestData(options.postBody.data(), options.postBody.size());
+        }
+        request->setResponseCallback([this, answer](ek::HttpClient* client, ek::HttpResponse* response) {
+            answer->done = true;
+            ++answer->calls;
+            answer->succeed = response->isSucceed();
+            answer->code = response->getResponseCode();
+            answer->body = response->getResponseDataString();
+            answer->error = response->getErrorBuffer();
+            answer->tag = response->getTag();
+            answer->url = response->getUrl();
+            answer->onEngineThreadInTick = _inTick && std::this_thread::get_id() == _engineThread &&
+                                           client == ek::HttpClient::getInstance();
+        });
+        if (options.immediate) {
+            ek::HttpClient::getInstance()->sendImmediate(request);
+        } else {
+            ek::HttpClient::getInstance()->send(request);
+        }
+        request->release();
+        return answer;
+    }
+
+    // Ticks until every answer has been handled, or 10 s of wall time have passed.
+    void waitFor(const std::vector<std::shared_ptr<Answer>>& answers) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto allDone = [&] {
+            for (const auto& a : answers) {
+                if (!a->done) return false;
+            }
+            return true;
+        };
+        while (!allDone() && std::chrono::steady_clock::now() < deadline) {
+            tickInside();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+
+    Answer fetch(const std::string& url, const Options& options = {}) {
+        auto answer = start(url, options);
+        waitFor({answer});
+        EXPECT_TRUE(answer->done) << url;
+        return *answer;
+    }
+
+    void tickInside() {
+        _inTick = true;
+        tick();
+        _inTick = false;
+    }
+
+    ektest::LocalHttpServer server;
+
+private:
+    std::thread::id _engineThread;
+    bool _inTick = false;
+};
+
+TEST_F(HttpClientTest, GetDeliversTheBodyOnTheEngineThreadWithTheTagAndSendsTheHeaders) {
+    server.setRoute("/v4/word.json/apple/definitions", route(200, R"([{"text":"a fruit"}])"));
+    Options options;
+    options.headers = {"Content-Type:application/json; charset=utf-8", "Accept:application/json",
+                       "api_key:0123abcd"};
+    options.tag = "apple";
+    const std::string url = server.url("/v4/word.json/apple/definitions");
+    const Answer answer = fetch(url, options);
+
+    EXPECT_TRUE(answer.succeed) << answer.error;
+    EXPECT_EQ(answer.code, 200);
+    EXPECT_EQ(answer.body, R"([{"text":"a fruit"}])");
+    EXPECT_EQ(answer.error, "");
+    EXPECT_EQ(answer.tag, "apple");
+    EXPECT_EQ(answer.url, url);
+    EXPECT_TRUE(answer.onEngineThreadInTick);
+    EXPECT_EQ(answer.calls, 1);
+
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].header("Content-Type"), "application/json; charset=utf-8");
+    EXPECT_EQ(requests[0].header("Accept"), "application/json");
+    EXPECT_EQ(requests[0].header("api_key"), "0123abcd");
+
+    // Nothing more arrives later.
+    for (int i = 0; i < 10; ++i) tickInside();
+}
+
+TEST_F(HttpClientTest, FailuresAreReportedAsFailures) {
+    ek::HttpClient* client = ek::HttpClient::getInstance();
+    client->setTimeoutForConnect(0.5f);
+    client->setTimeoutForRead(0.3f);
+    client->setMaxBodySize(1000);
+
+    Route truncated = route(200, std::string(10, 'x'));
+    truncated.promisedLength = 100;
+    Route slow = route(200, "late");
+    slow.delaySeconds = 3.0;
+    Route overCap = route(200, std::string(1001, 'y'));
+    Route overCapStreamed = route(200, std::string(5000, 'z'));
+    overCapStreamed.sendContentLength = false;
+    Route toFtp = route(302, "");
+    toFtp.headers = {{"Location", "ftp://127.0.0.1/file"}};
+    server.setRoute("/truncated", truncated);
+    server.setRoute("/slow", slow);
+    server.setRoute("/big", overCap);
+    server.setRoute("/big-streamed", overCapStreamed);
+    server.setRoute("/to-ftp", toFtp);
+    server.setRoute("/error", route(500, "oops"));
+
+    struct Case {
+        std::string what;
+        std::string url;
+        std::vector<std::string> headers;
+        long code;
+        std::string errorPart;
+        std::string body;
+    };
+    const std::vector<Case> cases = {
+        {"not found", server.url("/missing"), {}, 404, "HTTP status 404", "not found"},
+        {"server error", server.url("/error"), {}, 500, "HTTP status 500", "oops"},
+        {"closed before the promised length", server.url("/truncated"), {}, 200, "closed before", ""},
+        {"time-out", server.url("/slow"), {}, 0, "timed out", ""},
+        {"over the cap by Content-Length", server.url("/big"), {}, 200, "larger than 1000 bytes", ""},
+        {"over the cap while streaming", server.url("/big-streamed"), {}, 200, "larger than 1000 bytes", ""},
+        {"redirect to another scheme", server.url("/to-ftp"), {}, 302, "", ""},
+        {"not http", "ftp://127.0.0.1/file", {}, 0, "only http and https", ""},
+        {"no URL", "", {}, 0, "only http and https", ""},
+        {"header with a line break", server.url("/missing"), {"X-A:1\r\nX-B:2"}, 0, "line break", ""},
+    };
+    std::vector<std::shared_ptr<Answer>> answers;
+    for (const Case& c : cases) {
+        Options options;
+        options.headers = c.headers;
+        answers.push_back(start(c.url, options));
+    }
+    waitFor(answers);
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const Answer& a = *answers[i];
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(a.done);
+        EXPECT_FALSE(a.succeed);
+        EXPECT_EQ(a.code, c.code);
+        EXPECT_FALSE(a.error.empty());
+        EXPECT_NE(a.error.find(c.errorPart), std::string::npos) << a.error;
+        if (!c.body.empty()) {
+            EXPECT_EQ(a.body, c.body);
+        }
+        EXPECT_TRUE(a.onEngineThreadInTick);
+    }
+    // Over the cap never hands out a part of the body.
+    EXPECT_EQ(answers[4]->body, "");
+    EXPECT_EQ(answers[5]->body, "");
+    EXPECT_TRUE(logged("HttpClient: request failed: HTTP status 404"));
+}
+
+TEST_F(HttpClientTest, ABodyExactlyAtTheCapArrivesWhole) {
+    ek::HttpClient::getInstance()->setMaxBodySize(4096);
+    server.setRoute("/exact", route(200, std::string(4096, 'e')));
+    Route streamed = route(200, std::string(4096, 's'));
+    streamed.sendContentLength = false;
+    server.setRoute("/exact-streamed", streamed);
+    const Answer a = fetch(server.url("/exact"));
+    const Answer b = fetch(server.url("/exact-streamed"));
+    EXPECT_TRUE(a.succeed) << a.error;
+    EXPECT_EQ(a.body, std::string(4096, 'e'));
+    EXPECT_TRUE(b.succeed) << b.error;
+    EXPECT_EQ(b.body.size(), 4096u);
+}
+
+TEST_F(HttpClientTest, TheDefaultCapTakesALargeBody) {
+    EXPECT_EQ(ek::HttpClient::getInstance()->getMaxBodySize(), ek::HttpClient::DEFAULT_MAX_BODY_SIZE);
+    std::string big(3 * 1024 * 1024, '\0');
+    for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 26);
+    server.setRoute("/icon.png", route(200, big));
+    const Answer a = fetch(server.url("/icon.png"));
+    EXPECT_TRUE(a.succeed) << a.error;
+    EXPECT_EQ(a.body, big);
+}
+
+TEST_F(HttpClientTest, RedirectsWithinHttpAreFollowed) {
+    Route moved = route(302, "");
+    moved.headers = {{"Location", "/new"}};
+    server.setRoute("/old", moved);
+    server.setRoute("/new", route(200, "moved here"));
+    const Answer a = fetch(server.url("/old"));
+    EXPECT_TRUE(a.succeed) << a.error;
+    EXPECT_EQ(a.code, 200);
+    EXPECT_EQ(a.body, "moved here");
+}
+
+TEST_F(HttpClientTest, PostSendsItsBody) {
+    server.setRoute("/submit", route(201, "created"));
+    Options options;
+    options.post = true;
+    options.postBody = "a=1&b=2";
+    const Answer a = fetch(server.url("/submit"), options);
+    EXPECT_TRUE(a.succeed) << a.error;
+    EXPECT_EQ(a.code, 201);
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "POST");
+    EXPECT_EQ(requests[0].body, "a=1&b=2");
+}
+
+TEST_F(HttpClientTest, AConnectionRefusedFails) {
+    ektest::LocalHttpServer closed;
+    const std::string url = closed.url("/nothing");
+    closed.stop();
+    const Answer a = fetch(url);
+    EXPECT_FALSE(a.succeed);
+    EXPECT_EQ(a.code, 0);
+    EXPECT_FALSE(a.error.empty());
+}
+
+TEST_F(HttpClientTest, QueuedTransfersRunSideBySideAndImmediateOnesDoNotWait) {
+    Route slow = route(200, "slow");
+    slow.delaySeconds = 1.0;
+    server.setRoute("/slow", slow);
+    server.setRoute("/fast", route(200, "fast"));
+    auto slowAnswer = start(server.url("/slow"));
+    auto queuedFast = start(server.url("/fast"));
+    Options immediate;
+    immediate.immediate = true;
+    immediate.tag = "now";
+    auto immediateFast = start(server.url("/fast"), immediate);
+
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!(queuedFast->done && immediateFast->done) && std::chrono::steady_clock::now() < deadline) {
+        tickInside();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(queuedFast->succeed);
+    EXPECT_TRUE(immediateFast->succeed);
+    EXPECT_EQ(immediateFast->tag, "now");
+    EXPECT_TRUE(immediateFast->onEngineThreadInTick);
+    EXPECT_FALSE(slowAnswer->done) << "the fast answers did not wait for the slow one";
+    waitFor({slowAnswer});
+    EXPECT_TRUE(slowAnswer->succeed);
+    EXPECT_EQ(slowAnswer->body, "slow");
+}
+
+TEST_F(HttpClientTest, NoCallbackRunsAfterTheClientIsDestroyed) {
+    Route slow = route(200, "never seen");
+    slow.delaySeconds = 5.0;
+    server.setRoute("/slow", slow);
+    server.setRoute("/fast", route(200, "fast"));
+    auto queued = start(server.url("/slow"));
+    Options immediate;
+    immediate.immediate = true;
+    auto running = start(server.url("/slow"), immediate);
+    // Its answer is handed over to the engine queue but not yet run.
+    auto posted = start(server.url("/fast"));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (server.requests().size() < 3 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+
+    ek::HttpClient::destroyInstance();  // stops the transfers in flight and joins the threads
+    for (int i = 0; i < 30; ++i) tickInside();
+    EXPECT_FALSE(queued->done);
+    EXPECT_FALSE(running->done);
+    EXPECT_FALSE(posted->done);
+
+    // A fresh client works as before.
+    const Answer again = fetch(server.url("/fast"));
+    EXPECT_TRUE(again.succeed);
+}
+
+TEST_F(HttpClientTest, SettingsReadBack) {
+    ek::HttpClient* client = ek::HttpClient::getInstance();
+    EXPECT_FLOAT_EQ(client->getTimeoutForConnect(), 30.0f);
+    EXPECT_FLOAT_EQ(client->getTimeoutForRead(), 60.0f);
+    client->setTimeoutForConnect(5.0f);
+    client->setTimeoutForRead(12.5f);
+    EXPECT_FLOAT_EQ(client->getTimeoutForConnect(), 5.0f);
+    EXPECT_FLOAT_EQ(client->getTimeoutForRead(), 12.5f);
+}
+
+}  // namespace
