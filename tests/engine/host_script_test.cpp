@@ -1,0 +1,122 @@
+// The desktop host's script of timed inputs: parsing, errors and when each input comes due.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Script.h"
+
+namespace {
+
+using desktop::ScriptCommand;
+
+TEST(HostScriptTest, ReadsEveryCommandInTimeOrder) {
+    const desktop::Script script = desktop::parseScript(
+        "# a first session\n"
+        "\n"
+        "6 java getReward\n"
+        "2.5 touch 512 384\n"
+        "3 back\n"
+        "   # indented comment\n"
+        "4 background\r\n"
+        "5 foreground\n"
+        "6 java ScaleMyView 100\n"
+        "7\ttree\n"
+        "8 down 10.5 20\n"
+        "8.25 move 30 -4\n"
+        "8.5 up 30 -4\n");
+    ASSERT_TRUE(script.ok()) << script.errors[0].message;
+    const auto& e = script.events;
+    ASSERT_EQ(e.size(), 10u);
+
+    const std::vector<ScriptCommand> commands = {
+        ScriptCommand::Touch, ScriptCommand::Back, ScriptCommand::Background, ScriptCommand::Foreground,
+        ScriptCommand::Java,  ScriptCommand::Java, ScriptCommand::Tree,       ScriptCommand::Down,
+        ScriptCommand::Move,  ScriptCommand::Up,
+    };
+    for (std::size_t i = 0; i < commands.size(); ++i) EXPECT_EQ(e[i].command, commands[i]) << i;
+    EXPECT_DOUBLE_EQ(e[0].time, 2.5);
+    EXPECT_FLOAT_EQ(e[0].x, 512.0f);
+    EXPECT_FLOAT_EQ(e[0].y, 384.0f);
+    EXPECT_EQ(e[0].line, 4);
+    // Same time: file order.
+    EXPECT_EQ(e[4].name, "getReward");
+    EXPECT_TRUE(e[4].args.empty());
+    EXPECT_EQ(e[5].name, "ScaleMyView");
+    EXPECT_EQ(e[5].args, std::vector<std::string>{"100"});
+    EXPECT_FLOAT_EQ(e[7].x, 10.5f);
+    EXPECT_FLOAT_EQ(e[8].y, -4.0f);
+    EXPECT_DOUBLE_EQ(script.endTime(), 8.5);
+}
+
+TEST(HostScriptTest, QuotesKeepSpacesAndEscapes) {
+    const desktop::Script script = desktop::parseScript(
+        R"(1 java AssetPackSearchPath "/data/pack one" plain "say \"hi\"" "back\\slash" "")");
+    ASSERT_TRUE(script.ok()) << script.errors[0].message;
+    ASSERT_EQ(script.events.size(), 1u);
+    EXPECT_EQ(script.events[0].args,
+              (std::vector<std::string>{"/data/pack one", "plain", "say \"hi\"", "back\\slash", ""}));
+    EXPECT_EQ(desktop::describe(script.events[0]),
+              R"(java AssetPackSearchPath "/data/pack one" "plain" "say \"hi\"" "back\\slash" "")");
+}
+
+TEST(HostScriptTest, BadLinesAreReportedWithTheirLineAndTheRestIsKept) {
+    struct Case {
+        const char* line;
+        const char* errorPart;
+    };
+    const Case cases[] = {
+        {"soon touch 1 2", "not a time"},
+        {"-1 back", "not a time"},
+        {"nan back", "not a time"},
+        {"inf back", "not a time"},
+        {"1", "expected a time and a command"},
+        {"1 jump", "unknown command: jump"},
+        {"1 touch 5", "touch takes a point"},
+        {"1 touch a b", "touch takes a point"},
+        {"1 move 1 2 3", "move takes a point"},
+        {"1 back now", "back takes no arguments"},
+        {"1 tree all", "tree takes no arguments"},
+        {"1 java", "java takes a callback name"},
+        {"1 java \"\"", "java takes a callback name"},
+        {"1 java ScaleMyView \"100", "unterminated quote"},
+        {"1 java ScaleMyView \"1\"00", "right after a closing quote"},
+    };
+    for (const Case& c : cases) {
+        const desktop::Script script = desktop::parseScript(std::string("0 tree\n") + c.line + "\n2 back\n");
+        SCOPED_TRACE(c.line);
+        ASSERT_EQ(script.errors.size(), 1u);
+        EXPECT_EQ(script.errors[0].line, 2);
+        EXPECT_NE(script.errors[0].message.find(c.errorPart), std::string::npos) << script.errors[0].message;
+        EXPECT_EQ(script.events.size(), 2u);
+        EXPECT_FALSE(script.ok());
+    }
+}
+
+TEST(HostScriptTest, InputsComeDueOnceTheirTimeIsReached) {
+    const desktop::Script script = desktop::parseScript("0 tree\n2.5 back\n2.5 touch 1 1\n3 tree\n");
+    desktop::ScriptPlayer player(script.events);
+    EXPECT_EQ(player.due(0.0).size(), 1u);
+    EXPECT_TRUE(player.due(0.0).empty()) << "handed out once";
+    EXPECT_TRUE(player.due(2.49).empty());
+    // Frame 150 of 1/60 s starts at 2.5.
+    const auto due = player.due(150.0 / 60.0);
+    ASSERT_EQ(due.size(), 2u);
+    EXPECT_EQ(due[0].command, ScriptCommand::Back);
+    EXPECT_EQ(due[1].command, ScriptCommand::Touch);
+    EXPECT_FALSE(player.finished());
+    EXPECT_EQ(player.remaining(), 1u);
+    EXPECT_EQ(player.due(100.0).size(), 1u);
+    EXPECT_TRUE(player.finished());
+}
+
+TEST(HostScriptTest, AMissingFileIsAnError) {
+    desktop::Script script;
+    std::string error;
+    EXPECT_FALSE(desktop::loadScript("/nonexistent/dir/script.txt", script, error));
+    EXPECT_NE(error.find("/nonexistent/dir/script.txt"), std::string::npos);
+    EXPECT_TRUE(desktop::parseScript("").ok());
+    EXPECT_TRUE(desktop::parseScript("").events.empty());
+}
+
+}  // namespace
