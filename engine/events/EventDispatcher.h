@@ -5,22 +5,32 @@
 // scene-graph listeners in reverse draw order (the topmost node first: higher global z first, then
 // the reverse of the tree's draw order, in which children of negative local z come before their
 // parent and siblings are ordered by local z, then order of arrival), then fixed priorities above 0.
+// Equal fixed priorities, and several listeners of one node, keep their order of registration. The
+// order is taken from the running scene when each event is dispatched; fixed priority 0 belongs to
+// the scene graph and is refused for fixed listeners.
 // A scene-graph listener is skipped while its node is not running or is paused (Node::pause), and
 // every disabled listener is skipped. While the dispatcher itself is disabled (setEnabled(false))
-// nothing is dispatched.
+// nothing is dispatched, and fingers that go down or lift meanwhile are forgotten, so a touch cut
+// off by the switch does not hold the finger slot afterwards.
 //
 // One-by-one touch listeners: onTouchBegan returns whether the listener claims the touch; only the
-// claimer hears onTouchMoved / onTouchEnded / onTouchCancelled for it. When a claimer swallows
-// touches (read after onTouchBegan returns, so began may switch it for this very touch), later
-// listeners do not hear the touch at all. All-at-once listeners hear every phase of the touches not
-// swallowed. Only one finger is tracked at a time unless the view enables multiple touches: a second
-// finger that goes down while one is held is ignored.
+// claimer hears onTouchMoved / onTouchEnded / onTouchCancelled for it (a claimer skipped as disabled
+// or paused misses that phase; its claim still ends with the touch). When a claimer swallows
+// touches (read after onTouchBegan returns, so began may switch it for this very touch; a claimer
+// that removes itself inside began still swallows that touch), later listeners do not hear the
+// touch at all. All-at-once listeners come after every one-by-one listener and hear every phase of
+// the touches not swallowed. Only one finger is tracked at a time unless the view enables multiple
+// touches: a second finger that goes down while one is held is ignored, with its moves and lift.
+// A finger id that goes down again while still held cancels the stale touch first.
 //
 // Keyboard listeners hear every key press and release (the back key is KeyCode::KEY_BACK) in the
-// same priority order; nothing is swallowed. Listeners and nodes added or removed during a dispatch
-// are safe: a removed listener hears nothing more; an added one starts with the next event.
+// same priority order; nothing is swallowed, and the same skipping rules apply. Event::stopPropagation
+// inside a callback ends the dispatch of that event. Listeners and nodes added or removed during a
+// dispatch are safe: a removed listener hears nothing more; an added one starts with the next event.
+// The listener and its node are retained while its callback runs.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -98,6 +108,8 @@ private:
     bool _registered = false;
     Node* _node = nullptr;
     int _fixedPriority = 0;
+    // Taken at registration: orders equal priorities and tells a re-registration from the old one.
+    uint64_t _serial = 0;
 };
 
 class EventListenerTouchOneByOne : public EventListener {
@@ -115,7 +127,7 @@ private:
     friend class EventDispatcher;
     EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE) {}
     bool _swallow = false;
-    std::vector<Touch*> _claimed;
+    std::vector<RefPtr<Touch>> _claimed;
 };
 
 class EventListenerTouchAllAtOnce : public EventListener {
