@@ -1,0 +1,252 @@
+#include "areas/AreaSettings.h"
+
+#include "actions/Actions.h"
+#include "base/Log.h"
+#include "core/Globals.h"
+#include "scene/Node.h"
+#include "storage/Settings.h"
+
+namespace {
+
+const int kCustomersPerLevel[30] = {4,  6,  8,  10, 12, 14, 15, 17, 19, 21, 22, 24, 25, 26, 28,
+                                    30, 31, 32, 33, 34, 36, 38, 40, 42, 44, 45, 46, 47, 49, 52};
+
+const int kMoreCustomerPower = 3;
+
+ek::Settings& store() { return ek::Settings::getInstance(); }
+
+std::string customersKey(int level) { return ek::formatString("%s%d", "NumberOfCustomerInLevel_", level); }
+
+int readInt(const std::string& key) { return store().getIntegerForKey(key); }
+
+void writeInt(const std::string& key, int value) {
+    store().setIntegerForKey(key, value);
+    store().flush();
+}
+
+void writeBool(const std::string& key, bool value) {
+    store().setBoolForKey(key, value);
+    store().flush();
+}
+
+}  // namespace
+
+int seededCustomersOfLevel(int level) { return (level >= 1 && level <= 30) ? kCustomersPerLevel[level - 1] : 0; }
+
+void seedCustomersPerLevel() {
+    for (int level = 1; level <= 30; ++level) store().setIntegerForKey(customersKey(level), kCustomersPerLevel[level - 1]);
+    store().flush();
+}
+
+int truncatedPercent(int count, int goal) { return static_cast<int>(exactPercent(count, goal)); }
+
+float exactPercent(int count, int goal) {
+    if (goal == 0) return 0.0f;
+    const float fraction = static_cast<float>(count) / static_cast<float>(goal);
+    return fraction * 100.0f;
+}
+
+template <int Area>
+int AreaSettings<Area>::getNumberOfCustomer(int level) {
+    const int customers = readInt(customersKey(level));
+    return PowerUp == kMoreCustomerPower ? customers + 3 : customers;
+}
+
+template <int Area>
+int AreaSettings<Area>::getTargetAtLevel(int level) {
+    return readInt(ek::formatString("Phase%d_TargetCoins_%d", Area, level));
+}
+
+template <int Area>
+void AreaSettings<Area>::setTargetAtLevel(int level, int coins) {
+    writeInt(ek::formatString("Phase%d_TargetCoins_%d", Area, level), coins);
+}
+
+template <int Area>
+int AreaSettings<Area>::getNumberOfHeartAtLevel(int level) {
+    return readInt(ek::formatString("Phase%d_NoofHeart_Level_%d", Area, level));
+}
+
+template <int Area>
+void AreaSettings<Area>::setNumberOfHeartAtLevel(int level, int hearts) {
+    writeInt(ek::formatString("Phase%d_NoofHeart_Level_%d", Area, level), hearts);
+}
+
+template <int Area>
+int AreaSettings<Area>::getTotalHeart() {
+    int total = 0;
+    for (int level = 1; level <= kLevels; ++level) total += getNumberOfHeartAtLevel(level);
+    return total;
+}
+
+template <int Area>
+int AreaSettings<Area>::getCurrentLevel() {
+    return readInt(ek::formatString("Phase%d_CurrentLevel", Area));
+}
+
+template <int Area>
+void AreaSettings<Area>::setCurrentLevel(int level) {
+    writeInt(ek::formatString("Phase%d_CurrentLevel", Area), level);
+}
+
+template <int Area>
+void AreaSettings<Area>::UnlockSubLevelScreen(int level) {
+    writeBool(ek::formatString("Phase%d_LevelLocked_%d", Area, level), true);
+    setCurrentLevel(level);
+}
+
+template <int Area>
+bool AreaSettings<Area>::isUnlockSubLevelScreen(int level) {
+    return store().getBoolForKey(ek::formatString("Phase%d_LevelLocked_%d", Area, level));
+}
+
+template <int Area>
+int AreaSettings<Area>::getActivityCoins(int needId) {
+    return readInt(ek::formatString("Phase%d_Acitivity_%d", Area, needId));
+}
+
+template <int Area>
+void AreaSettings<Area>::setActivityCoins(int needId, int coins) {
+    writeInt(ek::formatString("Phase%d_Acitivity_%d", Area, needId), coins);
+}
+
+template <int Area>
+int AreaSettings<Area>::getUnlockLevel(int id) {
+    return readInt(ek::formatString("Phase%d_UnlockAt_Tool_%d", Area, id));
+}
+
+template <int Area>
+void AreaSettings<Area>::setUnlockLevel(int id, int level) {
+    writeInt(ek::formatString("Phase%d_UnlockAt_Tool_%d", Area, id), level);
+}
+
+template <int Area>
+void AreaSettings<Area>::ToolUnlocked(const ek::Node* sprite) {
+    if (!sprite) return;
+    writeBool(ek::formatString("Phase%d_%s", Area, sprite->getName().c_str()), true);
+}
+
+template <int Area>
+bool AreaSettings<Area>::isToolUnlocked(const ek::Node* sprite) {
+    if (!sprite) return false;
+    return store().getBoolForKey(ek::formatString("Phase%d_%s", Area, sprite->getName().c_str()));
+}
+
+template <int Area>
+void AreaSettings<Area>::MaintainTool(int id, ek::Node* sprite) {
+    showByUnlockLevel(id, sprite, true);
+}
+
+template <int Area>
+void AreaSettings<Area>::MaintainRays(int id, ek::Node* rays) {
+    showRaysOnce(id, rays, true);
+}
+
+template <int Area>
+int AreaSettings<Area>::getUpgradeStatus(int type) {
+    return readInt(ek::formatString("Phase%d_Type%d", Area, type));
+}
+
+template <int Area>
+void AreaSettings<Area>::setUpgradeStatus(int type, int status) {
+    writeInt(ek::formatString("Phase%d_Type%d", Area, type), status);
+}
+
+template <int Area>
+int AreaSettings<Area>::getCoin(int type) {
+    return readInt(ek::formatString("Phase%d_Type%d_Status%d_Coin", Area, type, getUpgradeStatus(type)));
+}
+
+template <int Area>
+void AreaSettings<Area>::setCoin(int type, int status, int price) {
+    writeInt(ek::formatString("Phase%d_Type%d_Status%d_Coin", Area, type, status), price);
+}
+
+template <int Area>
+std::string AreaSettings<Area>::getUpgradeInfo(int type, int /*ignored*/) {
+    return store().getStringForKey(
+        ek::formatString("Phase%d_Type%d_Status%d_UpgradeInfo", Area, type, getUpgradeStatus(type)));
+}
+
+template <int Area>
+std::string AreaSettings<Area>::getUpgradeInfoTitle(int type, int /*ignored*/) {
+    return store().getStringForKey(
+        ek::formatString("Phase%d_Type%d_Status%d_UpgradeTitle", Area, type, getUpgradeStatus(type)));
+}
+
+template <int Area>
+void AreaSettings<Area>::setUpgradeInfo(int type, int status, const std::string& info, const std::string& title) {
+    store().setStringForKey(ek::formatString("Phase%d_Type%d_Status%d_UpgradeInfo", Area, type, status), info);
+    store().setStringForKey(ek::formatString("Phase%d_Type%d_Status%d_UpgradeTitle", Area, type, status), title);
+    store().flush();
+}
+
+template <int Area>
+float AreaSettings<Area>::getAchivementProgress(int id) {
+    return static_cast<float>(readInt(ek::formatString("Phase%d_AchivementProgress_%d", Area, id)));
+}
+
+template <int Area>
+void AreaSettings<Area>::addAchivementProgress(int id, int percent) {
+    writeInt(ek::formatString("Phase%d_AchivementProgress_%d", Area, id), percent);
+}
+
+template <int Area>
+bool AreaSettings<Area>::showByUnlockLevel(int id, ek::Node* sprite, bool logUnlock) {
+    const bool unlocked = CurrentLevel >= getUnlockLevel(id);
+    if (unlocked) {
+        if (logUnlock) ek::log("Unlocked Item:: %d", id);
+        ToolUnlocked(sprite);
+    }
+    if (sprite) sprite->setVisible(unlocked);
+    return unlocked;
+}
+
+template <int Area>
+void AreaSettings<Area>::showRaysOnce(int id, ek::Node* rays, bool turn) {
+    if (!rays) return;
+    const std::string shownKey = ek::formatString("Phase%dRays_%d", Area, id);
+    if (CurrentLevel != getUnlockLevel(id) || store().getBoolForKey(shownKey)) {
+        rays->setVisible(false);
+        return;
+    }
+    writeBool(shownKey, true);
+    rays->setVisible(true);
+    if (turn) rays->runAction(ek::RepeatForever::create(ek::RotateBy::create(1.0f, 360.0f)));
+}
+
+template <int Area>
+int AreaSettings<Area>::raiseCounter(const char* key) {
+    writeInt(key, readInt(key) + 1);
+    return readInt(key);
+}
+
+template <int Area>
+void AreaSettings<Area>::advanceCounter(const CounterRule& rule) {
+    const int count = raiseCounter(rule.key);
+    for (const ProgressGoal& goal : rule.goals) {
+        if (goal.id == 0) break;
+        addAchivementProgress(goal.id, truncatedPercent(count, goal.goal));
+    }
+}
+
+template <int Area>
+int AreaSettings<Area>::storeCount(const char* key, int count) {
+    writeInt(key, count);
+    return readInt(key);
+}
+
+template <int Area>
+int AreaSettings<Area>::countUpgradeTypes(const int* types, int count, int atLeast) {
+    int matching = 0;
+    for (int i = 0; i < count; ++i) {
+        if (getUpgradeStatus(types[i]) >= atLeast) ++matching;
+    }
+    return matching;
+}
+
+template class AreaSettings<1>;
+template class AreaSettings<2>;
+template class AreaSettings<3>;
+template class AreaSettings<4>;
+template class AreaSettings<5>;

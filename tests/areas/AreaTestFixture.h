@@ -1,0 +1,49 @@
+// Fixture of the area and HUD data tests: the shared engine fixture (fresh settings store in a temp
+// folder, fixed clock, seeded random sources) plus freshly loaded globals and a scripted arc4random.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "core/Globals.h"
+#include "platform/Seams.h"
+
+namespace ektest {
+
+class AreaTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        resetGlobals();
+    }
+    void TearDown() override {
+        resetGlobals();
+        EngineTest::TearDown();
+    }
+
+    // The next arc4random() draws, in order; a draw past the end fails the test.
+    void scriptRandom(std::vector<uint32_t> values) {
+        _script = std::make_shared<std::deque<uint32_t>>(values.begin(), values.end());
+        auto script = _script;
+        ek::Random::setSource({[script] {
+            if (script->empty()) {
+                ADD_FAILURE() << "more random draws than scripted";
+                return uint32_t(0);
+            }
+            const uint32_t value = script->front();
+            script->pop_front();
+            return value;
+        }, {}, {}, {}});
+    }
+    std::size_t unusedRandom() const { return _script ? _script->size() : 0; }
+
+private:
+    std::shared_ptr<std::deque<uint32_t>> _script;
+};
+
+}  // namespace ektest
