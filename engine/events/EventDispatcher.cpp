@@ -122,7 +122,8 @@ struct EventDispatcher::Impl {
             std::size_t drawIndex = 0;
             scene->visitInDrawOrder([&](Node* node) {
                 auto found = byNode.find(node);
-                if (found != byNode.end()) placed.push_back({node->getGlobalZOrder(), drawIndex, &found->second});
+                if (found != byNode.end())
+                    placed.push_back({node->getGlobalZOrder(), drawIndex, &found->second});
                 ++drawIndex;
             });
             // Topmost first: the reverse of drawing, which is stable by global z over the tree order.

@@ -27,7 +27,11 @@ void Touch::setTouchInfo(int id, const Vec2& location) {
     _location = location;
 }
 
-Vec2 Touch::getLocationInView() const { return designToScreen(_location); }
-Vec2 Touch::getStartLocationInView() const { return designToScreen(_start); }
+Vec2 Touch::getLocationInView() const {
+    return designToScreen(_location);
+}
+Vec2 Touch::getStartLocationInView() const {
+    return designToScreen(_start);
+}
 
 }  // namespace ek

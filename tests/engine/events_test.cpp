@@ -18,7 +18,9 @@ namespace {
 using Journal = std::vector<std::string>;
 using KeyCode = EventKeyboard::KeyCode;
 
-EventDispatcher* dispatcher() { return Director::getInstance()->getEventDispatcher(); }
+EventDispatcher* dispatcher() {
+    return Director::getInstance()->getEventDispatcher();
+}
 
 // A one-by-one listener that writes "name:phase" for every phase it hears.
 EventListenerTouchOneByOne* recorder(Journal& journal, const std::string& name, bool claims = true,
@@ -35,8 +37,8 @@ EventListenerTouchOneByOne* recorder(Journal& journal, const std::string& name, 
     return listener;
 }
 
-EventListenerTouchOneByOne* listenOn(Node* node, Journal& journal, const std::string& name, bool claims = true,
-                                     bool swallows = false) {
+EventListenerTouchOneByOne* listenOn(Node* node, Journal& journal, const std::string& name,
+                                     bool claims = true, bool swallows = false) {
     EventListenerTouchOneByOne* listener = recorder(journal, name, claims, swallows);
     dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
     return listener;
@@ -79,7 +81,7 @@ protected:
 
 TEST_F(EventsTest, SceneGraphOrderIsTopmostFirstByGlobalZThenTreeOrder) {
     Node* root = scene();
-    Node* raised = child(root);  // added first, but drawn last through global z
+    Node* raised = child(root);       // added first, but drawn last through global z
     Node* under = child(raised, -3);  // global z is per node: this one stays in the tree order
     raised->setGlobalZOrder(10.0f);
     Node* first = child(root);
@@ -90,8 +92,8 @@ TEST_F(EventsTest, SceneGraphOrderIsTopmostFirstByGlobalZThenTreeOrder) {
     Node* highLocal = child(root, 5);  // added last but drawn above its siblings
 
     const std::vector<std::pair<Node*, std::string>> nodes = {
-        {root, "scene"}, {raised, "raised"}, {under, "under"},   {first, "first"},     {parent, "parent"},
-        {behind, "behind"}, {front, "front"}, {later, "later"}, {highLocal, "highLocal"}};
+        {root, "scene"},    {raised, "raised"}, {under, "under"}, {first, "first"},        {parent, "parent"},
+        {behind, "behind"}, {front, "front"},   {later, "later"}, {highLocal, "highLocal"}};
     for (const auto& [node, name] : nodes) listenOn(node, journal, name, false);
 
     tap();
@@ -137,7 +139,7 @@ TEST_F(EventsTest, FixedPrioritiesSurroundTheSceneGraphAndKeepRegistrationOrder)
     listenOn(shared, journal, "shared-b", false);
 
     tap();
-    const Journal expected = {"minus5:began", "minus1:began",   "minus1-again:began", "node:began",
+    const Journal expected = {"minus5:began",   "minus1:began",   "minus1-again:began", "node:began",
                               "shared-a:began", "shared-b:began", "plus1:began",        "plus3:began"};
     EXPECT_EQ(journal, expected);
 }
@@ -525,7 +527,9 @@ TEST_F(EventsTest, ASecondFingerIsIgnoredWhileOneIsDown) {
 TEST_F(EventsTest, MultipleTouchesWhenTheViewEnablesThem) {
     Director::getInstance()->getOpenGLView()->setMultipleTouchEnabled(true);
     EventListenerTouchOneByOne* listener = listenOn(scene(), journal, "scene");
-    listener->onTouchEnded = [this](Touch* touch, Event*) { journal.push_back("ended " + std::to_string(touch->getID())); };
+    listener->onTouchEnded = [this](Touch* touch, Event*) {
+        journal.push_back("ended " + std::to_string(touch->getID()));
+    };
     touchBegin(Vec2(10, 10), 0);
     touchBegin(Vec2(50, 50), 1);
     touchEnd(Vec2(50, 50), 1);
