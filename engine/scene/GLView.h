@@ -52,7 +52,7 @@ private:
     ResolutionPolicy _policy = ResolutionPolicy::EXACT_FIT;
     float _scaleX = 1.0f;
     float _scaleY = 1.0f;
-    bool _multiTouch = true;
+    bool _multiTouch = false;  // one finger at a time unless the game asks for more
 };
 
 }  // namespace ek

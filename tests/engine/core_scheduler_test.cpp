@@ -179,8 +179,8 @@ TEST_F(SchedulerTest, FunctionsQueuedFromAnotherThreadRunOnTheNextTick) {
 TEST_F(SchedulerTest, ActionStartsAtRunActionAndFirstStepsOnTheNextTick) {
     std::vector<std::string> log;
     Node* n = addNode();
-    auto* a = ProbeAction::create(1.0f, &log);
-    n->runAction(a);
+    RefPtr<ProbeAction> a = ProbeAction::create(1.0f, &log);
+    n->runAction(a.get());
     EXPECT_EQ(log, (std::vector<std::string>{"start"}));
     tick();
     EXPECT_NEAR(a->lastT, 1.0f / 60.0f, 1e-5f);
@@ -197,11 +197,11 @@ TEST_F(SchedulerTest, ActionStartsAtRunActionAndFirstStepsOnTheNextTick) {
 TEST_F(SchedulerTest, ZeroAndNegativeDurationsEndOnTheFirstStep) {
     std::vector<std::string> log;
     Node* n = addNode();
-    auto* zero = ProbeAction::create(0.0f, &log);
-    auto* negative = ProbeAction::create(-2.0f, &log);
+    RefPtr<ProbeAction> zero = ProbeAction::create(0.0f, &log);
+    RefPtr<ProbeAction> negative = ProbeAction::create(-2.0f, &log);
     EXPECT_EQ(negative->getDuration(), 0.0f);
-    n->runAction(zero);
-    n->runAction(negative);
+    n->runAction(zero.get());
+    n->runAction(negative.get());
     EXPECT_EQ(n->getNumberOfRunningActions(), 2u);
     tick();
     EXPECT_EQ(n->getNumberOfRunningActions(), 0u);
