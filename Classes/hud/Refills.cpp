@@ -1,0 +1,135 @@
+#include "hud/Refills.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <ctime>
+
+#include "base/Log.h"
+#include "hud/Balances.h"
+#include "platform/Seams.h"
+#include "rewards/DailyChallenge.h"
+#include "storage/Settings.h"
+
+namespace {
+
+const int kRefillPeriodSeconds = 180;
+const int kRefillCap = 50;
+const int kNamedWaitSeconds = 300;
+const int kMaxPeriods = 400 * 86400 / kRefillPeriodSeconds;
+const char* const kToyStampPrefix = "ShopGlobalTimer";
+const char* const kToyStampSuffix = "1";
+const char* const kLaunchStampPrefix = "ShopGlobalTimer";
+
+// The five field keys of a stamp: prefix + "SavedMonth" ... + suffix.
+struct StampKeys {
+    std::string month, day, hour, minute, second;
+
+    StampKeys(const std::string& prefix, const std::string& suffix)
+        : month(prefix + "SavedMonth" + suffix),
+          day(prefix + "SavedMonthOfTheDay" + suffix),
+          hour(prefix + "SavedHour" + suffix),
+          minute(prefix + "SavedMin" + suffix),
+          second(prefix + "SavedSec" + suffix) {}
+};
+
+StampKeys toyStamp() { return StampKeys(kToyStampPrefix, kToyStampSuffix); }
+StampKeys namedStamp(const std::string& name) { return StampKeys(name + "Timer", ""); }
+
+void writeStampNow(const StampKeys& keys) {
+    const std::tm now = ek::Time::localTime();
+    ek::Settings& store = ek::Settings::getInstance();
+    store.setIntegerForKey(keys.month, now.tm_mon);
+    store.setIntegerForKey(keys.day, now.tm_mday);
+    store.setIntegerForKey(keys.hour, now.tm_hour);
+    store.setIntegerForKey(keys.minute, now.tm_min);
+    store.setIntegerForKey(keys.second, now.tm_sec);
+    store.flush();
+}
+
+// Days from 1970-01-01 to a proleptic Gregorian date (month 1-12).
+int64_t daysFromCivil(int64_t year, int64_t month, int64_t day) {
+    year -= month <= 2 ? 1 : 0;
+    const int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const int64_t yearOfEra = year - era * 400;
+    const int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}
+
+// Seconds of a broken-down wall-clock time on one linear scale, carrying out-of-range fields into the
+// next one as the C library's normalising conversion does. Differences of two such values are the
+// elapsed time between them at one fixed UTC offset, which is how the stamp is rebuilt (with the
+// current daylight-saving state).
+int64_t wallClockSeconds(int64_t year, int64_t month0, int64_t day, int64_t hour, int64_t minute,
+                         int64_t second) {
+    year += month0 >= 0 ? month0 / 12 : -((11 - month0) / 12);
+    month0 -= 12 * (month0 >= 0 ? month0 / 12 : -((11 - month0) / 12));
+    const int64_t days = daysFromCivil(year, month0 + 1, 1) + (day - 1);
+    return days * 86400 + hour * 3600 + minute * 60 + second;
+}
+
+double secondsSince(const StampKeys& keys) {
+    const std::tm now = ek::Time::localTime();
+    ek::Settings& store = ek::Settings::getInstance();
+    const int month = store.getIntegerForKey(keys.month);
+    const int day = store.getIntegerForKey(keys.day);
+    const int hour = store.getIntegerForKey(keys.hour);
+    const int minute = store.getIntegerForKey(keys.minute);
+    const int second = store.getIntegerForKey(keys.second);
+
+    const int64_t year = now.tm_year + 1900;
+    const int64_t nowSeconds =
+        wallClockSeconds(year, now.tm_mon, now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
+    int64_t elapsed = nowSeconds - wallClockSeconds(year, month, day, hour, minute, second);
+    if (elapsed < 0) {
+        // The year is not stored: a stamp "after now" was written before the last New Year.
+        elapsed = nowSeconds - wallClockSeconds(year - 1, month, day, hour, minute, second);
+    }
+    return static_cast<double>(elapsed);
+}
+
+}  // namespace
+
+float InitToysUsingTime() {
+    if (getTotalToys() > kRefillCap - 1) return 0.0f;
+
+    const double elapsed = secondsSince(toyStamp());
+    const double total = elapsed / kRefillPeriodSeconds;
+    ek::log("total=%f", total);
+
+    if (total > 0) {
+        // A sound stamp is read as at most a year and a bit old; the bound only keeps corrupted
+        // fields from overflowing the counts.
+        const int periods = static_cast<int>(std::min(std::floor(total), double(kMaxPeriods)));
+        // Anything beyond the cap is cut below, so crediting more than the cap changes nothing.
+        addTotalToys(std::min(periods, kRefillCap));
+        addSagaChallengePoints(periods);
+    }
+    if (getTotalToys() > kRefillCap) {
+        ek::Settings& store = ek::Settings::getInstance();
+        store.setIntegerForKey("TotalToys", kRefillCap);
+        store.flush();
+        writeStampNow(toyStamp());
+    }
+    if (elapsed >= kRefillPeriodSeconds || elapsed < 0) {
+        writeStampNow(toyStamp());
+        return static_cast<float>(kRefillPeriodSeconds);
+    }
+    return static_cast<float>(elapsed);
+}
+
+void setSystemTime(const std::string& name) { writeStampNow(namedStamp(name)); }
+
+float getSystemTime(const std::string& name) {
+    const double elapsed = secondsSince(namedStamp(name));
+    if (elapsed >= kNamedWaitSeconds) {
+        ek::Settings& store = ek::Settings::getInstance();
+        store.setBoolForKey("TimeOver_" + name, true);
+        store.flush();
+    }
+    // A wait that is over has nothing left; one can never have more than its full length left.
+    return static_cast<float>(std::clamp(kNamedWaitSeconds - elapsed, 0.0, double(kNamedWaitSeconds)));
+}
+
+void setTime() { writeStampNow(StampKeys(kLaunchStampPrefix, "")); }

@@ -1,0 +1,24 @@
+// Wall-clock waits that survive closing the program: the toy refill (one toy per 180 s up to 50), the
+// named five-minute waits of the store, and the stamp of the first launch.
+//
+// A stamp is five int settings (month 0-11, day of the month, hour, minute, second) of the local time,
+// without the year. The elapsed time rebuilds the stamp in the current year, normalising out-of-range
+// fields (a stamp never written, month 0 day 0, is the last day of December of the year before). A
+// stamp that would lie after now was written in an earlier year, across New Year, and is read as
+// last year's; so elapsed times are never negative. The clock comes from ek::Time.
+#pragma once
+
+#include <string>
+
+// Credits the toys earned since the refill stamp (one daily saga point per whole period) and answers
+// the seconds already spent of the current period, 0 to 180 (180 once the stamp has been renewed), or
+// 0 when the balance is already 50 or more.
+float InitToysUsingTime();
+
+// Starts or restarts the wait of `name`; "TimeOver_<name>" is left as it is.
+void setSystemTime(const std::string& name);
+// Seconds left of the wait of `name`, 0 to 300; sets "TimeOver_<name>" once 300 s have passed.
+float getSystemTime(const std::string& name);
+
+// Stores the first-launch stamp ("ShopGlobalTimerSaved..."); nothing reads it back.
+void setTime();

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include "../areas/AreaTestFixture.h"
+#include "hud/Tunings.h"
+
+namespace {
+
+using TuningsTest = ektest::AreaTest;
+
+void playing(int area, int level) {
+    CurrentPhase = area;
+    CurrentLevel = level;
+}
+
+// The level clocks of the levels' own customer counts, as minutes:seconds.
+TEST_F(TuningsTest, LevelClockOfEveryAreaAtTheBandEdges) {
+    const struct {
+        int area, level, customers, minutes, seconds;
+    } rows[] = {
+        {1, 1, 4, 1, 0},   {1, 2, 6, 1, 50},  {1, 3, 8, 4, 59},   {1, 8, 17, 6, 59},
+        {1, 20, 34, 12, 59}, {1, 21, 36, 10, 59}, {1, 30, 52, 15, 59},
+        {2, 1, 4, 1, 33},  {2, 2, 6, 2, 59},  {2, 3, 8, 4, 59},   {2, 8, 17, 9, 59},
+        {2, 20, 34, 18, 59}, {2, 21, 36, 23, 59}, {2, 30, 52, 33, 59},
+        {3, 1, 4, 4, 33},  {3, 2, 6, 5, 59},  {3, 3, 8, 7, 59},   {3, 8, 17, 10, 59},
+        {3, 20, 34, 18, 59}, {3, 21, 36, 17, 59}, {3, 30, 52, 23, 59},
+        {4, 1, 4, 2, 59},  {4, 2, 6, 3, 59},  {4, 3, 8, 5, 59},   {4, 8, 17, 13, 59},
+        {4, 20, 34, 27, 59}, {4, 21, 36, 32, 59}, {4, 30, 52, 46, 59},
+        {5, 1, 4, 1, 0},   {5, 2, 6, 1, 50},  {5, 3, 8, 4, 59},   {5, 8, 17, 5, 59},
+        {5, 20, 34, 12, 59}, {5, 21, 36, 10, 59}, {5, 30, 52, 15, 59},
+    };
+    for (const auto& r : rows) {
+        playing(r.area, r.level);
+        EXPECT_EQ(getMinutes(r.customers), r.minutes) << "area " << r.area << " level " << r.level;
+        EXPECT_EQ(getSecond(r.customers), r.seconds) << "area " << r.area << " level " << r.level;
+    }
+}
+
+TEST_F(TuningsTest, MoreCustomerPowerLengthensTheClock) {
+    playing(1, 1);
+    EXPECT_EQ(getMinutes(7), 1);
+    EXPECT_EQ(getSecond(7), 59);
+}
+
+TEST_F(TuningsTest, AreaThreeMinutesUseIntegerDivisionsAndSecondsRealOnes) {
+    playing(3, 3);
+    EXPECT_EQ(getMinutes(8), 7);   // (8 div 2) x 1.1 = 4.4, + 3
+    EXPECT_EQ(getMinutes(9), 7);   // 9 div 2 is still 4
+    EXPECT_EQ(getSecond(9), 59);
+    playing(3, 8);
+    EXPECT_EQ(getMinutes(15), 10);  // 5 x 1.4 is 7 in single precision too
+}
+
+TEST_F(TuningsTest, SecondsNeverGoNegativeForSmallCounts) {
+    for (int area = 1; area <= 5; ++area) {
+        for (int level : {1, 2, 3, 8, 21}) {
+            playing(area, level);
+            for (int n = 0; n <= 60; ++n) {
+                EXPECT_GE(getSecond(n), 0) << area << " " << level << " " << n;
+                EXPECT_LE(getSecond(n), 59) << area << " " << level << " " << n;
+            }
+        }
+    }
+    playing(1, 1);
+    EXPECT_EQ(getMinutes(3), 0);
+    EXPECT_EQ(getSecond(3), 0);  // x = 0.75 would give -25
+    EXPECT_EQ(getSecond(0), 0);
+}
+
+TEST_F(TuningsTest, PatienceBandsSplitDifferentlyInAreaOne) {
+    const struct {
+        int area, level;
+        float seconds;
+    } rows[] = {
+        {1, 2, 30}, {1, 3, 45}, {1, 7, 45}, {1, 8, 55}, {1, 13, 55}, {1, 14, 50}, {1, 19, 50}, {1, 20, 50},
+        {1, 21, 60}, {1, 30, 60}, {2, 1, 40}, {2, 19, 70}, {2, 20, 80}, {3, 2, 80}, {3, 3, 90},
+        {4, 7, 50}, {4, 8, 60}, {4, 20, 70}, {5, 13, 50}, {5, 20, 60}, {5, 30, 60},
+    };
+    for (const auto& r : rows) {
+        playing(r.area, r.level);
+        EXPECT_FLOAT_EQ(getPassionsOfCustomer(999), r.seconds) << r.area << " " << r.level;
+    }
+}
+
+TEST_F(TuningsTest, GreenBarFactorByBand) {
+    const struct {
+        int area, level;
+        float factor;
+    } rows[] = {
+        {1, 2, 0.1f}, {1, 3, 0.15f}, {1, 19, 0.2f}, {1, 20, 0.3f}, {2, 20, 0.4f}, {2, 8, 0.35f},
+        {3, 7, 0.2f}, {3, 8, 0.25f}, {4, 2, 0.2f}, {4, 7, 0.25f}, {4, 8, 0.2f}, {4, 19, 0.2f},
+        {4, 20, 0.35f}, {5, 30, 0.3f},
+    };
+    for (const auto& r : rows) {
+        playing(r.area, r.level);
+        EXPECT_FLOAT_EQ(getGreenProgressPassionsOfCusomer(1), r.factor) << r.area << " " << r.level;
+    }
+}
+
+TEST_F(TuningsTest, DelayAndWalkingSpeeds) {
+    const float delays[] = {3, 5, 3, 3, 3};
+    for (int area = 1; area <= 5; ++area) {
+        playing(area, 17);
+        EXPECT_FLOAT_EQ(getDelayBetweenCustomer(1), delays[area - 1]);
+    }
+    for (int power : {-1, 1, 2, 3, 4}) {
+        PowerUp = power;
+        EXPECT_FLOAT_EQ(getWalkingSpeedDoctor(1), 0.015f) << power;
+        EXPECT_FLOAT_EQ(getWalkingSpeedCustomer(1), 0.02f);
+    }
+    PowerUp = 0;
+    EXPECT_FLOAT_EQ(getWalkingSpeedDoctor(1), 0.005f);
+    EXPECT_FLOAT_EQ(getWalkingSpeedCustomer(1), 0.02f);
+}
+
+TEST_F(TuningsTest, OutOfRangeAreaAndLevelFallBackToTheNearestRow) {
+    playing(0, 0);
+    EXPECT_FLOAT_EQ(getPassionsOfCustomer(0), 30.0f);
+    EXPECT_EQ(getMinutes(4), 1);
+    playing(9, 45);
+    EXPECT_FLOAT_EQ(getPassionsOfCustomer(0), 60.0f);
+    EXPECT_FLOAT_EQ(getDelayBetweenCustomer(0), 3.0f);
+}
+
+}  // namespace
