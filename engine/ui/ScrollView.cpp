@@ -221,16 +221,20 @@ void ScrollView::moved(Touch* touch, Widget* child) {
     _lastDragPoint = point;
     if (!horizontal) delta.x = 0.0f;
     if (!vertical) delta.y = 0.0f;
-    Vec2 origin = innerOrigin();
-    if (_bounce) {
-        const Vec2 low = minOrigin();
-        if (origin.x < low.x || origin.x > 0.0f) delta.x *= 0.5f;
-        if (origin.y < low.y || origin.y > 0.0f) delta.y *= 0.5f;
-        origin += delta;
-    } else {
-        origin = clampOrigin(origin + delta);
+    const Vec2 origin = innerOrigin();
+    if (!_bounce) {
+        setInnerOrigin(clampOrigin(origin + delta));
+        return;
     }
-    setInnerOrigin(origin);
+    // Past a bound the content follows the finger at half speed: move in "finger space", where
+    // every unit beyond a bound counts twice, and map back.
+    const Vec2 low = minOrigin();
+    auto follow = [](float at, float by, float lo) {
+        float finger = at < lo ? lo + (at - lo) * 2.0f : (at > 0.0f ? at * 2.0f : at);
+        finger += by;
+        return finger < lo ? lo + (finger - lo) * 0.5f : (finger > 0.0f ? finger * 0.5f : finger);
+    };
+    setInnerOrigin(Vec2(follow(origin.x, delta.x, low.x), follow(origin.y, delta.y, low.y)));
 }
 
 void ScrollView::released(Touch* touch) {
