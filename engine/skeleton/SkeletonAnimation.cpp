@@ -127,7 +127,7 @@ std::unique_ptr<TrackEntry> SkeletonAnimation::makeEntry(int trackIndex, const s
         logError("Skeleton: track %d is out of range", trackIndex);
         return nullptr;
     }
-    const Animation* animation = _data->findAnimation(name);
+    const SkeletonClip* animation = _data->findAnimation(name);
     if (!animation) {
         logError("Skeleton: animation not found: %s", name.c_str());
         return nullptr;
@@ -219,7 +219,7 @@ void SkeletonAnimation::clearTracks() {
     drain();
 }
 
-const Animation* SkeletonAnimation::findAnimation(const std::string& name) const {
+const SkeletonClip* SkeletonAnimation::findAnimation(const std::string& name) const {
     return _data->findAnimation(name);
 }
 
@@ -340,24 +340,24 @@ void SkeletonAnimation::applyAnimations() {
         const TrackEntry* entry = track.current.get();
         if (!entry) continue;
         const float time = entry->getAnimationTime();
-        for (const Animation::Timeline& timeline : entry->_animation->getTimelines()) {
+        for (const SkeletonClip::Timeline& timeline : entry->_animation->getTimelines()) {
             float a = 0.0f;
             float b = 0.0f;
-            Animation::sample(timeline, time, a, b);
+            SkeletonClip::sample(timeline, time, a, b);
             const auto target = static_cast<std::size_t>(timeline.target);
             switch (timeline.property) {
-                case Animation::Property::Rotate:
+                case SkeletonClip::Property::Rotate:
                     _bones[target].rotation = _bones[target]._data->rotation + a;
                     break;
-                case Animation::Property::Translate:
+                case SkeletonClip::Property::Translate:
                     _bones[target].x = _bones[target]._data->x + a;
                     _bones[target].y = _bones[target]._data->y + b;
                     break;
-                case Animation::Property::Scale:
+                case SkeletonClip::Property::Scale:
                     _bones[target].scaleX = _bones[target]._data->scaleX * a;
                     _bones[target].scaleY = _bones[target]._data->scaleY * b;
                     break;
-                case Animation::Property::Alpha:
+                case SkeletonClip::Property::Alpha:
                     _slots[target].color.a = a;
                     break;
             }

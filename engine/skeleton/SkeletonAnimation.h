@@ -101,7 +101,7 @@ class TrackEntry {
 public:
     using Listener = std::function<void(TrackEntry*)>;
 
-    const Animation* getAnimation() const { return _animation; }
+    const SkeletonClip* getAnimation() const { return _animation; }
     const std::string& getAnimationName() const { return _animation->getName(); }
     int getTrackIndex() const { return _trackIndex; }
     bool getLoop() const { return _loop; }
@@ -117,7 +117,7 @@ public:
 
 private:
     friend class SkeletonAnimation;
-    const Animation* _animation = nullptr;
+    const SkeletonClip* _animation = nullptr;
     int _trackIndex = 0;
     bool _loop = false;
     float _delay = 0.0f;
@@ -149,7 +149,7 @@ public:
     TrackEntry* getCurrent(int trackIndex = 0) const;
     void clearTracks();
     void clearTrack(int trackIndex = 0);
-    const Animation* findAnimation(const std::string& name) const;
+    const SkeletonClip* findAnimation(const std::string& name) const;
     void setTimeScale(float scale) { _timeScale = scale; }
     float getTimeScale() const { return _timeScale; }
 

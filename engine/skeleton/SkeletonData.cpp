@@ -150,9 +150,9 @@ const AtlasRegion* Atlas::findRegion(const std::string& name) const {
     return nullptr;
 }
 
-// --- Animation ---
+// --- SkeletonClip ---
 
-void Animation::sample(const Timeline& timeline, float time, float& a, float& b) {
+void SkeletonClip::sample(const Timeline& timeline, float time, float& a, float& b) {
     const std::vector<CurveKey>& keys = timeline.keys;
     if (keys.empty()) {
         a = b = 0.0f;
@@ -270,7 +270,7 @@ std::shared_ptr<SkeletonData> SkeletonData::createFromJson(const std::string& js
     if (const JsonValue* animations = member(doc, "animations")) {
         if (!animations->IsArray()) return fail("animations is not a list");
         for (const JsonValue& a : animations->GetArray()) {
-            Animation animation;
+            SkeletonClip animation;
             animation._name = text(a, "name");
             if (animation._name.empty()) return fail("an animation without a name");
             float lastKey = 0.0f;
@@ -300,19 +300,19 @@ std::shared_ptr<SkeletonData> SkeletonData::createFromJson(const std::string& js
                     }
                     struct Kind {
                         const char* key;
-                        Animation::Property property;
+                        SkeletonClip::Property property;
                         const char* first;
                         const char* second;
                         float defaultValue;
                         float valueScale;
                     };
-                    const Kind kinds[] = {{"rotate", Animation::Property::Rotate, "angle", nullptr, 0.0f, 1.0f},
-                                          {"translate", Animation::Property::Translate, "x", "y", 0.0f, scale},
-                                          {"scale", Animation::Property::Scale, "x", "y", 1.0f, 1.0f}};
+                    const Kind kinds[] = {{"rotate", SkeletonClip::Property::Rotate, "angle", nullptr, 0.0f, 1.0f},
+                                          {"translate", SkeletonClip::Property::Translate, "x", "y", 0.0f, scale},
+                                          {"scale", SkeletonClip::Property::Scale, "x", "y", 1.0f, 1.0f}};
                     for (const Kind& kind : kinds) {
                         const JsonValue* list = member(entry.value, kind.key);
                         if (!list) continue;
-                        Animation::Timeline timeline{kind.property, bone, {}};
+                        SkeletonClip::Timeline timeline{kind.property, bone, {}};
                         if (!readKeys(*list, kind.first, kind.second, kind.defaultValue, kind.defaultValue,
                                       kind.valueScale, timeline.keys)) {
                             return fail("animation " + animation._name + " has bad keys");
@@ -330,7 +330,7 @@ std::shared_ptr<SkeletonData> SkeletonData::createFromJson(const std::string& js
                     }
                     const JsonValue* list = member(entry.value, "alpha");
                     if (!list) continue;
-                    Animation::Timeline timeline{Animation::Property::Alpha, slot, {}};
+                    SkeletonClip::Timeline timeline{SkeletonClip::Property::Alpha, slot, {}};
                     if (!readKeys(*list, "value", nullptr, 1.0f, 0.0f, 1.0f, timeline.keys)) {
                         return fail("animation " + animation._name + " has bad keys");
                     }
@@ -371,8 +371,8 @@ int SkeletonData::findSlotIndex(const std::string& name) const {
     return -1;
 }
 
-const Animation* SkeletonData::findAnimation(const std::string& name) const {
-    for (const Animation& a : _animations) {
+const SkeletonClip* SkeletonData::findAnimation(const std::string& name) const {
+    for (const SkeletonClip& a : _animations) {
         if (a.getName() == name) return &a;
     }
     return nullptr;

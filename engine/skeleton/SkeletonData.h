@@ -97,7 +97,7 @@ struct CurveKey {
     bool stepped = false;
 };
 
-class Animation {
+class SkeletonClip {
 public:
     enum class Property { Rotate, Translate, Scale, Alpha };
     struct Timeline {
@@ -131,7 +131,7 @@ public:
 
     const std::vector<BoneData>& getBones() const { return _bones; }
     const std::vector<SlotData>& getSlots() const { return _slots; }
-    const std::vector<Animation>& getAnimations() const { return _animations; }
+    const std::vector<SkeletonClip>& getAnimations() const { return _animations; }
     // Skin name -> (slot index -> attachment name).
     const std::map<std::string, std::map<int, std::string>>& getSkins() const { return _skins; }
     const Atlas* getAtlas() const { return _atlas.get(); }
@@ -141,12 +141,12 @@ public:
     // First match in list order; -1 / null when absent.
     int findBoneIndex(const std::string& name) const;
     int findSlotIndex(const std::string& name) const;
-    const Animation* findAnimation(const std::string& name) const;
+    const SkeletonClip* findAnimation(const std::string& name) const;
 
 private:
     std::vector<BoneData> _bones;
     std::vector<SlotData> _slots;
-    std::vector<Animation> _animations;
+    std::vector<SkeletonClip> _animations;
     std::map<std::string, std::map<int, std::string>> _skins;
     std::shared_ptr<Atlas> _atlas;
     float _width = 0.0f;
