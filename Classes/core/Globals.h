@@ -6,6 +6,7 @@
 // value, so each test begins from the state of a freshly loaded library.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <string>
@@ -59,7 +60,7 @@ extern float HeightAdjust;      // 0
 extern float NotchPixel;        // 0
 extern float GlobalSizeX;       // 0
 extern float GlobalSizeY;       // 0
-extern float ScalePixels;       // 100
+extern std::atomic<float> ScalePixels;  // 100; also written by a Java callback
 extern ek::Vec2 LevelScreenPos;  // (0, 0)
 extern ek::SpriteFrameCache* frameCache;  // null
 extern float BtnScaleY;                 // 1.0
@@ -74,11 +75,13 @@ extern ek::Vec2 DiamondDestination;  // (0, 0)
 extern ek::Vec2 ToyDestination;      // (0, 0)
 
 // Ads, Java part and asset pack.
-extern GameTimePoint GreateJobTime;  // epoch
-extern bool isSignIn;                // false
-extern int DW_Percentage;            // 0
-extern bool isDownloadCancel;        // false
-extern std::string AssetPackState;   // empty
+// The Java callbacks run on the Java thread: the scalars they write are atomics; the string and the
+// time point are handed to the engine thread and written there.
+extern GameTimePoint GreateJobTime;       // epoch
+extern std::atomic<bool> isSignIn;        // false
+extern std::atomic<int> DW_Percentage;    // 0
+extern std::atomic<bool> isDownloadCancel;  // false
+extern std::string AssetPackState;        // empty
 extern std::vector<std::string> AssetPackNameList;  // empty
 extern std::vector<std::string> LeaderboardId;      // empty
 
