@@ -336,6 +336,8 @@ TEST_F(EngineThreadTest, ACallbackFromTheJavaThreadReachesEngineStateOnTheNextTi
     // A callback shaped like the exported ones, that hands its engine work to the engine thread.
     static std::atomic<int> s_calls{0};
     static std::string s_folder;
+    s_calls = 0;
+    s_folder.clear();
     auto& registry = ek::CallbackRegistry::getInstance();
     ASSERT_TRUE(registry.addExported(
         "probeSearchPath", +[](JNIEnv* env, jobject, jstring folder) {
