@@ -97,6 +97,7 @@ struct CurveKey {
     bool stepped = false;
 };
 
+// One named animation of a skeleton: its duration and keyed timelines.
 class SkeletonClip {
 public:
     enum class Property { Rotate, Translate, Scale, Alpha };
