@@ -97,6 +97,7 @@ void Scheduler::runOnEngineThread(std::function<void()> fn) {
 }
 
 void Scheduler::runQueuedFunctions() {
+    _engineThread.store(std::this_thread::get_id());
     std::vector<std::function<void()>> queued;
     {
         std::lock_guard<std::mutex> lock(_queueMutex);

@@ -17,12 +17,14 @@
 // threshold (within TIME_EPSILON, so 60 ticks of 1/60 s reach one second).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -57,6 +59,9 @@ public:
 
     // Thread-safe: runs fn on the engine thread at the start of the next tick.
     void runOnEngineThread(std::function<void()> fn);
+    // True on the thread that runs the ticks (the last one to run the queued functions); false on
+    // every thread before the first tick. Lets code called from any thread act at once when it may.
+    bool isEngineThread() const { return _engineThread.load() == std::this_thread::get_id(); }
 
     // One tick of updates and timers (the Director runs actions between the queue and these).
     void runQueuedFunctions();
@@ -100,6 +105,7 @@ private:
     bool _dirty = false;
     std::mutex _queueMutex;
     std::vector<std::function<void()>> _queue;
+    std::atomic<std::thread::id> _engineThread{};
 };
 
 }  // namespace ek
