@@ -57,14 +57,16 @@ Color4B Canvas::getPixel(int x, int y) const {
 
 std::vector<unsigned char> Canvas::toImageData() const {
     std::vector<unsigned char> out(_pixels.size());
-    for (int row = 0; row < _height; ++row) {
-        for (int x = 0; x < _width; ++x) {
-            const Color4B c = getPixel(x, _height - 1 - row);
-            unsigned char* o = &out[(static_cast<std::size_t>(row) * _width + x) * 4];
-            o[0] = c.r;
-            o[1] = c.g;
-            o[2] = c.b;
-            o[3] = c.a;
+    // Rows are stored top first already; only translucent pixels need dividing by alpha.
+    for (std::size_t i = 0; i < _pixels.size(); i += 4) {
+        const uint8_t a = _pixels[i + 3];
+        if (a == 255) {
+            std::copy(&_pixels[i], &_pixels[i] + 4, &out[i]);
+        } else if (a != 0) {
+            for (int c = 0; c < 3; ++c) {
+                out[i + c] = static_cast<unsigned char>(std::min(255L, std::lround(_pixels[i + c] * 255.0 / a)));
+            }
+            out[i + 3] = a;
         }
     }
     return out;
