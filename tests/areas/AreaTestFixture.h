@@ -33,7 +33,7 @@ protected:
         ek::Random::setSource({[script] {
             if (script->empty()) {
                 ADD_FAILURE() << "more random draws than scripted";
-                return uint32_t(0);
+                return uint32_t(0xFFFFFFFFu);  // accepted by every bounded pick, so no pick loops
             }
             const uint32_t value = script->front();
             script->pop_front();
