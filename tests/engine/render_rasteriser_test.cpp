@@ -176,6 +176,22 @@ TEST_F(RasteriserTest, RotatedSheetFramesDrawUpright) {
     EXPECT_EQ(alphaAt(rt, 25, 5), 0);
 }
 
+TEST_F(RasteriserTest, TrimmedFramesDrawAtTheirOffsetAndFlipWithTheBox) {
+    // A 10 x 10 trimmed rectangle inside a 30 x 30 original, moved 5 right of the centre.
+    ek::Texture2D* texture = solid(10, 10, Color4B(255, 255, 0, 255));
+    ek::SpriteFrame* frame = ek::SpriteFrame::createWithTexture(texture, ek::Rect(0, 0, 10, 10), false,
+                                                                ek::Vec2(5, 0), ek::Size(30, 30));
+    Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+    sprite->setPosition(50, 50);  // box 35..65; trimmed part x 50..60, y 45..55
+    RenderTexture* rt = render(sprite);
+    EXPECT_EQ(alphaAt(rt, 55, 50), 255);
+    EXPECT_EQ(alphaAt(rt, 45, 50), 0);
+    sprite->setFlippedX(true);  // mirrored inside the box: x 40..50
+    rt = render(sprite);
+    EXPECT_EQ(alphaAt(rt, 45, 50), 255);
+    EXPECT_EQ(alphaAt(rt, 55, 50), 0);
+}
+
 TEST_F(RasteriserTest, ClippingShowsContentOnlyWhereTheStencilPasses) {
     // Stencil: the left half of a 40 x 40 block centred at (50, 50); content: a full 100 x 100 block.
     auto build = [&](float threshold, bool inverted) {
