@@ -105,4 +105,7 @@ public:
     static bool isAdVisible();
     static bool isGameAvailable(const char* name);
     static float getNotchPixel();
+
+    // Back to the state at load: the once-per-process update check may reach Java again (tests).
+    static void resetOnceFlags();
 };
