@@ -13,11 +13,17 @@ const int kCustomersPerLevel[30] = {4,  6,  8,  10, 12, 14, 15, 17, 19, 21, 22, 
 
 const int kMoreCustomerPower = 3;
 
-ek::Settings& store() { return ek::Settings::getInstance(); }
+ek::Settings& store() {
+    return ek::Settings::getInstance();
+}
 
-std::string customersKey(int level) { return ek::formatString("%s%d", "NumberOfCustomerInLevel_", level); }
+std::string customersKey(int level) {
+    return ek::formatString("%s%d", "NumberOfCustomerInLevel_", level);
+}
 
-int readInt(const std::string& key) { return store().getIntegerForKey(key); }
+int readInt(const std::string& key) {
+    return store().getIntegerForKey(key);
+}
 
 void writeInt(const std::string& key, int value) {
     store().setIntegerForKey(key, value);
@@ -31,14 +37,19 @@ void writeBool(const std::string& key, bool value) {
 
 }  // namespace
 
-int seededCustomersOfLevel(int level) { return (level >= 1 && level <= 30) ? kCustomersPerLevel[level - 1] : 0; }
+int seededCustomersOfLevel(int level) {
+    return (level >= 1 && level <= 30) ? kCustomersPerLevel[level - 1] : 0;
+}
 
 void seedCustomersPerLevel() {
-    for (int level = 1; level <= 30; ++level) store().setIntegerForKey(customersKey(level), kCustomersPerLevel[level - 1]);
+    for (int level = 1; level <= 30; ++level)
+        store().setIntegerForKey(customersKey(level), kCustomersPerLevel[level - 1]);
     store().flush();
 }
 
-int truncatedPercent(int count, int goal) { return static_cast<int>(exactPercent(count, goal)); }
+int truncatedPercent(int count, int goal) {
+    return static_cast<int>(exactPercent(count, goal));
+}
 
 float exactPercent(int count, int goal) {
     if (goal == 0) return 0.0f;
@@ -175,9 +186,12 @@ std::string AreaSettings<Area>::getUpgradeInfoTitle(int type, int /*ignored*/) {
 }
 
 template <int Area>
-void AreaSettings<Area>::setUpgradeInfo(int type, int status, const std::string& info, const std::string& title) {
-    store().setStringForKey(ek::formatString("Phase%d_Type%d_Status%d_UpgradeInfo", Area, type, status), info);
-    store().setStringForKey(ek::formatString("Phase%d_Type%d_Status%d_UpgradeTitle", Area, type, status), title);
+void AreaSettings<Area>::setUpgradeInfo(int type, int status, const std::string& info,
+                                        const std::string& title) {
+    store().setStringForKey(ek::formatString("Phase%d_Type%d_Status%d_UpgradeInfo", Area, type, status),
+                            info);
+    store().setStringForKey(ek::formatString("Phase%d_Type%d_Status%d_UpgradeTitle", Area, type, status),
+                            title);
     store().flush();
 }
 

@@ -10,7 +10,8 @@ void PowerUnLockAt(int power, bool /*flag*/, int level, int area) {
 }
 
 int getPowerUnlockLevel(int power, int area) {
-    return ek::Settings::getInstance().getIntegerForKey(ek::formatString("Power_Phase_%d_Type_%d", area, power));
+    return ek::Settings::getInstance().getIntegerForKey(
+        ek::formatString("Power_Phase_%d_Type_%d", area, power));
 }
 
 void setMainLevelLock(int area, bool locked) {

@@ -10,7 +10,9 @@ const char* const kDiamondsKey = "TotalDiamond";
 const char* const kToysKey = "TotalToys";
 const char* const kTipsKey = "addTotalTips";
 
-int readInt(const std::string& key) { return ek::Settings::getInstance().getIntegerForKey(key); }
+int readInt(const std::string& key) {
+    return ek::Settings::getInstance().getIntegerForKey(key);
+}
 
 void writeInt(const std::string& key, int value) {
     ek::Settings& store = ek::Settings::getInstance();
@@ -18,9 +20,13 @@ void writeInt(const std::string& key, int value) {
     store.flush();
 }
 
-void addToInt(const std::string& key, int delta) { writeInt(key, readInt(key) + delta); }
+void addToInt(const std::string& key, int delta) {
+    writeInt(key, readInt(key) + delta);
+}
 
-std::string powerKey(int power, int area) { return ek::formatString("Phase_%d_Power_%d", area, power); }
+std::string powerKey(int power, int area) {
+    return ek::formatString("Phase_%d_Power_%d", area, power);
+}
 
 std::string stockPanelKey(int area, int slot) {
     return ek::formatString("Phase1_StockPanel_%d_%d", area, slot);
@@ -28,16 +34,34 @@ std::string stockPanelKey(int area, int slot) {
 
 }  // namespace
 
-int getTotalCoins() { return readInt(kCoinsKey); }
-void addTotalCoins(int delta) { addToInt(kCoinsKey, delta); }
-int getTotalDiamond() { return readInt(kDiamondsKey); }
-void addTotalDiamond(int delta) { addToInt(kDiamondsKey, delta); }
-int getTotalToys() { return readInt(kToysKey); }
-void addTotalToys(int delta) { addToInt(kToysKey, delta); }
+int getTotalCoins() {
+    return readInt(kCoinsKey);
+}
+void addTotalCoins(int delta) {
+    addToInt(kCoinsKey, delta);
+}
+int getTotalDiamond() {
+    return readInt(kDiamondsKey);
+}
+void addTotalDiamond(int delta) {
+    addToInt(kDiamondsKey, delta);
+}
+int getTotalToys() {
+    return readInt(kToysKey);
+}
+void addTotalToys(int delta) {
+    addToInt(kToysKey, delta);
+}
 
-void addTotalTips(int tip) { addToInt(kTipsKey, tip); }
-float getTotalTips() { return static_cast<float>(readInt(kTipsKey)); }
-void ResetTips() { writeInt(kTipsKey, 0); }
+void addTotalTips(int tip) {
+    addToInt(kTipsKey, tip);
+}
+float getTotalTips() {
+    return static_cast<float>(readInt(kTipsKey));
+}
+void ResetTips() {
+    writeInt(kTipsKey, 0);
+}
 
 int getNumberOfPowerAvailable(int power, int area) {
     const std::string key = powerKey(power, area);

@@ -33,8 +33,12 @@ struct StampKeys {
           second(prefix + "SavedSec" + suffix) {}
 };
 
-StampKeys toyStamp() { return StampKeys(kToyStampPrefix, kToyStampSuffix); }
-StampKeys namedStamp(const std::string& name) { return StampKeys(name + "Timer", ""); }
+StampKeys toyStamp() {
+    return StampKeys(kToyStampPrefix, kToyStampSuffix);
+}
+StampKeys namedStamp(const std::string& name) {
+    return StampKeys(name + "Timer", "");
+}
 
 void writeStampNow(const StampKeys& keys) {
     const std::tm now = ek::Time::localTime();
@@ -119,7 +123,9 @@ float InitToysUsingTime() {
     return static_cast<float>(elapsed);
 }
 
-void setSystemTime(const std::string& name) { writeStampNow(namedStamp(name)); }
+void setSystemTime(const std::string& name) {
+    writeStampNow(namedStamp(name));
+}
 
 float getSystemTime(const std::string& name) {
     const double elapsed = secondsSince(namedStamp(name));
@@ -132,4 +138,6 @@ float getSystemTime(const std::string& name) {
     return static_cast<float>(std::clamp(kNamedWaitSeconds - elapsed, 0.0, double(kNamedWaitSeconds)));
 }
 
-void setTime() { writeStampNow(StampKeys(kLaunchStampPrefix, "")); }
+void setTime() {
+    writeStampNow(StampKeys(kLaunchStampPrefix, ""));
+}

@@ -8,9 +8,12 @@ namespace {
 
 const int kAreas = 5;
 
-int areaRow() { return (CurrentPhase >= 1 && CurrentPhase <= kAreas) ? CurrentPhase - 1 : 0; }
+int areaRow() {
+    return (CurrentPhase >= 1 && CurrentPhase <= kAreas) ? CurrentPhase - 1 : 0;
+}
 
 // Patience bands: levels 1-2, 3-7, 8-13, 14-19, 20, 21-30.
+// clang-format off
 const float kPatience[kAreas][6] = {
     {30, 45, 55, 50, 50, 60},  // area 1 splits 8-13 from 14-20, and 20 stays in the lower band
     {40, 60, 70, 70, 80, 80},
@@ -18,6 +21,7 @@ const float kPatience[kAreas][6] = {
     {30, 50, 60, 60, 70, 70},
     {30, 40, 50, 50, 60, 60},
 };
+// clang-format on
 
 int patienceBand(int level) {
     if (level <= 2) return 0;
@@ -29,6 +33,7 @@ int patienceBand(int level) {
 }
 
 // Green-bar bands: levels 1-2, 3-7, 8-19, 20-30.
+// clang-format off
 const float kGreenFactor[kAreas][4] = {
     {0.1f, 0.15f, 0.2f, 0.3f},
     {0.1f, 0.3f, 0.35f, 0.4f},
@@ -36,6 +41,7 @@ const float kGreenFactor[kAreas][4] = {
     {0.2f, 0.25f, 0.2f, 0.35f},
     {0.1f, 0.15f, 0.2f, 0.3f},
 };
+// clang-format on
 
 int greenBand(int level) {
     if (level <= 2) return 0;
@@ -69,6 +75,7 @@ struct ClockTerm {
     }
 };
 
+// clang-format off
 const ClockTerm kMinutes[kAreas][4] = {
     {{4, false, 1.1f, 0}, {2, false, 1.0f, 0}, {3, false, 1.1f, 0}, {4, false, 1.2f, 0}},
     {{3, false, 1.0f, 0}, {2, false, 1.0f, 0}, {2, false, 1.1f, 0}, {2, false, 1.3f, 0}},
@@ -76,8 +83,10 @@ const ClockTerm kMinutes[kAreas][4] = {
     {{2, false, 1.1f, 0}, {2, false, 1.4f, 0}, {2, false, 1.6f, 0}, {2, false, 1.8f, 0}},
     {{4, true, 1.1f, 0}, {2, true, 1.0f, 0}, {3, true, 1.1f, 0}, {4, true, 1.2f, 0}},
 };
+// clang-format on
 
 // The x of the seconds: its own divisions, without area 3's added minutes.
+// clang-format off
 const ClockTerm kSecondsX[kAreas][4] = {
     {{4, false, 1.0f, 0}, {2, false, 1.0f, 0}, {3, false, 1.1f, 0}, {4, false, 1.2f, 0}},
     {{3, false, 1.0f, 0}, {2, false, 1.0f, 0}, {2, false, 1.1f, 0}, {2, false, 1.3f, 0}},
@@ -85,20 +94,29 @@ const ClockTerm kSecondsX[kAreas][4] = {
     {{2, false, 1.1f, 0}, {2, false, 1.4f, 0}, {2, false, 1.6f, 0}, {2, false, 1.8f, 0}},
     {{4, false, 1.0f, 0}, {2, false, 1.0f, 0}, {3, false, 1.1f, 0}, {4, true, 1.2f, 0}},
 };
+// clang-format on
 
 }  // namespace
 
-float getPassionsOfCustomer(int /*level*/) { return kPatience[areaRow()][patienceBand(CurrentLevel)]; }
+float getPassionsOfCustomer(int /*level*/) {
+    return kPatience[areaRow()][patienceBand(CurrentLevel)];
+}
 
 float getGreenProgressPassionsOfCusomer(int /*level*/) {
     return kGreenFactor[areaRow()][greenBand(CurrentLevel)];
 }
 
-float getDelayBetweenCustomer(int /*level*/) { return kDelayBetweenCustomers[areaRow()]; }
+float getDelayBetweenCustomer(int /*level*/) {
+    return kDelayBetweenCustomers[areaRow()];
+}
 
-float getWalkingSpeedCustomer(int /*level*/) { return 0.02f; }
+float getWalkingSpeedCustomer(int /*level*/) {
+    return 0.02f;
+}
 
-float getWalkingSpeedDoctor(int /*level*/) { return PowerUp == 0 ? 0.005f : 0.015f; }
+float getWalkingSpeedDoctor(int /*level*/) {
+    return PowerUp == 0 ? 0.005f : 0.015f;
+}
 
 int getMinutes(int customers) {
     const ClockTerm& term = kMinutes[areaRow()][clockBand(CurrentLevel)];

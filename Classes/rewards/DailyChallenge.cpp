@@ -7,7 +7,9 @@
 
 namespace {
 
-int today() { return ek::Time::localTime().tm_mday; }
+int today() {
+    return ek::Time::localTime().tm_mday;
+}
 
 void raise(const std::string& key, int by) {
     ek::Settings& store = ek::Settings::getInstance();
@@ -17,11 +19,17 @@ void raise(const std::string& key, int by) {
 
 }  // namespace
 
-void DailyservedPatient() { raise(ek::formatString("Treatment Challenge%d%d", today(), CurrentPhase), 1); }
+void DailyservedPatient() {
+    raise(ek::formatString("Treatment Challenge%d%d", today(), CurrentPhase), 1);
+}
 
-void Daily50Medicine() { raise(ek::formatString("Classic Challenge%d", today()), 1); }
+void Daily50Medicine() {
+    raise(ek::formatString("Classic Challenge%d", today()), 1);
+}
 
-void DailySagaChallenge() { addSagaChallengePoints(1); }
+void DailySagaChallenge() {
+    addSagaChallengePoints(1);
+}
 
 void addSagaChallengePoints(int count) {
     if (count <= 0) return;

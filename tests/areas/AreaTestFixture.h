@@ -31,14 +31,18 @@ protected:
         _script = std::make_shared<std::deque<uint32_t>>(values.begin(), values.end());
         auto script = _script;
         ek::Random::setSource({[script] {
-            if (script->empty()) {
-                ADD_FAILURE() << "more random draws than scripted";
-                return uint32_t(0xFFFFFFFFu);  // accepted by every bounded pick, so no pick loops
-            }
-            const uint32_t value = script->front();
-            script->pop_front();
-            return value;
-        }, {}, {}, {}});
+                                   if (script->empty()) {
+                                       ADD_FAILURE() << "more random draws than scripted";
+                                       return uint32_t(
+                                           0xFFFFFFFFu);  // accepted by every bounded pick, so no pick loops
+                                   }
+                                   const uint32_t value = script->front();
+                                   script->pop_front();
+                                   return value;
+                               },
+                               {},
+                               {},
+                               {}});
     }
     std::size_t unusedRandom() const { return _script ? _script->size() : 0; }
 

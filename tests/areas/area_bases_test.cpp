@@ -156,7 +156,8 @@ TEST_F(AreaSettingsTest, UpgradeReadersFollowTheCurrentStatus) {
         const bool priced = status < 3;
         EXPECT_EQ(Area4::getCoin(22), priced ? 100 * (status + 1) : 0) << status;
         EXPECT_EQ(Area4::getUpgradeInfo(22, 99), priced ? "info" + std::to_string(status) : "") << status;
-        EXPECT_EQ(Area4::getUpgradeInfoTitle(22, -5), priced ? "title" + std::to_string(status) : "") << status;
+        EXPECT_EQ(Area4::getUpgradeInfoTitle(22, -5), priced ? "title" + std::to_string(status) : "")
+            << status;
     }
 }
 
@@ -237,8 +238,8 @@ TEST(Percentages, SinglePrecisionCutTowardZero) {
         int count;
         int goal;
         int percent;
-    } cases[] = {{53, 100, 52}, {2, 3, 66}, {1, 3, 33}, {21, 20, 104}, {0, 50, 0},
-                 {150, 50, 300}, {150, 150, 100}, {150, 250, 60}, {1, 50, 2}, {7, 0, 0}};
+    } cases[] = {{53, 100, 52},  {2, 3, 66},      {1, 3, 33},     {21, 20, 104}, {0, 50, 0},
+                 {150, 50, 300}, {150, 150, 100}, {150, 250, 60}, {1, 50, 2},    {7, 0, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(truncatedPercent(c.count, c.goal), c.percent) << c.count << "/" << c.goal;
     }

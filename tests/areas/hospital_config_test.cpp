@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-
 #include "AreaTestFixture.h"
 #include "areas/hospital/InitPhase1.h"
 #include "areas/hospital/Phase1Config.h"
@@ -18,13 +17,13 @@ TEST_F(HospitalTableTest, PositionsOfThePoints) {
         float x, y;
         float workerX, workerY;
     } rows[] = {
-        {1, 359, 422, 297, 457},  {2, 504, 422, 445, 459}, {3, 648, 422, 600, 459},
-        {4, 137, 265, 137, 265},  {9, 974, 136, 974, 136}, {29, 615, 265, 665, 311},
+        {1, 359, 422, 297, 457},  {2, 504, 422, 445, 459},  {3, 648, 422, 600, 459},
+        {4, 137, 265, 137, 265},  {9, 974, 136, 974, 136},  {29, 615, 265, 665, 311},
         {23, 472, 265, 472, 265}, {26, 472, 265, 472, 265}, {27, 408, 265, 408, 265},
         {30, 408, 265, 408, 265}, {35, 840, 410, 840, 410}, {38, 1022, 246, 1022, 246},
-        {50, 764, 56, 764, 56},   {60, 745, 376, 745, 376},
-        {0, 0, 0, 0, 0},          {22, 0, 0, 0, 0},        {37, 0, 0, 0, 0},
-        {66, 0, 0, 0, 0},         {99, 0, 0, 0, 0},        {100, 0, 0, 0, 0},  {-3, 0, 0, 0, 0},
+        {50, 764, 56, 764, 56},   {60, 745, 376, 745, 376}, {0, 0, 0, 0, 0},
+        {22, 0, 0, 0, 0},         {37, 0, 0, 0, 0},         {66, 0, 0, 0, 0},
+        {99, 0, 0, 0, 0},         {100, 0, 0, 0, 0},        {-3, 0, 0, 0, 0},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(table->getDestinationPoints(r.point, false), ek::Vec2(r.x, r.y)) << r.point;
@@ -35,7 +34,8 @@ TEST_F(HospitalTableTest, PositionsOfThePoints) {
 TEST_F(HospitalTableTest, SecondCashQueueLiesOnTheFirstQueuesSpots) {
     Phase1Config* table = Phase1Config::create();
     for (int place = 0; place < 5; ++place) {
-        EXPECT_EQ(table->getDestinationPoints(61 + place, false), table->getDestinationPoints(56 + place, false));
+        EXPECT_EQ(table->getDestinationPoints(61 + place, false),
+                  table->getDestinationPoints(56 + place, false));
     }
     EXPECT_EQ(table->getDestinationPoints(63, false), ek::Vec2(840, 344));
 }
@@ -155,7 +155,7 @@ TEST_F(HospitalSettingsTest, LevelAchievementsFollowTheNewestLevel) {
 }
 
 TEST_F(HospitalSettingsTest, ChairAchievementsCountTheTreatmentChairs) {
-    InitPhase1();  // chair 1 bought, chairs 2 and 3 not
+    InitPhase1();                          // chair 1 bought, chairs 2 and 3 not
     Phase1Config::setUpgradeStatus(4, 3);  // a bed does not count
     Phase1Config::addAchivementUnlockAllChairs();
     EXPECT_EQ(store().getIntegerForKey("addAchivementUnlockAllChairs"), 1);

@@ -43,7 +43,8 @@ TEST_F(MomCareTableTest, PositionsOfThePoints) {
 TEST_F(MomCareTableTest, EightCashQueuePlacesOnFourSpots) {
     Phase2Config* table = Phase2Config::create();
     for (int place = 0; place < 4; ++place) {
-        EXPECT_EQ(table->getDestinationPoints(62 + place, false), table->getDestinationPoints(66 + place, false));
+        EXPECT_EQ(table->getDestinationPoints(62 + place, false),
+                  table->getDestinationPoints(66 + place, false));
     }
 }
 
@@ -139,7 +140,10 @@ TEST_F(MomCareSettingsTest, EachEventCounterHasItsKeyAndProgressIds) {
         {Phase2Config::addAchivementServe100XFruitPh2, "addAchivementServe100XFruit_Phase2", {8, 0}, {1, 0}},
         {Phase2Config::addAchivementServe50XBathPh2, "addAchivementServe50XBath_Phase2", {9, 0}, {2, 0}},
         {Phase2Config::addAchivementCashoutComboPh2, "addAchivementCashoutCombo_Phase2", {12, 0}, {2, 0}},
-        {Phase2Config::addAchivementUnlockAllStoragePh2, "addAchivementUnlockAllStorage_Phase2", {9, 0}, {2, 0}},
+        {Phase2Config::addAchivementUnlockAllStoragePh2,
+         "addAchivementUnlockAllStorage_Phase2",
+         {9, 0},
+         {2, 0}},
     };
     for (const auto& r : rows) {
         r.count();

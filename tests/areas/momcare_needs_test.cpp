@@ -67,12 +67,12 @@ TEST_F(MomCareNeedsTest, LevelsThreeToSixAlternateTheirTwoForms) {
     showEverything();
     // Picks of 3 to 5: 18 gives 3, 16 gives 4, 17 gives 5. Picks of 1 to 2: 16 gives 1, 17 gives 2.
     // k = 0, even: music first, then the table and a pick.
-    EXPECT_EQ(draw(3, {17}), (List{30, 40, 18, 54}));      // 5: the combination
+    EXPECT_EQ(draw(3, {17}), (List{30, 40, 18, 54}));  // 5: the combination
     // k = 1, odd: the table, salad or milk, then the pick.
-    EXPECT_EQ(draw(3, {16, 16}), (List{18, 15, 54}));      // 4 at level 3: juicer not yet, so 54
-    EXPECT_EQ(draw(5, {18}), (List{30, 40, 18, 20}));      // 3: chocolate, in service from 4
-    EXPECT_EQ(draw(5, {17, 16}), (List{18, 21, 60}));      // 4: juicer 1 from level 5
-    EXPECT_EQ(draw(3, {18}), (List{30, 40, 18, 54}));      // 3 at level 3: chocolate not yet
+    EXPECT_EQ(draw(3, {16, 16}), (List{18, 15, 54}));  // 4 at level 3: juicer not yet, so 54
+    EXPECT_EQ(draw(5, {18}), (List{30, 40, 18, 20}));  // 3: chocolate, in service from 4
+    EXPECT_EQ(draw(5, {17, 16}), (List{18, 21, 60}));  // 4: juicer 1 from level 5
+    EXPECT_EQ(draw(3, {18}), (List{30, 40, 18, 54}));  // 3 at level 3: chocolate not yet
     EXPECT_EQ(Phase2Needs::drawCount(), 5);
 }
 
@@ -97,7 +97,7 @@ TEST_F(MomCareNeedsTest, MiddleLevelsChooseFoodByTheTwoFormulas) {
 
 TEST_F(MomCareNeedsTest, MiddleLevelsWithYogaMatTwoShownOnTails) {
     showEverything();
-    EXPECT_EQ(draw(19, {0, 0}), (List{30, 40, 28, 57}));          // bath tails, flowers not until 25
+    EXPECT_EQ(draw(19, {0, 0}), (List{30, 40, 28, 57}));  // bath tails, flowers not until 25
     EXPECT_EQ(draw(19, {0, 1}), (List{30, 40, 28, 57, 11, 55}));
 }
 
@@ -137,20 +137,20 @@ TEST_F(MomCareNeedsTest, EmptyListFallsBackToYogaThenBathThenMusic) {
     Phase2Config::setUnlockLevel(29, 3);
     Phase2Needs::resetDrawCount();
     show({28});
-    draw(4, {16});                             // k = 0
-    EXPECT_EQ(draw(4, {}), (List{28, 57}));    // mat 1 in service: no coin needed
+    draw(4, {16});                           // k = 0
+    EXPECT_EQ(draw(4, {}), (List{28, 57}));  // mat 1 in service: no coin needed
     show({29});
-    draw(4, {16});                             // k = 2
-    EXPECT_EQ(draw(4, {1}), (List{28, 57}));   // mat 2 on heads
-    draw(4, {16});                             // k = 4
-    EXPECT_EQ(draw(4, {0}), (List{30, 40}));   // tails, and no bath before level 7
+    draw(4, {16});                            // k = 2
+    EXPECT_EQ(draw(4, {1}), (List{28, 57}));  // mat 2 on heads
+    draw(4, {16});                            // k = 4
+    EXPECT_EQ(draw(4, {0}), (List{30, 40}));  // tails, and no bath before level 7
 
     // The bath comes next when yoga is out.
     Phase2Config::setUnlockLevel(11, 3);
     Phase2Config::setUnlockLevel(55, 3);
     show({11, 55});
-    draw(4, {16});                             // k = 6
-    EXPECT_EQ(draw(4, {1}), (List{11, 55}));   // with its coin
+    draw(4, {16});                            // k = 6
+    EXPECT_EQ(draw(4, {1}), (List{11, 55}));  // with its coin
 }
 
 TEST_F(MomCareNeedsTest, ListsStayBetweenTwoAndSevenIds) {

@@ -57,18 +57,19 @@ TEST_F(MomCareSeedingTest, UpgradeStatusesPricesAndTexts) {
         int type, status, prices[3];
         const char* title0;
     } rows[] = {
-        {8, 1, {0, 800, 1500}, "Unlock waiting chair"},    {9, 1, {0, 800, 1500}, "Unlock waiting chair"},
-        {10, 0, {300, 800, 1500}, "Unlock waiting chair"}, {18, 1, {0, 2000, 3000}, "Unlock dinning table"},
+        {8, 1, {0, 800, 1500}, "Unlock waiting chair"},      {9, 1, {0, 800, 1500}, "Unlock waiting chair"},
+        {10, 0, {300, 800, 1500}, "Unlock waiting chair"},   {18, 1, {0, 2000, 3000}, "Unlock dinning table"},
         {43, 0, {1000, 2000, 3000}, "Unlock dinning table"}, {28, 0, {800, 800, 1500}, "Unlock yoga mat"},
-        {29, 0, {300, 800, 1500}, "Unlock yoga mat"},       {30, 1, {800, 800, 1500}, "Unlock music chair"},
+        {29, 0, {300, 800, 1500}, "Unlock yoga mat"},        {30, 1, {800, 800, 1500}, "Unlock music chair"},
         {31, 0, {300, 800, 1500}, "Unlock music chair"},
     };
     for (const auto& r : rows) {
         const std::string type = std::to_string(r.type);
         EXPECT_EQ(Phase2Config::getUpgradeStatus(r.type), r.status) << type;
         for (int status = 0; status < 3; ++status) {
-            EXPECT_EQ(store().getIntegerForKey("Phase2_Type" + type + "_Status" + std::to_string(status) + "_Coin"),
-                      r.prices[status])
+            EXPECT_EQ(
+                store().getIntegerForKey("Phase2_Type" + type + "_Status" + std::to_string(status) + "_Coin"),
+                r.prices[status])
                 << type << " " << status;
         }
         EXPECT_EQ(store().getStringForKey("Phase2_Type" + type + "_Status0_UpgradeTitle"), r.title0) << type;
@@ -79,7 +80,8 @@ TEST_F(MomCareSeedingTest, UpgradeStatusesPricesAndTexts) {
     EXPECT_EQ(Phase2Config::getCoin(18), 2000);
     EXPECT_EQ(store().getStringForKey("Phase2_Type43_Status1_UpgradeInfo"),
               "Increase the patience of the patient & Upgrade the table & chair design");
-    EXPECT_EQ(store().getStringForKey("Phase2_Type29_Status1_UpgradeInfo"), "Get the better design of the Yoga Mat");
+    EXPECT_EQ(store().getStringForKey("Phase2_Type29_Status1_UpgradeInfo"),
+              "Get the better design of the Yoga Mat");
     EXPECT_EQ(store().getStringForKey("Phase2_Type9_Status2_UpgradeInfo"),
               "Get more coins on serving & Upgrade the chair design");
     Phase2Config::setUpgradeStatus(30, 3);
@@ -99,11 +101,11 @@ TEST_F(MomCareSeedingTest, LaterRunsChangeNothing) {
 
 TEST_F(MomCareSeedingTest, FlagIsNotSetWhileTheTargetsAreWritten) {
     std::vector<bool> flagAtTarget;
-    ek::setLogSink([&](const std::string&, const std::string& line) {
+    const ek::LogSink previous = ek::setLogSink([&](const std::string&, const std::string& line) {
         if (line.find('=') != std::string::npos) flagAtTarget.push_back(store().getBoolForKey("InitPhase2"));
     });
     InitPhase2();
-    ek::setLogSink({});
+    ek::setLogSink(previous);
     ASSERT_EQ(flagAtTarget.size(), 30u);
     for (bool flag : flagAtTarget) EXPECT_FALSE(flag);
     EXPECT_TRUE(store().getBoolForKey("InitPhase2"));
@@ -111,11 +113,11 @@ TEST_F(MomCareSeedingTest, FlagIsNotSetWhileTheTargetsAreWritten) {
 
 TEST_F(MomCareSeedingTest, RunCutOffHalfwayIsCompletedByTheNextStart) {
     // The process dies while the targets are written: here the log sink stops the run after level 15.
-    ek::setLogSink([](const std::string&, const std::string& line) {
+    const ek::LogSink previous = ek::setLogSink([](const std::string&, const std::string& line) {
         if (line == "15=182") throw std::runtime_error("killed");
     });
     EXPECT_THROW(InitPhase2(), std::runtime_error);
-    ek::setLogSink({});
+    ek::setLogSink(previous);
     ek::Settings::destroyInstance();  // the next start opens the store again
 
     EXPECT_FALSE(store().getBoolForKey("InitPhase2"));

@@ -1,7 +1,8 @@
+#include "hud/Balances.h"
+
 #include <gtest/gtest.h>
 
 #include "../areas/AreaTestFixture.h"
-#include "hud/Balances.h"
 #include "storage/Settings.h"
 
 namespace {

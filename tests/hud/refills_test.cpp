@@ -1,3 +1,5 @@
+#include "hud/Refills.h"
+
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -5,7 +7,6 @@
 
 #include "../areas/AreaTestFixture.h"
 #include "hud/Balances.h"
-#include "hud/Refills.h"
 #include "storage/Settings.h"
 
 namespace {
@@ -54,12 +55,12 @@ TEST_F(RefillsTest, CatchUpRefillByStampAge) {
         float answer;
         bool restamped;
     } cases[] = {
-        {49, 400, 50, 2, 180, true},     // two periods, capped
-        {10, 179, 10, 0, 179, false},    // one second short
-        {10, 180, 11, 1, 180, true},     // exactly one period
-        {30, 1200, 36, 6, 180, true},    // 20 minutes away: the partial period is dropped
-        {48, 3600, 50, 20, 180, true},   // an hour: capped at 50
-        {0, 0, 0, 0, 0, false},          // stamped this second
+        {49, 400, 50, 2, 180, true},    // two periods, capped
+        {10, 179, 10, 0, 179, false},   // one second short
+        {10, 180, 11, 1, 180, true},    // exactly one period
+        {30, 1200, 36, 6, 180, true},   // 20 minutes away: the partial period is dropped
+        {48, 3600, 50, 20, 180, true},  // an hour: capped at 50
+        {0, 0, 0, 0, 0, false},         // stamped this second
     };
     for (const auto& c : cases) {
         clock.set(2026, 3, 15, 10, 0, 0);
@@ -132,7 +133,7 @@ TEST_F(RefillsTest, StampsAcrossMonthEndsAndLeapDays) {
         int year;
         int toysAfter;
     } cases[] = {
-        {1, 31, 23, 2, 1, 0, 2026, 30},   // 1 h across a month end: 20 toys from 10
+        {1, 31, 23, 2, 1, 0, 2026, 30},  // 1 h across a month end: 20 toys from 10
         {2, 28, 23, 3, 1, 0, 2026, 30},
         {2, 28, 23, 2, 29, 0, 2028, 30},  // leap year
     };
@@ -154,8 +155,8 @@ TEST_F(RefillsTest, NamedWaitCountsDownFiveMinutes) {
         int after;
         float left;
         bool over;
-    } cases[] = {{0, 300, false}, {1, 299, false}, {299, 1, false}, {300, 0, true}, {400, 0, true},
-                 {100000, 0, true}};
+    } cases[] = {{0, 300, false}, {1, 299, false}, {299, 1, false},
+                 {300, 0, true},  {400, 0, true},  {100000, 0, true}};
     for (const auto& c : cases) {
         clock.now = start + c.after;
         EXPECT_FLOAT_EQ(getSystemTime("Coin"), c.left) << c.after;

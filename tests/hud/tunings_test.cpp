@@ -1,7 +1,8 @@
+#include "hud/Tunings.h"
+
 #include <gtest/gtest.h>
 
 #include "../areas/AreaTestFixture.h"
-#include "hud/Tunings.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ void playing(int area, int level) {
 
 // The level clocks of the levels' own customer counts, as minutes:seconds.
 TEST_F(TuningsTest, LevelClockOfEveryAreaAtTheBandEdges) {
+    // clang-format off
     const struct {
         int area, level, customers, minutes, seconds;
     } rows[] = {
@@ -28,6 +30,7 @@ TEST_F(TuningsTest, LevelClockOfEveryAreaAtTheBandEdges) {
         {5, 1, 4, 1, 0},   {5, 2, 6, 1, 50},  {5, 3, 8, 4, 59},   {5, 8, 17, 5, 59},
         {5, 20, 34, 12, 59}, {5, 21, 36, 10, 59}, {5, 30, 52, 15, 59},
     };
+    // clang-format on
     for (const auto& r : rows) {
         playing(r.area, r.level);
         EXPECT_EQ(getMinutes(r.customers), r.minutes) << "area " << r.area << " level " << r.level;
@@ -43,8 +46,8 @@ TEST_F(TuningsTest, MoreCustomerPowerLengthensTheClock) {
 
 TEST_F(TuningsTest, AreaThreeMinutesUseIntegerDivisionsAndSecondsRealOnes) {
     playing(3, 3);
-    EXPECT_EQ(getMinutes(8), 7);   // (8 div 2) x 1.1 = 4.4, + 3
-    EXPECT_EQ(getMinutes(9), 7);   // 9 div 2 is still 4
+    EXPECT_EQ(getMinutes(8), 7);  // (8 div 2) x 1.1 = 4.4, + 3
+    EXPECT_EQ(getMinutes(9), 7);  // 9 div 2 is still 4
     EXPECT_EQ(getSecond(9), 59);
     playing(3, 8);
     EXPECT_EQ(getMinutes(15), 10);  // 5 x 1.4 is 7 in single precision too
@@ -71,9 +74,9 @@ TEST_F(TuningsTest, PatienceBandsSplitDifferentlyInAreaOne) {
         int area, level;
         float seconds;
     } rows[] = {
-        {1, 2, 30}, {1, 3, 45}, {1, 7, 45}, {1, 8, 55}, {1, 13, 55}, {1, 14, 50}, {1, 19, 50}, {1, 20, 50},
-        {1, 21, 60}, {1, 30, 60}, {2, 1, 40}, {2, 19, 70}, {2, 20, 80}, {3, 2, 80}, {3, 3, 90},
-        {4, 7, 50}, {4, 8, 60}, {4, 20, 70}, {5, 13, 50}, {5, 20, 60}, {5, 30, 60},
+        {1, 2, 30},  {1, 3, 45},  {1, 7, 45},  {1, 8, 55},  {1, 13, 55}, {1, 14, 50}, {1, 19, 50},
+        {1, 20, 50}, {1, 21, 60}, {1, 30, 60}, {2, 1, 40},  {2, 19, 70}, {2, 20, 80}, {3, 2, 80},
+        {3, 3, 90},  {4, 7, 50},  {4, 8, 60},  {4, 20, 70}, {5, 13, 50}, {5, 20, 60}, {5, 30, 60},
     };
     for (const auto& r : rows) {
         playing(r.area, r.level);
@@ -86,9 +89,9 @@ TEST_F(TuningsTest, GreenBarFactorByBand) {
         int area, level;
         float factor;
     } rows[] = {
-        {1, 2, 0.1f}, {1, 3, 0.15f}, {1, 19, 0.2f}, {1, 20, 0.3f}, {2, 20, 0.4f}, {2, 8, 0.35f},
-        {3, 7, 0.2f}, {3, 8, 0.25f}, {4, 2, 0.2f}, {4, 7, 0.25f}, {4, 8, 0.2f}, {4, 19, 0.2f},
-        {4, 20, 0.35f}, {5, 30, 0.3f},
+        {1, 2, 0.1f},  {1, 3, 0.15f}, {1, 19, 0.2f},  {1, 20, 0.3f}, {2, 20, 0.4f},
+        {2, 8, 0.35f}, {3, 7, 0.2f},  {3, 8, 0.25f},  {4, 2, 0.2f},  {4, 7, 0.25f},
+        {4, 8, 0.2f},  {4, 19, 0.2f}, {4, 20, 0.35f}, {5, 30, 0.3f},
     };
     for (const auto& r : rows) {
         playing(r.area, r.level);

@@ -31,18 +31,21 @@ int targetFactor(int level, bool firstSession) {
 
 void writeTargets(bool firstSession) {
     for (int level = 1; level <= Phase1Config::kLevels; ++level) {
-        Phase1Config::setTargetAtLevel(level, Phase1Config::getNumberOfCustomer(level) * targetFactor(level, firstSession));
+        Phase1Config::setTargetAtLevel(
+            level, Phase1Config::getNumberOfCustomer(level) * targetFactor(level, firstSession));
     }
 }
 
 // Power id and the newest level from which it can be chosen, the same in every area.
 const int kPowerUnlocks[][2] = {{3, 5}, {4, 9}, {0, 13}, {2, 17}, {1, 20}};
 
+// clang-format off
 const int kUnlockLevels[][2] = {
     {1, 1},   {2, 10},  {3, 17},  {4, 5},   {5, 12},  {6, 17},  {7, 1},   {8, 8},
     {9, 11},  {21, 19}, {22, 23}, {23, 27}, {24, 3},  {25, 5},  {26, 14}, {27, 1},
     {28, 9},  {29, 7},  {30, 11}, {31, 1},  {32, 2},  {33, 10}, {34, 12},
 };
+// clang-format on
 
 const int kFirstNeed = 21;
 const int kLastNeed = 34;
@@ -55,11 +58,13 @@ struct UpgradeSeed {
     int prices[3];
 };
 
+// clang-format off
 const UpgradeSeed kUpgrades[] = {
     {1, 1, {0, 700, 900}},      {2, 0, {500, 700, 900}},    {3, 0, {500, 700, 900}},
     {4, 0, {1000, 2000, 3000}}, {5, 0, {1000, 2000, 3000}}, {6, 0, {1000, 2000, 3000}},
     {7, 1, {0, 800, 1500}},     {8, 1, {0, 800, 1500}},     {9, 0, {300, 800, 1500}},
 };
+// clang-format on
 
 struct UpgradeText {
     const char* info;
@@ -67,6 +72,7 @@ struct UpgradeText {
 };
 
 // By station kind (chairs, beds, waiting chairs) and the status the step starts from.
+// clang-format off
 const UpgradeText kUpgradeTexts[3][3] = {
     {{"Get it unlocked to handle the patients easily", "Unlock chair"},
      {"Increase the patience of the patient & Upgrade the bed design", "Upgrade chair"},
@@ -78,6 +84,7 @@ const UpgradeText kUpgradeTexts[3][3] = {
      {"Increase the patience of the patient & Upgrade the chair design", "Upgrade waiting chair"},
      {"Increase the patience of the patient & Upgrade the chair design", "Upgrade waiting chair"}},
 };
+// clang-format on
 
 void seedFirstStart() {
     for (const auto& power : kPowerUnlocks) addPower(power[0], kGiftArea);
@@ -97,7 +104,8 @@ void seedFirstStart() {
     store.flush();
 
     for (const auto& unlock : kUnlockLevels) Phase1Config::setUnlockLevel(unlock[0], unlock[1]);
-    for (int need = kFirstNeed; need <= kLastNeed; ++need) Phase1Config::setActivityCoins(need, kCoinsPerNeed);
+    for (int need = kFirstNeed; need <= kLastNeed; ++need)
+        Phase1Config::setActivityCoins(need, kCoinsPerNeed);
     seedCustomersPerLevel();
 
     writeTargets(true);
@@ -108,7 +116,8 @@ void seedFirstStart() {
 
     for (const UpgradeSeed& upgrade : kUpgrades) Phase1Config::setUpgradeStatus(upgrade.type, upgrade.status);
     for (const UpgradeSeed& upgrade : kUpgrades) {
-        for (int status = 0; status < 3; ++status) Phase1Config::setCoin(upgrade.type, status, upgrade.prices[status]);
+        for (int status = 0; status < 3; ++status)
+            Phase1Config::setCoin(upgrade.type, status, upgrade.prices[status]);
     }
     for (const UpgradeSeed& upgrade : kUpgrades) {
         const UpgradeText* texts = kUpgradeTexts[(upgrade.type - 1) / 3];

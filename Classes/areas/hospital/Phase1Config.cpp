@@ -6,6 +6,7 @@
 
 namespace {
 
+// clang-format off
 const StationSpot kHospitalSpots[] = {
     {1, {359, 422}, true, {297, 457}},  // treatment chair 1
     {2, {504, 422}, true, {445, 459}},  // treatment chair 2
@@ -51,6 +52,7 @@ const StationSpot kHospitalSpots[] = {
     {64, {888, 344}, false, {}},
     {65, {745, 376}, false, {}},
 };
+// clang-format on
 
 const CounterRule kPowerUsed = {"addAchivementPowerUsed", {{1, 20}, {15, 50}, {0, 0}}};
 const CounterRule k3XActivity = {"addAchivement3XActivity", {{2, 150}, {0, 0}, {0, 0}}};
@@ -75,7 +77,9 @@ Phase1Config::Phase1Config()
     : StationTable<Character>(kHospitalSpots, sizeof(kHospitalSpots) / sizeof(kHospitalSpots[0]),
                               ek::Vec2(0, 0)) {}
 
-void Phase1Config::MaintainTool(int id, ek::Node* sprite) { showByUnlockLevel(id, sprite, false); }
+void Phase1Config::MaintainTool(int id, ek::Node* sprite) {
+    showByUnlockLevel(id, sprite, false);
+}
 
 float Phase1Config::getAchivementProgress(int id) {
     return ek::Settings::getInstance().getFloatForKey(ek::formatString("Phase1_AchivementProgress_%d", id));
@@ -95,27 +99,50 @@ void Phase1Config::advanceHospitalCounter(const CounterRule& rule) {
     }
 }
 
-void Phase1Config::addAchivementPowerUsed() { advanceHospitalCounter(kPowerUsed); }
-void Phase1Config::addAchivement3XActivity() { advanceHospitalCounter(k3XActivity); }
-void Phase1Config::addAchivementServedCustomer() { advanceHospitalCounter(kServedCustomer); }
-void Phase1Config::addAchivementPregnancy() { advanceHospitalCounter(kPregnancy); }
-void Phase1Config::addAchivementBloodPressure() { advanceHospitalCounter(kBloodPressure); }
-void Phase1Config::addAchivementDiabetes() { advanceHospitalCounter(kDiabetes); }
-void Phase1Config::addAchivementSonography() { advanceHospitalCounter(kSonography); }
-void Phase1Config::addAchivementStretchCream() { advanceHospitalCounter(kStretchCream); }
-void Phase1Config::addAchivementTemprature() { advanceHospitalCounter(kTemprature); }
-void Phase1Config::addAchivement2XCombo() { advanceHospitalCounter(k2XCombo); }
+void Phase1Config::addAchivementPowerUsed() {
+    advanceHospitalCounter(kPowerUsed);
+}
+void Phase1Config::addAchivement3XActivity() {
+    advanceHospitalCounter(k3XActivity);
+}
+void Phase1Config::addAchivementServedCustomer() {
+    advanceHospitalCounter(kServedCustomer);
+}
+void Phase1Config::addAchivementPregnancy() {
+    advanceHospitalCounter(kPregnancy);
+}
+void Phase1Config::addAchivementBloodPressure() {
+    advanceHospitalCounter(kBloodPressure);
+}
+void Phase1Config::addAchivementDiabetes() {
+    advanceHospitalCounter(kDiabetes);
+}
+void Phase1Config::addAchivementSonography() {
+    advanceHospitalCounter(kSonography);
+}
+void Phase1Config::addAchivementStretchCream() {
+    advanceHospitalCounter(kStretchCream);
+}
+void Phase1Config::addAchivementTemprature() {
+    advanceHospitalCounter(kTemprature);
+}
+void Phase1Config::addAchivement2XCombo() {
+    advanceHospitalCounter(k2XCombo);
+}
 
 void Phase1Config::addAchivementMedicine() {
     Daily50Medicine();
     advanceHospitalCounter(kMedicine);
 }
 
-void Phase1Config::addAchivementCashoutCombo() { advanceHospitalCounter(kCashoutCombo); }
+void Phase1Config::addAchivementCashoutCombo() {
+    advanceHospitalCounter(kCashoutCombo);
+}
 
 void Phase1Config::addAchivementComplete15Levels() {
     const int newest = getCurrentLevel();
-    for (const ProgressGoal& goal : kLevelGoals) addAchivementProgress(goal.id, exactPercent(newest, goal.goal));
+    for (const ProgressGoal& goal : kLevelGoals)
+        addAchivementProgress(goal.id, exactPercent(newest, goal.goal));
 }
 
 void Phase1Config::addAchivementUnlockAllChairs() {
@@ -124,6 +151,7 @@ void Phase1Config::addAchivementUnlockAllChairs() {
 }
 
 void Phase1Config::addAchivementFullyUpgradeAllChairs() {
-    const int full = storeCount("addAchivementFullyUpgradeAllChairs", countUpgradeTypes(kChairs, kChairTypes, 3));
+    const int full =
+        storeCount("addAchivementFullyUpgradeAllChairs", countUpgradeTypes(kChairs, kChairTypes, 3));
     addAchivementProgress(16, exactPercent(full, kChairTypes));
 }

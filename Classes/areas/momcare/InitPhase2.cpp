@@ -5,11 +5,13 @@
 
 namespace {
 
+// clang-format off
 const int kUnlockLevels[][2] = {
     {8, 1},   {21, 2},  {15, 2},  {18, 2},  {19, 2},  {30, 1},  {40, 1},  {47, 3},  {13, 3},
     {20, 4},  {60, 5},  {11, 7},  {55, 7},  {28, 8},  {34, 9},  {9, 10},  {61, 12}, {31, 14},
     {36, 15}, {10, 16}, {35, 18}, {22, 19}, {12, 22}, {29, 24}, {59, 25},
 };
+// clang-format on
 
 const int kPaidNeeds[] = {21, 15, 40, 47, 13, 20, 55, 34, 36, 35, 22, 59};
 const int kCoinsPerNeed = 5;
@@ -31,12 +33,14 @@ struct UpgradeSeed {
     int kind;
 };
 
+// clang-format off
 const UpgradeSeed kUpgrades[] = {
     {8, 1, {0, 800, 1500}, 0},      {9, 1, {0, 800, 1500}, 0},    {10, 0, {300, 800, 1500}, 0},
     {18, 1, {0, 2000, 3000}, 1},    {43, 0, {1000, 2000, 3000}, 1},
     {28, 0, {800, 800, 1500}, 2},   {29, 0, {300, 800, 1500}, 2},
     {30, 1, {800, 800, 1500}, 3},   {31, 0, {300, 800, 1500}, 3},
 };
+// clang-format on
 const int kKinds = 4;
 
 struct UpgradeText {
@@ -44,6 +48,7 @@ struct UpgradeText {
     const char* title;
 };
 
+// clang-format off
 const UpgradeText kTexts[4][3] = {
     {{"Get It unlocked to handle the pragnant women easily", "Unlock waiting chair"},
      {"Increase the patience of the patient & Upgrade the chair design", "Upgrade waiting chair"},
@@ -58,6 +63,7 @@ const UpgradeText kTexts[4][3] = {
      {"Get the better design of the music chair", "Upgrade music chair"},
      {"Get more coins on serving & Upgrade the music chair design", "Upgrade music chair"}},
 };
+// clang-format on
 
 }  // namespace
 
@@ -72,7 +78,8 @@ void InitPhase2() {
     seedCustomersPerLevel();
 
     for (int level = 1; level <= Phase2Config::kLevels; ++level) {
-        const float target = static_cast<float>(Phase2Config::getNumberOfCustomer(level)) * targetFactor(level);
+        const float target =
+            static_cast<float>(Phase2Config::getNumberOfCustomer(level)) * targetFactor(level);
         Phase2Config::setTargetAtLevel(level, static_cast<int>(target));
     }
 
@@ -89,7 +96,8 @@ void InitPhase2() {
         for (int status = 0; status < 3; ++status) {
             for (const UpgradeSeed& upgrade : kUpgrades) {
                 if (upgrade.kind != kind) continue;
-                Phase2Config::setUpgradeInfo(upgrade.type, status, kTexts[kind][status].info, kTexts[kind][status].title);
+                Phase2Config::setUpgradeInfo(upgrade.type, status, kTexts[kind][status].info,
+                                             kTexts[kind][status].title);
             }
         }
     }

@@ -6,6 +6,7 @@ namespace {
 
 const ek::Vec2 kCashCounter(967, 423);
 
+// clang-format off
 const StationSpot kMomCareSpots[] = {
     {0, {407, 534}, false, {}},  // entrance
     {1, {967, 423}, false, {}},  // cash counter, the servant's desk
@@ -61,6 +62,7 @@ const StationSpot kMomCareSpots[] = {
     {68, {826, 391}, false, {}},
     {69, {827, 344}, false, {}},
 };
+// clang-format on
 
 const int kBath1 = 11;
 const int kBath2 = 12;
@@ -84,12 +86,15 @@ const int kWaitingChairs[] = {8, 9, 10};
 const int kSeats[] = {8, 9, 10, 30, 31, 18, 19};
 
 // Single precision, as the other percentages: n x 0.5 x 100.
-int halfStepsPercent(int count) { return static_cast<int>(static_cast<float>(count) * 0.5f * 100.0f); }
+int halfStepsPercent(int count) {
+    return static_cast<int>(static_cast<float>(count) * 0.5f * 100.0f);
+}
 
 }  // namespace
 
 Phase2Config::Phase2Config()
-    : StationTable<Character>(kMomCareSpots, sizeof(kMomCareSpots) / sizeof(kMomCareSpots[0]), kCashCounter) {}
+    : StationTable<Character>(kMomCareSpots, sizeof(kMomCareSpots) / sizeof(kMomCareSpots[0]), kCashCounter) {
+}
 
 void Phase2Config::setTargetAtLevel(int level, int coins) {
     ek::log("%d=%d", level, coins);
@@ -100,15 +105,33 @@ void Phase2Config::MaintainTool(int id, ek::Node* sprite) {
     if (showByUnlockLevel(id, sprite, true) && (id == kBath1 || id == kBath2)) setUnlockLevel(id, 1);
 }
 
-void Phase2Config::addAchivementServedCustomerPh2() { advanceCounter(kServedCustomer); }
-void Phase2Config::addAchivement3XActivityPh2() { advanceCounter(k3XActivity); }
-void Phase2Config::addAchivement2XActivityPh2() { advanceCounter(k2XActivity); }
-void Phase2Config::addAchivementServe100XJuicePh2() { advanceCounter(kJuice); }
-void Phase2Config::addAchivementServe100XFruitPh2() { advanceCounter(kFruit); }
-void Phase2Config::addAchivementServe50XBathPh2() { advanceCounter(kBath); }
-void Phase2Config::addAchivementCashoutComboPh2() { advanceCounter(kCashoutCombo); }
-void Phase2Config::addAchivementPowerUsedPh2() { advanceCounter(kPowerUsed); }
-void Phase2Config::addAchivementUnlockAllStoragePh2() { advanceCounter(kStorage); }
+void Phase2Config::addAchivementServedCustomerPh2() {
+    advanceCounter(kServedCustomer);
+}
+void Phase2Config::addAchivement3XActivityPh2() {
+    advanceCounter(k3XActivity);
+}
+void Phase2Config::addAchivement2XActivityPh2() {
+    advanceCounter(k2XActivity);
+}
+void Phase2Config::addAchivementServe100XJuicePh2() {
+    advanceCounter(kJuice);
+}
+void Phase2Config::addAchivementServe100XFruitPh2() {
+    advanceCounter(kFruit);
+}
+void Phase2Config::addAchivementServe50XBathPh2() {
+    advanceCounter(kBath);
+}
+void Phase2Config::addAchivementCashoutComboPh2() {
+    advanceCounter(kCashoutCombo);
+}
+void Phase2Config::addAchivementPowerUsedPh2() {
+    advanceCounter(kPowerUsed);
+}
+void Phase2Config::addAchivementUnlockAllStoragePh2() {
+    advanceCounter(kStorage);
+}
 
 void Phase2Config::addAchivementReachToLevelPh2() {
     const int newest = getCurrentLevel();
@@ -134,26 +157,31 @@ int countUnlockedAt(const int* ids, int count, int newest) {
 }  // namespace
 
 void Phase2Config::addAchivementUnlockAllJuicerPh2() {
-    const int juicers = storeCount("addAchivementUnlockAllJuicer_Phase2", countUnlockedAt(kJuicers, 2, getCurrentLevel()));
+    const int juicers =
+        storeCount("addAchivementUnlockAllJuicer_Phase2", countUnlockedAt(kJuicers, 2, getCurrentLevel()));
     addAchivementProgress(4, halfStepsPercent(juicers));
 }
 
 void Phase2Config::addAchivementUnlockAllYogaMatPh2() {
-    const int mats = storeCount("addAchivementUnlockAllYogaMat_Phase2", countUnlockedAt(kYogaMats, 2, getCurrentLevel()));
+    const int mats =
+        storeCount("addAchivementUnlockAllYogaMat_Phase2", countUnlockedAt(kYogaMats, 2, getCurrentLevel()));
     addAchivementProgress(5, halfStepsPercent(mats));
 }
 
 void Phase2Config::addAchivementUnlockAllMusicalChairPh2() {
-    const int chairs = storeCount("addAchivementUnlockAllMusicalChair_Phase2", countUpgradeTypes(kMusicChairs, 2, 1));
+    const int chairs =
+        storeCount("addAchivementUnlockAllMusicalChair_Phase2", countUpgradeTypes(kMusicChairs, 2, 1));
     addAchivementProgress(11, halfStepsPercent(chairs));
 }
 
 void Phase2Config::addAchivementUnlockAllWaitingChairPh2() {
-    const int chairs = storeCount("addAchivementUnlockAllWaitingChair_Phase2", countUpgradeTypes(kWaitingChairs, 3, 1));
+    const int chairs =
+        storeCount("addAchivementUnlockAllWaitingChair_Phase2", countUpgradeTypes(kWaitingChairs, 3, 1));
     addAchivementProgress(14, truncatedPercent(chairs, 3));
 }
 
 void Phase2Config::addAchivementFullyUpgradeAllChairsPh2() {
-    const int seats = storeCount("addAchivementFullyUpgradeAllChairs_Phase2", countUpgradeTypes(kSeats, 7, 3));
+    const int seats =
+        storeCount("addAchivementFullyUpgradeAllChairs_Phase2", countUpgradeTypes(kSeats, 7, 3));
     addAchivementProgress(16, truncatedPercent(seats, 3));
 }

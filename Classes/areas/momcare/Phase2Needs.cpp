@@ -45,7 +45,9 @@ public:
     }
 
     static bool heads() { return (ek::Random::arc4random() & 1u) != 0; }
-    static int valueMod(int m) { return static_cast<int>(ek::Random::arc4random() % static_cast<uint32_t>(m)); }
+    static int valueMod(int m) {
+        return static_cast<int>(ek::Random::arc4random() % static_cast<uint32_t>(m));
+    }
     static int randomIn(int low, int high) {
         return low + static_cast<int>(ek::Random::arc4randomUniform(static_cast<uint32_t>(high - low + 1)));
     }
@@ -171,8 +173,12 @@ std::vector<int> draw(const StationShown& shown, bool tutorial) {
     return d.list;
 }
 
-int drawCount() { return gDraws; }
+int drawCount() {
+    return gDraws;
+}
 
-void resetDrawCount() { gDraws = 0; }
+void resetDrawCount() {
+    gDraws = 0;
+}
 
 }  // namespace Phase2Needs
