@@ -24,7 +24,9 @@ T* adopt(T* action, bool ok) {
 }
 
 // Exact at t == 1, so "To" actions land on their value.
-float lerp(float from, float to, float t) { return t == 1.0f ? to : from + (to - from) * t; }
+float lerp(float from, float to, float t) {
+    return t == 1.0f ? to : from + (to - from) * t;
+}
 
 uint8_t lerpByte(uint8_t from, uint8_t to, float t) {
     const float v = lerp(static_cast<float>(from), static_cast<float>(to), t);
@@ -53,8 +55,12 @@ DelayTime* DelayTime::create(float duration) {
     return adopt(action, action && action->initWithDuration(duration));
 }
 
-DelayTime* DelayTime::clone() const { return create(_duration); }
-DelayTime* DelayTime::reverse() const { return create(_duration); }
+DelayTime* DelayTime::clone() const {
+    return create(_duration);
+}
+DelayTime* DelayTime::reverse() const {
+    return create(_duration);
+}
 
 // --- Sequence ---
 
@@ -80,7 +86,9 @@ bool Sequence::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
     return initWithDuration(static_cast<float>(total));
 }
 
-bool Sequence::isDone() const { return _stepped && _current >= _actions.size(); }
+bool Sequence::isDone() const {
+    return _stepped && _current >= _actions.size();
+}
 
 void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -143,6 +151,7 @@ void Sequence::update(float t) {
     }
     double local = (time - start) / duration;
     if (_current > 0 && local < 0.0) local = 0.0;  // swung back: hold at this child's start
+    if (t == 1.0f) local = 1.0;                    // no rounding at the end
     child->update(static_cast<float>(local));
 }
 
@@ -191,7 +200,9 @@ bool Spawn::initWithActions(const std::vector<FiniteTimeAction*>& actions) {
     return initWithDuration(longest);
 }
 
-bool Spawn::isDone() const { return _stepped && _runningCount == 0; }
+bool Spawn::isDone() const {
+    return _stepped && _runningCount == 0;
+}
 
 void Spawn::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -279,7 +290,9 @@ bool Repeat::initWithAction(FiniteTimeAction* action, unsigned times) {
     return initWithDuration(static_cast<float>(static_cast<double>(action->getDuration()) * times));
 }
 
-bool Repeat::isDone() const { return _stepped && _passes >= _times; }
+bool Repeat::isDone() const {
+    return _stepped && _passes >= _times;
+}
 
 void Repeat::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
@@ -440,8 +453,12 @@ void MoveBy::update(float t) {
     _previous = position;
 }
 
-MoveBy* MoveBy::clone() const { return create(_duration, _delta); }
-MoveBy* MoveBy::reverse() const { return create(_duration, -_delta); }
+MoveBy* MoveBy::clone() const {
+    return create(_duration, _delta);
+}
+MoveBy* MoveBy::reverse() const {
+    return create(_duration, -_delta);
+}
 
 MoveTo* MoveTo::create(float duration, const Vec2& position) {
     auto* action = new (std::nothrow) MoveTo();
@@ -457,8 +474,12 @@ void MoveTo::startWithTarget(Node* target) {
     _delta = _end - _origin;
 }
 
-MoveTo* MoveTo::clone() const { return create(_duration, _end); }
-MoveTo* MoveTo::reverse() const { return static_cast<MoveTo*>(Action::reverse()); }
+MoveTo* MoveTo::clone() const {
+    return create(_duration, _end);
+}
+MoveTo* MoveTo::reverse() const {
+    return static_cast<MoveTo*>(Action::reverse());
+}
 
 // --- JumpBy, JumpTo ---
 
@@ -480,8 +501,12 @@ Vec2 JumpBy::offsetAt(float t) const {
     return Vec2(_delta.x * t, y);
 }
 
-JumpBy* JumpBy::clone() const { return create(_duration, _delta, _height, _jumps); }
-JumpBy* JumpBy::reverse() const { return create(_duration, -_delta, _height, _jumps); }
+JumpBy* JumpBy::clone() const {
+    return create(_duration, _delta, _height, _jumps);
+}
+JumpBy* JumpBy::reverse() const {
+    return create(_duration, -_delta, _height, _jumps);
+}
 
 JumpTo* JumpTo::create(float duration, const Vec2& position, float height, int jumps) {
     auto* action = new (std::nothrow) JumpTo();
@@ -497,8 +522,12 @@ void JumpTo::startWithTarget(Node* target) {
     _delta = _end - _origin;
 }
 
-JumpTo* JumpTo::clone() const { return create(_duration, _end, _height, _jumps); }
-JumpTo* JumpTo::reverse() const { return static_cast<JumpTo*>(Action::reverse()); }
+JumpTo* JumpTo::clone() const {
+    return create(_duration, _end, _height, _jumps);
+}
+JumpTo* JumpTo::reverse() const {
+    return static_cast<JumpTo*>(Action::reverse());
+}
 
 // --- BezierBy, BezierTo ---
 
@@ -520,7 +549,9 @@ Vec2 BezierBy::offsetAt(float t) const {
     return _config.controlPoint_1 * b1 + _config.controlPoint_2 * b2 + _config.endPosition * b3;
 }
 
-BezierBy* BezierBy::clone() const { return create(_duration, _config); }
+BezierBy* BezierBy::clone() const {
+    return create(_duration, _config);
+}
 
 BezierBy* BezierBy::reverse() const {
     // The same curve walked backwards, seen from its end.
@@ -549,12 +580,18 @@ void BezierTo::startWithTarget(Node* target) {
     _delta = _config.endPosition;
 }
 
-BezierTo* BezierTo::clone() const { return create(_duration, _absolute); }
-BezierTo* BezierTo::reverse() const { return static_cast<BezierTo*>(Action::reverse()); }
+BezierTo* BezierTo::clone() const {
+    return create(_duration, _absolute);
+}
+BezierTo* BezierTo::reverse() const {
+    return static_cast<BezierTo*>(Action::reverse());
+}
 
 // --- ScaleTo, ScaleBy ---
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     auto* action = new (std::nothrow) ScaleTo();
@@ -577,10 +614,16 @@ void ScaleTo::update(float t) {
     if (_target) _target->setScale(lerp(_startX, _endX, t), lerp(_startY, _endY, t));
 }
 
-ScaleTo* ScaleTo::clone() const { return create(_duration, _endX, _endY); }
-ScaleTo* ScaleTo::reverse() const { return static_cast<ScaleTo*>(Action::reverse()); }
+ScaleTo* ScaleTo::clone() const {
+    return create(_duration, _endX, _endY);
+}
+ScaleTo* ScaleTo::reverse() const {
+    return static_cast<ScaleTo*>(Action::reverse());
+}
 
-ScaleBy* ScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleBy* ScaleBy::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
     auto* action = new (std::nothrow) ScaleBy();
@@ -597,7 +640,9 @@ void ScaleBy::startWithTarget(Node* target) {
     _endY = _startY * _byY;
 }
 
-ScaleBy* ScaleBy::clone() const { return create(_duration, _byX, _byY); }
+ScaleBy* ScaleBy::clone() const {
+    return create(_duration, _byX, _byY);
+}
 
 ScaleBy* ScaleBy::reverse() const {
     if (_byX == 0.0f || _byY == 0.0f) {
@@ -628,8 +673,12 @@ void RotateTo::update(float t) {
     if (_target) _target->setRotation(lerp(_start, _end, t));
 }
 
-RotateTo* RotateTo::clone() const { return create(_duration, _to); }
-RotateTo* RotateTo::reverse() const { return static_cast<RotateTo*>(Action::reverse()); }
+RotateTo* RotateTo::clone() const {
+    return create(_duration, _to);
+}
+RotateTo* RotateTo::reverse() const {
+    return static_cast<RotateTo*>(Action::reverse());
+}
 
 RotateBy* RotateBy::create(float duration, float degrees) {
     auto* action = new (std::nothrow) RotateBy();
@@ -646,8 +695,12 @@ void RotateBy::update(float t) {
     if (_target) _target->setRotation(lerp(_start, _start + _by, t));
 }
 
-RotateBy* RotateBy::clone() const { return create(_duration, _by); }
-RotateBy* RotateBy::reverse() const { return create(_duration, -_by); }
+RotateBy* RotateBy::clone() const {
+    return create(_duration, _by);
+}
+RotateBy* RotateBy::reverse() const {
+    return create(_duration, -_by);
+}
 
 // --- FadeTo, FadeIn, FadeOut ---
 
@@ -670,24 +723,36 @@ void FadeTo::update(float t) {
     if (_target) _target->setOpacity(lerpByte(_from, _to, t));
 }
 
-FadeTo* FadeTo::clone() const { return create(_duration, _to); }
-FadeTo* FadeTo::reverse() const { return static_cast<FadeTo*>(Action::reverse()); }
+FadeTo* FadeTo::clone() const {
+    return create(_duration, _to);
+}
+FadeTo* FadeTo::reverse() const {
+    return static_cast<FadeTo*>(Action::reverse());
+}
 
 FadeIn* FadeIn::create(float duration) {
     auto* action = new (std::nothrow) FadeIn();
     return adopt(action, action && action->initWithDuration(duration, 255));
 }
 
-FadeIn* FadeIn::clone() const { return create(_duration); }
-FadeTo* FadeIn::reverse() const { return FadeOut::create(_duration); }
+FadeIn* FadeIn::clone() const {
+    return create(_duration);
+}
+FadeTo* FadeIn::reverse() const {
+    return FadeOut::create(_duration);
+}
 
 FadeOut* FadeOut::create(float duration) {
     auto* action = new (std::nothrow) FadeOut();
     return adopt(action, action && action->initWithDuration(duration, 0));
 }
 
-FadeOut* FadeOut::clone() const { return create(_duration); }
-FadeTo* FadeOut::reverse() const { return FadeIn::create(_duration); }
+FadeOut* FadeOut::clone() const {
+    return create(_duration);
+}
+FadeTo* FadeOut::reverse() const {
+    return FadeIn::create(_duration);
+}
 
 // --- TintTo ---
 
@@ -712,8 +777,12 @@ void TintTo::update(float t) {
         Color3B(lerpByte(_from.r, _to.r, t), lerpByte(_from.g, _to.g, t), lerpByte(_from.b, _to.b, t)));
 }
 
-TintTo* TintTo::clone() const { return create(_duration, _to); }
-TintTo* TintTo::reverse() const { return static_cast<TintTo*>(Action::reverse()); }
+TintTo* TintTo::clone() const {
+    return create(_duration, _to);
+}
+TintTo* TintTo::reverse() const {
+    return static_cast<TintTo*>(Action::reverse());
+}
 
 // --- ProgressFromTo, ProgressTo ---
 
@@ -735,8 +804,12 @@ void ProgressFromTo::update(float t) {
     if (_target && _progress) _progress->setPercentage(lerp(_from, _to, t));
 }
 
-ProgressFromTo* ProgressFromTo::clone() const { return create(_duration, _from, _to); }
-ProgressFromTo* ProgressFromTo::reverse() const { return create(_duration, _to, _from); }
+ProgressFromTo* ProgressFromTo::clone() const {
+    return create(_duration, _from, _to);
+}
+ProgressFromTo* ProgressFromTo::reverse() const {
+    return create(_duration, _to, _from);
+}
 
 ProgressTo* ProgressTo::create(float duration, float percentage) {
     auto* action = new (std::nothrow) ProgressTo();
@@ -749,8 +822,12 @@ void ProgressTo::startWithTarget(Node* target) {
     if (_progress) _from = _progress->getPercentage();
 }
 
-ProgressTo* ProgressTo::clone() const { return create(_duration, _to); }
-ProgressTo* ProgressTo::reverse() const { return static_cast<ProgressTo*>(Action::reverse()); }
+ProgressTo* ProgressTo::clone() const {
+    return create(_duration, _to);
+}
+ProgressTo* ProgressTo::reverse() const {
+    return static_cast<ProgressTo*>(Action::reverse());
+}
 
 // --- CallFunc, CallFuncN ---
 
@@ -766,8 +843,12 @@ void CallFunc::update(float /*t*/) {
     _function();
 }
 
-CallFunc* CallFunc::clone() const { return create(_function); }
-CallFunc* CallFunc::reverse() const { return create(_function); }
+CallFunc* CallFunc::clone() const {
+    return create(_function);
+}
+CallFunc* CallFunc::reverse() const {
+    return create(_function);
+}
 
 CallFuncN* CallFuncN::create(std::function<void(Node*)> function) {
     auto* action = new (std::nothrow) CallFuncN();
@@ -782,8 +863,12 @@ void CallFuncN::update(float /*t*/) {
     _function(target.get());
 }
 
-CallFuncN* CallFuncN::clone() const { return create(_function); }
-CallFuncN* CallFuncN::reverse() const { return create(_function); }
+CallFuncN* CallFuncN::clone() const {
+    return create(_function);
+}
+CallFuncN* CallFuncN::reverse() const {
+    return create(_function);
+}
 
 // --- Place, Show, Hide, ToggleVisibility, RemoveSelf ---
 
@@ -797,7 +882,9 @@ void Place::update(float /*t*/) {
     if (_target) _target->setPosition(_position);
 }
 
-Place* Place::clone() const { return create(_position); }
+Place* Place::clone() const {
+    return create(_position);
+}
 
 Show* Show::create() {
     auto* action = new (std::nothrow) Show();
@@ -808,8 +895,12 @@ void Show::update(float /*t*/) {
     if (_target) _target->setVisible(true);
 }
 
-Show* Show::clone() const { return create(); }
-ActionInstant* Show::reverse() const { return Hide::create(); }
+Show* Show::clone() const {
+    return create();
+}
+ActionInstant* Show::reverse() const {
+    return Hide::create();
+}
 
 Hide* Hide::create() {
     auto* action = new (std::nothrow) Hide();
@@ -820,8 +911,12 @@ void Hide::update(float /*t*/) {
     if (_target) _target->setVisible(false);
 }
 
-Hide* Hide::clone() const { return create(); }
-ActionInstant* Hide::reverse() const { return Show::create(); }
+Hide* Hide::clone() const {
+    return create();
+}
+ActionInstant* Hide::reverse() const {
+    return Show::create();
+}
 
 ToggleVisibility* ToggleVisibility::create() {
     auto* action = new (std::nothrow) ToggleVisibility();
@@ -832,8 +927,12 @@ void ToggleVisibility::update(float /*t*/) {
     if (_target) _target->setVisible(!_target->isVisible());
 }
 
-ToggleVisibility* ToggleVisibility::clone() const { return create(); }
-ToggleVisibility* ToggleVisibility::reverse() const { return create(); }
+ToggleVisibility* ToggleVisibility::clone() const {
+    return create();
+}
+ToggleVisibility* ToggleVisibility::reverse() const {
+    return create();
+}
 
 RemoveSelf* RemoveSelf::create(bool cleanup) {
     auto* action = new (std::nothrow) RemoveSelf();
@@ -849,6 +948,8 @@ void RemoveSelf::update(float /*t*/) {
     target->removeFromParentAndCleanup(_cleanup);
 }
 
-RemoveSelf* RemoveSelf::clone() const { return create(_cleanup); }
+RemoveSelf* RemoveSelf::clone() const {
+    return create(_cleanup);
+}
 
 }  // namespace ek

@@ -193,7 +193,7 @@ protected:
     Vec2 _previous;  // position this action set last
     Vec2 _origin;    // position at start
     bool _hasEnd = false;
-    Vec2 _end;       // the "To" forms land here exactly
+    Vec2 _end;  // the "To" forms land here exactly
 };
 
 class MoveTo : public MoveBy {

@@ -25,7 +25,7 @@ float sineInOut(float t);
 float exponentialIn(float t);
 float exponentialOut(float t);
 float exponentialInOut(float t);
-float backIn(float t);  // pulls back below 0 first (overshoot 1.70158)
+float backIn(float t);   // pulls back below 0 first (overshoot 1.70158)
 float backOut(float t);  // shoots past 1, then settles
 float backInOut(float t);
 float bounceIn(float t);
