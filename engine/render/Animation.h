@@ -66,9 +66,10 @@ public:
     // A new autoreleased animation sharing the frames' pictures.
     Animation* clone() const;
 
-private:
-    Animation() = default;
+protected:
+    Animation() = default;  // for animations with more ways to add frames
 
+private:
     std::vector<RefPtr<AnimationFrame>> _frames;
     float _delayPerUnit = 0.0f;
     unsigned _loops = 1;

@@ -96,8 +96,8 @@ public:
 
     virtual void setScale(float scale) { setScale(scale, scale); }
     virtual void setScale(float scaleX, float scaleY);
-    void setScaleX(float s) { setScale(s, _scaleY); }
-    void setScaleY(float s) { setScale(_scaleX, s); }
+    virtual void setScaleX(float s) { setScale(s, _scaleY); }
+    virtual void setScaleY(float s) { setScale(_scaleX, s); }
     // The x scale; callers that scale unevenly read getScaleX/getScaleY.
     float getScale() const { return _scaleX; }
     float getScaleX() const { return _scaleX; }
