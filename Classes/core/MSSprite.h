@@ -1,0 +1,75 @@
+// MSSprite: the game's sprite, with a loading fallback, a rest-scale registry and free state fields.
+//
+// A picture name is looked up as a frame of the sprite-frame cache, else as a file (search paths),
+// else as a file of that name in the writable folder (a delivered asset pack). create(name) never
+// returns null for a missing picture: it logs "Missing Sprite : <name>" and returns an empty sprite.
+//
+// Rest scale: every sprite made by create() takes the next id (SpriteUniqueID) and registers (1, 1)
+// under it in SpriteUniqueDetail. The scale setters write their values there only while no action
+// runs on the sprite, so scale effects never move the rest scale; getOrgScaleX/Y read it back. The
+// registry keeps one entry per sprite for the whole run.
+#pragma once
+
+#include <string>
+
+#include "scene/Sprite.h"
+
+class MSSprite : public ek::Sprite {
+public:
+    static MSSprite* create(const std::string& name);
+    static MSSprite* create();
+
+    using ek::Sprite::initWithFile;
+    bool initWithFile(const std::string& name) override;
+    using ek::Sprite::setTexture;
+    // Changes the picture by the same lookup; a name found nowhere keeps the picture.
+    void setTexture(const std::string& name) override;
+    void setTPTexture(const std::string& name);
+
+    void setScale(float scale) override;
+    void setScale(float scaleX, float scaleY) override;
+    void setScaleX(float scaleX) override;
+    void setScaleY(float scaleY) override;
+    float getOrgScale() const { return getOrgScaleX(); }
+    float getOrgScaleX() const;
+    float getOrgScaleY() const;
+
+    void setUniqueID(int id) { UniqueID = id; }
+    int getUniqueID() const { return UniqueID; }
+    void setIdentity(int identity) { Identity = identity; }
+    int getIdentity() const { return Identity; }
+    void setIndex(int index) { Index = index; }
+    int getIndex() const { return Index; }
+    void setIsBusy(bool busy) { IsBusy = busy; }
+    bool getIsBusy() const { return IsBusy; }
+    void setIsBurned(bool burned) { IsBurned = burned; }
+    bool getIsBurned() const { return IsBurned; }
+    void setIsItemReady(bool ready) { IsItemReady = ready; }
+    bool getIsItemReady() const { return IsItemReady; }
+    void setReceipe(int receipe) { Receipe = receipe; }
+    int getReceipe() const { return Receipe; }
+    void setActionStep(int step) { ActionStep = step; }
+    int getActionStep() const { return ActionStep; }
+    void setIsFind(bool found) { IsFind = found; }
+    bool getIsFind() const { return IsFind; }
+    void setAll(int index, int identity, bool isBusy, bool isBurned, bool isItemReady, int actionStep, int receipe);
+    void resetAll(bool isBusy, bool isBurned, bool isItemReady, int actionStep, int receipe);
+
+    int UniqueID = 0;
+    int Identity = 0;
+    int Index = 0;
+    bool IsBusy = false;
+    bool IsBurned = false;
+    bool IsItemReady = false;
+    int Receipe = 0;
+    int ActionStep = 0;
+    bool IsFind = false;
+    float LastScaleX = 0.0f;
+    float LastScaleY = 0.0f;
+
+private:
+    // Takes the next id and registers the rest scale (1, 1) under it.
+    void registerScale();
+    // Writes into the registry while idle; `x`/`y` say which values the setter changes.
+    void rememberScale(float scaleX, float scaleY, bool x, bool y);
+};
