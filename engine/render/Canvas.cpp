@@ -13,16 +13,26 @@ namespace {
 
 float factor(BlendFactor f, int channel, const float src[4], const float dst[4]) {
     switch (f) {
-        case BlendFactor::ZERO: return 0.0f;
-        case BlendFactor::ONE: return 1.0f;
-        case BlendFactor::SRC_COLOR: return src[channel];
-        case BlendFactor::ONE_MINUS_SRC_COLOR: return 1.0f - src[channel];
-        case BlendFactor::SRC_ALPHA: return src[3];
-        case BlendFactor::ONE_MINUS_SRC_ALPHA: return 1.0f - src[3];
-        case BlendFactor::DST_COLOR: return dst[channel];
-        case BlendFactor::ONE_MINUS_DST_COLOR: return 1.0f - dst[channel];
-        case BlendFactor::DST_ALPHA: return dst[3];
-        case BlendFactor::ONE_MINUS_DST_ALPHA: return 1.0f - dst[3];
+        case BlendFactor::ZERO:
+            return 0.0f;
+        case BlendFactor::ONE:
+            return 1.0f;
+        case BlendFactor::SRC_COLOR:
+            return src[channel];
+        case BlendFactor::ONE_MINUS_SRC_COLOR:
+            return 1.0f - src[channel];
+        case BlendFactor::SRC_ALPHA:
+            return src[3];
+        case BlendFactor::ONE_MINUS_SRC_ALPHA:
+            return 1.0f - src[3];
+        case BlendFactor::DST_COLOR:
+            return dst[channel];
+        case BlendFactor::ONE_MINUS_DST_COLOR:
+            return 1.0f - dst[channel];
+        case BlendFactor::DST_ALPHA:
+            return dst[3];
+        case BlendFactor::ONE_MINUS_DST_ALPHA:
+            return 1.0f - dst[3];
     }
     return 0.0f;
 }
@@ -64,7 +74,8 @@ std::vector<unsigned char> Canvas::toImageData() const {
             std::copy(&_pixels[i], &_pixels[i] + 4, &out[i]);
         } else if (a != 0) {
             for (int c = 0; c < 3; ++c) {
-                out[i + c] = static_cast<unsigned char>(std::min(255L, std::lround(_pixels[i + c] * 255.0 / a)));
+                out[i + c] =
+                    static_cast<unsigned char>(std::min(255L, std::lround(_pixels[i + c] * 255.0 / a)));
             }
             out[i + 3] = a;
         }
@@ -72,7 +83,9 @@ std::vector<unsigned char> Canvas::toImageData() const {
     return out;
 }
 
-void Canvas::drawNode(Node* node) { drawNode(node, AffineTransform::IDENTITY); }
+void Canvas::drawNode(Node* node) {
+    drawNode(node, AffineTransform::IDENTITY);
+}
 
 void Canvas::drawNode(Node* node, const AffineTransform& parentToCanvas) {
     if (node) drawTree(node, parentToCanvas);
@@ -88,7 +101,8 @@ void Canvas::drawTree(Node* node, const AffineTransform& parentToCanvas) {
     const std::vector<Node*>& children = node->getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) drawTree(children[i], nodeToCanvas);
-    if (auto* drawable = dynamic_cast<const CanvasDrawable*>(node)) drawable->drawOnCanvas(*this, nodeToCanvas);
+    if (auto* drawable = dynamic_cast<const CanvasDrawable*>(node))
+        drawable->drawOnCanvas(*this, nodeToCanvas);
     for (; i < children.size(); ++i) drawTree(children[i], nodeToCanvas);
 }
 
@@ -119,18 +133,14 @@ void Canvas::drawClipping(ClippingNode* clip, const AffineTransform& nodeToCanva
 }
 
 bool Canvas::boundsOf(const AffineTransform& t, const Rect& quad, Span& out) const {
-    const Vec2 corners[4] = {t.apply(Vec2(quad.getMinX(), quad.getMinY())), t.apply(Vec2(quad.getMaxX(), quad.getMinY())),
-                             t.apply(Vec2(quad.getMinX(), quad.getMaxY())), t.apply(Vec2(quad.getMaxX(), quad.getMaxY()))};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& c : corners) {
-        minX = std::min(minX, c.x);
-        maxX = std::max(maxX, c.x);
-        minY = std::min(minY, c.y);
-        maxY = std::max(maxY, c.y);
-    }
-    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY)) return false;
+    const Rect box = t.applyToRect(quad);
+    const float minX = box.getMinX(), maxX = box.getMaxX(), minY = box.getMinY(), maxY = box.getMaxY();
+    if (!std::isfinite(minX) || !std::isfinite(maxX) || !std::isfinite(minY) || !std::isfinite(maxY))
+        return false;
     // Clamped both ways before the conversion, so far-away nodes never overflow an int.
-    auto clampTo = [](float v, int hi) { return static_cast<int>(std::min(static_cast<float>(hi), std::max(-1.0f, v))); };
+    auto clampTo = [](float v, int hi) {
+        return static_cast<int>(std::min(static_cast<float>(hi), std::max(-1.0f, v)));
+    };
     out.minX = std::max(0, clampTo(std::floor(minX), _width));
     out.minY = std::max(0, clampTo(std::floor(minY), _height));
     out.maxX = std::min(_width - 1, clampTo(std::ceil(maxX), _width));
@@ -153,16 +163,32 @@ void Canvas::plot(int x, int y, const float src[4], const BlendFunc& blend) {
     }
 }
 
-void Canvas::drawTexture(const AffineTransform& nodeToCanvas, const Rect& quad, const Texture2D* texture,
-                         const Rect& texRect, bool rotated, bool flipX, bool flipY, const Color4B& tint,
-                         const BlendFunc& blend, const LocalMask& mask) {
-    if (!texture || quad.size.width <= 0 || quad.size.height <= 0) return;
+template <class Fn>
+void Canvas::forEachCoveredPixel(const AffineTransform& nodeToCanvas, const Rect& quad, const LocalMask& mask,
+                                 Fn&& fn) const {
+    if (quad.size.width <= 0 || quad.size.height <= 0) return;
     const float det = nodeToCanvas.a * nodeToCanvas.d - nodeToCanvas.b * nodeToCanvas.c;
     if (det == 0.0f) return;
     Span span;
     if (!boundsOf(nodeToCanvas, quad, span)) return;
     const AffineTransform toNode = nodeToCanvas.inverse();
+    for (int y = span.minY; y <= span.maxY; ++y) {
+        for (int x = span.minX; x <= span.maxX; ++x) {
+            const Vec2 local = toNode.apply(Vec2(x + 0.5f, y + 0.5f));
+            if (local.x < quad.getMinX() || local.x >= quad.getMaxX() || local.y < quad.getMinY() ||
+                local.y >= quad.getMaxY()) {
+                continue;
+            }
+            if (mask && !mask(local)) continue;
+            fn(x, y, local);
+        }
+    }
+}
 
+void Canvas::drawTexture(const AffineTransform& nodeToCanvas, const Rect& quad, const Texture2D* texture,
+                         const Rect& texRect, bool rotated, bool flipX, bool flipY, const Color4B& tint,
+                         const BlendFunc& blend, const LocalMask& mask) {
+    if (!texture) return;
     // Texel range of the rectangle as stored (a rotated rectangle lies on its side).
     const float storedW = rotated ? texRect.size.height : texRect.size.width;
     const float storedH = rotated ? texRect.size.width : texRect.size.height;
@@ -170,57 +196,34 @@ void Canvas::drawTexture(const AffineTransform& nodeToCanvas, const Rect& quad, 
     const int firstY = static_cast<int>(std::floor(texRect.origin.y));
     const int lastX = std::max(firstX, static_cast<int>(std::ceil(texRect.origin.x + storedW)) - 1);
     const int lastY = std::max(firstY, static_cast<int>(std::ceil(texRect.origin.y + storedH)) - 1);
-    const float tintR = tint.r / 255.0f, tintG = tint.g / 255.0f, tintB = tint.b / 255.0f, opacity = tint.a / 255.0f;
+    const float tintR = tint.r / 255.0f, tintG = tint.g / 255.0f, tintB = tint.b / 255.0f,
+                opacity = tint.a / 255.0f;
 
-    for (int y = span.minY; y <= span.maxY; ++y) {
-        for (int x = span.minX; x <= span.maxX; ++x) {
-            const Vec2 local = toNode.apply(Vec2(x + 0.5f, y + 0.5f));
-            if (local.x < quad.getMinX() || local.x >= quad.getMaxX() || local.y < quad.getMinY() ||
-                local.y >= quad.getMaxY()) {
-                continue;
-            }
-            if (mask && !mask(local)) continue;
-            float u = (local.x - quad.getMinX()) / quad.size.width;   // 0 at the left
-            float v = (quad.getMaxY() - local.y) / quad.size.height;  // 0 at the top
-            if (flipX) u = 1.0f - u;
-            if (flipY) v = 1.0f - v;
-            const float px = u * texRect.size.width;
-            const float py = v * texRect.size.height;
-            // Stored turned 90 degrees clockwise: the picture's top row is the stored right column.
-            float tx = rotated ? texRect.origin.x + texRect.size.height - py : texRect.origin.x + px;
-            float ty = rotated ? texRect.origin.y + px : texRect.origin.y + py;
-            const int ix = std::min(lastX, std::max(firstX, static_cast<int>(std::floor(tx))));
-            const int iy = std::min(lastY, std::max(firstY, static_cast<int>(std::floor(ty))));
-            const Color4B texel = texture->getPixel(ix, iy);
-            const float a = texel.a / 255.0f * opacity;
-            const float src[4] = {texel.r / 255.0f * tintR * a, texel.g / 255.0f * tintG * a,
-                                  texel.b / 255.0f * tintB * a, a};
-            plot(x, y, src, blend);
-        }
-    }
+    forEachCoveredPixel(nodeToCanvas, quad, mask, [&](int x, int y, const Vec2& local) {
+        float u = (local.x - quad.getMinX()) / quad.size.width;   // 0 at the left
+        float v = (quad.getMaxY() - local.y) / quad.size.height;  // 0 at the top
+        if (flipX) u = 1.0f - u;
+        if (flipY) v = 1.0f - v;
+        const float px = u * texRect.size.width;
+        const float py = v * texRect.size.height;
+        // Stored turned 90 degrees clockwise: the picture's top row is the stored right column.
+        float tx = rotated ? texRect.origin.x + texRect.size.height - py : texRect.origin.x + px;
+        float ty = rotated ? texRect.origin.y + px : texRect.origin.y + py;
+        const int ix = std::min(lastX, std::max(firstX, static_cast<int>(std::floor(tx))));
+        const int iy = std::min(lastY, std::max(firstY, static_cast<int>(std::floor(ty))));
+        const Color4B texel = texture->getPixel(ix, iy);
+        const float a = texel.a / 255.0f * opacity;
+        const float src[4] = {texel.r / 255.0f * tintR * a, texel.g / 255.0f * tintG * a,
+                              texel.b / 255.0f * tintB * a, a};
+        plot(x, y, src, blend);
+    });
 }
 
 void Canvas::fillRect(const AffineTransform& nodeToCanvas, const Rect& quad, const Color4B& colour,
                       const BlendFunc& blend, const LocalMask& mask) {
-    if (quad.size.width <= 0 || quad.size.height <= 0) return;
-    const float det = nodeToCanvas.a * nodeToCanvas.d - nodeToCanvas.b * nodeToCanvas.c;
-    if (det == 0.0f) return;
-    Span span;
-    if (!boundsOf(nodeToCanvas, quad, span)) return;
-    const AffineTransform toNode = nodeToCanvas.inverse();
     const float a = colour.a / 255.0f;
     const float src[4] = {colour.r / 255.0f * a, colour.g / 255.0f * a, colour.b / 255.0f * a, a};
-    for (int y = span.minY; y <= span.maxY; ++y) {
-        for (int x = span.minX; x <= span.maxX; ++x) {
-            const Vec2 local = toNode.apply(Vec2(x + 0.5f, y + 0.5f));
-            if (local.x < quad.getMinX() || local.x >= quad.getMaxX() || local.y < quad.getMinY() ||
-                local.y >= quad.getMaxY()) {
-                continue;
-            }
-            if (mask && !mask(local)) continue;
-            plot(x, y, src, blend);
-        }
-    }
+    forEachCoveredPixel(nodeToCanvas, quad, mask, [&](int x, int y, const Vec2&) { plot(x, y, src, blend); });
 }
 
 }  // namespace ek

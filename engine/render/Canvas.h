@@ -76,6 +76,10 @@ private:
     void drawTree(Node* node, const AffineTransform& parentToCanvas);
     void drawClipping(ClippingNode* clip, const AffineTransform& nodeToCanvas);
     bool boundsOf(const AffineTransform& t, const Rect& quad, Span& out) const;
+    // Calls fn(x, y, local) for every pixel whose centre falls inside quad (node space) and passes mask.
+    template <class Fn>
+    void forEachCoveredPixel(const AffineTransform& nodeToCanvas, const Rect& quad, const LocalMask& mask,
+                             Fn&& fn) const;
     // Writes one premultiplied source pixel through the blend function, the clip and stencil modes.
     void plot(int x, int y, const float src[4], const BlendFunc& blend);
 
