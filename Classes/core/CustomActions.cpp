@@ -1,0 +1,230 @@
+#include "core/CustomActions.h"
+
+#include <new>
+#include <vector>
+
+#include "actions/Actions.h"
+#include "actions/Animate.h"
+#include "actions/Ease.h"
+#include "audio/AudioEngine.h"
+#include "render/Animation.h"
+#include "scene/Director.h"
+#include "scene/Label.h"
+#include "scene/Node.h"
+#include "scene/Sprite.h"
+
+namespace {
+
+template <class T, class... Args>
+T* makeAction(Args&&... args) {
+    T* action = new (std::nothrow) T();
+    if (!action) return nullptr;
+    if (!action->init(std::forward<Args>(args)...)) {
+        delete action;
+        return nullptr;
+    }
+    action->autorelease();
+    return action;
+}
+
+}  // namespace
+
+// --- SoundAction ---
+
+SoundAction* SoundAction::create(const std::string& file, float duration, int loop) {
+    return makeAction<SoundAction>(file, duration, loop);
+}
+
+bool SoundAction::init(const std::string& file, float duration, int loop) {
+    _file = file;
+    _loop = loop;
+    return initWithDuration(duration);
+}
+
+void SoundAction::startWithTarget(ek::Node* target) {
+    ek::ActionInterval::startWithTarget(target);
+    _soundId = ek::AudioEngine::getInstance()->playEffect(_file, _loop != 0, 1.0f, 0.0f, 1.0f);
+}
+
+void SoundAction::stop() {
+    if (_soundId != 0) ek::AudioEngine::getInstance()->stopEffect(_soundId);
+    ek::ActionInterval::stop();
+}
+
+SoundAction* SoundAction::clone() const { return create(_file, getDuration(), _loop); }
+
+SoundAction* SoundAction::reverse() const { return create(_file, getDuration(), _loop); }
+
+// --- StringChangeAction ---
+
+StringChangeAction* StringChangeAction::create(const std::string& text) {
+    return makeAction<StringChangeAction>(text);
+}
+
+bool StringChangeAction::init(const std::string& text) {
+    _text = text;
+    return initWithDuration(0.0f);
+}
+
+void StringChangeAction::startWithTarget(ek::Node* target) {
+    ek::ActionInterval::startWithTarget(target);
+    if (auto* label = dynamic_cast<ek::Label*>(target)) label->setString(_text);
+}
+
+// --- tag and z-order changes ---
+
+TagChangeAction* TagChangeAction::create(const unsigned& tag) { return makeAction<TagChangeAction>(tag); }
+
+bool TagChangeAction::init(unsigned tag) {
+    _tag = tag;
+    return initWithDuration(0.0f);
+}
+
+void TagChangeAction::startWithTarget(ek::Node* target) {
+    ek::ActionInterval::startWithTarget(target);
+    if (target) target->setTag(static_cast<int>(_tag));
+}
+
+ZOrderChangeAction* ZOrderChangeAction::create(const unsigned& z) {
+    return makeAction<ZOrderChangeAction>(z);
+}
+
+bool ZOrderChangeAction::init(unsigned z) {
+    _z = z;
+    return initWithDuration(0.0f);
+}
+
+void ZOrderChangeAction::startWithTarget(ek::Node* target) {
+    ek::ActionInterval::startWithTarget(target);
+    if (target) target->setLocalZOrder(static_cast<int>(_z));
+}
+
+ZOrderLocalAction* ZOrderLocalAction::create(const unsigned& z) { return makeAction<ZOrderLocalAction>(z); }
+
+bool ZOrderLocalAction::init(unsigned z) {
+    _z = z;
+    return initWithDuration(0.0f);
+}
+
+void ZOrderLocalAction::startWithTarget(ek::Node* target) {
+    ek::ActionInterval::startWithTarget(target);
+    if (target) target->setLocalZOrder(static_cast<int>(_z));
+}
+
+ZOrderGlobalAction* ZOrderGlobalAction::create(const unsigned& z) {
+    return makeAction<ZOrderGlobalAction>(z);
+}
+
+bool ZOrderGlobalAction::init(unsigned z) {
+    _z = z;
+    return initWithDuration(0.0f);
+}
+
+void ZOrderGlobalAction::startWithTarget(ek::Node* target) {
+    ek::ActionInterval::startWithTarget(target);
+    if (target) target->setGlobalZOrder(static_cast<float>(_z));
+}
+
+// --- ImageChangeAction ---
+
+namespace {
+constexpr float kImageFrameDelay = 0.1f;
+}
+
+ImageChangeAction* ImageChangeAction::create(const std::string& file, float duration) {
+    return makeAction<ImageChangeAction>(file, duration);
+}
+
+ImageChangeAction* ImageChangeAction::create(const std::string& file) {
+    return makeAction<ImageChangeAction>(file);
+}
+
+bool ImageChangeAction::init(const std::string& file, float duration) {
+    _file = file;
+    return initWithDuration(duration);
+}
+
+bool ImageChangeAction::init(const std::string& file) { return init(file, 0.0f); }
+
+void ImageChangeAction::startWithTarget(ek::Node* target) {
+    ek::ActionInterval::startWithTarget(target);
+    auto* sprite = dynamic_cast<ek::Sprite*>(target);
+    if (!sprite) return;
+    ek::Animation* animation = ek::Animation::create();
+    animation->addSpriteFrameWithFile(_file);
+    if (animation->getFrames().empty()) return;
+    animation->setDelayPerUnit(kImageFrameDelay);
+    sprite->runAction(ek::Sequence::create(ek::DelayTime::create(getDuration()), ek::Animate::create(animation)));
+}
+
+void ImageChangeAction::stop() { ek::ActionInterval::stop(); }
+
+ImageChangeAction* ImageChangeAction::clone() const { return create(_file, getDuration()); }
+
+// --- EntryEffects ---
+
+namespace {
+
+constexpr float kElasticPeriod = 1.0f;
+constexpr float kShakeStep = 0.03f;
+// The shake's offsets in design units (scaled to the window), ending back at the start.
+const ek::Vec2 kShakeOffsets[16] = {{3, 0},  {-3, 4}, {5, -3}, {-4, 0}, {0, 5},  {3, -5}, {-5, 3}, {4, 4},
+                                    {-3, -4}, {5, 0},  {-4, 3}, {0, -5}, {3, 4}, {-5, -3}, {4, 0}, {0, 0}};
+
+ek::FiniteTimeAction* withDelay(float delay, ek::FiniteTimeAction* action) {
+    return ek::Sequence::create(ek::DelayTime::create(delay), action);
+}
+
+}  // namespace
+
+void EntryEffects::EntryAction(ek::Node* node, float duration, float delay, int kind) {
+    if (!node || kind < 0 || kind > Jelly) return;
+    const ek::Size win = ek::Director::getInstance()->getWinSize();
+    const ek::Vec2 start = node->getPosition();
+    const ek::Vec2 offsets[4] = {{0, win.height}, {0, -win.height}, {-win.width, 0}, {win.width, 0}};
+
+    switch (kind) {
+        case EntryFromTop:
+        case EntryFromBottom:
+        case EntryFromLeft:
+        case EntryFromRight:
+            node->setPosition(start + offsets[kind]);
+            node->runAction(withDelay(delay, ek::EaseElasticOut::create(ek::MoveTo::create(duration, start),
+                                                                        kElasticPeriod)));
+            break;
+        case ExitToTop:
+        case ExitToBottom:
+        case ExitToLeft:
+        case ExitToRight:
+            node->runAction(withDelay(
+                delay, ek::EaseBackIn::create(ek::MoveTo::create(duration, start + offsets[kind - ExitToTop]))));
+            break;
+        case ScaleDownUp:
+            node->runAction(withDelay(delay, ek::Sequence::create(ek::ScaleTo::create(duration, 0.8f),
+                                                                  ek::ScaleTo::create(duration, 1.0f))));
+            break;
+        case ScaleUpDown:
+            node->runAction(withDelay(delay, ek::Sequence::create(ek::ScaleTo::create(duration, 1.1f),
+                                                                  ek::ScaleTo::create(duration, 1.0f))));
+            break;
+        case Shake: {
+            node->stopAllActions();
+            const float sx = win.width / 1024.0f;
+            const float sy = win.height / 768.0f;
+            std::vector<ek::FiniteTimeAction*> moves;
+            for (const ek::Vec2& offset : kShakeOffsets) {
+                moves.push_back(ek::MoveTo::create(kShakeStep, start + ek::Vec2(offset.x * sx, offset.y * sy)));
+            }
+            node->runAction(withDelay(delay, ek::Sequence::create(moves)));
+            break;
+        }
+        case Jelly:
+            node->runAction(ek::Sequence::create(
+                ek::ScaleTo::create(duration, 1.2f, 1.0f), ek::ScaleTo::create(duration, 1.0f, 1.2f),
+                ek::ScaleTo::create(duration, 1.2f, 1.0f), ek::ScaleTo::create(duration, 1.0f, 1.2f),
+                ek::ScaleTo::create(duration, 1.0f)));
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,148 @@
+// Custom actions: a sound, a text, a tag, a z-order or a picture change as one step of a sequence,
+// and the entry and exit effects of sprites.
+//
+// Each class is an interval action made autoreleased by its static create. The instant ones have
+// duration 0: they act when the engine starts them on their target (startWithTarget), which inside
+// a Sequence is the tick on which the step before them ends, so a 1 s delay then a text change sets
+// the text on the tick that reaches 1 s. A target of the wrong kind (a text change on a node that is
+// not a label) is left alone. The engine's generic clone and reverse are not supported (they log and
+// return null) except where a class lists its own.
+#pragma once
+
+#include <string>
+
+#include "actions/Action.h"
+
+namespace ek {
+class Node;
+}
+
+// Plays `file` as a sound effect when it starts (looping when `loop` is not 0) and stops that effect
+// when it ends or is stopped, so a looping sound lasts exactly as long as the action.
+class SoundAction : public ek::ActionInterval {
+public:
+    static SoundAction* create(const std::string& file, float duration, int loop);
+    bool init(const std::string& file, float duration, int loop);
+
+    void startWithTarget(ek::Node* target) override;
+    void stop() override;
+    const std::string& getFileName() const { return _file; }
+    // The effect id of the sound it started (0 before it starts).
+    unsigned getID() const { return _soundId; }
+    // The loop flag.
+    int getIDD() const { return _loop; }
+    SoundAction* clone() const override;
+    SoundAction* reverse() const override;
+
+
+private:
+    std::string _file;
+    unsigned _soundId = 0;
+    int _loop = 0;
+};
+
+// Sets the target label's text.
+class StringChangeAction : public ek::ActionInterval {
+public:
+    static StringChangeAction* create(const std::string& text);
+    bool init(const std::string& text);
+    void startWithTarget(ek::Node* target) override;
+    const std::string& getFileName() const { return _text; }
+
+
+private:
+    std::string _text;
+};
+
+// Sets the target's tag (the unsigned value read as an int, so create(-1) gives -1).
+class TagChangeAction : public ek::ActionInterval {
+public:
+    static TagChangeAction* create(const unsigned& tag);
+    bool init(unsigned tag);
+    void startWithTarget(ek::Node* target) override;
+
+
+private:
+    unsigned _tag = 0;
+};
+
+// Sets the target's local z-order.
+class ZOrderChangeAction : public ek::ActionInterval {
+public:
+    static ZOrderChangeAction* create(const unsigned& z);
+    bool init(unsigned z);
+    void startWithTarget(ek::Node* target) override;
+
+
+private:
+    unsigned _z = 0;
+};
+
+// Sets the target's local z-order.
+class ZOrderLocalAction : public ek::ActionInterval {
+public:
+    static ZOrderLocalAction* create(const unsigned& z);
+    bool init(unsigned z);
+    void startWithTarget(ek::Node* target) override;
+
+
+private:
+    unsigned _z = 0;
+};
+
+// Sets the target's global z-order.
+class ZOrderGlobalAction : public ek::ActionInterval {
+public:
+    static ZOrderGlobalAction* create(const unsigned& z);
+    bool init(unsigned z);
+    void startWithTarget(ek::Node* target) override;
+
+
+private:
+    unsigned _z = 0;
+};
+
+// The target sprite shows the picture `file` once `duration` has passed: at its start the sprite
+// runs a wait of that length and a one-frame animation (0.1 s a frame) of the picture. The action
+// itself lasts `duration` too. A missing picture changes nothing.
+class ImageChangeAction : public ek::ActionInterval {
+public:
+    static ImageChangeAction* create(const std::string& file, float duration);
+    static ImageChangeAction* create(const std::string& file);
+    bool init(const std::string& file, float duration);
+    bool init(const std::string& file);
+
+    void startWithTarget(ek::Node* target) override;
+    void stop() override;
+    const std::string& getFileName() const { return _file; }
+    ImageChangeAction* clone() const override;
+
+
+private:
+    std::string _file;
+};
+
+// Entry and exit effects. W and H are the window's size, (x, y) the node's position at the call.
+enum ActionEffects {
+    EntryFromTop = 0,     // placed at (x, y + H), drops back with an elastic end
+    EntryFromBottom = 1,  // from (x, y - H)
+    EntryFromLeft = 2,    // from (x - W, y)
+    EntryFromRight = 3,   // from (x + W, y)
+    ExitToTop = 4,        // moves to (x, y + H), easing back in
+    ExitToBottom = 5,
+    ExitToLeft = 6,
+    ExitToRight = 7,
+    ScaleDownUp = 8,  // to 0.8 and back to 1
+    ScaleUpDown = 9,  // to 1.1 and back to 1
+    Shake = 10,       // stops the node's actions, then 16 small moves of 0.03 s around (x, y)
+    Jelly = 11,       // squash and stretch, no delay
+};
+
+class EntryEffects {
+public:
+    // Runs the effect `kind` on the node after `delay` (moves last `duration`); kinds above 11, or a
+    // null node, do nothing.
+    static void EntryAction(ek::Node* node, float duration, float delay, int kind);
+    static void EntryAction(ek::Node* node, float duration, int kind) { EntryAction(node, duration, 0.0f, kind); }
+    static void EntryAction(ek::Node* node, int kind) { EntryAction(node, 0.0f, 0.0f, kind); }
+};
