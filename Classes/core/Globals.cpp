@@ -1,5 +1,7 @@
 #include "core/Globals.h"
 
+#include "rewards/AchivementsPopup.h"
+
 int CurrentPhase = 1;
 int CurrentLevel = 1;
 int PowerUp = -1;
@@ -78,6 +80,8 @@ std::string MoreAppJsonContent;
 std::vector<std::string> Str_LocalAdsList;
 std::string Str_CurrentLocalAds;
 
+bool AppResumedOnce = false;
+
 void resetGlobals() {
     CurrentPhase = 1;
     CurrentLevel = 1;
@@ -91,11 +95,13 @@ void resetGlobals() {
     isNewFlowKeybackStop = false;
     isNativeNotHideOnPopup = false;
     IsMiniGameSelectionOpen = false;
+    if (AchivementsPopupObj) AchivementsPopupObj->release();
     AchivementsPopupObj = nullptr;
 
     music = 1;
     effect = 1;
     LanguageID = 0;
+    delete towerPositions;
     towerPositions = nullptr;
     SystemFontName = "sans-serif-black";
     isLanguageScreen = false;
@@ -148,4 +154,6 @@ void resetGlobals() {
     MoreAppJsonContent.clear();
     Str_LocalAdsList.clear();
     Str_CurrentLocalAds.clear();
+
+    AppResumedOnce = false;
 }

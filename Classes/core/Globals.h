@@ -106,5 +106,11 @@ extern std::string MoreAppJsonContent;
 extern std::vector<std::string> Str_LocalAdsList;
 extern std::string Str_CurrentLocalAds;
 
-// Puts every variable above back to its start value (pointers are cleared, not released).
+// The application object: set at the end of the first foreground call after load, never cleared; the
+// first return to the foreground skips the app-open ad.
+extern bool AppResumedOnce;  // false
+
+// Puts every variable above back to its start value, as in a freshly loaded library. What start-up
+// keeps for the whole run is let go here: the achievements layer is released and the translation
+// table freed; other pointers are only cleared. Tests only.
 void resetGlobals();

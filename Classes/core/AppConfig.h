@@ -1,0 +1,24 @@
+// The product's own settings: names and links that belong to this app rather than to the code.
+//
+// The promotion service's host and the application id make up the promotion-list URL and the
+// promotion page link; the community chat link opens from the "Support" launcher shortcut; the five
+// game-service identifiers go into LeaderboardId at start-up. Change them here, nowhere else.
+#pragma once
+
+#include <string>
+
+namespace appconfig {
+
+inline constexpr const char* GLViewName = "CareGame";
+inline constexpr const char* PromotionHost = "https://promo.stagekit.example";
+inline constexpr const char* ApplicationId = "caregame";
+inline constexpr const char* CommunityChatLink = "https://chat.stagekit.example/caregame";
+inline constexpr const char* LeaderboardIds[5] = {"leaderboard_area_1", "leaderboard_area_2", "leaderboard_area_3",
+                                                 "leaderboard_area_4", "leaderboard_area_5"};
+
+// PromotionHost + "/api/get-sub-app-details/" + ApplicationId + "/?format=json".
+std::string promotionListUrl();
+// PromotionHost + "/promotion/" + ApplicationId.
+std::string promotionPageLink();
+
+}  // namespace appconfig

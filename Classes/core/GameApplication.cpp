@@ -1,0 +1,271 @@
+#include "core/GameApplication.h"
+
+#include <random>
+#include <vector>
+
+#include "areas/hospital/InitPhase1.h"
+#include "areas/momcare/InitPhase2.h"
+#include "audio/AudioEngine.h"
+#include "base/Log.h"
+#include "core/AppConfig.h"
+#include "core/Globals.h"
+#include "core/Keys.h"
+#include "core/MultiLanguage.h"
+#include "core/demoClass.h"
+#include "frontend/SplashScreen.h"
+#include "hud/Refills.h"
+#include "platform/Device.h"
+#include "platform/Seams.h"
+#include "promotion/moreApp.h"
+#include "render/SpriteFrame.h"
+#include "rewards/AchivementsPopup.h"
+#include "scene/Director.h"
+#include "storage/FileUtils.h"
+#include "storage/Settings.h"
+
+namespace {
+
+constexpr float kDesignWidth = 1024.0f;
+constexpr float kDesignHeight = 768.0f;
+constexpr double kFrameInterval = 1.0 / 60.0;
+constexpr int kSpineResetFirst = 1000;
+// A stored value past this is corrupt (start-up writes 1000 every time); stopping here keeps a bad
+// value from walking up to two billion keys at launch.
+constexpr int kSpineResetLast = 1999;
+constexpr int kDailyItems = 30;
+constexpr int kChallengeKinds = 6;
+constexpr int kChallengesPerDay = 3;
+constexpr int kPlayAreas = 5;
+const char* const kTranslationFile = "MultiLanguage.plist";
+const char* const kAssetPack = "AssetPack1";
+
+void appendOnce(std::vector<std::string>& list, const std::string& value) {
+    for (const std::string& item : list) {
+        if (item == value) return;
+    }
+    list.push_back(value);
+}
+
+void resetSkeletonFlags(ek::Settings& settings) {
+    const int stored = settings.getIntegerForKey(keys::SpineResetData);
+    if (stored >= kSpineResetFirst) {
+        int last = stored;
+        if (last > kSpineResetLast) {
+            ek::log("SpineResetData %d is past %d; clearing up to %d only", stored, kSpineResetLast, kSpineResetLast);
+            last = kSpineResetLast;
+        }
+        for (int k = kSpineResetFirst; k <= last; ++k) {
+            const std::string name = settings.getStringForKey(std::to_string(k));
+            settings.setBoolForKey(ek::formatString(keys::SpineDataFlag, name.c_str()), false);
+            settings.flush();
+        }
+    }
+    storeInt(keys::SpineIndex, 1);
+    storeBool(keys::IsAppOpenFirsTime_Spine, false);
+    storeInt(keys::SpineResetData, kSpineResetFirst);
+}
+
+void setUpDesignResolution(ek::GLView* view) {
+    const float designRatio = kDesignWidth / kDesignHeight;
+    ek::log("Resolution design res width: %4.4f; height: %4.4f; ar: %4.4f;", kDesignWidth, kDesignHeight,
+            designRatio);
+    const ek::Size frame = view->getFrameSize();
+    const float deviceRatio = frame.width / frame.height;
+    ek::log("Resolution device res width: %4.4f; height: %4.4f; ar: %4.4f;", frame.width, frame.height, deviceRatio);
+    ek::Size adjusted(kDesignWidth, kDesignHeight);
+    if (deviceRatio > designRatio) {
+        adjusted.width *= deviceRatio / designRatio;
+    } else if (deviceRatio < designRatio) {
+        adjusted.height *= designRatio / deviceRatio;
+    }
+    ek::log("Resolution final design res width: %4.4f; height: %4.4f; ar: %4.4f;", adjusted.width,
+            adjusted.height, adjusted.width / adjusted.height);
+    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, ek::ResolutionPolicy::EXACT_FIT);
+    const ek::Size win = ek::Director::getInstance()->getWinSize();
+    ek::log("Resolution width: %4.4f; height: %4.4f;", win.width, win.height);
+    ek::log("Resolution WidthAdjust: %4.4f;", WidthAdjust);
+    ek::log("Resolution HeightAdjust: %4.4f;", HeightAdjust);
+}
+
+void storeFirstLaunch(ek::Settings& settings, int today) {
+    if (settings.getBoolForKey(keys::isLaunchFirstTime)) return;
+    setTime();
+    settings.setBoolForKey(keys::isLaunchFirstTime, true);
+    settings.setIntegerForKey(keys::CurrentDayCount, 1);
+    settings.setIntegerForKey(keys::InstallDate, today);
+    settings.setIntegerForKey(keys::DailyBonusDate, today);
+    settings.setBoolForKey(keys::TimeOver_Coin, true);
+    settings.setBoolForKey(keys::TimeOver_Diamond, true);
+    settings.setBoolForKey(keys::TimeOver_Toys, true);
+    settings.setIntegerForKey(keys::LanguageID, 0);
+    settings.flush();
+}
+
+void clearDailyItems(ek::Settings& settings, int today) {
+    if (settings.getIntegerForKey(keys::CurrentDay) == today) return;
+    storeInt(keys::CurrentDay, today);
+    for (int n = 1; n <= kDailyItems; ++n) storeBool(ek::formatString(keys::Item, n), false);
+}
+
+// Draws three of the six challenge kinds. A kind's done-flag is kept per area and per kind, so a
+// kind drawn again is cleared in every area, not only in the one that happens to be current.
+void drawDailyChallenges(ek::Settings& settings, int today) {
+    if (settings.getIntegerForKey(keys::ChangeDailyChallenge) == today) return;
+    storeInt(keys::ChangeDailyChallenge, today);
+
+    std::vector<int> kinds;
+    for (int kind = 0; kind < kChallengeKinds; ++kind) kinds.push_back(kind);
+    std::mt19937 generator(ek::Random::deviceSeed());
+    for (std::size_t i = 0; i + 1 < kinds.size(); ++i) {
+        std::uniform_int_distribution<std::size_t> pick(0, kinds.size() - 1 - i);
+        const std::size_t j = pick(generator);
+        if (j != 0) std::swap(kinds[i], kinds[i + j]);
+    }
+
+    for (int k = 0; k < kChallengesPerDay; ++k) {
+        const int kind = kinds[static_cast<std::size_t>(k)];
+        for (int area = 1; area <= kPlayAreas; ++area) {
+            storeBool(ek::formatString(keys::IsDailyChallengeDone, area, kind), false);
+        }
+        const std::string key = ek::formatString(keys::DailyChallenge, k);
+        storeInt(key, kind);
+        ek::log("DailyChallengeSet = %d ==ID%d", settings.getIntegerForKey(key), kind);
+    }
+}
+
+void seedPlayAreas() {
+    InitPhase1();
+    InitPhase2();
+}
+
+void keepAchievementsLayer() {
+    // A second launch in the same process drops the first run's layer.
+    if (AchivementsPopupObj) AchivementsPopupObj->release();
+    AchivementsPopupObj = AchivementsPopup::create();
+    if (AchivementsPopupObj) AchivementsPopupObj->retain();
+}
+
+void runShortcut(ek::Settings& settings, int id) {
+    switch (id) {
+        case 3: demoClass::showMoreAppWeb(appconfig::promotionPageLink().c_str()); break;
+        case 4:
+            if (ek::Application* app = ek::Application::getInstance()) app->openURL(appconfig::CommunityChatLink);
+            break;
+        case 5: demoClass::showMoreAppWeb(settings.getStringForKey(keys::youtubelink).c_str()); break;
+        case 6:
+            if (settings.getBoolForKey(keys::NotificationRemove)) demoClass::RemoveDynamicAppShortCut(6);
+            break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void copyViewWiseResource(const std::string& /*source*/, const std::string& /*destination*/) {}
+
+void GameApplication::initGLContextAttrs() {
+    ek::GLContextAttrs attrs;
+    attrs.redBits = 8;
+    attrs.greenBits = 8;
+    attrs.blueBits = 8;
+    attrs.alphaBits = 8;
+    attrs.depthBits = 24;
+    attrs.stencilBits = 8;
+    attrs.multisamplingCount = 0;
+    ek::GLView::setGLContextAttrs(attrs);
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    ek::Director* director = ek::Director::getInstance();
+    ek::Settings& settings = ek::Settings::getInstance();
+
+    if (!director->getOpenGLView()) director->setOpenGLView(ek::GLView::create(appconfig::GLViewName));
+    ek::GLView* view = director->getOpenGLView();
+
+    resetSkeletonFlags(settings);
+
+    const ek::Size window = director->getWinSize();
+    GlobalSizeX = window.width;
+    GlobalSizeY = window.height;
+
+    // The headless engine has no frame-statistics display, projection or depth buffer to switch.
+    director->setAnimationInterval(kFrameInterval);
+    frameCache = ek::SpriteFrameCache::getInstance();
+    setUpDesignResolution(view);
+
+    storeFloat(keys::Scale_Ratio, 1.0f);
+    settings.setBoolForKey(keys::IsMSFirstTime, false);
+    settings.setBoolForKey(keys::Ad_Gravity_Bottom, false);
+    settings.flush();
+
+    isIphone5 = true;
+    loadTranslationTable(kTranslationFile);
+
+    for (const char* id : appconfig::LeaderboardIds) appendOnce(LeaderboardId, id);
+
+    CoinDestination = ek::Vec2(284.0f, 764.0f);
+    ToyDestination = ek::Vec2(675.0f, 755.0f);
+    isIphone5 = true;
+    I5_Width = 130;
+    DiamondDestination = ek::Vec2(477.0f, 755.0f);
+    BtnScaleY = 0.8f;
+
+    const int today = todayDayOfMonth();
+    storeFirstLaunch(settings, today);
+    clearDailyItems(settings, today);
+    storeInt(keys::LevelFinish_HeartEffect, -1);
+    drawDailyChallenges(settings, today);
+
+    director->setAnimationInterval(kFrameInterval);
+    view->setDesignResolutionSize(kDesignWidth, kDesignHeight, ek::ResolutionPolicy::EXACT_FIT);
+
+    seedPlayAreas();
+
+    LanguageID = settings.getIntegerForKey(keys::LanguageID);
+    keepAchievementsLayer();
+    ek::Device::setKeepScreenOn(true);
+
+    DownloadAdsDataFromJson();
+    DownloadAdsDataFromJson();
+    DownloadMoreAppJson(appconfig::promotionListUrl());
+
+    settings.setBoolForKey(keys::IsLocalAdsCreated, false);
+    if (!settings.getBoolForKey(keys::isFirstTimeSetLevelReplay)) settings.setIntegerForKey(keys::LevelForReplay, -1);
+    settings.flush();
+
+    appendOnce(AssetPackNameList, kAssetPack);
+    ek::FileUtils& files = ek::FileUtils::getInstance();
+    files.addSearchPath(files.getWritablePath());
+
+    storeInt(keys::CurrentLocalAdsCounter, 0);
+
+    director->runWithScene(SplashScreen::createScene());
+    demoClass::setMultiTouchOn(false);
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() {
+    ek::Director::getInstance()->pause();
+    ek::AudioEngine* audio = ek::AudioEngine::getInstance();
+    audio->pauseAllEffects();
+    audio->setEffectsVolume(kBackgroundVolume);
+    audio->setBackgroundMusicVolume(kBackgroundVolume);
+}
+
+void GameApplication::applicationWillEnterForeground() {
+    ek::Director::getInstance()->resume();
+    ek::AudioEngine* audio = ek::AudioEngine::getInstance();
+    audio->resumeAllEffects();
+    if (music == 1) audio->setBackgroundMusicVolume(1.0f);
+    if (effect == 1) audio->setEffectsVolume(1.0f);
+
+    ek::Settings& settings = ek::Settings::getInstance();
+    if (AppResumedOnce && settings.getBoolForKey(keys::GameInPause)) demoClass::showAppOpenAds(false);
+    AppResumedOnce = true;
+    storeBool(keys::GameInPause, false);
+
+    if (!settings.getBoolForKey(keys::ShortCutClick)) return;
+    storeBool(keys::ShortCutClick, false);
+    runShortcut(settings, settings.getIntegerForKey(keys::ShortCutTap));
+    storeInt(keys::ShortCutTap, 0);
+}

@@ -1,0 +1,36 @@
+// GameApplication: the one application object of the library, where the whole game is wired
+// together.
+//
+// The platform glue creates it through the entry function (platform/android/main.cpp) and calls,
+// on the engine thread: initGLContextAttrs before the surface exists; applicationDidFinishLaunching
+// once, to run the start-up sequence (view and design resolution, first-launch and new-day keys,
+// the daily-challenge draw, the areas' seeding, the objects kept for the run, the promotion request,
+// the asset pack and search path, the first scene); and the background and foreground routines as
+// the app leaves and regains the screen. The launch routine always returns true.
+//
+// Background turns both volumes down to 0.000001 (not 0, and the music keeps playing) and pauses
+// the engine and the effects. Foreground resumes them, brings back the volume of each sound switch
+// that is on (`music`, `effect`), offers an app-open ad when the Java part paused the app (never on
+// the first foreground call after load), and acts on a launcher shortcut the Java part reported.
+#pragma once
+
+#include <string>
+
+#include "platform/Application.h"
+
+class GameApplication : public ek::Application {
+public:
+    GameApplication() = default;
+    ~GameApplication() override = default;
+
+    bool applicationDidFinishLaunching() override;
+    void applicationDidEnterBackground() override;
+    void applicationWillEnterForeground() override;
+    void initGLContextAttrs() override;
+};
+
+// The tiny volume of the background routine.
+inline constexpr float kBackgroundVolume = 0.000001f;
+
+// Kept for callers that name it; does nothing.
+void copyViewWiseResource(const std::string& source, const std::string& destination);
