@@ -2,8 +2,11 @@
 //
 //   desktop_host [--seconds N] [--data DIR] [--resources DIR] [--script FILE]
 //
-// Runs frames of 1/60 s for N seconds (default 5), keeps the game's data in DIR (default: host-data
-// under the build folder), prints the log as it goes and the running scene's node tree at the end.
+// Starts the library as the Android glue does: the entry function creates the application object,
+// then its context attributes and launch routine run; background and foreground in a script call
+// the application's own routines. Runs frames of 1/60 s for N seconds (default 5), keeps the game's
+// data in DIR (default: host-data under the build folder), prints the log as it goes and the running
+// scene's node tree at the end.
 // A script plays timed inputs (touches, the back key, background and foreground, the Java part's
 // callbacks, node-tree dumps); its format is described in Script.h. Without --seconds a script run
 // lasts until one second after its last input.
@@ -16,7 +19,9 @@
 #include "base/Log.h"
 #include "events/EventDispatcher.h"
 #include "jni/CallbackRegistry.h"
+#include "jni/JavaEnv.h"
 #include "network/HttpClient.h"
+#include "platform/Application.h"
 #include "scene/Director.h"
 #include "scene/Layer.h"
 #include "storage/FileUtils.h"
@@ -49,9 +54,12 @@ void runScriptEvent(const desktop::ScriptEvent& event) {
             dispatcher->handleKey(ek::EventKeyboard::KeyCode::KEY_BACK, true);
             dispatcher->handleKey(ek::EventKeyboard::KeyCode::KEY_BACK, false);
             break;
-        // Until the application object exists the host stands in for it: the engine stops and goes on.
-        case desktop::ScriptCommand::Background: director->pause(); break;
-        case desktop::ScriptCommand::Foreground: director->resume(); break;
+        case desktop::ScriptCommand::Background:
+            if (ek::Application* app = ek::Application::getInstance()) app->applicationDidEnterBackground();
+            break;
+        case desktop::ScriptCommand::Foreground:
+            if (ek::Application* app = ek::Application::getInstance()) app->applicationWillEnterForeground();
+            break;
         case desktop::ScriptCommand::Java: {
             std::string result;
             std::string error;
@@ -116,8 +124,15 @@ int main(int argc, char** argv) {
 
     ek::Director* director = ek::Director::getInstance();
     director->getOpenGLView()->setFrameSize(1024, 768);
-    ek::log("desktop host: no application object yet, running an empty scene");
-    director->runWithScene(ek::Scene::create());
+    {
+        ek::JavaEnv env;
+        ek_android_app_init(env.get());
+    }
+    ek::Application* app = ek::Application::getInstance();
+    if (!app || !app->run()) {
+        std::fprintf(stderr, "desktop host: the application did not launch\n");
+        return 1;
+    }
 
     const long frames = static_cast<long>(seconds * 60.0 + 0.5);
     for (long i = 0; i < frames; ++i) {
