@@ -112,6 +112,12 @@ void Node::removeChild(Node* child, bool cleanup) {
 void Node::detachChild(Node* child, std::size_t index, bool cleanup) {
     if (child->_running) child->setRunningFlags(false);
     if (cleanup) child->cleanup();
+    // The exit and clean-up hooks may have removed other children (or this one): look again.
+    if (index >= _children.size() || _children[index] != child) {
+        auto it = std::find(_children.begin(), _children.end(), child);
+        if (it == _children.end()) return;
+        index = static_cast<std::size_t>(it - _children.begin());
+    }
     _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(index));
     child->_parent = nullptr;
     child->release();

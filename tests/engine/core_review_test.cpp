@@ -1,0 +1,78 @@
+// Re-entrancy, timing and life-cycle edges of the engine core: hooks that change the tree while a
+// node is being removed, work scheduled from inside a tick, scene changes requested from scene hooks,
+// and handles read while an object is being torn down.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "actions/Actions.h"
+#include "scene/Director.h"
+#include "scene/Layer.h"
+#include "scene/Node.h"
+
+using namespace ek;
+
+namespace {
+
+class CoreReviewTest : public ektest::EngineTest {};
+
+// Runs a hook when it leaves the running scene.
+class ExitHookNode : public Node {
+public:
+    static ExitHookNode* create(std::function<void()> hook) {
+        auto* n = new ExitHookNode();
+        n->_hook = std::move(hook);
+        n->autorelease();
+        return n;
+    }
+    void onExit() override {
+        if (_hook) _hook();
+        Node::onExit();
+    }
+
+private:
+    std::function<void()> _hook;
+};
+
+}  // namespace
+
+TEST_F(CoreReviewTest, AChildWhoseExitRemovesASiblingLeavesTheTreeConsistent) {
+    Node* parent = Node::create();
+    scene()->addChild(parent);
+    Node* first = Node::create();
+    parent->addChild(first);
+    WeakPtr<Node> weakFirst = first;
+    // Leaving, the middle child takes the one before it along (a popup and its dimmer).
+    Node* middle = ExitHookNode::create([first] { first->removeFromParent(); });
+    parent->addChild(middle);
+    WeakPtr<Node> weakMiddle = middle;
+    Node* last = Node::create();
+    parent->addChild(last);
+    tick();
+
+    parent->removeChild(middle);
+    ASSERT_EQ(parent->getChildrenCount(), 1u);
+    EXPECT_EQ(parent->getChildren()[0], last);
+    EXPECT_EQ(last->getParent(), parent);
+    EXPECT_TRUE(last->isRunning());
+    EXPECT_FALSE(weakFirst);
+    EXPECT_FALSE(weakMiddle);
+}
+
+TEST_F(CoreReviewTest, RemovingTheLastChildWhoseExitRemovesASiblingIsSafe) {
+    Node* parent = Node::create();
+    scene()->addChild(parent);
+    Node* first = Node::create();
+    parent->addChild(first);
+    Node* last = ExitHookNode::create([first] { first->removeFromParent(); });
+    parent->addChild(last);
+    WeakPtr<Node> weakLast = last;
+    tick();
+
+    parent->removeAllChildren();
+    EXPECT_EQ(parent->getChildrenCount(), 0u);
+    tick();
+    EXPECT_FALSE(weakLast);
+}
