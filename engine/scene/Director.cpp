@@ -119,6 +119,7 @@ void Director::mainLoop(float dt) {
     _scheduler.runQueuedFunctions();
     if (!_paused) {
         _totalTime += dt;
+        _scheduler.beginTick();
         _actionManager.update(dt);
         _scheduler.update(dt);
     }

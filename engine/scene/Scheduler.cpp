@@ -109,7 +109,6 @@ void Scheduler::runQueuedFunctions() {
 }
 
 void Scheduler::update(float dt) {
-    ++_tick;
     const uint64_t tick = _tick;
     // Index loops: callbacks may add entries (they wait for the next tick) or remove them (marked).
     for (std::size_t i = 0; i < _updates.size(); ++i) {

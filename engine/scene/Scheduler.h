@@ -64,7 +64,9 @@ public:
     bool isEngineThread() const { return _engineThread.load() == std::this_thread::get_id(); }
 
     // One tick of updates and timers (the Director runs actions between the queue and these).
+    // beginTick() opens the tick before its actions run, so what they schedule waits for the next.
     void runQueuedFunctions();
+    void beginTick() { ++_tick; }
     void update(float dt);
 
     // Drops every timer, update and queued function (tests, shutdown).

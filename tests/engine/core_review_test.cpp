@@ -76,3 +76,21 @@ TEST_F(CoreReviewTest, RemovingTheLastChildWhoseExitRemovesASiblingIsSafe) {
     tick();
     EXPECT_FALSE(weakLast);
 }
+
+TEST_F(CoreReviewTest, TimersAndUpdatesScheduledByAnActionStartWithTheNextTick) {
+    Node* n = Node::create();
+    scene()->addChild(n);
+    int fired = 0;
+    int updates = 0;
+    n->runAction(CallFunc::create([&] {
+        n->scheduleOnce([&](float) { ++fired; }, 1.0f, "once");
+        n->schedule([&](float) { ++updates; }, "every");
+    }));
+    tick();  // the call runs, and schedules
+    EXPECT_EQ(updates, 0);
+    advance(59.0f / 60.0f);
+    EXPECT_EQ(fired, 0);  // only 59 ticks since it was scheduled
+    EXPECT_EQ(updates, 59);
+    tick();
+    EXPECT_EQ(fired, 1);
+}
