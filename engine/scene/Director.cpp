@@ -98,7 +98,8 @@ void Director::pause() { _paused = true; }
 void Director::resume() { _paused = false; }
 
 void Director::applySceneChange() {
-    Scene* next = _stack.empty() ? nullptr : _stack.back().get();
+    // Held: the old scene's exit and clean-up may edit the stack and drop its last reference.
+    RefPtr<Scene> next = _stack.empty() ? nullptr : _stack.back().get();
     if (next == _runningScene.get()) return;
     RefPtr<Scene> old = _runningScene;
     if (old) {

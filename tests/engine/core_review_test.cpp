@@ -36,6 +36,23 @@ private:
     std::function<void()> _hook;
 };
 
+class ExitHookScene : public Scene {
+public:
+    static ExitHookScene* create(std::function<void()> hook) {
+        auto* s = new ExitHookScene();
+        s->_hook = std::move(hook);
+        s->autorelease();
+        return s;
+    }
+    void onExit() override {
+        if (_hook) _hook();
+        Scene::onExit();
+    }
+
+private:
+    std::function<void()> _hook;
+};
+
 }  // namespace
 
 TEST_F(CoreReviewTest, AChildWhoseExitRemovesASiblingLeavesTheTreeConsistent) {
@@ -93,4 +110,33 @@ TEST_F(CoreReviewTest, TimersAndUpdatesScheduledByAnActionStartWithTheNextTick) 
     EXPECT_EQ(updates, 59);
     tick();
     EXPECT_EQ(fired, 1);
+}
+
+TEST_F(CoreReviewTest, ASceneThatAsksForAnotherSceneAsItLeavesDoesNotLoseTheIncomingOne) {
+    Director* director = Director::getInstance();
+    WeakPtr<Scene> third;
+    auto* first = ExitHookScene::create([&] {
+        Scene* s = Scene::create();
+        third = s;
+        director->replaceScene(s);
+    });
+    runScene(first);
+    WeakPtr<Scene> weakFirst = first;
+    WeakPtr<Scene> second;
+    // Asked for inside a tick: by the switch, the stack alone holds the incoming scene.
+    first->scheduleOnce(
+        [&](float) {
+            Scene* s = Scene::create();
+            second = s;
+            director->replaceScene(s);
+        },
+        0.0f, "leave");
+    tick();
+    ASSERT_TRUE(second);
+    tick();  // the switch: the first scene leaves and asks for a third
+    tick();
+    ASSERT_TRUE(third);
+    EXPECT_EQ(director->getRunningScene(), third.get());
+    EXPECT_FALSE(weakFirst);
+    EXPECT_FALSE(second);
 }
