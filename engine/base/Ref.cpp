@@ -9,7 +9,10 @@ Ref::~Ref() {
 }
 
 void Ref::release() {
-    if (--_referenceCount == 0) delete this;
+    if (--_referenceCount != 0) return;
+    // Before the destructors: what they release (children, callbacks) must not reach a half-gone object.
+    if (_weakAnchor) *_weakAnchor = nullptr;
+    delete this;
 }
 
 Ref* Ref::autorelease() {

@@ -7,8 +7,8 @@
 // fails and never throws.
 //
 // RefPtr<T> is a retaining smart pointer. WeakPtr<T> is a checked handle that reads null once the
-// object has been destroyed: hold one across frames for objects that can disappear (customers,
-// popups) instead of a raw pointer.
+// object's last release has begun destroying it (so destructors of its children already see null):
+// hold one across frames for objects that can disappear (customers, popups) instead of a raw pointer.
 //
 // Engine-thread only, except where a class says otherwise.
 #pragma once

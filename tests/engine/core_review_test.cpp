@@ -53,6 +53,23 @@ private:
     std::function<void()> _hook;
 };
 
+// A child that tells its owner it is gone, if the owner is still there (a customer and its area).
+class OwnedNode : public Node {
+public:
+    static OwnedNode* create(Node* owner, bool* sawOwner) {
+        auto* n = new OwnedNode();
+        n->_owner = owner;
+        n->_sawOwner = sawOwner;
+        n->autorelease();
+        return n;
+    }
+    ~OwnedNode() override { *_sawOwner = _owner.get() != nullptr; }
+
+private:
+    WeakPtr<Node> _owner;
+    bool* _sawOwner = nullptr;
+};
+
 }  // namespace
 
 TEST_F(CoreReviewTest, AChildWhoseExitRemovesASiblingLeavesTheTreeConsistent) {
@@ -139,4 +156,15 @@ TEST_F(CoreReviewTest, ASceneThatAsksForAnotherSceneAsItLeavesDoesNotLoseTheInco
     EXPECT_EQ(director->getRunningScene(), third.get());
     EXPECT_FALSE(weakFirst);
     EXPECT_FALSE(second);
+}
+
+TEST_F(CoreReviewTest, AWeakHandleReadsNullWhileItsObjectIsBeingDestroyed) {
+    bool sawOwner = true;
+    Node* owner = LayerColor::create();
+    scene()->addChild(owner);
+    owner->addChild(OwnedNode::create(owner, &sawOwner));
+    tick();
+    // The owner's own destructor has run by the time its children go.
+    owner->removeFromParent();
+    EXPECT_FALSE(sawOwner);
 }
