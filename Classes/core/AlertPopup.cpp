@@ -2,7 +2,9 @@
 
 #include "scene/Create.h"
 
-AlertPopup* AlertPopup::create() { return ek::createWithInit<AlertPopup>(); }
+AlertPopup* AlertPopup::create() {
+    return ek::createWithInit<AlertPopup>();
+}
 
 bool AlertPopup::init() {
     if (!ek::Layer::init()) return false;

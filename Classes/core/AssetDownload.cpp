@@ -2,4 +2,6 @@
 
 #include "scene/Create.h"
 
-AssetDownload* AssetDownload::create() { return ek::createWithInit<AssetDownload>(); }
+AssetDownload* AssetDownload::create() {
+    return ek::createWithInit<AssetDownload>();
+}

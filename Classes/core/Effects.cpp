@@ -42,8 +42,8 @@ void squash(Node* node, float delay, float step, float x1, float y1, float x2, f
 ek::ActionInterval* jellyFromCurrent(Node* node, float step) {
     const float sx = node->getScaleX();
     const float sy = node->getScaleY();
-    return Sequence::create(ScaleTo::create(step, sx + 0.1f, sy - 0.1f), ScaleTo::create(step, sx - 0.1f, sy + 0.1f),
-                            ScaleTo::create(step, sx, sy));
+    return Sequence::create(ScaleTo::create(step, sx + 0.1f, sy - 0.1f),
+                            ScaleTo::create(step, sx - 0.1f, sy + 0.1f), ScaleTo::create(step, sx, sy));
 }
 
 void runTagged(Node* node, ek::Action* action, int tag) {
@@ -99,7 +99,8 @@ Vec2 windowCentre() {
 }
 
 // The turning, growing, flying sprite of the reward effects, ending in `arrive`.
-void flySprite(ek::Sprite* sprite, float growTime, float flyTime, const Vec2& to, std::function<void()> arrive) {
+void flySprite(ek::Sprite* sprite, float growTime, float flyTime, const Vec2& to,
+               std::function<void()> arrive) {
     auto* turns = ek::Repeat::create(ek::RotateBy::create(0.5f, 360.0f), 2);
     sprite->runAction(Sequence::create(
         ek::Spawn::create(turns, ScaleTo::create(growTime, 0.6f)), DelayTime::create(0.1f),
@@ -112,7 +113,9 @@ void flySprite(ek::Sprite* sprite, float growTime, float flyTime, const Vec2& to
 
 // --- tap feedback ---
 
-void TapEffect(Node* node) { squash(node, 0.0f, 0.15f, 1.2f, 0.9f, 0.85f, 1.0f, 1.0f, 1.0f); }
+void TapEffect(Node* node) {
+    squash(node, 0.0f, 0.15f, 1.2f, 0.9f, 0.85f, 1.0f, 1.0f, 1.0f);
+}
 
 void TapEffect2(Node* node) {
     if (!node || node->getNumberOfRunningActions() > 0) return;
@@ -121,7 +124,9 @@ void TapEffect2(Node* node) {
     squash(node, 0.0f, 0.1f, 0.85f * sx, 1.15f * sy, 1.15f * sx, 0.85f * sy, sx, sy);
 }
 
-void TapEffectWithScale(Node* node, float s) { squash(node, 0.0f, 0.15f, s + 0.2f, s - 0.1f, s - 0.15f, s, s, s); }
+void TapEffectWithScale(Node* node, float s) {
+    squash(node, 0.0f, 0.15f, s + 0.2f, s - 0.1f, s - 0.15f, s, s, s);
+}
 
 void ItemEffect1(Node* node) {
     if (!node) return;
@@ -133,9 +138,13 @@ void JellyEffect(Node* node, bool forever) {
     node->runAction(ek::Repeat::create(jellyFromCurrent(node, 0.2f), forever ? kForever : 1u));
 }
 
-void JellyEffect(Node* node, float step, float delay) { squash(node, delay, step, 1.2f, 0.9f, 0.85f, 1.0f, 1.0f, 1.0f); }
+void JellyEffect(Node* node, float step, float delay) {
+    squash(node, delay, step, 1.2f, 0.9f, 0.85f, 1.0f, 1.0f, 1.0f);
+}
 
-void BouncingJelly(ek::Sprite* sprite, float step, float delay) { JellyEffect(sprite, step, delay); }
+void BouncingJelly(ek::Sprite* sprite, float step, float delay) {
+    JellyEffect(sprite, step, delay);
+}
 
 void JellyEffectWithScale(Node* node, float step, float delay, float s) {
     squash(node, delay, step, s + 0.2f, s - 0.1f, s - 0.15f, s, s, s);
@@ -150,7 +159,8 @@ void TapEffectWrong(Node* node) {
 void Wrong_Tap(Node* node, int times) {
     playSFX("wrong put.mp3");
     if (!node || times <= 0) return;
-    auto* shake = Sequence::create(ek::MoveBy::create(0.05f, Vec2(-5.0f, 0.0f)), ek::MoveBy::create(0.05f, Vec2(5.0f, 0.0f)));
+    auto* shake = Sequence::create(ek::MoveBy::create(0.05f, Vec2(-5.0f, 0.0f)),
+                                   ek::MoveBy::create(0.05f, Vec2(5.0f, 0.0f)));
     node->runAction(ek::Repeat::create(shake, static_cast<unsigned>(times)));
 }
 
@@ -158,7 +168,8 @@ void Wrong_Tap(Node* node, int times) {
 
 void TapContinuesEffects(Node* node) {
     if (!node) return;
-    node->runAction(ek::RepeatForever::create(Sequence::create(ScaleTo::create(0.2f, 0.8f), ScaleTo::create(0.1f, 1.0f))));
+    node->runAction(ek::RepeatForever::create(
+        Sequence::create(ScaleTo::create(0.2f, 0.8f), ScaleTo::create(0.1f, 1.0f))));
 }
 
 void ScaleInOutEffect(Node* node) {
@@ -176,7 +187,9 @@ void ScaleInOutEffectOnce(Node* node) {
     runTagged(node, pulse(0.2f, 1.1f), kPulseActionTag);
 }
 
-void ScaleInOutEffectOnce1(Node* node) { ScaleInOutEffectOnce(node); }
+void ScaleInOutEffectOnce1(Node* node) {
+    ScaleInOutEffectOnce(node);
+}
 
 void ScaleInOutEffect(Node* node, float delay) {
     if (!node || node->getActionByTag(kPulseActionTag)) return;
@@ -213,8 +226,8 @@ float NEW_popupExit(Node* popup, Node* background, Node* container) {
     if (!popup || !container) return 0.0f;
     if (background) background->runAction(ek::FadeTo::create(0.3f, 0));
     popup->runAction(Sequence::create(ScaleTo::create(0.0001f, 0.0f), DelayTime::create(0.4f)));
-    container->runAction(
-        Sequence::create(ScaleTo::create(0.0001f, 0.0f), DelayTime::create(0.4f), ek::RemoveSelf::create(true)));
+    container->runAction(Sequence::create(ScaleTo::create(0.0001f, 0.0f), DelayTime::create(0.4f),
+                                          ek::RemoveSelf::create(true)));
     return 0.3f;
 }
 
@@ -274,9 +287,13 @@ void ToolExit(float delay, Node* node, const Vec2& target, bool sound) {
     toolMove(delay, node, target, sound ? "object exit.mp3" : nullptr);
 }
 
-void ToolEntryWithScale(float delay, Node* node) { toolScale(delay, node, "flag popup in.mp3", 1.0f); }
+void ToolEntryWithScale(float delay, Node* node) {
+    toolScale(delay, node, "flag popup in.mp3", 1.0f);
+}
 
-void ToolExitWithScale(float delay, Node* node) { toolScale(delay, node, "flag popup out.mp3", 0.0f); }
+void ToolExitWithScale(float delay, Node* node) {
+    toolScale(delay, node, "flag popup out.mp3", 0.0f);
+}
 
 void ToolBackToPositionEffect(Node* node, const Vec2& position) {
     if (!node) return;
@@ -307,9 +324,9 @@ ek::ParticleSystemQuad* AddParticle(Node* parent, const Vec2& position, bool sou
 void AddParticleWithDelay(Node* parent, const Vec2& position, float delay, bool sound) {
     if (!parent) return;
     // The step runs as the parent's own action, so the parent is alive when it comes.
-    parent->runAction(Sequence::create(DelayTime::create(delay), ek::CallFuncN::create([position, sound](Node* self) {
-                                           AddParticle(self, position, sound);
-                                       })));
+    parent->runAction(Sequence::create(
+        DelayTime::create(delay),
+        ek::CallFuncN::create([position, sound](Node* self) { AddParticle(self, position, sound); })));
 }
 
 ek::ParticleSystemQuad* AddParticle(const std::string& file, Node* parent, const Vec2& position, int z,
@@ -389,7 +406,8 @@ void Star_Particle(Node* parent, float delay, const Vec2& from, const Vec2& to, 
     parent->runAction(Sequence::create(DelayTime::create(delay), ek::CallFuncN::create(start)));
 }
 
-void AddRightSignWithParticle(Node* parent, float delay, const Vec2& from, const Vec2& to, Node* target, int z) {
+void AddRightSignWithParticle(Node* parent, float delay, const Vec2& from, const Vec2& to, Node* target,
+                              int z) {
     if (!parent) return;
     ek::RefPtr<Node> sign(target);
     auto start = [from, to, sign, z](Node* self) {
@@ -407,7 +425,8 @@ void AddRightSignWithParticle(Node* parent, float delay, const Vec2& from, const
                 t->runAction(ek::EaseBackOut::create(ScaleTo::create(0.3f, s)));
                 if (Node* holder = t->getParent()) {
                     const ek::Rect box = t->getBoundingBox();
-                    AddParticle("ToolCompletionPar.plist", holder, Vec2(box.getMidX(), box.getMidY()), 1, false);
+                    AddParticle("ToolCompletionPar.plist", holder, Vec2(box.getMidX(), box.getMidY()), 1,
+                                false);
                 }
             }
             playSFX("kitty hand particle.mp3");
@@ -427,7 +446,8 @@ void AddLoadingScreen(Node* parent, float delay) {
     auto build = [z](Node* layer) {
         const ek::Size win = ek::Director::getInstance()->getWinSize();
         addSprite(layer, "Loading_BG.png", windowCentre(), z);
-        ek::Sprite* title = addSprite(layer, "LoadingScreen_title.png", Vec2(0.0f - WidthAdjust + NotchPixel, win.height), z);
+        ek::Sprite* title =
+            addSprite(layer, "LoadingScreen_title.png", Vec2(0.0f - WidthAdjust + NotchPixel, win.height), z);
         title->setAnchorPoint(Vec2(0.0f, 1.0f));
         addSprite(layer, "Loading_Char_Shadow.png", Vec2(461.08f, 172.35f), z);
         ek::Sprite* rays = addSprite(layer, "Loading_Rays.png", Vec2(515.99f, 661.54f), z);

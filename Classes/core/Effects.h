@@ -76,16 +76,16 @@ void ToolBackToPositionEffect(ek::Node* node, const ek::Vec2& position);
 
 // --- particles ---
 // Null (nothing added) when the file does not load or the parent is null.
-ek::ParticleSystemQuad* AddParticle(ek::Node* parent, const char* file, const ek::Vec2& position, bool stopAtOnce,
-                                    bool autoRemove, int z);
+ek::ParticleSystemQuad* AddParticle(ek::Node* parent, const char* file, const ek::Vec2& position,
+                                    bool stopAtOnce, bool autoRemove, int z);
 // "ToolApplyParticle.plist" at z 1000, removing itself; "ToolApplyParticle.mp3" when `sound`.
 ek::ParticleSystemQuad* AddParticle(ek::Node* parent, const ek::Vec2& position, bool sound);
 void AddParticleWithDelay(ek::Node* parent, const ek::Vec2& position, float delay, bool sound);
 // Always plays "popup activity complete particle.mp3"; an empty system stands in for a missing file.
-ek::ParticleSystemQuad* AddParticle(const std::string& file, ek::Node* parent, const ek::Vec2& position, int z,
-                                    bool autoRemove);
-ek::ParticleSystemQuad* AddParticle2(const std::string& file, ek::Node* parent, const ek::Vec2& position, int z,
-                                     bool autoRemove);
+ek::ParticleSystemQuad* AddParticle(const std::string& file, ek::Node* parent, const ek::Vec2& position,
+                                    int z, bool autoRemove);
+ek::ParticleSystemQuad* AddParticle2(const std::string& file, ek::Node* parent, const ek::Vec2& position,
+                                     int z, bool autoRemove);
 void PlayParticle(ek::Node* parent, const std::string& file, const ek::Vec2& position);
 void PlayParticlePhaseComplete(ek::Node* parent);
 void PlayParticleToolComplete(ek::Node* parent, const ek::Vec2& position);
@@ -93,7 +93,8 @@ void AddPhaseCompletedParticle(ek::Node* parent);
 
 // --- flying rewards ---
 // A heart flies from `from` to `to`, then `target` shows.
-void Star_Particle(ek::Node* parent, float delay, const ek::Vec2& from, const ek::Vec2& to, ek::Node* target, int z);
+void Star_Particle(ek::Node* parent, float delay, const ek::Vec2& from, const ek::Vec2& to, ek::Node* target,
+                   int z);
 // A star flies from `from` to `to`, then `target` (a tick sign) pops in.
 void AddRightSignWithParticle(ek::Node* parent, float delay, const ek::Vec2& from, const ek::Vec2& to,
                               ek::Node* target, int z);

@@ -44,7 +44,9 @@ void onEngineThread(std::function<void()> work) {
     ek::Director::getInstance()->getScheduler()->runOnEngineThread(std::move(work));
 }
 
-GameTimePoint now() { return std::chrono::system_clock::from_time_t(ek::Time::now()); }
+GameTimePoint now() {
+    return std::chrono::system_clock::from_time_t(ek::Time::now());
+}
 
 void stampGreatJobTime() {
     const GameTimePoint stamp = now();
@@ -89,9 +91,13 @@ bool fileExists(const std::string& path) {
 
 extern "C" {
 
-JNIEXPORT void JNICALL EK_JNI(SignInSuccessfully)(JNIEnv*, jobject) { isSignIn = true; }
+JNIEXPORT void JNICALL EK_JNI(SignInSuccessfully)(JNIEnv*, jobject) {
+    isSignIn = true;
+}
 
-JNIEXPORT void JNICALL EK_JNI(SignOutSuccessfully)(JNIEnv*, jobject) { isSignIn = false; }
+JNIEXPORT void JNICALL EK_JNI(SignOutSuccessfully)(JNIEnv*, jobject) {
+    isSignIn = false;
+}
 
 JNIEXPORT void JNICALL EK_JNI(PauseView)(JNIEnv*, jobject) {
     onEngineThread([] { ek::Director::getInstance()->pause(); });
@@ -109,7 +115,9 @@ JNIEXPORT void JNICALL EK_JNI(getReward)(JNIEnv*, jobject) {
     stampGreatJobTime();
 }
 
-JNIEXPORT void JNICALL EK_JNI(FullAdClosedCallback)(JNIEnv*, jobject) { stampGreatJobTime(); }
+JNIEXPORT void JNICALL EK_JNI(FullAdClosedCallback)(JNIEnv*, jobject) {
+    stampGreatJobTime();
+}
 
 JNIEXPORT void JNICALL EK_JNI(ScaleMyView)(JNIEnv* env, jobject, jstring percent) {
     ScalePixels = static_cast<float>(leadingInt(readText(env, percent)));
@@ -151,7 +159,9 @@ JNIEXPORT void JNICALL EK_JNI(getMorePath)(JNIEnv* env, jobject, jstring path) {
     ek::log("img Path 1");
 }
 
-JNIEXPORT void JNICALL EK_JNI(NoInternetAvailableCallback)(JNIEnv*, jobject) { ek::log("NoInternetAvailbleCallback"); }
+JNIEXPORT void JNICALL EK_JNI(NoInternetAvailableCallback)(JNIEnv*, jobject) {
+    ek::log("NoInternetAvailbleCallback");
+}
 
 // A failed video is not reported to the game; the reward flag simply stays false.
 JNIEXPORT void JNICALL EK_JNI(videoFailCallback)(JNIEnv*, jobject) {}
@@ -186,7 +196,8 @@ bool registerAll() {
     ok &= registry.addExported("videoFailCallback", &EK_JNI(videoFailCallback));
     ok &= registry.addExported("GetNotchPixel", &EK_JNI(GetNotchPixel));
     ok &= registry.addExported("isMoreAppShowFromService", &EK_JNI(isMoreAppShowFromService));
-    ok &= registry.addExported("isshowFullAdAtLevelScreenFromService", &EK_JNI(isshowFullAdAtLevelScreenFromService));
+    ok &= registry.addExported("isshowFullAdAtLevelScreenFromService",
+                               &EK_JNI(isshowFullAdAtLevelScreenFromService));
     return ok;
 }
 

@@ -16,9 +16,13 @@ ek::SpriteFrameCache* frames() {
     return cache;
 }
 
-bool fileExists(const std::string& path) { return ek::FileUtils::getInstance().isFileExist(path); }
+bool fileExists(const std::string& path) {
+    return ek::FileUtils::getInstance().isFileExist(path);
+}
 
-std::string inWritableFolder(const std::string& name) { return ek::FileUtils::getInstance().getWritablePath() + name; }
+std::string inWritableFolder(const std::string& name) {
+    return ek::FileUtils::getInstance().getWritablePath() + name;
+}
 
 }  // namespace
 

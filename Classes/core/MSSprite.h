@@ -52,7 +52,8 @@ public:
     int getActionStep() const { return ActionStep; }
     void setIsFind(bool found) { IsFind = found; }
     bool getIsFind() const { return IsFind; }
-    void setAll(int index, int identity, bool isBusy, bool isBurned, bool isItemReady, int actionStep, int receipe);
+    void setAll(int index, int identity, bool isBusy, bool isBurned, bool isItemReady, int actionStep,
+                int receipe);
     void resetAll(bool isBusy, bool isBurned, bool isItemReady, int actionStep, int receipe);
 
     int UniqueID = 0;

@@ -6,7 +6,9 @@
 
 namespace {
 
-bool fileExists(const std::string& path) { return ek::FileUtils::getInstance().isFileExist(path); }
+bool fileExists(const std::string& path) {
+    return ek::FileUtils::getInstance().isFileExist(path);
+}
 
 // The file as named, else the one in the writable folder; empty when neither exists.
 std::string findFile(const std::string& file) {
@@ -19,13 +21,16 @@ std::string findFile(const std::string& file) {
 }  // namespace
 
 SC9Sprite* SC9Sprite::create(const std::string& file) {
-    SC9Sprite* sprite = ek::createWithSetUp<SC9Sprite>([&](SC9Sprite* s) { return s->init() && s->initWithFile(file); });
+    SC9Sprite* sprite =
+        ek::createWithSetUp<SC9Sprite>([&](SC9Sprite* s) { return s->init() && s->initWithFile(file); });
     if (sprite) return sprite;
     ek::log("Missing Image: %s", file.c_str());
     return create();
 }
 
-SC9Sprite* SC9Sprite::create() { return ek::createWithInit<SC9Sprite>(); }
+SC9Sprite* SC9Sprite::create() {
+    return ek::createWithInit<SC9Sprite>();
+}
 
 bool SC9Sprite::initWithFile(const std::string& file) {
     const std::string path = findFile(file);

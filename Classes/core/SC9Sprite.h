@@ -40,7 +40,8 @@ public:
     int getReceipe() const { return Receipe; }
     void setActionStep(int step) { ActionStep = step; }
     int getActionStep() const { return ActionStep; }
-    void setAll(int index, int identity, bool isBusy, bool isBurned, bool isItemReady, int actionStep, int receipe);
+    void setAll(int index, int identity, bool isBusy, bool isBurned, bool isItemReady, int actionStep,
+                int receipe);
     void resetAll(bool isBusy, bool isBurned, bool isItemReady, int actionStep, int receipe);
 
     int Identity = 0;

@@ -34,9 +34,9 @@ void StopVocal(int id);
 void playSFXContinue(const std::string& file, ek::Node* node);
 
 // --- random players ---
-unsigned PlaySparkle();         // "Sparkle 2.mp3" .. "Sparkle 5.mp3"
-unsigned PlayParticleSound();   // "tap sparkle 1.mp3" .. "tap sparkle 4.mp3"
-unsigned AppriciationVocal();   // stops every effect, then one of thirteen praise words
+unsigned PlaySparkle();        // "Sparkle 2.mp3" .. "Sparkle 5.mp3"
+unsigned PlayParticleSound();  // "tap sparkle 1.mp3" .. "tap sparkle 4.mp3"
+unsigned AppriciationVocal();  // stops every effect, then one of thirteen praise words
 
 // --- one-line players ---
 unsigned PickSound();

@@ -41,14 +41,18 @@ const int kInternetAlertAction = 888;
 
 bool s_appUpdateAsked = false;
 
-ek::Settings& settings() { return ek::Settings::getInstance(); }
+ek::Settings& settings() {
+    return ek::Settings::getInstance();
+}
 
 bool hasStaticMethod(const char* className, const char* method, const char* signature) {
     ek::JavaMethodInfo info;
     return JavaBridge::getStaticMethodInfo(info, className, method, signature);
 }
 
-ek::Scene* runningScene() { return ek::Director::getInstance()->getRunningScene(); }
+ek::Scene* runningScene() {
+    return ek::Director::getInstance()->getRunningScene();
+}
 
 // Gives the node and every node below it the same global z-order, so the popup draws and takes
 // touches above everything else.
@@ -74,7 +78,8 @@ void addAssetPopup(ek::Node* host) {
 }
 
 void runAfter(ek::Node* node, float delay, std::function<void()> step) {
-    node->runAction(ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create(std::move(step))));
+    node->runAction(
+        ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create(std::move(step))));
 }
 
 // The class name of a caller as the run-time type information gives it, unmangled.
@@ -82,7 +87,8 @@ std::string className(const ek::Node* node) {
     if (!node) return std::string();
     const char* mangled = typeid(*node).name();
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                 std::free);
     return status == 0 && plain ? std::string(plain.get()) : std::string(mangled);
 }
 
@@ -92,9 +98,13 @@ std::string placementName(const ek::Node* caller, const std::string& placement) 
     return name;
 }
 
-bool isOnlyIS() { return settings().getBoolForKey("IsOnlyISAds"); }
+bool isOnlyIS() {
+    return settings().getBoolForKey("IsOnlyISAds");
+}
 
-bool isAssetPackEnabled() { return settings().getBoolForKey("IsAssetPackEnable"); }
+bool isAssetPackEnabled() {
+    return settings().getBoolForKey("IsAssetPackEnable");
+}
 
 }  // namespace
 
@@ -123,13 +133,17 @@ void demoClass::InAppReviewOpen() {
     JavaBridge::callStaticVoidMethod(kActivity, "InAppReviewApp", kVoid);
 }
 
-void demoClass::RevokeConsent() { JavaBridge::callStaticVoidMethod(kActivity, "showRevokeConsentMSG", kVoid); }
+void demoClass::RevokeConsent() {
+    JavaBridge::callStaticVoidMethod(kActivity, "showRevokeConsentMSG", kVoid);
+}
 
 bool demoClass::IsShowRevokeConsent() {
     return JavaBridge::callStaticBooleanMethod(kActivity, "isShowRevokeConsentPrivacy", kBool);
 }
 
-void demoClass::OpenNetworkSetting() { JavaBridge::callStaticVoidMethod(kActivity, "openNetworkSetting", kVoid); }
+void demoClass::OpenNetworkSetting() {
+    JavaBridge::callStaticVoidMethod(kActivity, "openNetworkSetting", kVoid);
+}
 
 bool demoClass::isNewVersionOfAppInstalled() {
     if (!hasStaticMethod(kActivity, "CheckInstalledAppVersion", kBool)) return false;
@@ -138,9 +152,13 @@ bool demoClass::isNewVersionOfAppInstalled() {
     return installed;
 }
 
-void demoClass::getInstance() { JavaBridge::callStaticVoidMethod(kActivity, "getInstance", kVoid); }
+void demoClass::getInstance() {
+    JavaBridge::callStaticVoidMethod(kActivity, "getInstance", kVoid);
+}
 
-void demoClass::rateThisApp() { JavaBridge::callStaticVoidMethod(kJni, "rateThisApp", kVoid); }
+void demoClass::rateThisApp() {
+    JavaBridge::callStaticVoidMethod(kJni, "rateThisApp", kVoid);
+}
 
 void demoClass::MoreAppBTNOnClickListener(bool) {
     JavaBridge::callStaticVoidMethod(kActivity, "MoreAppBTNOnClickListenerF", kVoid);
@@ -150,14 +168,16 @@ void demoClass::OpenGallery(const std::string& path) {
     JavaBridge::callStaticVoidMethod(kActivity, "OpenGallery", kString, {path});
 }
 
-void demoClass::Open_Share_Sheet() { SetAppOpenAdsNeedToDisplay(2.5f); }
+void demoClass::Open_Share_Sheet() {
+    SetAppOpenAdsNeedToDisplay(2.5f);
+}
 
 // --- notifications and launcher shortcuts ---
 
 void demoClass::SetNotification(int delay, const char* title, const char* text) {
     if (settings().getBoolForKey("NotificationRemove")) return;
-    JavaBridge::callStaticVoidMethod(kActivity, "SetNotificationDetails", "(Ljava/lang/String;Ljava/lang/String;I)V",
-                                     {title, text, delay});
+    JavaBridge::callStaticVoidMethod(kActivity, "SetNotificationDetails",
+                                     "(Ljava/lang/String;Ljava/lang/String;I)V", {title, text, delay});
 }
 
 void demoClass::CancelNotification(int id) {
@@ -191,7 +211,8 @@ float demoClass::GetSoundDuration(const char* file) {
 
 void demoClass::sendTruckDataStar(const char* event, int value) {
     ek::log("Event : %s", event ? event : "");
-    JavaBridge::callStaticVoidMethod(kActivity, "sendFirebaseEventStar", "(Ljava/lang/String;I)V", {event, value});
+    JavaBridge::callStaticVoidMethod(kActivity, "sendFirebaseEventStar", "(Ljava/lang/String;I)V",
+                                     {event, value});
 }
 
 void demoClass::sendBBProgressionEvent(const char* a, const char* b, const char* c) {
@@ -201,7 +222,8 @@ void demoClass::sendBBProgressionEvent(const char* a, const char* b, const char*
 
 void demoClass::sendBBEvent(const std::string& name, const std::vector<std::string>& keys,
                             const std::vector<std::string>& values) {
-    JavaBridge::callStaticVoidMethod(kTev, "sendBBEvent", "(Ljava/lang/String;[Ljava/lang/String;[Ljava/lang/String;)V",
+    JavaBridge::callStaticVoidMethod(kTev, "sendBBEvent",
+                                     "(Ljava/lang/String;[Ljava/lang/String;[Ljava/lang/String;)V",
                                      {name, keys, values});
 }
 
@@ -227,7 +249,8 @@ bool demoClass::isAssetDownloading() {
 
 std::string demoClass::getAssetPackState() {
     ek::log("AssetPack getAssetPackState Cpp 1.0");
-    const auto state = JavaBridge::callStaticStringMethod(kActivity, "getAssetPackState", "()Ljava/lang/String;");
+    const auto state =
+        JavaBridge::callStaticStringMethod(kActivity, "getAssetPackState", "()Ljava/lang/String;");
     if (state) {
         ek::log("AssetPack getAssetPackState Cpp 1.1");
         AssetPackState = *state;
@@ -249,7 +272,8 @@ bool demoClass::DownloadSingleAssetPack(ek::Node* host, const std::string& pack,
         ek::log("AssetPack DownloadSingleAssetPack Cpp 1.2");
         ek::RefPtr<ek::Node> keep(host);
         runAfter(host, delay, [keep] {
-            addAlert(keep.get(), kAlertTag, "Please, turn on the internet connection to continue playing!", 199.0f);
+            addAlert(keep.get(), kAlertTag, "Please, turn on the internet connection to continue playing!",
+                     199.0f);
         });
         return true;
     }
@@ -274,7 +298,9 @@ bool demoClass::DownloadSingleAssetPack(ek::Node* host, const std::string& pack,
 
 // --- other operations ---
 
-bool demoClass::isItemUnlock(const std::string& key) { return settings().getBoolForKey(key); }
+bool demoClass::isItemUnlock(const std::string& key) {
+    return settings().getBoolForKey(key);
+}
 
 void demoClass::Small_Ad_Succesfully_Loaded(bool loaded) {
     settings().setBoolForKey("isSmallAdLoaded", loaded);
@@ -283,9 +309,13 @@ void demoClass::Small_Ad_Succesfully_Loaded(bool loaded) {
 
 // The box ad's test is an instance method of the activity object, which the bridge does not hand
 // out; without it nothing counts as loaded.
-bool demoClass::Is_Small_Ad_Loaded() { return false; }
+bool demoClass::Is_Small_Ad_Loaded() {
+    return false;
+}
 
-std::string demoClass::addPath() { return std::string(); }
+std::string demoClass::addPath() {
+    return std::string();
+}
 
 void demoClass::TakePhoto() {
     ek::Scene* scene = runningScene();
@@ -308,10 +338,11 @@ void demoClass::ShowInternetMsg(ek::Node*) {
     ek::Scene* scene = runningScene();
     if (!scene || settings().getBoolForKey("isPlayAreaRunning")) return;
     if (scene->getActionByTag(kInternetAlertAction) || scene->getChildByTag(kInternetAlertTag)) return;
-    auto* wait = ek::Sequence::create(ek::DelayTime::create(0.2f), ek::CallFuncN::create([](ek::Node* target) {
-                                          AlertPopup* alert = addAlert(target, kInternetAlertTag, nullptr, 199.0f);
-                                          if (alert) alert->setPosition(WidthAdjust, HeightAdjust);
-                                      }));
+    auto* wait =
+        ek::Sequence::create(ek::DelayTime::create(0.2f), ek::CallFuncN::create([](ek::Node* target) {
+                                 AlertPopup* alert = addAlert(target, kInternetAlertTag, nullptr, 199.0f);
+                                 if (alert) alert->setPosition(WidthAdjust, HeightAdjust);
+                             }));
     wait->setTag(kInternetAlertAction);
     scene->runAction(wait);
 }
@@ -365,7 +396,8 @@ void demoClass::showAppOpenAds(bool now) {
 }
 
 void demoClass::loadAppOpenAds() {
-    if (!settings().getBoolForKey("IsOpenAdNeedToDisplay") || !settings().getBoolForKey("isAppOpenAdDisplay")) return;
+    if (!settings().getBoolForKey("IsOpenAdNeedToDisplay") || !settings().getBoolForKey("isAppOpenAdDisplay"))
+        return;
     JavaBridge::callStaticVoidMethod(kTev, "loadAppOpenAdsWhenNeeded", kVoid);
 }
 
@@ -410,7 +442,8 @@ void demoClass::hideSQBannerAd() {
 }
 
 void demoClass::loadSQBannerAdsWhenNeeded() {
-    if (!settings().getBoolForKey("isSQBannerShowFromConfig") || !settings().getBoolForKey("startadflow")) return;
+    if (!settings().getBoolForKey("isSQBannerShowFromConfig") || !settings().getBoolForKey("startadflow"))
+        return;
     JavaBridge::callStaticVoidMethod(kTev, "loadNativeAdsWhenNeeded", kVoid);
 }
 
@@ -433,7 +466,8 @@ void demoClass::ScaleMyView_Global() {
     ek::Scene* scene = runningScene();
     if (!scene) return;
     ek::Settings& store = settings();
-    scene->setAnchorPoint(store.getBoolForKey("Ad_Gravity_Bottom") ? ek::Vec2(0.5f, 1.0f) : ek::Vec2(0.5f, 0.0f));
+    scene->setAnchorPoint(store.getBoolForKey("Ad_Gravity_Bottom") ? ek::Vec2(0.5f, 1.0f)
+                                                                   : ek::Vec2(0.5f, 0.0f));
     // Whatever the reported percentage, the view above a banner is drawn at 0.86; the percentage
     // only decides whether the scale is set.
     if (ScalePixels.load() / 100.0f != scene->getScaleY() || store.getBoolForKey("IsBannerLoaded")) {
@@ -464,8 +498,16 @@ void demoClass::submitScore(int, const char*) {}
 void demoClass::showLeaderboard(const char*) {}
 void demoClass::sendGameAnalytics(const char*, int) {}
 void demoClass::My_LanguageCodeIs(int) {}
-bool demoClass::isAdVisible() { return false; }
-bool demoClass::isGameAvailable(const char*) { return false; }
-float demoClass::getNotchPixel() { return NotchPixel; }
+bool demoClass::isAdVisible() {
+    return false;
+}
+bool demoClass::isGameAvailable(const char*) {
+    return false;
+}
+float demoClass::getNotchPixel() {
+    return NotchPixel;
+}
 
-void demoClass::resetOnceFlags() { s_appUpdateAsked = false; }
+void demoClass::resetOnceFlags() {
+    s_appUpdateAsked = false;
+}

@@ -1,5 +1,3 @@
-#include "core/JniCallbacks.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,6 +10,7 @@
 
 #include "EngineFixture.h"
 #include "core/Globals.h"
+#include "core/JniCallbacks.h"
 #include "core/demoClass.h"
 #include "jni/CallbackRegistry.h"
 #include "jni/JavaEnv.h"
@@ -123,7 +122,8 @@ TEST_F(CallbacksTest, PercentTextsReadAsLeadingIntegers) {
     const struct {
         const char* text;
         int value;
-    } cases[] = {{"42%", 42}, {"abc", 0}, {"", 0}, {"  7", 7}, {"-3", -3}, {"100", 100}, {"99999999999", INT_MAX}};
+    } cases[] = {
+        {"42%", 42}, {"abc", 0}, {"", 0}, {"  7", 7}, {"-3", -3}, {"100", 100}, {"99999999999", INT_MAX}};
     for (const auto& c : cases) {
         EK_JNI(getDownloadPercentage)(env.get(), env.thiz(), env.newString(c.text));
         EXPECT_EQ(DW_Percentage.load(), c.value) << '"' << c.text << '"';
@@ -221,7 +221,8 @@ TEST_F(CallbacksTest, SoundFileTestFromAnotherThreadWaitsForTheEngineThread) {
     std::atomic<int> answer{-1};
     std::thread java([&answer] {
         ek::JavaEnv javaEnv;
-        answer = EK_JNI(isSoundFIleExist)(javaEnv.get(), javaEnv.thiz(), javaEnv.newString("common pick.mp3"));
+        answer =
+            EK_JNI(isSoundFIleExist)(javaEnv.get(), javaEnv.thiz(), javaEnv.newString("common pick.mp3"));
     });
     const auto start = std::chrono::steady_clock::now();
     while (answer.load() < 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(5)) {
@@ -236,7 +237,8 @@ TEST_F(CallbacksTest, SoundFileTestWithoutTicksGivesUpWithFalse) {
     std::atomic<int> answer{-1};
     std::thread java([&answer] {
         ek::JavaEnv javaEnv;
-        answer = EK_JNI(isSoundFIleExist)(javaEnv.get(), javaEnv.thiz(), javaEnv.newString("common pick.mp3"));
+        answer =
+            EK_JNI(isSoundFIleExist)(javaEnv.get(), javaEnv.thiz(), javaEnv.newString("common pick.mp3"));
     });
     java.join();
     EXPECT_EQ(answer.load(), JNI_FALSE);
@@ -247,10 +249,11 @@ TEST_F(CallbacksTest, SoundFileTestWithoutTicksGivesUpWithFalse) {
 TEST_F(CallbacksTest, EveryCallbackCanBeFiredByNameFromTheHostScript) {
     ek::CallbackRegistry& registry = ek::CallbackRegistry::getInstance();
     for (const char* name :
-         {"SignInSuccessfully", "SignOutSuccessfully", "PauseView", "ResumeView", "getReward", "FullAdClosedCallback",
-          "ScaleMyView", "AssetPackSearchPath", "getDownloadPercentage", "downLoadCancelCallback", "AssetPackState",
-          "isSoundFIleExist", "getMorePath", "NoInternetAvailableCallback", "videoFailCallback", "GetNotchPixel",
-          "isMoreAppShowFromService", "isshowFullAdAtLevelScreenFromService"}) {
+         {"SignInSuccessfully", "SignOutSuccessfully", "PauseView", "ResumeView", "getReward",
+          "FullAdClosedCallback", "ScaleMyView", "AssetPackSearchPath", "getDownloadPercentage",
+          "downLoadCancelCallback", "AssetPackState", "isSoundFIleExist", "getMorePath",
+          "NoInternetAvailableCallback", "videoFailCallback", "GetNotchPixel", "isMoreAppShowFromService",
+          "isshowFullAdAtLevelScreenFromService"}) {
         EXPECT_TRUE(registry.contains(name)) << name;
     }
     std::string result;

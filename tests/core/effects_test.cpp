@@ -30,7 +30,9 @@ protected:
         scene()->addChild(node);
         return node;
     }
-    std::size_t played(const std::string& file) { return ek::AudioEngine::getInstance()->countCalls("playEffect", file); }
+    std::size_t played(const std::string& file) {
+        return ek::AudioEngine::getInstance()->countCalls("playEffect", file);
+    }
     static void expectScale(const ek::Node* node, float sx, float sy, const char* when) {
         EXPECT_NEAR(node->getScaleX(), sx, 1e-4) << when;
         EXPECT_NEAR(node->getScaleY(), sy, 1e-4) << when;
@@ -77,7 +79,8 @@ TEST_F(EffectsTest, JellyRunsOnceOrWithoutEnd) {
 }
 
 TEST_F(EffectsTest, PulsesOfTheFamilyCarryTheirTag) {
-    void (*const tagged[])(ek::Node*) = {ScaleInOutEffect, ScaleInOutEffect1, ScaleInOutEffectOnce, ScaleInOutEffectOnce1};
+    void (*const tagged[])(ek::Node*) = {ScaleInOutEffect, ScaleInOutEffect1, ScaleInOutEffectOnce,
+                                         ScaleInOutEffectOnce1};
     for (auto pulse : tagged) {
         ek::Node* node = addNode();
         pulse(node);
@@ -221,7 +224,8 @@ TEST_F(EffectsTest, ParticleWithFileDropsAMissingFile) {
     EXPECT_EQ(AddParticle(parent, "no such particle.plist", ek::Vec2(1.0f, 2.0f), false, true, 3), nullptr);
     EXPECT_EQ(parent->getChildrenCount(), 0u);
 
-    ek::ParticleSystemQuad* system = AddParticle(parent, "TimerHeart.plist", ek::Vec2(10.0f, 20.0f), true, true, 0);
+    ek::ParticleSystemQuad* system =
+        AddParticle(parent, "TimerHeart.plist", ek::Vec2(10.0f, 20.0f), true, true, 0);
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(system->getParent(), parent);
     EXPECT_EQ(system->getLocalZOrder(), 0);
@@ -232,14 +236,16 @@ TEST_F(EffectsTest, ParticleWithFileDropsAMissingFile) {
 
 TEST_F(EffectsTest, ActivityParticleAlwaysPlaysItsSoundAndStandsInForAMissingFile) {
     ek::Node* parent = addNode();
-    ek::ParticleSystemQuad* missing = AddParticle(std::string("no such particle.plist"), parent, ek::Vec2(), -10, true);
+    ek::ParticleSystemQuad* missing =
+        AddParticle(std::string("no such particle.plist"), parent, ek::Vec2(), -10, true);
     EXPECT_EQ(played("popup activity complete particle.mp3"), 1u);
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->getTag(), kParticleTag);
     EXPECT_EQ(missing->getLocalZOrder(), 10);
     EXPECT_EQ(missing->getPositionType(), ek::ParticleSystem::PositionType::GROUPED);
 
-    ek::ParticleSystemQuad* raised = AddParticle(std::string("Glitter.plist"), parent, ek::Vec2(), 100, false);
+    ek::ParticleSystemQuad* raised =
+        AddParticle(std::string("Glitter.plist"), parent, ek::Vec2(), 100, false);
     ASSERT_NE(raised, nullptr);
     EXPECT_EQ(raised->getLocalZOrder(), 100);
     EXPECT_FALSE(raised->isAutoRemoveOnFinish());

@@ -96,7 +96,8 @@ TEST_F(SoundsTest, EachEventPlaysItsFileOnceAtUnitPitchPanAndGain) {
         const ek::AudioCall& call = audio()->getCalls()[0];
         EXPECT_EQ(call.name, "playEffect") << p.file;
         EXPECT_EQ(call.file, p.file);
-        EXPECT_EQ(call.args, (std::vector<float>{0.0f, 1.0f, 0.0f, 1.0f})) << p.file << ": loop, pitch, pan, gain";
+        EXPECT_EQ(call.args, (std::vector<float>{0.0f, 1.0f, 0.0f, 1.0f}))
+            << p.file << ": loop, pitch, pan, gain";
         EXPECT_EQ(call.id, id);
         EXPECT_NE(id, 0u);
     }
@@ -140,7 +141,8 @@ TEST_F(SoundsTest, PlaySFXXTimesWithTheLengthFromJavaForFoundFilesOnly) {
     EXPECT_FLOAT_EQ(playSFXX("common pick.mp3"), 1.75f);
     const auto asked = ek::JavaBridge::callsTo(kMedia, "getTotalDuration");
     ASSERT_EQ(asked.size(), 1u);
-    EXPECT_EQ(asked[0].args[0].asString(), ek::FileUtils::getInstance().fullPathForFilename("common pick.mp3"));
+    EXPECT_EQ(asked[0].args[0].asString(),
+              ek::FileUtils::getInstance().fullPathForFilename("common pick.mp3"));
 
     audio()->clearCalls();
     EXPECT_FLOAT_EQ(playSFXX("no such sound.mp3"), 0.0f);
@@ -174,9 +176,10 @@ TEST_F(SoundsTest, RandomPlayersPickOnlyTheirFiles) {
         PlayParticleSound();
         taps.insert(audio()->lastCall("playEffect")->file);
     }
-    EXPECT_EQ(sparkles, (std::set<std::string>{"Sparkle 2.mp3", "Sparkle 3.mp3", "Sparkle 4.mp3", "Sparkle 5.mp3"}));
-    EXPECT_EQ(taps,
-              (std::set<std::string>{"tap sparkle 1.mp3", "tap sparkle 2.mp3", "tap sparkle 3.mp3", "tap sparkle 4.mp3"}));
+    EXPECT_EQ(sparkles,
+              (std::set<std::string>{"Sparkle 2.mp3", "Sparkle 3.mp3", "Sparkle 4.mp3", "Sparkle 5.mp3"}));
+    EXPECT_EQ(taps, (std::set<std::string>{"tap sparkle 1.mp3", "tap sparkle 2.mp3", "tap sparkle 3.mp3",
+                                           "tap sparkle 4.mp3"}));
 }
 
 TEST_F(SoundsTest, RandomPicksFollowTheDraw) {

@@ -32,8 +32,12 @@ protected:
         resetGlobals();
         EngineTest::TearDown();
     }
-    static ek::SpriteFrame* cachedFrame() { return ek::SpriteFrameCache::getInstance()->getSpriteFrameByName(kFrameOnly); }
-    static ek::Texture2D* texture(const std::string& file) { return ek::TextureCache::getInstance()->addImage(file); }
+    static ek::SpriteFrame* cachedFrame() {
+        return ek::SpriteFrameCache::getInstance()->getSpriteFrameByName(kFrameOnly);
+    }
+    static ek::Texture2D* texture(const std::string& file) {
+        return ek::TextureCache::getInstance()->addImage(file);
+    }
 
     static constexpr const char* kFrameOnly = "OnlyAFrame.png";
     static constexpr const char* kDelivered = "DeliveredOnly.png";
