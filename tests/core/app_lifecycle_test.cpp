@@ -1,0 +1,173 @@
+// Background and foreground: the engine and the sound, the app-open ad gate, the launcher shortcuts;
+// and the entry function with its owner.
+#include "app_fixture.h"
+#include "audio/AudioEngine.h"
+#include "core/AppConfig.h"
+#include "platform/Application.h"
+#include "platform/Device.h"
+#include "scene/Director.h"
+
+namespace ektest {
+namespace {
+
+class LifecycleTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        launch();
+        ek::JavaBridge::clearCalls();
+        ek::AudioEngine::getInstance()->playBackgroundMusic("music.mp3", true);
+    }
+
+    // What showAppOpenAds needs to reach the Java part: every switch on, online, an ad loaded.
+    void allowAppOpenAds() {
+        store().setBoolForKey("IsOpenAdNeedToDisplay", true);
+        store().setBoolForKey("isAppOpenAdDisplay", true);
+        store().setBoolForKey("isAppOpenFromConfig", true);
+        store().setIntegerForKey("IsAppOpenLoaded", 1);
+        ek::JavaBridge::setBooleanAnswer(kActivityClass, "isInternetConnected", true);
+    }
+    std::size_t appOpenAdsShown() { return javaCalls(kAdsClass, "showAppOpenAds"); }
+};
+
+TEST_F(LifecycleTest, BackgroundPausesAndTurnsBothVolumesDownWithoutStoppingTheMusic) {
+    ek::AudioEngine* audio = ek::AudioEngine::getInstance();
+    const unsigned sound = audio->playEffect("tap.mp3", true);
+    app()->applicationDidEnterBackground();
+
+    EXPECT_TRUE(ek::Director::getInstance()->isPaused());
+    EXPECT_TRUE(audio->isEffectPaused(sound));
+    EXPECT_FLOAT_EQ(audio->getEffectsVolume(), 0.000001f);
+    EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 0.000001f);
+    EXPECT_GT(audio->getEffectsVolume(), 0.0f);
+    EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+}
+
+struct SwitchCase {
+    int music;
+    int effect;
+    float musicVolume;
+    float effectsVolume;
+};
+
+class SoundSwitchTest : public LifecycleTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SoundSwitchTest, ForegroundRestoresOnlyTheVolumesWhoseSwitchIsOn) {
+    const SwitchCase& c = GetParam();
+    ek::AudioEngine* audio = ek::AudioEngine::getInstance();
+    const unsigned sound = audio->playEffect("tap.mp3", true);
+    app()->applicationDidEnterBackground();
+    music = c.music;
+    effect = c.effect;
+    app()->applicationWillEnterForeground();
+
+    EXPECT_FALSE(ek::Director::getInstance()->isPaused());
+    EXPECT_FALSE(audio->isEffectPaused(sound));
+    EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), c.musicVolume);
+    EXPECT_FLOAT_EQ(audio->getEffectsVolume(), c.effectsVolume);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switches, SoundSwitchTest,
+                         ::testing::Values(SwitchCase{0, 1, 0.000001f, 1.0f}, SwitchCase{1, 0, 1.0f, 0.000001f},
+                                           SwitchCase{1, 1, 1.0f, 1.0f}, SwitchCase{0, 0, 0.000001f, 0.000001f}));
+
+TEST_F(LifecycleTest, FirstForegroundNeverShowsTheAppOpenAdButStillClearsGameInPause) {
+    allowAppOpenAds();
+    store().setBoolForKey("GameInPause", true);
+    app()->applicationWillEnterForeground();
+    advance(1.0f);
+    EXPECT_EQ(appOpenAdsShown(), 0u);
+    EXPECT_TRUE(store().hasKey("GameInPause"));
+    EXPECT_FALSE(store().getBoolForKey("GameInPause"));
+    EXPECT_TRUE(AppResumedOnce);
+
+    // From the second return on, a pause by the Java part offers the ad.
+    store().setBoolForKey("GameInPause", true);
+    app()->applicationWillEnterForeground();
+    advance(1.0f);
+    EXPECT_EQ(appOpenAdsShown(), 1u);
+    EXPECT_FALSE(store().getBoolForKey("GameInPause"));
+}
+
+TEST_F(LifecycleTest, LaterForegroundWithoutAPauseByTheJavaPartShowsNoAd) {
+    allowAppOpenAds();
+    app()->applicationWillEnterForeground();
+    app()->applicationWillEnterForeground();
+    advance(1.0f);
+    EXPECT_EQ(appOpenAdsShown(), 0u);
+}
+
+TEST_F(LifecycleTest, FirstResumeFlagBelongsToTheProcessNotToTheObject) {
+    allowAppOpenAds();
+    app()->applicationWillEnterForeground();
+    GameApplication second;
+    store().setBoolForKey("GameInPause", true);
+    second.applicationWillEnterForeground();
+    advance(1.0f);
+    EXPECT_EQ(appOpenAdsShown(), 1u);
+}
+
+struct ShortcutCase {
+    const char* name;
+    int id;
+    bool notificationRemove;
+    std::size_t webCalls;
+    std::size_t removeCalls;
+    std::size_t urlsOpened;
+};
+
+class ShortcutTest : public LifecycleTest, public ::testing::WithParamInterface<ShortcutCase> {};
+
+TEST_P(ShortcutTest, TappedShortcutIsActedOnAndBothKeysAreReset) {
+    const ShortcutCase& c = GetParam();
+    store().setBoolForKey("isMoreAppShowFromConfig", true);
+    store().setStringForKey("youtubelink", "https://videos.example/channel");
+    store().setBoolForKey("NotificationRemove", c.notificationRemove);
+    store().setBoolForKey("ShortCutClick", true);
+    store().setIntegerForKey("ShortCutTap", c.id);
+    const std::size_t urlsBefore = ek::Device::openedURLs().size();
+
+    app()->applicationWillEnterForeground();
+
+    EXPECT_FALSE(store().getBoolForKey("ShortCutClick"));
+    EXPECT_EQ(store().getIntegerForKey("ShortCutTap"), 0);
+    EXPECT_EQ(javaCalls(kAdsClass, "openMoreAppUrl"), c.webCalls);
+    EXPECT_EQ(javaCalls(kActivityClass, "removeDynamicShortcut"), c.removeCalls);
+    EXPECT_EQ(ek::Device::openedURLs().size() - urlsBefore, c.urlsOpened);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shortcuts, ShortcutTest,
+                         ::testing::Values(ShortcutCase{"MoreGames", 3, false, 1, 0, 0},
+                                           ShortcutCase{"Support", 4, false, 0, 0, 1},
+                                           ShortcutCase{"MoreVideos", 5, false, 1, 0, 0},
+                                           ShortcutCase{"NotificationRemoveOn", 6, true, 0, 1, 0},
+                                           ShortcutCase{"NotificationRemoveOff", 6, false, 0, 0, 0},
+                                           ShortcutCase{"PlayLevels", 2, false, 0, 0, 0},
+                                           ShortcutCase{"Unknown", 42, true, 0, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(LifecycleTest, ShortcutLinksAreThePromotionPageTheChatAndTheStoredVideoLink) {
+    store().setBoolForKey("isMoreAppShowFromConfig", true);
+    store().setStringForKey("youtubelink", "https://videos.example/channel");
+    for (int id : {3, 4, 5}) {
+        store().setBoolForKey("ShortCutClick", true);
+        store().setIntegerForKey("ShortCutTap", id);
+        app()->applicationWillEnterForeground();
+    }
+    const auto web = ek::JavaBridge::callsTo(kAdsClass, "openMoreAppUrl");
+    ASSERT_EQ(web.size(), 2u);
+    EXPECT_EQ(web[0].args.at(0).asString(), appconfig::promotionPageLink());
+    EXPECT_EQ(web[1].args.at(0).asString(), "https://videos.example/channel");
+    ASSERT_FALSE(ek::Device::openedURLs().empty());
+    EXPECT_EQ(ek::Device::openedURLs().back(), appconfig::CommunityChatLink);
+}
+
+TEST_F(LifecycleTest, WithoutAShortcutClickTheTappedIdIsLeftAlone) {
+    store().setIntegerForKey("ShortCutTap", 3);
+    app()->applicationWillEnterForeground();
+    EXPECT_EQ(store().getIntegerForKey("ShortCutTap"), 3);
+    EXPECT_EQ(javaCalls(kAdsClass, "openMoreAppUrl"), 0u);
+}
+
+}  // namespace
+}  // namespace ektest

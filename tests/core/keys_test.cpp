@@ -1,0 +1,54 @@
+// Settings conventions the game relies on: untouched keys, day markers, writes that are flushed, and
+// a bool read of a number written by the Java part.
+#include "app_fixture.h"
+#include "core/Keys.h"
+#include "storage/Settings.h"
+
+namespace ektest {
+namespace {
+
+class KeysTest : public AppTest {};
+
+TEST_F(KeysTest, KeysNeverWrittenReadAsEmptyValues) {
+    EXPECT_FALSE(store().getBoolForKey(keys::isLaunchFirstTime));
+    EXPECT_EQ(store().getIntegerForKey(keys::SpineResetData), 0);
+    EXPECT_FLOAT_EQ(store().getFloatForKey(keys::Scale_Ratio), 0.0f);
+    EXPECT_EQ(store().getStringForKey(keys::youtubelink), "");
+}
+
+TEST_F(KeysTest, DayMarkersCompareTheDayOfTheMonthOnly) {
+    store().setIntegerForKey(keys::CurrentDay, 15);
+    EXPECT_EQ(todayDayOfMonth(), 15);
+    EXPECT_FALSE(isNewDay(keys::CurrentDay));
+    clock.set(2026, 4, 15);
+    EXPECT_FALSE(isNewDay(keys::CurrentDay));
+    clock.set(2026, 4, 16);
+    EXPECT_TRUE(isNewDay(keys::CurrentDay));
+    // A marker never written (0) is always a new day.
+    EXPECT_TRUE(isNewDay(keys::ChangeDailyChallenge));
+}
+
+TEST_F(KeysTest, StoredValuesSurviveReopeningTheStore) {
+    storeBool("flag", true);
+    storeInt("count", 7);
+    storeFloat("ratio", 0.86f);
+    storeString("name", "pack");
+    ek::Settings::destroyInstance();
+    EXPECT_TRUE(store().getBoolForKey("flag"));
+    EXPECT_EQ(store().getIntegerForKey("count"), 7);
+    EXPECT_FLOAT_EQ(store().getFloatForKey("ratio"), 0.86f);
+    EXPECT_EQ(store().getStringForKey("name"), "pack");
+}
+
+TEST_F(KeysTest, BannerLoadedReadsTheSameStoredAsOneOrAsTrue) {
+    store().setIntegerForKey(keys::IsBannerLoaded, 1);
+    EXPECT_TRUE(store().getBoolForKey(keys::IsBannerLoaded));
+    store().setBoolForKey(keys::IsBannerLoaded, true);
+    EXPECT_TRUE(store().getBoolForKey(keys::IsBannerLoaded));
+    EXPECT_EQ(store().getIntegerForKey(keys::IsBannerLoaded), 1);
+    store().setIntegerForKey(keys::IsBannerLoaded, 0);
+    EXPECT_FALSE(store().getBoolForKey(keys::IsBannerLoaded));
+}
+
+}  // namespace
+}  // namespace ektest
