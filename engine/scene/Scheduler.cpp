@@ -115,6 +115,8 @@ void Scheduler::update(float dt) {
         Update* update = _updates[i].get();
         if (update->removed || update->addedAtTick >= tick || isTargetPaused(update->target)) continue;
         update->callback(dt);
+        // An update of a lower priority scheduled meanwhile went in before this one.
+        while (_updates[i].get() != update) ++i;
     }
     for (std::size_t i = 0; i < _timers.size(); ++i) {
         Timer* timer = _timers[i].get();

@@ -168,3 +168,27 @@ TEST_F(CoreReviewTest, AWeakHandleReadsNullWhileItsObjectIsBeingDestroyed) {
     owner->removeFromParent();
     EXPECT_FALSE(sawOwner);
 }
+
+TEST_F(CoreReviewTest, AnUpdateThatSchedulesAnEarlierOneStillRunsOncePerTick) {
+    // An update of priority 1 (a particle system's) makes a node with a default-priority update.
+    class Late : public Node {
+    public:
+        void update(float) override {
+            ++calls;
+            if (calls == 1) {
+                Node* early = Node::create();
+                getParent()->addChild(early);
+                early->scheduleUpdate();
+            }
+        }
+        int calls = 0;
+    };
+    auto* late = new Late();
+    late->autorelease();
+    scene()->addChild(late);
+    late->scheduleUpdateWithPriority(1);
+    tick();
+    EXPECT_EQ(late->calls, 1);
+    tick();
+    EXPECT_EQ(late->calls, 2);
+}
