@@ -259,6 +259,49 @@ int AreaSettings<Area>::countUpgradeTypes(const int* types, int count, int atLea
     return matching;
 }
 
+template <int Area>
+void AreaSettings<Area>::seedTargets(const CoinTargetBand* bands, int count) {
+    if (!bands || count <= 0) return;
+    for (int level = 1; level <= kLevels; ++level) {
+        float factor = bands[count - 1].coinsPerCustomer;
+        for (int i = 0; i < count; ++i) {
+            if (level <= bands[i].lastLevel) {
+                factor = bands[i].coinsPerCustomer;
+                break;
+            }
+        }
+        setTargetAtLevel(level, static_cast<int>(static_cast<float>(getNumberOfCustomer(level)) * factor));
+    }
+}
+
+template <int Area>
+void AreaSettings<Area>::seedUpgrades(const StationUpgrade* upgrades, int count) {
+    for (int i = 0; i < count; ++i) setUpgradeStatus(upgrades[i].type, upgrades[i].status);
+    for (int status = 0; status < 3; ++status) {
+        for (int i = 0; i < count; ++i) setCoin(upgrades[i].type, status, upgrades[i].prices[status]);
+    }
+    for (int status = 0; status < 3; ++status) {
+        for (int i = 0; i < count; ++i) {
+            const UpgradeStepText* texts = upgrades[i].texts;
+            if (texts) setUpgradeInfo(upgrades[i].type, status, texts[status].info, texts[status].title);
+        }
+    }
+}
+
+template <int Area>
+void AreaSettings<Area>::progressFromCounter(const char* key, const ProgressGoal& goal) {
+    addAchivementProgress(goal.id, truncatedPercent(readInt(key), goal.goal));
+}
+
+template <int Area>
+int AreaSettings<Area>::countIdsUnlockedBy(const int* ids, int count, int level) {
+    int unlocked = 0;
+    for (int i = 0; i < count; ++i) {
+        if (getUnlockLevel(ids[i]) <= level) ++unlocked;
+    }
+    return unlocked;
+}
+
 template class AreaSettings<1>;
 template class AreaSettings<2>;
 template class AreaSettings<3>;

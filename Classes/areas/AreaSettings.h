@@ -5,7 +5,8 @@
 // per need, upgrade statuses with their prices and texts, the one-time tool and ray marks and the
 // achievement progress values. Every key carries the area number N ("Phase<N>_TargetCoins_<level>",
 // "Phase<N>_Type<type>"...), except the customers per level, one key per level shared by all areas.
-// A key never written reads 0, false or the empty text; every setter flushes.
+// A key never written reads 0, false or the empty text; every setter flushes. Two seeding helpers write
+// an area's coin targets and upgrade tables from its data.
 //
 // An area's config class derives from AreaSettings<N> and hides the few accessors whose form differs
 // in that area (a log line, a float progress value, an extra rule), building them from the protected
@@ -33,6 +34,27 @@ struct ProgressGoal {
 struct CounterRule {
     const char* key;
     ProgressGoal goals[3];
+};
+
+// Coins per customer up to a level; an area's seeding lists its bands in ascending order.
+struct CoinTargetBand {
+    int lastLevel;
+    float coinsPerCustomer;
+};
+
+// Title and description of one upgrade step.
+struct UpgradeStepText {
+    const char* title;
+    const char* info;
+};
+
+// An upgradable station as the first run seeds it: its starting status, the prices of the steps from
+// status 0, 1 and 2, and the texts of those three steps (null when the station gets none).
+struct StationUpgrade {
+    int type;
+    int status;
+    int prices[3];
+    const UpgradeStepText* texts;
 };
 
 // count / goal x 100 in single precision (the division first), cut toward zero: 53 of 100 is 52.
@@ -93,6 +115,12 @@ public:
     static float getAchivementProgress(int id);
     static void addAchivementProgress(int id, int percent);
 
+    // Targets of levels 1 to 30: getNumberOfCustomer(level) x the factor of the level's band, in single
+    // precision, cut toward zero. Levels past the last band take its factor.
+    static void seedTargets(const CoinTargetBand* bands, int count);
+    // The statuses, then the prices and then the texts of statuses 0 to 2, status by status.
+    static void seedUpgrades(const StationUpgrade* upgrades, int count);
+
 protected:
     // Shows or hides by unlock level; answers whether the id is unlocked at CurrentLevel.
     static bool showByUnlockLevel(int id, ek::Node* sprite, bool logUnlock);
@@ -101,10 +129,14 @@ protected:
     static int raiseCounter(const char* key);
     // raiseCounter, then each goal's truncatedPercent through addAchivementProgress.
     static void advanceCounter(const CounterRule& rule);
+    // One goal's truncatedPercent of the stored count, without raising it.
+    static void progressFromCounter(const char* key, const ProgressGoal& goal);
     // Stores a computed count under `key` and answers it as read back.
     static int storeCount(const char* key, int count);
     // How many of the upgrade types have a status above 0 (`atLeast` 1) or at 3 (`atLeast` 3).
     static int countUpgradeTypes(const int* types, int count, int atLeast);
+    // How many of the ids unlock at or before `level`.
+    static int countIdsUnlockedBy(const int* ids, int count, int level);
 };
 
 extern template class AreaSettings<1>;
