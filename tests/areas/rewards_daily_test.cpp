@@ -1,0 +1,73 @@
+// The day-by-day counters of the daily challenges. The fixture's clock reads local time as UTC.
+#include <gtest/gtest.h>
+
+#include "AreaTestFixture.h"
+#include "core/Globals.h"
+#include "rewards/DailyChallenge.h"
+#include "storage/Settings.h"
+
+namespace {
+
+class DailyCountersTest : public ektest::AreaTest {
+protected:
+    ek::Settings& store() { return ek::Settings::getInstance(); }
+};
+
+TEST_F(DailyCountersTest, FirstCallOfADayStoresOne) {
+    clock.set(2026, 5, 12);
+    CurrentPhase = 3;
+    DailyservedPatient();
+    Daily50Medicine();
+    DailySagaChallenge();
+    EXPECT_EQ(store().getIntegerForKey("Treatment Challenge123"), 1);
+    EXPECT_EQ(store().getIntegerForKey("Classic Challenge12"), 1);
+    EXPECT_EQ(store().getIntegerForKey("Saga Challenge12"), 1);
+}
+
+TEST_F(DailyCountersTest, TreatmentIsPerAreaAndTheOthersAreShared) {
+    clock.set(2026, 5, 7);
+    CurrentPhase = 1;
+    DailyservedPatient();
+    Daily50Medicine();
+    DailySagaChallenge();
+    CurrentPhase = 5;
+    DailyservedPatient();
+    DailyservedPatient();
+    Daily50Medicine();
+    DailySagaChallenge();
+    EXPECT_EQ(store().getIntegerForKey("Treatment Challenge71"), 1);
+    EXPECT_EQ(store().getIntegerForKey("Treatment Challenge75"), 2);
+    EXPECT_EQ(store().getIntegerForKey("Classic Challenge7"), 2);
+    EXPECT_EQ(store().getIntegerForKey("Saga Challenge7"), 2);
+}
+
+TEST_F(DailyCountersTest, TheDayIsReadAtEveryCall) {
+    clock.set(2026, 5, 20, 23, 59, 59);
+    Daily50Medicine();
+    clock.advance(2);
+    Daily50Medicine();
+    EXPECT_EQ(store().getIntegerForKey("Classic Challenge20"), 1);
+    EXPECT_EQ(store().getIntegerForKey("Classic Challenge21"), 1);
+}
+
+TEST_F(DailyCountersTest, SameDayOfALaterMonthCarriesOn) {
+    clock.set(2026, 4, 5);
+    for (int i = 0; i < 37; ++i) Daily50Medicine();
+    clock.set(2026, 5, 5);
+    Daily50Medicine();
+    EXPECT_EQ(store().getIntegerForKey("Classic Challenge5"), 38);
+}
+
+TEST_F(DailyCountersTest, CountsAreDurable) {
+    clock.set(2026, 5, 9);
+    CurrentPhase = 2;
+    DailyservedPatient();
+    addSagaChallengePoints(4);
+    addSagaChallengePoints(0);
+    addSagaChallengePoints(-3);
+    ek::Settings::destroyInstance();  // reopened from disk
+    EXPECT_EQ(store().getIntegerForKey("Treatment Challenge92"), 1);
+    EXPECT_EQ(store().getIntegerForKey("Saga Challenge9"), 4);
+}
+
+}  // namespace
