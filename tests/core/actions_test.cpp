@@ -68,11 +68,11 @@ TEST_F(CustomActionsTest, StoppingTheNodesActionsStopsTheSound) {
     layer->addChild(node);
     node->runAction(ek::Sequence::create(ek::DelayTime::create(0.5f), SoundAction::create("loop.mp3", 2.0f, 1)));
     advance(1.0f);
-    const ek::AudioCall* play = audio()->lastCall("playEffect");
-    ASSERT_NE(play, nullptr);
-    EXPECT_TRUE(audio()->isEffectActive(play->id));
+    ASSERT_NE(audio()->lastCall("playEffect"), nullptr);
+    const unsigned id = audio()->lastCall("playEffect")->id;  // the record grows, so keep a copy
+    EXPECT_TRUE(audio()->isEffectActive(id));
     node->stopAllActions();
-    EXPECT_FALSE(audio()->isEffectActive(play->id));
+    EXPECT_FALSE(audio()->isEffectActive(id));
 }
 
 TEST_F(CustomActionsTest, SoundActionClonesAndReversesIntoTheSameSound) {
