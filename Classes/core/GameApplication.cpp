@@ -3,8 +3,11 @@
 #include <random>
 #include <vector>
 
+#include "areas/delivery/InitPhase3.h"
 #include "areas/hospital/InitPhase1.h"
+#include "areas/kidspark/InitPhase5.h"
 #include "areas/momcare/InitPhase2.h"
+#include "areas/playhouse/InitPhase4.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "core/AppConfig.h"
@@ -136,6 +139,9 @@ void drawDailyChallenges(ek::Settings& settings, int today) {
 void seedPlayAreas() {
     InitPhase1();
     InitPhase2();
+    InitPhase3();
+    InitPhase4();
+    InitPhase5();
 }
 
 void keepAchievementsLayer() {

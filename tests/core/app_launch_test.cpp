@@ -46,9 +46,10 @@ TEST_F(LaunchTest, FirstStartStoresTheFirstLaunchKeys) {
     EXPECT_TRUE(store().hasKey("IsLocalAdsCreated"));
     EXPECT_EQ(store().getIntegerForKey("SpineResetData"), 1000);
     EXPECT_EQ(store().getIntegerForKey("SpineIndex"), 1);
-    // Both area seedings ran.
-    EXPECT_TRUE(store().getBoolForKey("InitPhase1"));
-    EXPECT_TRUE(store().getBoolForKey("InitPhase2"));
+    // Every area seeded its settings.
+    for (const char* flag : {"InitPhase1", "InitPhase2", "InitPhase33", "InitPhase4", "InitPhase5"}) {
+        EXPECT_TRUE(store().getBoolForKey(flag)) << flag;
+    }
 }
 
 TEST_F(LaunchTest, LaunchSetsTheGlobalsAndObjectsKeptForTheRun) {
