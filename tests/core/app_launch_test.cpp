@@ -9,6 +9,7 @@
 #include "frontend/SplashScreen.h"
 #include "platform/Device.h"
 #include "platform/Seams.h"
+#include "promotion/LocalAds.h"
 #include "render/SpriteFrame.h"
 #include "scene/Director.h"
 #include "storage/FileUtils.h"
@@ -85,6 +86,27 @@ TEST_F(LaunchTest, LaunchSetsTheGlobalsAndObjectsKeptForTheRun) {
     ASSERT_NE(scene(), nullptr);
     EXPECT_NE(scene()->getChildByName("SplashScreen"), nullptr);
     EXPECT_TRUE(logged("promotion list request: " + appconfig::promotionListUrl()));
+}
+
+TEST_F(LaunchTest, SplashSceneGetsOneHouseAdLayerAfterAThirdOfASecondWhenHouseAdsAreOn) {
+    store().setBoolForKey("isLocalAdsShow", true);
+    launch();
+    EXPECT_EQ(scene()->getChildByName("LocalAds"), nullptr);
+    advance(0.3f);
+    ek::Node* ads = scene()->getChildByName("LocalAds");
+    ASSERT_NE(ads, nullptr);
+    EXPECT_EQ(ads->getLocalZOrder(), 999999999);
+    EXPECT_FLOAT_EQ(ads->getGlobalZOrder(), 200.0f);
+    AddLocalAdsClass(nullptr);
+    std::size_t layers = 0;
+    for (ek::Node* child : scene()->getChildren()) layers += child->getName() == "LocalAds" ? 1 : 0;
+    EXPECT_EQ(layers, 1u);
+}
+
+TEST_F(LaunchTest, NoHouseAdLayerWhileHouseAdsAreOff) {
+    launch();
+    advance(0.5f);
+    EXPECT_EQ(scene()->getChildByName("LocalAds"), nullptr);
 }
 
 TEST_F(LaunchTest, LanguageIdComesFromTheStoreAtStartUp) {
