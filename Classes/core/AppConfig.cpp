@@ -6,6 +6,8 @@ std::string promotionListUrl() {
     return std::string(PromotionHost) + "/api/get-sub-app-details/" + ApplicationId + "/?format=json";
 }
 
-std::string promotionPageLink() { return std::string(PromotionHost) + "/promotion/" + ApplicationId; }
+std::string promotionPageLink() {
+    return std::string(PromotionHost) + "/promotion/" + ApplicationId;
+}
 
 }  // namespace appconfig

@@ -13,8 +13,9 @@ inline constexpr const char* GLViewName = "CareGame";
 inline constexpr const char* PromotionHost = "https://promo.stagekit.example";
 inline constexpr const char* ApplicationId = "caregame";
 inline constexpr const char* CommunityChatLink = "https://chat.stagekit.example/caregame";
-inline constexpr const char* LeaderboardIds[5] = {"leaderboard_area_1", "leaderboard_area_2", "leaderboard_area_3",
-                                                 "leaderboard_area_4", "leaderboard_area_5"};
+inline constexpr const char* LeaderboardIds[5] = {"leaderboard_area_1", "leaderboard_area_2",
+                                                  "leaderboard_area_3", "leaderboard_area_4",
+                                                  "leaderboard_area_5"};
 
 // PromotionHost + "/api/get-sub-app-details/" + ApplicationId + "/?format=json".
 std::string promotionListUrl();

@@ -51,9 +51,13 @@ void SoundAction::stop() {
     ek::ActionInterval::stop();
 }
 
-SoundAction* SoundAction::clone() const { return create(_file, getDuration(), _loop); }
+SoundAction* SoundAction::clone() const {
+    return create(_file, getDuration(), _loop);
+}
 
-SoundAction* SoundAction::reverse() const { return create(_file, getDuration(), _loop); }
+SoundAction* SoundAction::reverse() const {
+    return create(_file, getDuration(), _loop);
+}
 
 // --- StringChangeAction ---
 
@@ -73,7 +77,9 @@ void StringChangeAction::startWithTarget(ek::Node* target) {
 
 // --- tag and z-order changes ---
 
-TagChangeAction* TagChangeAction::create(const unsigned& tag) { return makeAction<TagChangeAction>(tag); }
+TagChangeAction* TagChangeAction::create(const unsigned& tag) {
+    return makeAction<TagChangeAction>(tag);
+}
 
 bool TagChangeAction::init(unsigned tag) {
     _tag = tag;
@@ -99,7 +105,9 @@ void ZOrderChangeAction::startWithTarget(ek::Node* target) {
     if (target) target->setLocalZOrder(static_cast<int>(_z));
 }
 
-ZOrderLocalAction* ZOrderLocalAction::create(const unsigned& z) { return makeAction<ZOrderLocalAction>(z); }
+ZOrderLocalAction* ZOrderLocalAction::create(const unsigned& z) {
+    return makeAction<ZOrderLocalAction>(z);
+}
 
 bool ZOrderLocalAction::init(unsigned z) {
     _z = z;
@@ -144,7 +152,9 @@ bool ImageChangeAction::init(const std::string& file, float duration) {
     return initWithDuration(duration);
 }
 
-bool ImageChangeAction::init(const std::string& file) { return init(file, 0.0f); }
+bool ImageChangeAction::init(const std::string& file) {
+    return init(file, 0.0f);
+}
 
 void ImageChangeAction::startWithTarget(ek::Node* target) {
     ek::ActionInterval::startWithTarget(target);
@@ -154,12 +164,17 @@ void ImageChangeAction::startWithTarget(ek::Node* target) {
     animation->addSpriteFrameWithFile(_file);
     if (animation->getFrames().empty()) return;
     animation->setDelayPerUnit(kImageFrameDelay);
-    sprite->runAction(ek::Sequence::create(ek::DelayTime::create(getDuration()), ek::Animate::create(animation)));
+    sprite->runAction(
+        ek::Sequence::create(ek::DelayTime::create(getDuration()), ek::Animate::create(animation)));
 }
 
-void ImageChangeAction::stop() { ek::ActionInterval::stop(); }
+void ImageChangeAction::stop() {
+    ek::ActionInterval::stop();
+}
 
-ImageChangeAction* ImageChangeAction::clone() const { return create(_file, getDuration()); }
+ImageChangeAction* ImageChangeAction::clone() const {
+    return create(_file, getDuration());
+}
 
 // --- EntryEffects ---
 
@@ -168,8 +183,8 @@ namespace {
 constexpr float kElasticPeriod = 1.0f;
 constexpr float kShakeStep = 0.03f;
 // The shake's offsets in design units (scaled to the window), ending back at the start.
-const ek::Vec2 kShakeOffsets[16] = {{3, 0},  {-3, 4}, {5, -3}, {-4, 0}, {0, 5},  {3, -5}, {-5, 3}, {4, 4},
-                                    {-3, -4}, {5, 0},  {-4, 3}, {0, -5}, {3, 4}, {-5, -3}, {4, 0}, {0, 0}};
+const ek::Vec2 kShakeOffsets[16] = {{3, 0},   {-3, 4}, {5, -3}, {-4, 0}, {0, 5}, {3, -5},  {-5, 3}, {4, 4},
+                                    {-3, -4}, {5, 0},  {-4, 3}, {0, -5}, {3, 4}, {-5, -3}, {4, 0},  {0, 0}};
 
 ek::FiniteTimeAction* withDelay(float delay, ek::FiniteTimeAction* action) {
     return ek::Sequence::create(ek::DelayTime::create(delay), action);
@@ -189,15 +204,15 @@ void EntryEffects::EntryAction(ek::Node* node, float duration, float delay, int 
         case EntryFromLeft:
         case EntryFromRight:
             node->setPosition(start + offsets[kind]);
-            node->runAction(withDelay(delay, ek::EaseElasticOut::create(ek::MoveTo::create(duration, start),
-                                                                        kElasticPeriod)));
+            node->runAction(withDelay(
+                delay, ek::EaseElasticOut::create(ek::MoveTo::create(duration, start), kElasticPeriod)));
             break;
         case ExitToTop:
         case ExitToBottom:
         case ExitToLeft:
         case ExitToRight:
-            node->runAction(withDelay(
-                delay, ek::EaseBackIn::create(ek::MoveTo::create(duration, start + offsets[kind - ExitToTop]))));
+            node->runAction(withDelay(delay, ek::EaseBackIn::create(ek::MoveTo::create(
+                                                 duration, start + offsets[kind - ExitToTop]))));
             break;
         case ScaleDownUp:
             node->runAction(withDelay(delay, ek::Sequence::create(ek::ScaleTo::create(duration, 0.8f),
@@ -213,7 +228,8 @@ void EntryEffects::EntryAction(ek::Node* node, float duration, float delay, int 
             const float sy = win.height / 768.0f;
             std::vector<ek::FiniteTimeAction*> moves;
             for (const ek::Vec2& offset : kShakeOffsets) {
-                moves.push_back(ek::MoveTo::create(kShakeStep, start + ek::Vec2(offset.x * sx, offset.y * sy)));
+                moves.push_back(
+                    ek::MoveTo::create(kShakeStep, start + ek::Vec2(offset.x * sx, offset.y * sy)));
             }
             node->runAction(withDelay(delay, ek::Sequence::create(moves)));
             break;

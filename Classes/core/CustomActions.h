@@ -34,7 +34,6 @@ public:
     SoundAction* clone() const override;
     SoundAction* reverse() const override;
 
-
 private:
     std::string _file;
     unsigned _soundId = 0;
@@ -49,7 +48,6 @@ public:
     void startWithTarget(ek::Node* target) override;
     const std::string& getFileName() const { return _text; }
 
-
 private:
     std::string _text;
 };
@@ -60,7 +58,6 @@ public:
     static TagChangeAction* create(const unsigned& tag);
     bool init(unsigned tag);
     void startWithTarget(ek::Node* target) override;
-
 
 private:
     unsigned _tag = 0;
@@ -73,7 +70,6 @@ public:
     bool init(unsigned z);
     void startWithTarget(ek::Node* target) override;
 
-
 private:
     unsigned _z = 0;
 };
@@ -85,7 +81,6 @@ public:
     bool init(unsigned z);
     void startWithTarget(ek::Node* target) override;
 
-
 private:
     unsigned _z = 0;
 };
@@ -96,7 +91,6 @@ public:
     static ZOrderGlobalAction* create(const unsigned& z);
     bool init(unsigned z);
     void startWithTarget(ek::Node* target) override;
-
 
 private:
     unsigned _z = 0;
@@ -116,7 +110,6 @@ public:
     void stop() override;
     const std::string& getFileName() const { return _file; }
     ImageChangeAction* clone() const override;
-
 
 private:
     std::string _file;
@@ -143,6 +136,8 @@ public:
     // Runs the effect `kind` on the node after `delay` (moves last `duration`); kinds above 11, or a
     // null node, do nothing.
     static void EntryAction(ek::Node* node, float duration, float delay, int kind);
-    static void EntryAction(ek::Node* node, float duration, int kind) { EntryAction(node, duration, 0.0f, kind); }
+    static void EntryAction(ek::Node* node, float duration, int kind) {
+        EntryAction(node, duration, 0.0f, kind);
+    }
     static void EntryAction(ek::Node* node, int kind) { EntryAction(node, 0.0f, 0.0f, kind); }
 };

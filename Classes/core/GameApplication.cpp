@@ -54,7 +54,8 @@ void resetSkeletonFlags(ek::Settings& settings) {
     if (stored >= kSpineResetFirst) {
         int last = stored;
         if (last > kSpineResetLast) {
-            ek::log("SpineResetData %d is past %d; clearing up to %d only", stored, kSpineResetLast, kSpineResetLast);
+            ek::log("SpineResetData %d is past %d; clearing up to %d only", stored, kSpineResetLast,
+                    kSpineResetLast);
             last = kSpineResetLast;
         }
         for (int k = kSpineResetFirst; k <= last; ++k) {
@@ -74,7 +75,8 @@ void setUpDesignResolution(ek::GLView* view) {
             designRatio);
     const ek::Size frame = view->getFrameSize();
     const float deviceRatio = frame.width / frame.height;
-    ek::log("Resolution device res width: %4.4f; height: %4.4f; ar: %4.4f;", frame.width, frame.height, deviceRatio);
+    ek::log("Resolution device res width: %4.4f; height: %4.4f; ar: %4.4f;", frame.width, frame.height,
+            deviceRatio);
     ek::Size adjusted(kDesignWidth, kDesignHeight);
     if (deviceRatio > designRatio) {
         adjusted.width *= deviceRatio / designRatio;
@@ -153,15 +155,21 @@ void keepAchievementsLayer() {
 
 void runShortcut(ek::Settings& settings, int id) {
     switch (id) {
-        case 3: demoClass::showMoreAppWeb(appconfig::promotionPageLink().c_str()); break;
-        case 4:
-            if (ek::Application* app = ek::Application::getInstance()) app->openURL(appconfig::CommunityChatLink);
+        case 3:
+            demoClass::showMoreAppWeb(appconfig::promotionPageLink().c_str());
             break;
-        case 5: demoClass::showMoreAppWeb(settings.getStringForKey(keys::youtubelink).c_str()); break;
+        case 4:
+            if (ek::Application* app = ek::Application::getInstance())
+                app->openURL(appconfig::CommunityChatLink);
+            break;
+        case 5:
+            demoClass::showMoreAppWeb(settings.getStringForKey(keys::youtubelink).c_str());
+            break;
         case 6:
             if (settings.getBoolForKey(keys::NotificationRemove)) demoClass::RemoveDynamicAppShortCut(6);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -236,7 +244,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     DownloadMoreAppJson(appconfig::promotionListUrl());
 
     settings.setBoolForKey(keys::IsLocalAdsCreated, false);
-    if (!settings.getBoolForKey(keys::isFirstTimeSetLevelReplay)) settings.setIntegerForKey(keys::LevelForReplay, -1);
+    if (!settings.getBoolForKey(keys::isFirstTimeSetLevelReplay))
+        settings.setIntegerForKey(keys::LevelForReplay, -1);
     settings.flush();
 
     appendOnce(AssetPackNameList, kAssetPack);

@@ -3,9 +3,13 @@
 #include "platform/Seams.h"
 #include "storage/Settings.h"
 
-int todayDayOfMonth() { return ek::Time::localTime().tm_mday; }
+int todayDayOfMonth() {
+    return ek::Time::localTime().tm_mday;
+}
 
-bool isNewDay(const char* key) { return ek::Settings::getInstance().getIntegerForKey(key) != todayDayOfMonth(); }
+bool isNewDay(const char* key) {
+    return ek::Settings::getInstance().getIntegerForKey(key) != todayDayOfMonth();
+}
 
 void storeBool(const std::string& key, bool value) {
     ek::Settings& settings = ek::Settings::getInstance();

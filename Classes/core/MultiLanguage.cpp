@@ -19,7 +19,9 @@ void SetMultilanguage(int id) {
     settings.flush();
 }
 
-int GetMultilanguage() { return ek::Settings::getInstance().getIntegerForKey("HLanguageID"); }
+int GetMultilanguage() {
+    return ek::Settings::getInstance().getIntegerForKey("HLanguageID");
+}
 
 std::size_t loadTranslationTable(const std::string& file) {
     ek::ValueMap table = ek::FileUtils::getInstance().getValueMapFromFile(file);

@@ -120,10 +120,12 @@ ek::Label* createLabelTTF(ek::Node* parent, const std::string& text, const std::
     return label;
 }
 
-ek::Label* createLabelSystemFONT(ek::Node* parent, const std::string& text, const std::string& /*font*/, int size,
-                                 ek::Vec2 dimensions, ek::Vec2 position, ek::Color4B colour, float /*unused*/) {
+ek::Label* createLabelSystemFONT(ek::Node* parent, const std::string& text, const std::string& /*font*/,
+                                 int size, ek::Vec2 dimensions, ek::Vec2 position, ek::Color4B colour,
+                                 float /*unused*/) {
     const int points = size < kSystemFontMaxSize ? size : kSystemFontMaxSize;
-    ek::Label* label = ek::Label::createWithSystemFont(MultiLanguage(text), SystemFontName, static_cast<float>(points));
+    ek::Label* label =
+        ek::Label::createWithSystemFont(MultiLanguage(text), SystemFontName, static_cast<float>(points));
     if (!label) return nullptr;
     label->setDimensions(dimensions.x, dimensions.y);
     label->setOverflow(ek::Label::Overflow::SHRINK);

@@ -71,7 +71,8 @@ bool isObjectIntersect(ek::Vec2 point, ek::Node* object, ek::Node* space) {
         box = object->getBoundingBox();
     } else {
         const ek::Node* parent = object->getParent();
-        const ek::Vec2 world = parent ? parent->convertToWorldSpace(object->getPosition()) : object->getPosition();
+        const ek::Vec2 world =
+            parent ? parent->convertToWorldSpace(object->getPosition()) : object->getPosition();
         const ek::Vec2 centre = space ? space->convertToNodeSpace(world) : world;
         const ek::Size size = object->getContentSize();
         box = ek::Rect(centre.x - size.width / 2, centre.y - size.height / 2, size.width, size.height);

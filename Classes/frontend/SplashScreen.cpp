@@ -18,7 +18,9 @@ ek::Scene* SplashScreen::createScene() {
     return scene;
 }
 
-SplashScreen* SplashScreen::create() { return ek::createWithInit<SplashScreen>(); }
+SplashScreen* SplashScreen::create() {
+    return ek::createWithInit<SplashScreen>();
+}
 
 bool SplashScreen::init() {
     if (!ek::Layer::init()) return false;

@@ -10,7 +10,9 @@ constexpr int kLocalAdsZ = 999999999;
 constexpr float kLocalAdsGlobalZ = 200.0f;
 }  // namespace
 
-LocalAds* LocalAds::create() { return ek::createWithInit<LocalAds>(); }
+LocalAds* LocalAds::create() {
+    return ek::createWithInit<LocalAds>();
+}
 
 bool LocalAds::init() {
     if (!ek::Layer::init()) return false;

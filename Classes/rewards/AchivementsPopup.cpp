@@ -2,6 +2,10 @@
 
 #include "scene/Create.h"
 
-AchivementsPopup* AchivementsPopup::create() { return ek::createWithInit<AchivementsPopup>(); }
+AchivementsPopup* AchivementsPopup::create() {
+    return ek::createWithInit<AchivementsPopup>();
+}
 
-bool AchivementsPopup::init() { return ek::Layer::init(); }
+bool AchivementsPopup::init() {
+    return ek::Layer::init();
+}

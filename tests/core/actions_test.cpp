@@ -1,5 +1,6 @@
 // Custom actions in sequences: when each one acts, the sound action's life, and the entry effects.
 #include "actions/Actions.h"
+
 #include "app_fixture.h"
 #include "audio/AudioEngine.h"
 #include "core/CustomActions.h"
@@ -66,7 +67,8 @@ TEST_F(CustomActionsTest, LoopingSoundLastsAsLongAsItsAction) {
 TEST_F(CustomActionsTest, StoppingTheNodesActionsStopsTheSound) {
     ek::Node* node = ek::Node::create();
     layer->addChild(node);
-    node->runAction(ek::Sequence::create(ek::DelayTime::create(0.5f), SoundAction::create("loop.mp3", 2.0f, 1)));
+    node->runAction(
+        ek::Sequence::create(ek::DelayTime::create(0.5f), SoundAction::create("loop.mp3", 2.0f, 1)));
     advance(1.0f);
     ASSERT_NE(audio()->lastCall("playEffect"), nullptr);
     const unsigned id = audio()->lastCall("playEffect")->id;  // the record grows, so keep a copy
@@ -92,7 +94,8 @@ TEST_F(CustomActionsTest, TagAndZOrderChangesApplyWhenTheirStepComes) {
     ek::Node* node = ek::Node::create();
     layer->addChild(node);
     node->setTag(7);
-    node->runAction(ek::Sequence::create(ek::DelayTime::create(0.5f), TagChangeAction::create(static_cast<unsigned>(-1)),
+    node->runAction(ek::Sequence::create(ek::DelayTime::create(0.5f),
+                                         TagChangeAction::create(static_cast<unsigned>(-1)),
                                          ZOrderLocalAction::create(12), ZOrderGlobalAction::create(5)));
     advance(0.4f);
     EXPECT_EQ(node->getTag(), 7);

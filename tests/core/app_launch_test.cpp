@@ -123,7 +123,8 @@ TEST_F(LaunchTest, SecondStartOnTheSameDayWritesNoFirstLaunchOrDailyKeysAgain) {
     store().setBoolForKey("TimeOver_Coin", false);
     store().setIntegerForKey("LanguageID", 2);
     store().setBoolForKey("Item5", true);
-    const int drawn[3] = {store().getIntegerForKey("DailyChallenge0"), store().getIntegerForKey("DailyChallenge1"),
+    const int drawn[3] = {store().getIntegerForKey("DailyChallenge0"),
+                          store().getIntegerForKey("DailyChallenge1"),
                           store().getIntegerForKey("DailyChallenge2")};
     store().setBoolForKey(ek::formatString("IsDailyChallengeDone_2_%d", drawn[0]), true);
     const std::size_t drawsBefore = linesContaining("DailyChallengeSet = ");
@@ -135,7 +136,8 @@ TEST_F(LaunchTest, SecondStartOnTheSameDayWritesNoFirstLaunchOrDailyKeysAgain) {
     EXPECT_EQ(store().getIntegerForKey("LanguageID"), 2);
     EXPECT_TRUE(store().getBoolForKey("Item5"));
     EXPECT_EQ(linesContaining("DailyChallengeSet = "), drawsBefore);
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(store().getIntegerForKey(ek::formatString("DailyChallenge%d", k)), drawn[k]);
+    for (int k = 0; k < 3; ++k)
+        EXPECT_EQ(store().getIntegerForKey(ek::formatString("DailyChallenge%d", k)), drawn[k]);
     EXPECT_TRUE(store().getBoolForKey(ek::formatString("IsDailyChallengeDone_2_%d", drawn[0])));
     // Written at every start all the same.
     EXPECT_EQ(AssetPackNameList.size(), 1u);
@@ -163,7 +165,8 @@ TEST_P(DayMarkerTest, ItemsAndChallengesFollowTheDayOfTheMonth) {
 
     launch();
 
-    for (int n = 1; n <= 30; ++n) EXPECT_EQ(store().getBoolForKey(ek::formatString("Item%d", n)), !c.newDay) << n;
+    for (int n = 1; n <= 30; ++n)
+        EXPECT_EQ(store().getBoolForKey(ek::formatString("Item%d", n)), !c.newDay) << n;
     EXPECT_EQ(store().getIntegerForKey("CurrentDay"), c.newDay ? c.day : c.storedDay);
     EXPECT_EQ(linesContaining("DailyChallengeSet = "), c.newDay ? 3u : 0u);
     EXPECT_EQ(store().getIntegerForKey("InstallDate"), 7);
@@ -254,10 +257,12 @@ TEST_F(LaunchTest, ChallengeDrawClearsTheDrawnKindsInEveryArea) {
     launch();
 
     std::set<int> drawn;
-    for (int k = 0; k < 3; ++k) drawn.insert(store().getIntegerForKey(ek::formatString("DailyChallenge%d", k)));
+    for (int k = 0; k < 3; ++k)
+        drawn.insert(store().getIntegerForKey(ek::formatString("DailyChallenge%d", k)));
     for (int area = 1; area <= 5; ++area) {
         for (int kind = 0; kind < 6; ++kind) {
-            const bool done = store().getBoolForKey(ek::formatString("IsDailyChallengeDone_%d_%d", area, kind));
+            const bool done =
+                store().getBoolForKey(ek::formatString("IsDailyChallengeDone_%d_%d", area, kind));
             EXPECT_EQ(done, drawn.count(kind) == 0) << "area " << area << " kind " << kind;
         }
     }

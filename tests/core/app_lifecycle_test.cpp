@@ -68,8 +68,9 @@ TEST_P(SoundSwitchTest, ForegroundRestoresOnlyTheVolumesWhoseSwitchIsOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, SoundSwitchTest,
-                         ::testing::Values(SwitchCase{0, 1, 0.000001f, 1.0f}, SwitchCase{1, 0, 1.0f, 0.000001f},
-                                           SwitchCase{1, 1, 1.0f, 1.0f}, SwitchCase{0, 0, 0.000001f, 0.000001f}));
+                         ::testing::Values(SwitchCase{0, 1, 0.000001f, 1.0f},
+                                           SwitchCase{1, 0, 1.0f, 0.000001f}, SwitchCase{1, 1, 1.0f, 1.0f},
+                                           SwitchCase{0, 0, 0.000001f, 0.000001f}));
 
 TEST_F(LifecycleTest, FirstForegroundNeverShowsTheAppOpenAdButStillClearsGameInPause) {
     allowAppOpenAds();

@@ -55,8 +55,8 @@ TEST_F(BuildersTest, TTFLabelUsesTheGameFontWhateverIsPassedAndKeepsSpacingInEng
 TEST_F(BuildersTest, TTFLabelInAnotherLanguageShowsTheTranslationInTheSystemFont) {
     loadTable();
     LanguageID = 3;
-    ek::Label* label = createLabelTTF(layer, "Play", "", 28, ek::Vec2(200, 50), ek::Vec2(0, 0),
-                                      ek::Color4B::WHITE, 9.0f);
+    ek::Label* label =
+        createLabelTTF(layer, "Play", "", 28, ek::Vec2(200, 50), ek::Vec2(0, 0), ek::Color4B::WHITE, 9.0f);
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->getString(), "Spelen");
     EXPECT_FALSE(label->isTTF());
@@ -73,8 +73,8 @@ struct SystemSizeCase {
 class SystemFontSizeTest : public BuildersTest, public ::testing::WithParamInterface<SystemSizeCase> {};
 
 TEST_P(SystemFontSizeTest, SystemFontLabelIsCappedAt44Points) {
-    ek::Label* label = createLabelSystemFONT(layer, "Hello", "Ignored.ttf", GetParam().asked, ek::Vec2(100, 40),
-                                             ek::Vec2(1, 1), ek::Color4B::WHITE, 3.0f);
+    ek::Label* label = createLabelSystemFONT(layer, "Hello", "Ignored.ttf", GetParam().asked,
+                                             ek::Vec2(100, 40), ek::Vec2(1, 1), ek::Color4B::WHITE, 3.0f);
     ASSERT_NE(label, nullptr);
     EXPECT_FLOAT_EQ(label->getFontSize(), GetParam().given);
     EXPECT_FALSE(label->isTTF());
@@ -89,9 +89,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, SystemFontSizeTest,
 
 TEST_F(BuildersTest, CreateLabelShowsItsTextUntranslatedWithTheLanguagesFont) {
     loadTable();
-    ek::Label* english = CreateLabel(layer, "Play", "Custom.ttf", 20, ek::Vec2(5, 6), ek::Size(80, 30),
-                                     ek::Color4B::BLACK, 7, 99, ek::TextHAlignment::RIGHT,
-                                     ek::TextVAlignment::BOTTOM, ek::Label::Overflow::NONE);
+    ek::Label* english =
+        CreateLabel(layer, "Play", "Custom.ttf", 20, ek::Vec2(5, 6), ek::Size(80, 30), ek::Color4B::BLACK, 7,
+                    99, ek::TextHAlignment::RIGHT, ek::TextVAlignment::BOTTOM, ek::Label::Overflow::NONE);
     ASSERT_NE(english, nullptr);
     EXPECT_EQ(english->getString(), "Play");
     EXPECT_EQ(english->getTTFFontFile(), "Custom.ttf");
@@ -102,9 +102,9 @@ TEST_F(BuildersTest, CreateLabelShowsItsTextUntranslatedWithTheLanguagesFont) {
     EXPECT_EQ(english->getDimensions(), ek::Size(80, 30));
 
     LanguageID = 1;
-    ek::Label* french = CreateLabel(layer, "Play", "Custom.ttf", 20, ek::Vec2(), ek::Size(), ek::Color4B::BLACK, 0,
-                                    -1, ek::TextHAlignment::LEFT, ek::TextVAlignment::TOP,
-                                    ek::Label::Overflow::SHRINK);
+    ek::Label* french =
+        CreateLabel(layer, "Play", "Custom.ttf", 20, ek::Vec2(), ek::Size(), ek::Color4B::BLACK, 0, -1,
+                    ek::TextHAlignment::LEFT, ek::TextVAlignment::TOP, ek::Label::Overflow::SHRINK);
     ASSERT_NE(french, nullptr);
     EXPECT_EQ(french->getString(), "Play");
     EXPECT_FALSE(french->isTTF());

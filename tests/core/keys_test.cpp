@@ -1,7 +1,8 @@
 // Settings conventions the game relies on: untouched keys, day markers, writes that are flushed, and
 // a bool read of a number written by the Java part.
-#include "app_fixture.h"
 #include "core/Keys.h"
+
+#include "app_fixture.h"
 #include "storage/Settings.h"
 
 namespace ektest {

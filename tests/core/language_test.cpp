@@ -39,14 +39,14 @@ TEST_P(LookupTest, TextInTheCurrentLanguageOrTheEnglishText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lookups, LookupTest,
-    ::testing::Values(LookupCase{0, "Play", "PLAY!"},       // element 0, even where it differs from the key
+    ::testing::Values(LookupCase{0, "Play", "PLAY!"},  // element 0, even where it differs from the key
                       LookupCase{1, "Play", "Jouer"}, LookupCase{3, "Play", "Spelen"},
-                      LookupCase{5, "Short", "Short"},      // array too short: the English key
-                      LookupCase{-1, "Play", "Play"},       // not a valid index
-                      LookupCase{1, "Blank", ""},           // an empty translation stays empty
+                      LookupCase{5, "Short", "Short"},  // array too short: the English key
+                      LookupCase{-1, "Play", "Play"},   // not a valid index
+                      LookupCase{1, "Blank", ""},       // an empty translation stays empty
                       LookupCase{2, "Missing text", "Missing text"},
                       LookupCase{1, "NotAnArray", "NotAnArray"},
-                      LookupCase{1, "play", "play"}));      // keys match exactly
+                      LookupCase{1, "play", "play"}));  // keys match exactly
 
 TEST_F(LanguageTest, BeforeTheTableIsLoadedEveryTextComesBackUnchanged) {
     resetGlobals();

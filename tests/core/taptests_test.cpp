@@ -1,7 +1,8 @@
 // Tap tests, the subtree pause that spares the house ads, z-order spreading and the touch lock.
+#include "core/TapTests.h"
+
 #include "actions/Actions.h"
 #include "app_fixture.h"
-#include "core/TapTests.h"
 #include "scene/Sprite.h"
 
 namespace ektest {
@@ -62,9 +63,9 @@ TEST_F(TapTestsTest, HiddenOrNullNodesAreNotTappedButTheReferenceFormIgnoresVisi
 }
 
 TEST_F(TapTestsTest, ToleranceCircleTouchesTheBoxWithinItsRadius) {
-    EXPECT_TRUE(isTappedWithRectIncrease(layer, box, ek::Vec2(260, 150), 10));   // 10 right of the edge
+    EXPECT_TRUE(isTappedWithRectIncrease(layer, box, ek::Vec2(260, 150), 10));  // 10 right of the edge
     EXPECT_FALSE(isTappedWithRectIncrease(layer, box, ek::Vec2(261, 150), 10));
-    EXPECT_TRUE(isTappedWithRectIncrease(layer, box, ek::Vec2(256, 188), 10));   // corner, 6-8-10
+    EXPECT_TRUE(isTappedWithRectIncrease(layer, box, ek::Vec2(256, 188), 10));  // corner, 6-8-10
     EXPECT_FALSE(isTappedWithRectIncrease(layer, box, ek::Vec2(258, 188), 10));
     EXPECT_FALSE(isTappedWithRectIncrease(layer, nullptr, ek::Vec2(200, 150), 10));
 }
