@@ -193,36 +193,36 @@ ek::FiniteTimeAction* withDelay(float delay, ek::FiniteTimeAction* action) {
 }  // namespace
 
 void EntryEffects::EntryAction(ek::Node* node, float duration, float delay, int kind) {
-    if (!node || kind < 0 || kind > Jelly) return;
+    if (!node || kind < 0 || kind > EffectJelly) return;
     const ek::Size win = ek::Director::getInstance()->getWinSize();
     const ek::Vec2 start = node->getPosition();
     const ek::Vec2 offsets[4] = {{0, win.height}, {0, -win.height}, {-win.width, 0}, {win.width, 0}};
 
     switch (kind) {
-        case EntryFromTop:
-        case EntryFromBottom:
-        case EntryFromLeft:
-        case EntryFromRight:
+        case EffectEntryFromTop:
+        case EffectEntryFromBottom:
+        case EffectEntryFromLeft:
+        case EffectEntryFromRight:
             node->setPosition(start + offsets[kind]);
             node->runAction(withDelay(
                 delay, ek::EaseElasticOut::create(ek::MoveTo::create(duration, start), kElasticPeriod)));
             break;
-        case ExitToTop:
-        case ExitToBottom:
-        case ExitToLeft:
-        case ExitToRight:
+        case EffectExitToTop:
+        case EffectExitToBottom:
+        case EffectExitToLeft:
+        case EffectExitToRight:
             node->runAction(withDelay(delay, ek::EaseBackIn::create(ek::MoveTo::create(
-                                                 duration, start + offsets[kind - ExitToTop]))));
+                                                 duration, start + offsets[kind - EffectExitToTop]))));
             break;
-        case ScaleDownUp:
+        case EffectScaleDownUp:
             node->runAction(withDelay(delay, ek::Sequence::create(ek::ScaleTo::create(duration, 0.8f),
                                                                   ek::ScaleTo::create(duration, 1.0f))));
             break;
-        case ScaleUpDown:
+        case EffectScaleUpDown:
             node->runAction(withDelay(delay, ek::Sequence::create(ek::ScaleTo::create(duration, 1.1f),
                                                                   ek::ScaleTo::create(duration, 1.0f))));
             break;
-        case Shake: {
+        case EffectShake: {
             node->stopAllActions();
             const float sx = win.width / 1024.0f;
             const float sy = win.height / 768.0f;
@@ -234,7 +234,7 @@ void EntryEffects::EntryAction(ek::Node* node, float duration, float delay, int 
             node->runAction(withDelay(delay, ek::Sequence::create(moves)));
             break;
         }
-        case Jelly:
+        case EffectJelly:
             node->runAction(ek::Sequence::create(
                 ek::ScaleTo::create(duration, 1.2f, 1.0f), ek::ScaleTo::create(duration, 1.0f, 1.2f),
                 ek::ScaleTo::create(duration, 1.2f, 1.0f), ek::ScaleTo::create(duration, 1.0f, 1.2f),

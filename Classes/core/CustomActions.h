@@ -117,18 +117,18 @@ private:
 
 // Entry and exit effects. W and H are the window's size, (x, y) the node's position at the call.
 enum ActionEffects {
-    EntryFromTop = 0,     // placed at (x, y + H), drops back with an elastic end
-    EntryFromBottom = 1,  // from (x, y - H)
-    EntryFromLeft = 2,    // from (x - W, y)
-    EntryFromRight = 3,   // from (x + W, y)
-    ExitToTop = 4,        // moves to (x, y + H), easing back in
-    ExitToBottom = 5,
-    ExitToLeft = 6,
-    ExitToRight = 7,
-    ScaleDownUp = 8,  // to 0.8 and back to 1
-    ScaleUpDown = 9,  // to 1.1 and back to 1
-    Shake = 10,       // stops the node's actions, then 16 small moves of 0.03 s around (x, y)
-    Jelly = 11,       // squash and stretch, no delay
+    EffectEntryFromTop = 0,     // placed at (x, y + H), drops back with an elastic end
+    EffectEntryFromBottom = 1,  // from (x, y - H)
+    EffectEntryFromLeft = 2,    // from (x - W, y)
+    EffectEntryFromRight = 3,   // from (x + W, y)
+    EffectExitToTop = 4,        // moves to (x, y + H), easing back in
+    EffectExitToBottom = 5,
+    EffectExitToLeft = 6,
+    EffectExitToRight = 7,
+    EffectScaleDownUp = 8,  // to 0.8 and back to 1
+    EffectScaleUpDown = 9,  // to 1.1 and back to 1
+    EffectShake = 10,       // stops the node's actions, then 16 small moves of 0.03 s around (x, y)
+    EffectJelly = 11,       // squash and stretch, no delay
 };
 
 class EntryEffects {

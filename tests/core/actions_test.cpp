@@ -132,7 +132,7 @@ TEST_F(CustomActionsTest, DropFromAboveStartsAtOnceAndLandsAfterDelayPlusDuratio
     ek::Node* node = ek::Node::create();
     layer->addChild(node);
     node->setPosition(100, 200);
-    EntryEffects::EntryAction(node, 0.5f, 0.2f, EntryFromTop);
+    EntryEffects::EntryAction(node, 0.5f, 0.2f, EffectEntryFromTop);
     EXPECT_EQ(node->getPosition(), ek::Vec2(100, 200 + 768));
     for (int frame = 0; frame < 11; ++frame) tick();  // the delay is not over yet
     EXPECT_EQ(node->getPosition(), ek::Vec2(100, 200 + 768));
@@ -174,12 +174,12 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EntryMoveTest,
 TEST_F(CustomActionsTest, PulsesScaleAndComeBackToOne) {
     ek::Node* node = ek::Node::create();
     layer->addChild(node);
-    EntryEffects::EntryAction(node, 0.25f, 0.0f, ScaleDownUp);
+    EntryEffects::EntryAction(node, 0.25f, 0.0f, EffectScaleDownUp);
     advance(0.25f);
     EXPECT_FLOAT_EQ(node->getScaleX(), 0.8f);
     advance(0.25f);
     EXPECT_FLOAT_EQ(node->getScaleX(), 1.0f);
-    EntryEffects::EntryAction(node, 0.25f, 0.0f, ScaleUpDown);
+    EntryEffects::EntryAction(node, 0.25f, 0.0f, EffectScaleUpDown);
     advance(0.25f);
     EXPECT_FLOAT_EQ(node->getScaleX(), 1.1f);
     advance(0.25f);
@@ -189,7 +189,7 @@ TEST_F(CustomActionsTest, PulsesScaleAndComeBackToOne) {
 TEST_F(CustomActionsTest, JellyIgnoresTheDelay) {
     ek::Node* node = ek::Node::create();
     layer->addChild(node);
-    EntryEffects::EntryAction(node, 0.3f, 1.0f, Jelly);
+    EntryEffects::EntryAction(node, 0.3f, 1.0f, EffectJelly);
     advance(0.3f);
     EXPECT_FLOAT_EQ(node->getScaleX(), 1.2f);
     EXPECT_FLOAT_EQ(node->getScaleY(), 1.0f);
@@ -207,7 +207,7 @@ TEST_F(CustomActionsTest, ShakeStopsOtherActionsStaysCloseAndEndsAtTheStart) {
     layer->addChild(node);
     node->setPosition(200, 200);
     node->runAction(ek::MoveBy::create(5.0f, ek::Vec2(500, 0)));
-    EntryEffects::EntryAction(node, 1.0f, 0.1f, Shake);
+    EntryEffects::EntryAction(node, 1.0f, 0.1f, EffectShake);
     for (int frame = 0; frame < 40; ++frame) {
         tick();
         EXPECT_LE(std::abs(node->getPositionX() - 200), 5.0f);
@@ -223,7 +223,7 @@ TEST_F(CustomActionsTest, UnknownKindsAndNullNodesDoNothing) {
     node->setPosition(5, 5);
     EntryEffects::EntryAction(node, 0.3f, 0.0f, 12);
     EntryEffects::EntryAction(node, 0.3f, 0.0f, -1);
-    EntryEffects::EntryAction(nullptr, 0.3f, 0.0f, EntryFromTop);
+    EntryEffects::EntryAction(nullptr, 0.3f, 0.0f, EffectEntryFromTop);
     EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
     EXPECT_EQ(node->getPosition(), ek::Vec2(5, 5));
 }
