@@ -83,9 +83,6 @@ inline constexpr const char* leveldisplaysequece = "leveldisplaysequece";
 // Today's day of the month (1 to 31) in local time, from the engine's clock.
 int todayDayOfMonth();
 
-// True when the day marker `key` differs from today's day of the month.
-bool isNewDay(const char* key);
-
 // A write followed by its flush.
 void storeBool(const std::string& key, bool value);
 void storeInt(const std::string& key, int value);

@@ -17,18 +17,6 @@ TEST_F(KeysTest, KeysNeverWrittenReadAsEmptyValues) {
     EXPECT_EQ(store().getStringForKey(keys::youtubelink), "");
 }
 
-TEST_F(KeysTest, DayMarkersCompareTheDayOfTheMonthOnly) {
-    store().setIntegerForKey(keys::CurrentDay, 15);
-    EXPECT_EQ(todayDayOfMonth(), 15);
-    EXPECT_FALSE(isNewDay(keys::CurrentDay));
-    clock.set(2026, 4, 15);
-    EXPECT_FALSE(isNewDay(keys::CurrentDay));
-    clock.set(2026, 4, 16);
-    EXPECT_TRUE(isNewDay(keys::CurrentDay));
-    // A marker never written (0) is always a new day.
-    EXPECT_TRUE(isNewDay(keys::ChangeDailyChallenge));
-}
-
 TEST_F(KeysTest, StoredValuesSurviveReopeningTheStore) {
     storeBool("flag", true);
     storeInt("count", 7);
