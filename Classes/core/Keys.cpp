@@ -7,10 +7,6 @@ int todayDayOfMonth() {
     return ek::Time::localTime().tm_mday;
 }
 
-bool isNewDay(const char* key) {
-    return ek::Settings::getInstance().getIntegerForKey(key) != todayDayOfMonth();
-}
-
 void storeBool(const std::string& key, bool value) {
     ek::Settings& settings = ek::Settings::getInstance();
     settings.setBoolForKey(key, value);
