@@ -135,6 +135,7 @@ struct BridgeState {
     std::vector<JavaCall> calls;
     std::map<MethodKey, Answer> answers;
     std::map<MethodKey, JavaBridge::Handler> handlers;
+    std::map<MethodKey, JavaBridge::FloatAnswerer> floatAnswerers;
     std::set<MethodKey> missingMethods;
     std::set<std::string> missingClasses;
 };
@@ -159,6 +160,7 @@ bool makeCall(const std::string& className, const std::string& methodName, const
         return false;
     }
     JavaBridge::Handler handler;
+    JavaBridge::FloatAnswerer floatAnswerer;
     {
         BridgeState& s = state();
         std::lock_guard<std::mutex> lock(s.mutex);
@@ -175,8 +177,12 @@ bool makeCall(const std::string& className, const std::string& methodName, const
         if (a != s.answers.end()) answer = a->second;
         auto h = s.handlers.find({className, methodName});
         if (h != s.handlers.end()) handler = h->second;
+        auto f = s.floatAnswerers.find({className, methodName});
+        if (f != s.floatAnswerers.end()) floatAnswerer = f->second;
     }
+    // Outside the lock: both may call back into the bridge.
     if (handler) handler(JavaCall{className, methodName, signature, args});
+    if (floatAnswerer) answer.number = floatAnswerer(JavaCall{className, methodName, signature, args});
     return true;
 }
 
@@ -273,6 +279,17 @@ void JavaBridge::setStringAnswer(const std::string& className, const std::string
     editAnswer(className, methodName, [&answer](Answer& a) { a.text = std::move(answer); });
 }
 
+void JavaBridge::setFloatAnswerer(const std::string& className, const std::string& methodName,
+                                  FloatAnswerer answerer) {
+    BridgeState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (answerer) {
+        s.floatAnswerers[{className, methodName}] = std::move(answerer);
+    } else {
+        s.floatAnswerers.erase({className, methodName});
+    }
+}
+
 void JavaBridge::setHandler(const std::string& className, const std::string& methodName, Handler handler) {
     BridgeState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
@@ -313,6 +330,7 @@ void JavaBridge::reset() {
     BridgeState& s = state();
     // Handlers may own objects whose destructors call back into the bridge: drop them unlocked.
     std::map<MethodKey, Handler> handlers;
+    std::map<MethodKey, FloatAnswerer> floatAnswerers;
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         s.calls.clear();
@@ -320,6 +338,7 @@ void JavaBridge::reset() {
         s.missingMethods.clear();
         s.missingClasses.clear();
         handlers.swap(s.handlers);
+        floatAnswerers.swap(s.floatAnswerers);
     }
 }
 

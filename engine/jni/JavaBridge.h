@@ -78,6 +78,8 @@ class JavaBridge {
 public:
     using Args = std::vector<JavaArg>;
     using Handler = std::function<void(const JavaCall& call)>;
+    // Computes a float method's answer from its call (the host answers sound lengths from a table).
+    using FloatAnswerer = std::function<float(const JavaCall& call)>;
 
     // True when the static method exists; fills `info`. Nothing is cached: every call looks it up.
     static bool getStaticMethodInfo(JavaMethodInfo& info, const std::string& className,
@@ -108,6 +110,9 @@ public:
     static void setStringAnswer(const std::string& className, const std::string& methodName,
                                 std::optional<std::string> answer);
     static void setHandler(const std::string& className, const std::string& methodName, Handler handler);
+    // Takes precedence over setFloatAnswer; an empty function removes it.
+    static void setFloatAnswerer(const std::string& className, const std::string& methodName,
+                                 FloatAnswerer answerer);
 
     // The record, in call order.
     static std::vector<JavaCall> calls();

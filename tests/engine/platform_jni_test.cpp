@@ -159,6 +159,20 @@ TEST_F(JavaBridgeTest, AHandlerStandsForTheJavaSideAndMayCallBack) {
     EXPECT_EQ(handled, 1);
 }
 
+TEST_F(JavaBridgeTest, AFloatAnswererComputesTheAnswerFromTheCall) {
+    const char* media = "org/example/Media";
+    JavaBridge::setFloatAnswer(media, "length", 1.0f);
+    JavaBridge::setFloatAnswerer(media, "length", [](const ek::JavaCall& call) {
+        return call.args.at(0).asString() == "long.mp3" ? 7.5f : -1.0f;
+    });
+    EXPECT_FLOAT_EQ(JavaBridge::callStaticFloatMethod(media, "length", "(Ljava/lang/String;)F", {"long.mp3"}), 7.5f);
+    EXPECT_FLOAT_EQ(JavaBridge::callStaticFloatMethod(media, "length", "(Ljava/lang/String;)F", {"x.mp3"}), -1.0f);
+    JavaBridge::setFloatAnswerer(media, "length", {});
+    EXPECT_FLOAT_EQ(JavaBridge::callStaticFloatMethod(media, "length", "(Ljava/lang/String;)F", {"x.mp3"}), 1.0f);
+    JavaBridge::reset();
+    EXPECT_FLOAT_EQ(JavaBridge::callStaticFloatMethod(media, "length", "(Ljava/lang/String;)F", {"x.mp3"}), 0.0f);
+}
+
 TEST_F(JavaBridgeTest, CallsFromManyThreadsAreAllRecorded) {
     constexpr int kThreads = 8;
     constexpr int kCalls = 200;
