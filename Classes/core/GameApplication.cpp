@@ -198,7 +198,8 @@ bool GameApplication::applicationDidFinishLaunching() {
 
     resetSkeletonFlags(settings);
 
-    const ek::Size window = director->getWinSize();
+    // Before a design resolution is set the window is the whole frame.
+    const ek::Size window = view->getFrameSize();
     GlobalSizeX = window.width;
     GlobalSizeY = window.height;
 

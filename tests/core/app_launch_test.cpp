@@ -278,6 +278,8 @@ TEST_F(LaunchTest, WideDeviceLogsAWiderFinalDesignButKeepsExactFit1024x768) {
                 logged("Resolution final design res width: 1365.3333; height: 768.0000; ar: 1.7778;"));
     EXPECT_TRUE(logged("Resolution WidthAdjust: 0.0000;"));
     EXPECT_EQ(view->getDesignResolutionSize(), ek::Size(1024, 768));
+    EXPECT_FLOAT_EQ(GlobalSizeX, 1920.0f);
+    EXPECT_FLOAT_EQ(GlobalSizeY, 1080.0f);
     EXPECT_EQ(view->getResolutionPolicy(), ek::ResolutionPolicy::EXACT_FIT);
 }
 
