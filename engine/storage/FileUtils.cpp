@@ -280,10 +280,12 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
     const auto it = std::find(_searchPaths.begin(), _searchPaths.end(), normalized);
     if (it != _searchPaths.end()) {
         if (!front) return;
+        if (static_cast<std::size_t>(it - _searchPaths.begin()) < _frontCount) --_frontCount;
         _searchPaths.erase(it);
     }
     if (front) {
         _searchPaths.insert(_searchPaths.begin(), normalized);
+        ++_frontCount;
     } else {
         _searchPaths.push_back(normalized);
     }
@@ -291,6 +293,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     _searchPaths.clear();
+    _frontCount = 0;
     for (const std::string& path : paths) addSearchPath(path);
 }
 
@@ -320,34 +323,42 @@ namespace {
 // through the search paths (relative search paths sit under the resource root), then the root.
 template <typename Test>
 std::string resolve(const std::string& filename, const std::vector<std::string>& searchPaths,
-                    const std::string& root, Test test) {
+                    std::size_t frontCount, const std::string& root, Test test) {
     if (filename.empty()) return std::string();
     if (filename[0] == '/') return test(filename) ? filename : std::string();
-    for (const std::string& searchPath : searchPaths) {
+    auto tryPath = [&](const std::string& searchPath) {
         const std::string candidate = (searchPath[0] == '/' ? searchPath : root + searchPath) + filename;
-        if (test(candidate)) return candidate;
+        return test(candidate) ? candidate : std::string();
+    };
+    for (std::size_t i = 0; i < frontCount && i < searchPaths.size(); ++i) {
+        std::string found = tryPath(searchPaths[i]);
+        if (!found.empty()) return found;
     }
     if (!root.empty() && test(root + filename)) return root + filename;
+    for (std::size_t i = frontCount; i < searchPaths.size(); ++i) {
+        std::string found = tryPath(searchPaths[i]);
+        if (!found.empty()) return found;
+    }
     return std::string();
 }
 
 }  // namespace
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
-    return resolve(filename, _searchPaths, _resourceRoot, exists);
+    return resolve(filename, _searchPaths, _frontCount, _resourceRoot, exists);
 }
 
 bool FileUtils::isFileExist(const std::string& filename) const {
-    return !resolve(filename, _searchPaths, _resourceRoot, isRegularFile).empty();
+    return !resolve(filename, _searchPaths, _frontCount, _resourceRoot, isRegularFile).empty();
 }
 
 bool FileUtils::isDirectoryExist(const std::string& path) const {
-    return !resolve(path, _searchPaths, _resourceRoot, isDirectory).empty();
+    return !resolve(path, _searchPaths, _frontCount, _resourceRoot, isDirectory).empty();
 }
 
 std::string FileUtils::getStringFromFile(const std::string& filename) const {
     std::string data;
-    const std::string path = resolve(filename, _searchPaths, _resourceRoot, isRegularFile);
+    const std::string path = resolve(filename, _searchPaths, _frontCount, _resourceRoot, isRegularFile);
     if (path.empty() || !readWholeFile(path, &data)) return std::string();
     return data;
 }
@@ -358,7 +369,7 @@ std::vector<unsigned char> FileUtils::getDataFromFile(const std::string& filenam
 }
 
 long FileUtils::getFileSize(const std::string& filename) const {
-    const std::string path = resolve(filename, _searchPaths, _resourceRoot, isRegularFile);
+    const std::string path = resolve(filename, _searchPaths, _frontCount, _resourceRoot, isRegularFile);
     struct stat st;
     if (path.empty() || !statPath(path, &st)) return -1;
     return static_cast<long>(st.st_size);
@@ -403,7 +414,7 @@ bool FileUtils::renameFile(const std::string& from, const std::string& to) const
 
 std::vector<std::string> FileUtils::listFiles(const std::string& dirPath) const {
     std::vector<std::string> names;
-    const std::string dir = resolve(dirPath, _searchPaths, _resourceRoot, isDirectory);
+    const std::string dir = resolve(dirPath, _searchPaths, _frontCount, _resourceRoot, isDirectory);
     if (dir.empty()) return names;
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {

@@ -1,9 +1,9 @@
 // File utilities: search paths, the writable folder, file tests, reads and atomic writes, plists.
 //
-// Relative names are resolved against the search paths in the order they were added (the first
-// match wins); absolute paths are used as they are. The resource root (Resources/ on the desktop,
-// the app's assets on a device) is set by the host with setDefaultResourceRootPath and is searched
-// after the added paths. The writable folder is where the game may write (settings, downloaded
+// Relative names are resolved against the search paths (the first match wins); absolute paths are
+// used as they are. The resource root (Resources/ on the desktop, the app's assets on a device) is set
+// by the host with setDefaultResourceRootPath. Search order: paths added with `front` (the latest
+// first), then the resource root, then the other paths in the order they were added. The writable folder is where the game may write (settings, downloaded
 // icons, the copied asset pack); it is not searched unless added. A relative search path lies under
 // the resource root. Adding a path that is already there does not repeat it (with `front` it moves to
 // the front). Folders given without a trailing '/' get one.
@@ -72,6 +72,7 @@ private:
     FileUtils() = default;
     std::string _resourceRoot;
     std::vector<std::string> _searchPaths;
+    std::size_t _frontCount = 0;  // leading entries of _searchPaths searched before the root
     std::string _writablePath;
 };
 

@@ -57,8 +57,10 @@ protected:
     std::string dir;
 };
 
-TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderThenTheResourceRoot) {
+TEST_F(FileUtilsTest, FrontPathsThenTheResourceRootThenAppendedPathsInOrder) {
     put("a/both.txt", "from a");
+    put("a/onlyAB.txt", "from a");
+    put("b/onlyAB.txt", "from b");
     put("b/both.txt", "from b");
     put("b/onlyB.txt", "only b");
     put("root/both.txt", "from root");
@@ -67,8 +69,9 @@ TEST_F(FileUtilsTest, SearchPathsAreTriedInOrderThenTheResourceRoot) {
     files().addSearchPath(dir + "a");
     files().addSearchPath(dir + "b/");
 
-    EXPECT_EQ(files().fullPathForFilename("both.txt"), dir + "a/both.txt");
-    EXPECT_EQ(files().getStringFromFile("both.txt"), "from a");
+    // Appended paths come after the app's own files, in the order they were added.
+    EXPECT_EQ(files().fullPathForFilename("both.txt"), dir + "root/both.txt");
+    EXPECT_EQ(files().getStringFromFile("onlyAB.txt"), "from a");
     EXPECT_EQ(files().getStringFromFile("onlyB.txt"), "only b");
     EXPECT_EQ(files().getStringFromFile("onlyRoot.txt"), "only root");
 
