@@ -10,15 +10,19 @@
 // A script plays timed inputs (touches, the back key, background and foreground, the Java part's
 // callbacks, node-tree dumps); its format is described in Script.h. Without --seconds a script run
 // lasts until one second after its last input.
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "Script.h"
+#include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "events/EventDispatcher.h"
 #include "jni/CallbackRegistry.h"
+#include "jni/JavaBridge.h"
 #include "jni/JavaEnv.h"
 #include "network/HttpClient.h"
 #include "platform/Application.h"
@@ -29,9 +33,17 @@
 
 namespace {
 
+std::string className(const ek::Node* node) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(typeid(*node).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : typeid(*node).name();
+    std::free(readable);
+    return name;
+}
+
 void printTree(ek::Node* node, int depth) {
     std::printf("%*s%s tag=%d name=\"%s\" pos=(%.1f, %.1f) size=(%.1f x %.1f)%s\n", depth * 2, "",
-                typeid(*node).name(), node->getTag(), node->getName().c_str(), node->getPositionX(),
+                className(node).c_str(), node->getTag(), node->getName().c_str(), node->getPositionX(),
                 node->getPositionY(), node->getContentSize().width, node->getContentSize().height,
                 node->isVisible() ? "" : " hidden");
     for (ek::Node* child : node->getChildren()) printTree(child, depth + 1);
@@ -47,9 +59,15 @@ void runScriptEvent(const desktop::ScriptEvent& event) {
             dispatcher->handleTouchesBegin(0, screen);
             dispatcher->handleTouchesEnd(0, screen);
             break;
-        case desktop::ScriptCommand::Down: dispatcher->handleTouchesBegin(0, screen); break;
-        case desktop::ScriptCommand::Move: dispatcher->handleTouchesMove(0, screen); break;
-        case desktop::ScriptCommand::Up: dispatcher->handleTouchesEnd(0, screen); break;
+        case desktop::ScriptCommand::Down:
+            dispatcher->handleTouchesBegin(0, screen);
+            break;
+        case desktop::ScriptCommand::Move:
+            dispatcher->handleTouchesMove(0, screen);
+            break;
+        case desktop::ScriptCommand::Up:
+            dispatcher->handleTouchesEnd(0, screen);
+            break;
         case desktop::ScriptCommand::Back:
             dispatcher->handleKey(ek::EventKeyboard::KeyCode::KEY_BACK, true);
             dispatcher->handleKey(ek::EventKeyboard::KeyCode::KEY_BACK, false);
@@ -122,6 +140,14 @@ int main(int argc, char** argv) {
     files.setDefaultResourceRootPath(resources);
     files.setWritablePath(dataDir);
 
+    // The Java part's media player measures sound files; here the project's length table answers.
+    ek::JavaBridge::setFloatAnswerer(
+        "org/stagekit/cpp/MediaManager", "getTotalDuration", [](const ek::JavaCall& call) {
+            const float seconds =
+                call.args.empty() ? -1.0f : ek::AudioEngine::getSoundFileLength(call.args[0].asString());
+            return seconds > 0.0f ? seconds : 0.0f;
+        });
+
     ek::Director* director = ek::Director::getInstance();
     director->getOpenGLView()->setFrameSize(1024, 768);
     {
@@ -136,7 +162,8 @@ int main(int argc, char** argv) {
 
     const long frames = static_cast<long>(seconds * 60.0 + 0.5);
     for (long i = 0; i < frames; ++i) {
-        for (const desktop::ScriptEvent& event : player.due(static_cast<double>(i) / 60.0)) runScriptEvent(event);
+        for (const desktop::ScriptEvent& event : player.due(static_cast<double>(i) / 60.0))
+            runScriptEvent(event);
         director->mainLoop(1.0f / 60.0f);
     }
     if (!player.finished()) {
