@@ -143,22 +143,3 @@ float MSSprite::getOrgScaleY() const {
     }
     return LastScaleY;
 }
-
-void MSSprite::setAll(int index, int identity, bool isBusy, bool isBurned, bool isItemReady, int actionStep,
-                      int receipe) {
-    Index = index;
-    Identity = identity;
-    IsBusy = isBusy;
-    IsBurned = isBurned;
-    IsItemReady = isItemReady;
-    ActionStep = actionStep;
-    Receipe = receipe;
-}
-
-void MSSprite::resetAll(bool isBusy, bool isBurned, bool isItemReady, int actionStep, int receipe) {
-    IsBusy = isBusy;
-    IsBurned = isBurned;
-    IsItemReady = isItemReady;
-    ActionStep = actionStep;
-    Receipe = receipe;
-}

@@ -12,9 +12,10 @@
 
 #include <string>
 
+#include "core/SpriteStateFields.h"
 #include "scene/Sprite.h"
 
-class MSSprite : public ek::Sprite {
+class MSSprite : public ek::Sprite, public SpriteStateFields {
 public:
     static MSSprite* create(const std::string& name);
     static MSSprite* create();
@@ -36,34 +37,10 @@ public:
 
     void setUniqueID(int id) { UniqueID = id; }
     int getUniqueID() const { return UniqueID; }
-    void setIdentity(int identity) { Identity = identity; }
-    int getIdentity() const { return Identity; }
-    void setIndex(int index) { Index = index; }
-    int getIndex() const { return Index; }
-    void setIsBusy(bool busy) { IsBusy = busy; }
-    bool getIsBusy() const { return IsBusy; }
-    void setIsBurned(bool burned) { IsBurned = burned; }
-    bool getIsBurned() const { return IsBurned; }
-    void setIsItemReady(bool ready) { IsItemReady = ready; }
-    bool getIsItemReady() const { return IsItemReady; }
-    void setReceipe(int receipe) { Receipe = receipe; }
-    int getReceipe() const { return Receipe; }
-    void setActionStep(int step) { ActionStep = step; }
-    int getActionStep() const { return ActionStep; }
     void setIsFind(bool found) { IsFind = found; }
     bool getIsFind() const { return IsFind; }
-    void setAll(int index, int identity, bool isBusy, bool isBurned, bool isItemReady, int actionStep,
-                int receipe);
-    void resetAll(bool isBusy, bool isBurned, bool isItemReady, int actionStep, int receipe);
 
     int UniqueID = 0;
-    int Identity = 0;
-    int Index = 0;
-    bool IsBusy = false;
-    bool IsBurned = false;
-    bool IsItemReady = false;
-    int Receipe = 0;
-    int ActionStep = 0;
     bool IsFind = false;
     float LastScaleX = 0.0f;
     float LastScaleY = 0.0f;

@@ -55,22 +55,3 @@ void SC9Sprite::setScale9PrefSize(const ek::Size& size, float top, float right, 
     if (bottom > 0.0f) setInsetBottom(bottom);
     if (left > 0.0f) setInsetLeft(left);
 }
-
-void SC9Sprite::setAll(int index, int identity, bool isBusy, bool isBurned, bool isItemReady, int actionStep,
-                       int receipe) {
-    Index = index;
-    Identity = identity;
-    IsBusy = isBusy;
-    IsBurned = isBurned;
-    IsItemReady = isItemReady;
-    ActionStep = actionStep;
-    Receipe = receipe;
-}
-
-void SC9Sprite::resetAll(bool isBusy, bool isBurned, bool isItemReady, int actionStep, int receipe) {
-    IsBusy = isBusy;
-    IsBurned = isBurned;
-    IsItemReady = isItemReady;
-    ActionStep = actionStep;
-    Receipe = receipe;
-}

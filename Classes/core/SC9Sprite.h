@@ -9,9 +9,10 @@
 #include <string>
 
 #include "base/Types.h"
+#include "core/SpriteStateFields.h"
 #include "scene/Scale9Sprite.h"
 
-class SC9Sprite : public ek::Scale9Sprite {
+class SC9Sprite : public ek::Scale9Sprite, public SpriteStateFields {
 public:
     static SC9Sprite* create(const std::string& file);
     static SC9Sprite* create();
@@ -25,30 +26,4 @@ public:
     // The drawn size, then each inset that is above 0 (top, right, bottom, left); an inset of 0 or
     // less keeps its value.
     void setScale9PrefSize(const ek::Size& size, float top, float right, float bottom, float left);
-
-    void setIdentity(int identity) { Identity = identity; }
-    int getIdentity() const { return Identity; }
-    void setIndex(int index) { Index = index; }
-    int getIndex() const { return Index; }
-    void setIsBusy(bool busy) { IsBusy = busy; }
-    bool getIsBusy() const { return IsBusy; }
-    void setIsBurned(bool burned) { IsBurned = burned; }
-    bool getIsBurned() const { return IsBurned; }
-    void setIsItemReady(bool ready) { IsItemReady = ready; }
-    bool getIsItemReady() const { return IsItemReady; }
-    void setReceipe(int receipe) { Receipe = receipe; }
-    int getReceipe() const { return Receipe; }
-    void setActionStep(int step) { ActionStep = step; }
-    int getActionStep() const { return ActionStep; }
-    void setAll(int index, int identity, bool isBusy, bool isBurned, bool isItemReady, int actionStep,
-                int receipe);
-    void resetAll(bool isBusy, bool isBurned, bool isItemReady, int actionStep, int receipe);
-
-    int Identity = 0;
-    int Index = 0;
-    bool IsBusy = false;
-    bool IsBurned = false;
-    bool IsItemReady = false;
-    int Receipe = 0;
-    int ActionStep = 0;
 };
