@@ -1,0 +1,69 @@
+// PlayArea: the skeleton that the five play scenes (Phase1 .. Phase5) share, as far as their
+// characters and their HUD rely on it.
+//
+// An area is a layer holding its station table (an invisible child), its characters and its HUD.
+// A Character talks to its parent only when the parent is the PlayArea whose number is CurrentPhase,
+// and then uses:
+//  - CharacterReachedAtDesination(role, arrived, forWhom): the report at the end of every walk, and
+//    at once when the character is asked for a point it already holds or its path is empty. `role`
+//    is the arriving character's current role; forWhom is null when that character has been removed
+//    meanwhile. The area decides what the arrival means (seat her, start the worker's job...).
+//  - CharacterEntry(delay): one spawn attempt `delay` seconds later (2.0 after a customer left).
+//  - the station table: one per level, shared with the characters (they keep a counted reference
+//    and claim and free points in it; nothing is copied).
+//  - the selected customer, held as a checked handle: it reads null once she is gone, and a leaving
+//    customer clears it when it is she.
+//  - addLevelCoins(n), the HUD link through which the need bubble's praise and tips credit coins.
+//  - a few area hooks, empty here; each area overrides the ones it has.
+#pragma once
+
+#include "areas/StationTable.h"
+#include "base/Ref.h"
+#include "scene/Layer.h"
+
+class Character;
+class TopPanel;
+
+class PlayArea : public ek::Layer {
+public:
+    // 1 to 5.
+    int getAreaNumber() const { return _areaNumber; }
+
+    virtual void CharacterReachedAtDesination(int role, Character* arrived, Character* forWhom) = 0;
+    virtual void CharacterEntry(float delay) = 0;
+
+    StationTable<Character>* getStationTable() const { return _stationTable.get(); }
+
+    Character* getSelectedCustomer() const;
+    void setSelectedCustomer(Character* customer);
+
+    TopPanel* getTopPanel() const { return topPanel; }
+    // Credits n coins of the level on the HUD (TopPanel::addCoins).
+    virtual void addLevelCoins(int coins);
+
+    // Area 1: moves the first customer at the standing place to a freed waiting chair.
+    virtual void WaitingChairEmpty() {}
+    // Area 2: a customer leaves a dining seat.
+    virtual void HideChairTableLeg(Character* /*customer*/) {}
+    virtual void HideFood(int /*seat*/) {}
+    // Areas 2 and 3: a point was left behind used.
+    virtual void ItemDirty(int /*point*/) {}
+    // Area 4: the waiting kids move up one place.
+    virtual void RefreshWaiting() {}
+
+    // The area of the current play area (CurrentPhase) that holds `node` as a direct child, or null.
+    static PlayArea* areaOf(const ek::Node* node);
+
+protected:
+    explicit PlayArea(int areaNumber) : _areaNumber(areaNumber) {}
+
+    // Adds the table as an invisible child and makes it the area's station table.
+    void setStationTable(StationTable<Character>* table);
+
+    TopPanel* topPanel = nullptr;  // the HUD, a child of the area
+
+private:
+    int _areaNumber;
+    ek::RefPtr<StationTable<Character>> _stationTable;
+    ek::WeakPtr<Character> _selectedCustomer;
+};
