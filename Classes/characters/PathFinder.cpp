@@ -124,17 +124,12 @@ int PathFinder::search(const Graph& graph, const Graph::Node& start, const Graph
                 if (newCost >= static_cast<float>(seen.costSoFar)) continue;
                 h = seen.priority - seen.costSoFar;
                 _closed.remove(c.to);
+                if (_open.contains(c.to)) continue;
             } else {
-                const int openIndex = _open.indexOf(c.to);
-                if (openIndex >= 0) {
-                    const Entry& seen = _open.at(openIndex);
-                    if (newCost >= static_cast<float>(seen.costSoFar)) continue;
-                    h = seen.priority - seen.costSoFar;
-                } else {
-                    h = heuristic(c.to);
-                }
+                // A node on the open list is never improved, however much cheaper this way is.
+                if (_open.contains(c.to)) continue;
+                h = heuristic(c.to);
             }
-            if (_open.contains(c.to)) continue;
             _open.push(
                 Entry{c.to, c, static_cast<int>(newCost), static_cast<int>(newCost + static_cast<float>(h))});
         }
