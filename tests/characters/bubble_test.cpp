@@ -414,6 +414,19 @@ TEST_F(BubbleTest, ACashOutShrinksTheBubbleThenSheLeaves) {
     EXPECT_EQ(c->bubble->mainProgress->getNumberOfRunningActions(), 0u);
 }
 
+// In the delivery ward she leaves by a forced walk; standing on the exit already, she is gone from
+// inside the bubble's own closing step.
+TEST_F(BubbleTest, ABubbleMayCloseOnACustomerWhoLeavesAtOnce) {
+    TestArea* ward = makeArea(3, chartest::mapFromRows(chartest::openFloor(32, 24)),
+                              chartest::TestStationTable::create({{11, ek::Vec2(300, 300), false, {}}}));
+    Character* c = seatedCustomer(ward, 11, {98}, ek::Vec2(300, 300));
+    ek::WeakPtr<Character> gone(c);
+    c->bubble->AutoHidePopup();
+    run(0.6);
+    EXPECT_EQ(ward->entries, std::vector<float>{2.0f});
+    EXPECT_EQ(gone.get(), nullptr);
+}
+
 TEST_F(BubbleTest, TapsOnTheBubbleCountOnlyWhenItStandsStill) {
     TestArea* ward = hospital();
     Character* c = seatedCustomer(ward, 7, {24}, ek::Vec2(400, 300));
