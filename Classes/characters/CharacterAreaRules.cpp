@@ -2,8 +2,11 @@
 
 #include <initializer_list>
 
+#include "areas/delivery/Phase3Config.h"
 #include "areas/hospital/Phase1Config.h"
+#include "areas/kidspark/Phase5Config.h"
 #include "areas/momcare/Phase2Config.h"
+#include "areas/playhouse/Phase4Config.h"
 
 bool PointList::contains(int point) const {
     for (int i = 0; i < count; ++i) {
@@ -36,29 +39,26 @@ const CharacterAreaRules kRules[] = {
      {{62, 63, 64, 65, 66, 67, 68, 69}, 8},
      &Phase2Config::addAchivement3XActivityPh2, &Phase2Config::addAchivement2XActivityPh2, nullptr,
      {{0, nullptr, nullptr}, {0, nullptr, nullptr}}},
-    // Delivery: Phase3Config::addAchivement3XActivity150 and Phase3Config::addAchivement2XCombo.
     {3, 3, roles({2, 5}), {{12, 13, 14}, 3},
      roles({2, 5}), true, true,
      {{52, 53, 54, 55, 56, 57, 59, 60, 61, 62}, 10}, 11, true,
      {{52, 53, 54, 55, 56, 57, 59, 60, 61, 62}, 10},
-     nullptr, nullptr, nullptr,
+     &Phase3Config::addAchivement3XActivity150, &Phase3Config::addAchivement2XCombo, nullptr,
      {{0, nullptr, nullptr}, {0, nullptr, nullptr}}},
-    // Play house: Phase4Config::addAchivement3XCombo, addAchivement2XCombo, addAchivementServedBaby.
+    // Served kids are counted once, at the cash-out: kids who gave up leave by the same exit.
     {4, 7, kAllRoles & ~roles({7}), {{}, 0},
      0u, false, false,
      {{2, 3, 4, 5, 6, 54, 55}, 7}, 7, false,
      {{2, 3, 4, 5, 6, 54, 55, 56}, 8},
-     nullptr, nullptr, nullptr,
+     &Phase4Config::addAchivement3XCombo, &Phase4Config::addAchivement2XCombo, nullptr,
      {{0, nullptr, nullptr}, {0, nullptr, nullptr}}},
-    // Kids park: Phase5Config::addAchivement3XActivityPh5 and addAchivement2XActivityPh5; need 14
-    // addAchivementServe100XIceCreamPh5 then addAchivementFeedKidPh5, need 16
-    // addAchivementServe100XCandyPh5 then addAchivementFeedKidPh5.
     {5, 4, roles({0, 2, 5, 6}), {{}, 0},
      roles({2, 5, 6}), true, false,
      {{60, 61, 62, 64, 65, 66, 67, 63}, 8}, 43, false,
      {{60, 61, 62, 63, 64, 65, 66, 67}, 8},
-     nullptr, nullptr, nullptr,
-     {{14, nullptr, nullptr}, {16, nullptr, nullptr}}},
+     &Phase5Config::addAchivement3XActivityPh5, &Phase5Config::addAchivement2XActivityPh5, nullptr,
+     {{14, &Phase5Config::addAchivementServe100XIceCreamPh5, &Phase5Config::addAchivementFeedKidPh5},
+      {16, &Phase5Config::addAchivementServe100XCandyPh5, &Phase5Config::addAchivementFeedKidPh5}}},
 };
 // clang-format on
 

@@ -6,8 +6,7 @@
 // points whose arrival starts the pay set-up, and the achievement counters that a leaving customer or
 // a served need advances.
 //
-// A counter is null where its area's config class has not landed yet; whoever adds that class
-// fills in the function named beside the row. Nothing here has state.
+// A counter is null where the area counts nothing at that step. Nothing here has state.
 #pragma once
 
 struct PointList {

@@ -402,6 +402,19 @@ TEST_F(WalkingTest, TheExitCountsCustomersWithManyNeeds) {
     }
 }
 
+TEST_F(WalkingTest, APlayHouseExitCountsCombosButNotServedKids) {
+    // Served kids are counted at the cash-out; kids who gave up leave by the same exit.
+    TestArea* area = floorArea(4);
+    Character* kid = walker(area, 3, 4, 7, 6, 1001);
+    kid->setCharacterActivity(std::vector<int>(5, 21));
+    kid->setRole(0);
+    kid->moveTowardUsingConfig(7, kid, false);
+    finishWalk();
+    EXPECT_EQ(ek::Settings::getInstance().getIntegerForKey("addAchivement3XCombo4"), 1);
+    EXPECT_EQ(ek::Settings::getInstance().getIntegerForKey("addAchivement2XCombo4"), 1);
+    EXPECT_EQ(ek::Settings::getInstance().getIntegerForKey("addAchivementServedBaby4"), 0);
+}
+
 TEST_F(WalkingTest, InThePlayHouseOnlyAKidLeavingCallsTheNext) {
     TestArea* area = floorArea(4);
     Character* teacher = walker(area, 3, 3, 8, 0, 700);
