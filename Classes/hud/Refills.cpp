@@ -86,8 +86,10 @@ double secondsSince(const StampKeys& keys) {
     const int64_t nowSeconds =
         wallClockSeconds(year, now.tm_mon, now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
     int64_t elapsed = nowSeconds - wallClockSeconds(year, month, day, hour, minute, second);
-    if (elapsed < 0) {
-        // The year is not stored: a stamp "after now" was written before the last New Year.
+    if (elapsed < 0 && month > now.tm_mon) {
+        // The year is not stored: a stamp in a later month than now was written before the last New
+        // Year. One later in the current month means the clock was set back; it stays negative, which
+        // credits nothing and restarts the stamp.
         elapsed = nowSeconds - wallClockSeconds(year - 1, month, day, hour, minute, second);
     }
     return static_cast<double>(elapsed);

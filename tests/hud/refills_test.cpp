@@ -118,13 +118,19 @@ TEST_F(RefillsTest, DecemberStampWithAPartialPeriodLeft) {
     EXPECT_FALSE(toyStampIsNow());
 }
 
-TEST_F(RefillsTest, StampAheadOfNowIsReadAsLastYears) {
-    // A clock set back: without a year the stamp can only be taken as written a year ago.
+TEST_F(RefillsTest, AClockSetBackCreditsNothingAndRestartsTheStamp) {
+    // Later in the same month than now: not a year ago, the clock went back.
     setToys(10);
     stampToys(clock.now + 600);
     EXPECT_FLOAT_EQ(InitToysUsingTime(), 180.0f);
-    EXPECT_EQ(getTotalToys(), 50);
+    EXPECT_EQ(getTotalToys(), 10);
+    EXPECT_EQ(sagaPoints(), 0);
     EXPECT_TRUE(toyStampIsNow());
+
+    setSystemTime("Coin");
+    clock.advance(-60);
+    EXPECT_FLOAT_EQ(getSystemTime("Coin"), 300.0f);
+    EXPECT_FALSE(store().getBoolForKey("TimeOver_Coin"));
 }
 
 TEST_F(RefillsTest, StampsAcrossMonthEndsAndLeapDays) {
