@@ -9,23 +9,14 @@
 #include <memory>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "GameFixture.h"
 #include "core/Globals.h"
 #include "platform/Seams.h"
 
 namespace ektest {
 
-class AreaTest : public EngineTest {
+class AreaTest : public GameTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        resetGlobals();
-    }
-    void TearDown() override {
-        resetGlobals();
-        EngineTest::TearDown();
-    }
-
     // The next arc4random() draws, in order; a draw past the end fails the test.
     void scriptRandom(std::vector<uint32_t> values) {
         _script = std::make_shared<std::deque<uint32_t>>(values.begin(), values.end());

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "EngineFixture.h"
+#include "GameFixture.h"
 #include "core/Globals.h"
 #include "core/JniCallbacks.h"
 #include "core/demoClass.h"
@@ -20,16 +20,8 @@
 
 namespace {
 
-class CallbacksTest : public ektest::EngineTest {
+class CallbacksTest : public ektest::GameTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        resetGlobals();
-    }
-    void TearDown() override {
-        resetGlobals();
-        EngineTest::TearDown();
-    }
     ek::Settings& store() { return ek::Settings::getInstance(); }
     void scaleMyView(const std::string& percent) {
         EK_JNI(ScaleMyView)(env.get(), env.thiz(), env.newString(percent));

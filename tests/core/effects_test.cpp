@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "EngineFixture.h"
+#include "GameFixture.h"
 #include "audio/AudioEngine.h"
 #include "core/Globals.h"
 #include "scene/Label.h"
@@ -14,16 +14,8 @@
 
 namespace {
 
-class EffectsTest : public ektest::EngineTest {
+class EffectsTest : public ektest::GameTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        resetGlobals();
-    }
-    void TearDown() override {
-        resetGlobals();
-        EngineTest::TearDown();
-    }
     ek::Node* addNode(float scale = 1.0f) {
         ek::Node* node = ek::Node::create();
         node->setScale(scale);

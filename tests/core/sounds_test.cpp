@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "GameFixture.h"
 #include "audio/AudioEngine.h"
 #include "core/Globals.h"
 #include "jni/JavaBridge.h"
@@ -20,16 +20,8 @@ namespace {
 
 const char* const kMedia = "org/stagekit/cpp/MediaManager";
 
-class SoundsTest : public ektest::EngineTest {
+class SoundsTest : public ektest::GameTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        resetGlobals();
-    }
-    void TearDown() override {
-        resetGlobals();
-        EngineTest::TearDown();
-    }
     ek::AudioEngine* audio() { return ek::AudioEngine::getInstance(); }
     // Installs a draw sequence for arc4random.
     void drawsFrom(std::vector<uint32_t> values) {
