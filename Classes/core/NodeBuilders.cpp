@@ -100,6 +100,19 @@ ek::ui::Button* createButtonTP(const std::string& name) {
     return ek::ui::Button::create(name, name, name, ek::ui::TextureResType::PLIST);
 }
 
+namespace {
+// The box, centring and colour that both label builders give, then the parent.
+void placeShrinkingLabel(ek::Label* label, ek::Node* parent, const ek::Vec2& dimensions,
+                         const ek::Vec2& position, const ek::Color4B& colour) {
+    label->setDimensions(dimensions.x, dimensions.y);
+    label->setOverflow(ek::Label::Overflow::SHRINK);
+    label->setPosition(position);
+    label->setTextColor(colour);
+    label->setAlignment(ek::TextHAlignment::CENTER, ek::TextVAlignment::CENTER);
+    if (parent) parent->addChild(label);
+}
+}  // namespace
+
 ek::Label* createLabelTTF(ek::Node* parent, const std::string& text, const std::string& /*font*/, int size,
                           ek::Vec2 dimensions, ek::Vec2 position, ek::Color4B colour, float lineSpacing) {
     const float points = static_cast<float>(size);
@@ -110,12 +123,7 @@ ek::Label* createLabelTTF(ek::Node* parent, const std::string& text, const std::
         label->setSystemFontName(SystemFontName);
         label->setSystemFontSize(points);
     }
-    label->setDimensions(dimensions.x, dimensions.y);
-    label->setOverflow(ek::Label::Overflow::SHRINK);
-    label->setPosition(position);
-    label->setTextColor(colour);
-    label->setAlignment(ek::TextHAlignment::CENTER, ek::TextVAlignment::CENTER);
-    if (parent) parent->addChild(label);
+    placeShrinkingLabel(label, parent, dimensions, position, colour);
     if (LanguageID == 0) label->setLineSpacing(lineSpacing);
     return label;
 }
@@ -127,12 +135,7 @@ ek::Label* createLabelSystemFONT(ek::Node* parent, const std::string& text, cons
     ek::Label* label =
         ek::Label::createWithSystemFont(MultiLanguage(text), SystemFontName, static_cast<float>(points));
     if (!label) return nullptr;
-    label->setDimensions(dimensions.x, dimensions.y);
-    label->setOverflow(ek::Label::Overflow::SHRINK);
-    label->setPosition(position);
-    label->setTextColor(colour);
-    label->setAlignment(ek::TextHAlignment::CENTER, ek::TextVAlignment::CENTER);
-    if (parent) parent->addChild(label);
+    placeShrinkingLabel(label, parent, dimensions, position, colour);
     return label;
 }
 
