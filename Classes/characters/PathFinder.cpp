@@ -40,6 +40,11 @@ void PathFinder::PriorityQueue::pop() {
     if (topSlot >= 0) _indexOfSlot[static_cast<std::size_t>(topSlot)] = -1;
 
     const std::size_t last = _entries.size() - 1;
+    if (last == 0) {
+        // The top is the last entry: nothing moves in, and its node must stay forgotten.
+        _entries.pop_back();
+        return;
+    }
     const Entry moved = _entries[last];
     // The hole walks down over the entries before the last one, which then fills it.
     std::size_t hole = 0;
