@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "GameFixture.h"
 #include "areas/PlayArea.h"
 #include "areas/StationTable.h"
 #include "characters/Character.h"
@@ -147,17 +147,8 @@ private:
     const double* _clock = nullptr;
 };
 
-class CharacterTest : public ektest::EngineTest {
+class CharacterTest : public ektest::GameTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        resetGlobals();
-    }
-    void TearDown() override {
-        resetGlobals();
-        EngineTest::TearDown();
-    }
-
     // Frames of `dt` until `seconds` have passed; `now` follows.
     void run(double seconds, float dt = 1.0f / 60.0f) {
         const long frames = std::lround(seconds / dt);
