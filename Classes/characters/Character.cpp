@@ -902,7 +902,6 @@ void Character::leaveThroughExit() {
         if (const CharacterAreaRules* rules = characterRulesOf(CurrentPhase)) {
             if (extraNeedCount > 3 && rules->threeNeedsCounter) rules->threeNeedsCounter();
             if (extraNeedCount > 2 && rules->twoNeedsCounter) rules->twoNeedsCounter();
-            if (rules->exitCounter) rules->exitCounter();
         }
     }
     if (CurrentPhase == 1) {

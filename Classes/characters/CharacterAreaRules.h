@@ -35,7 +35,6 @@ struct CharacterAreaRules {
     PointList payPoints;
     void (*threeNeedsCounter)();  // at the exit, for more than 3 extra needs
     void (*twoNeedsCounter)();    // at the exit, for more than 2
-    void (*exitCounter)();        // at every exit
     NeedCounters servedNeeds[2];  // DoneActivity of these needs
 };
 
