@@ -12,11 +12,7 @@ using HospitalTableTest = ektest::AreaTest;
 TEST_F(HospitalTableTest, PositionsOfThePoints) {
     Phase1Config* table = Phase1Config::create();
     ASSERT_NE(table, nullptr);
-    const struct {
-        int point;
-        float x, y;
-        float workerX, workerY;
-    } rows[] = {
+    const ektest::SpotRow rows[] = {
         {1, 359, 422, 297, 457},  {2, 504, 422, 445, 459},  {3, 648, 422, 600, 459},
         {4, 137, 265, 137, 265},  {9, 974, 136, 974, 136},  {29, 615, 265, 665, 311},
         {23, 472, 265, 472, 265}, {26, 472, 265, 472, 265}, {27, 408, 265, 408, 265},
@@ -25,10 +21,7 @@ TEST_F(HospitalTableTest, PositionsOfThePoints) {
         {22, 0, 0, 0, 0},         {37, 0, 0, 0, 0},         {66, 0, 0, 0, 0},
         {99, 0, 0, 0, 0},         {100, 0, 0, 0, 0},        {-3, 0, 0, 0, 0},
     };
-    for (const auto& r : rows) {
-        EXPECT_EQ(table->getDestinationPoints(r.point, false), ek::Vec2(r.x, r.y)) << r.point;
-        EXPECT_EQ(table->getDestinationPoints(r.point, true), ek::Vec2(r.workerX, r.workerY)) << r.point;
-    }
+    ektest::expectSpots(table, rows);
 }
 
 TEST_F(HospitalTableTest, SecondCashQueueLiesOnTheFirstQueuesSpots) {

@@ -13,11 +13,7 @@ using KidsParkTableTest = ektest::AreaTest;
 TEST_F(KidsParkTableTest, PositionsOfThePointsWithBabySitterSpots) {
     Phase5Config* table = Phase5Config::create();
     ASSERT_NE(table, nullptr);
-    const struct {
-        int point;
-        float x, y;
-        float workerX, workerY;
-    } rows[] = {
+    const ektest::SpotRow rows[] = {
         {0, 407, 534, 407, 534},  {1, 918, 310, 918, 310},    {8, 505, 490, 505, 490},
         {10, 505, 630, 505, 630}, {11, 57, 488, 57, 488},     {12, 85, 442, 57, 488},
         {14, 361, 488, 361, 518}, {16, 184, 475, 183, 518},   {18, 614, 464, 614, 464},
@@ -30,14 +26,8 @@ TEST_F(KidsParkTableTest, PositionsOfThePointsWithBabySitterSpots) {
         {60, 795, 391, 795, 391}, {64, 795, 391, 795, 391},   {63, 827, 344, 827, 344},
         {67, 827, 344, 827, 344},
     };
-    for (const auto& r : rows) {
-        EXPECT_EQ(table->getDestinationPoints(r.point, false), ek::Vec2(r.x, r.y)) << r.point;
-        EXPECT_EQ(table->getDestinationPoints(r.point, true), ek::Vec2(r.workerX, r.workerY)) << r.point;
-    }
-    for (int unlisted : {2, 7, 17, 20, 49, 55, 59, 68, 99, 100, -1}) {
-        EXPECT_EQ(table->getDestinationPoints(unlisted, false), ek::Vec2(967, 423)) << unlisted;
-        EXPECT_EQ(table->getDestinationPoints(unlisted, true), ek::Vec2(967, 423)) << unlisted;
-    }
+    ektest::expectSpots(table, rows);
+    ektest::expectFallbackSpots(table, {2, 7, 17, 20, 49, 55, 59, 68, 99, 100, -1}, ek::Vec2(967, 423));
 }
 
 class KidsParkSettingsTest : public ektest::AreaTest {

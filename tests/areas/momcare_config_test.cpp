@@ -12,11 +12,7 @@ using MomCareTableTest = ektest::AreaTest;
 TEST_F(MomCareTableTest, PositionsOfThePoints) {
     Phase2Config* table = Phase2Config::create();
     ASSERT_NE(table, nullptr);
-    const struct {
-        int point;
-        float x, y;
-        float workerX, workerY;
-    } rows[] = {
+    const ektest::SpotRow rows[] = {
         {0, 407, 534, 407, 534},  {32, 407, 534, 407, 534}, {1, 967, 423, 967, 423},
         {8, 441, 295, 441, 295},  {10, 584, 296, 584, 296}, {11, 616, 521, 665, 503},
         {12, 760, 523, 696, 497}, {13, 141, 295, 141, 295}, {48, 141, 295, 141, 295},
@@ -30,14 +26,8 @@ TEST_F(MomCareTableTest, PositionsOfThePoints) {
         {55, 906, 86, 906, 86},   {59, 824, 84, 824, 84},   {66, 823, 486, 823, 486},
         {69, 827, 344, 827, 344},
     };
-    for (const auto& r : rows) {
-        EXPECT_EQ(table->getDestinationPoints(r.point, false), ek::Vec2(r.x, r.y)) << r.point;
-        EXPECT_EQ(table->getDestinationPoints(r.point, true), ek::Vec2(r.workerX, r.workerY)) << r.point;
-    }
-    for (int unlisted : {2, 3, 7, 24, 33, 37, 39, 45, 46, 49, 50, 56, 57, 70, 99, 100, -1}) {
-        EXPECT_EQ(table->getDestinationPoints(unlisted, false), ek::Vec2(967, 423)) << unlisted;
-        EXPECT_EQ(table->getDestinationPoints(unlisted, true), ek::Vec2(967, 423)) << unlisted;
-    }
+    ektest::expectSpots(table, rows);
+    ektest::expectFallbackSpots(table, {2, 3, 7, 24, 33, 37, 39, 45, 46, 49, 50, 56, 57, 70, 99, 100, -1}, ek::Vec2(967, 423));
 }
 
 TEST_F(MomCareTableTest, EightCashQueuePlacesOnFourSpots) {

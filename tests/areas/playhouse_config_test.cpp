@@ -13,11 +13,7 @@ using PlayHouseTableTest = ektest::AreaTest;
 TEST_F(PlayHouseTableTest, PositionsOfThePointsWithTeacherSpots) {
     Phase4Config* table = Phase4Config::create();
     ASSERT_NE(table, nullptr);
-    const struct {
-        int point;
-        float x, y;
-        float teacherX, teacherY;
-    } rows[] = {
+    const ektest::SpotRow rows[] = {
         {0, 745, 533, 745, 533},
         {1, 681, 152, 681, 152},
         {5, 840, 248, 840, 248},
@@ -50,10 +46,7 @@ TEST_F(PlayHouseTableTest, PositionsOfThePointsWithTeacherSpots) {
         {100, 0, 0, 0, 0},
         {-2, 0, 0, 0, 0},
     };
-    for (const auto& r : rows) {
-        EXPECT_EQ(table->getDestinationPoints(r.point, false), ek::Vec2(r.x, r.y)) << r.point;
-        EXPECT_EQ(table->getDestinationPoints(r.point, true), ek::Vec2(r.teacherX, r.teacherY)) << r.point;
-    }
+    ektest::expectSpots(table, rows);
 }
 
 TEST_F(PlayHouseTableTest, FreshTableHasEveryPointFree) {
