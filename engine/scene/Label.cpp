@@ -168,12 +168,7 @@ bool Label::initWithTTF(const std::string& text, const std::string& fontFile, fl
     _fontFile = fontFile;
     _ttf = !fontFile.empty() && FileUtils::getInstance().isFileExist(fontFile);
     if (!_ttf) log("Label: font \"%s\" not found, using the system font", fontFile.c_str());
-    _fontSize = fontSize;
-    _dimensions = dimensions;
-    _hAlign = hAlign;
-    _vAlign = vAlign;
-    _text = text;
-    relayout();
+    initLayout(text, fontSize, dimensions, hAlign, vAlign);
     return true;
 }
 
@@ -182,13 +177,18 @@ bool Label::initWithSystemFont(const std::string& text, const std::string& font,
     if (!Node::init()) return false;
     _ttf = false;
     if (!font.empty()) _systemFont = font;
+    initLayout(text, fontSize, dimensions, hAlign, vAlign);
+    return true;
+}
+
+void Label::initLayout(const std::string& text, float fontSize, const Size& dimensions, TextHAlignment hAlign,
+                       TextVAlignment vAlign) {
     _fontSize = fontSize;
     _dimensions = dimensions;
     _hAlign = hAlign;
     _vAlign = vAlign;
     _text = text;
     relayout();
-    return true;
 }
 
 void Label::setString(const std::string& text) {

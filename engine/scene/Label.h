@@ -118,6 +118,9 @@ public:
                             const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign);
 
 private:
+    // The text, size, box and alignment both set-ups share; lays the text out.
+    void initLayout(const std::string& text, float fontSize, const Size& dimensions, TextHAlignment hAlign,
+                    TextVAlignment vAlign);
     void relayout();
 
     std::string _text;
