@@ -73,7 +73,9 @@ int64_t wallClockSeconds(int64_t year, int64_t month0, int64_t day, int64_t hour
     return days * 86400 + hour * 3600 + minute * 60 + second;
 }
 
-double secondsSince(const StampKeys& keys) {
+// Seconds from the stamp to now, the stamp rebuilt in the current year; negative when it lies after
+// now. With `acrossNewYear` a stamp in a later month than now is read as last year's.
+double secondsSince(const StampKeys& keys, bool acrossNewYear) {
     const std::tm now = ek::Time::localTime();
     ek::Settings& store = ek::Settings::getInstance();
     const int month = store.getIntegerForKey(keys.month);
@@ -86,7 +88,7 @@ double secondsSince(const StampKeys& keys) {
     const int64_t nowSeconds =
         wallClockSeconds(year, now.tm_mon, now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
     int64_t elapsed = nowSeconds - wallClockSeconds(year, month, day, hour, minute, second);
-    if (elapsed < 0 && month > now.tm_mon) {
+    if (acrossNewYear && elapsed < 0 && month > now.tm_mon) {
         // The year is not stored: a stamp in a later month than now was written before the last New
         // Year. One later in the current month means the clock was set back; it stays negative, which
         // credits nothing and restarts the stamp.
@@ -100,7 +102,7 @@ double secondsSince(const StampKeys& keys) {
 float InitToysUsingTime() {
     if (getTotalToys() > kRefillCap - 1) return 0.0f;
 
-    const double elapsed = secondsSince(toyStamp());
+    const double elapsed = secondsSince(toyStamp(), true);
     const double total = elapsed / kRefillPeriodSeconds;
     ek::log("total=%f", total);
 
@@ -130,14 +132,16 @@ void setSystemTime(const std::string& name) {
 }
 
 float getSystemTime(const std::string& name) {
-    const double elapsed = secondsSince(namedStamp(name));
+    const double elapsed = secondsSince(namedStamp(name), false);
     if (elapsed >= kNamedWaitSeconds) {
         ek::Settings& store = ek::Settings::getInstance();
         store.setBoolForKey("TimeOver_" + name, true);
         store.flush();
     }
-    // A wait that is over has nothing left; one can never have more than its full length left.
-    return static_cast<float>(std::clamp(kNamedWaitSeconds - elapsed, 0.0, double(kNamedWaitSeconds)));
+    // An over wait answers its full length; a stamp after now answers more, which the store reads
+    // as "restart the wait".
+    const double left = kNamedWaitSeconds - elapsed;
+    return static_cast<float>(left < 0 ? kNamedWaitSeconds : left);
 }
 
 void setTime() {

@@ -3,9 +3,9 @@
 //
 // A stamp is five int settings (month 0-11, day of the month, hour, minute, second) of the local time,
 // without the year. The elapsed time rebuilds the stamp in the current year, normalising out-of-range
-// fields (a stamp never written, month 0 day 0, is the last day of December of the year before). A
-// stamp that would lie after now was written in an earlier year, across New Year, and is read as
-// last year's; so elapsed times are never negative. The clock comes from ek::Time.
+// fields (a stamp never written, month 0 day 0, is the last day of December of the year before). The
+// toy refill reads a stamp in a later month than now as last year's, so a refill stamped in December
+// still credits in January; the named waits take the stamp as it falls. The clock comes from ek::Time.
 #pragma once
 
 #include <string>
@@ -17,7 +17,9 @@ float InitToysUsingTime();
 
 // Starts or restarts the wait of `name`; "TimeOver_<name>" is left as it is.
 void setSystemTime(const std::string& name);
-// Seconds left of the wait of `name`, 0 to 300; sets "TimeOver_<name>" once 300 s have passed.
+// Seconds left of the wait of `name`: 300 down to 0 while it runs, 300 again once it is over, and more
+// than 300 when the stamp lies after now (a December stamp read in January, a clock set back). Sets
+// "TimeOver_<name>" once 300 s have passed.
 float getSystemTime(const std::string& name);
 
 // Stores the first-launch stamp ("ShopGlobalTimerSaved..."); nothing reads it back.
