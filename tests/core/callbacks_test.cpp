@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "GameFixture.h"
 #include "core/Globals.h"
@@ -163,6 +164,26 @@ TEST_F(CallbacksTest, AssetPackFolderJoinsTheSearchPathWithTheWritableFolder) {
     EXPECT_TRUE(files.isFileExist("packonly.txt"));
     const auto& paths = files.getSearchPaths();
     EXPECT_NE(std::find(paths.begin(), paths.end(), files.getWritablePath()), paths.end());
+}
+
+TEST_F(CallbacksTest, AssetPackFolderIsSearchedBeforeTheWritableFolder) {
+    const std::string folder = writableDir() + "pack/";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder + "both.txt") << "from the pack";
+    std::ofstream(writableDir() + "both.txt") << "from the writable folder";
+    std::ofstream(writableDir() + "writableonly.txt") << "w";
+    ek::FileUtils& files = ek::FileUtils::getInstance();
+    const std::vector<std::string> before = files.getSearchPaths();
+
+    EK_JNI(AssetPackSearchPath)(env.get(), env.thiz(), env.newString(folder));
+    tick();
+
+    std::vector<std::string> expected = before;
+    expected.push_back(folder);
+    expected.push_back(writableDir());
+    EXPECT_EQ(files.getSearchPaths(), expected);
+    EXPECT_EQ(files.getStringFromFile("both.txt"), "from the pack");
+    EXPECT_TRUE(files.isFileExist("writableonly.txt"));
 }
 
 TEST_F(CallbacksTest, SoundFileTestGoesThroughTheSearchPath) {
