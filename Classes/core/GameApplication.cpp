@@ -147,7 +147,8 @@ void seedPlayAreas() {
 }
 
 void keepAchievementsLayer() {
-    // A second launch in the same process drops the first run's layer.
+    // Retained for the whole run; a second launch in the same process releases the first run's
+    // layer so it does not leak.
     if (AchivementsPopupObj) AchivementsPopupObj->release();
     AchivementsPopupObj = AchivementsPopup::create();
     if (AchivementsPopupObj) AchivementsPopupObj->retain();
@@ -216,6 +217,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     isIphone5 = true;
     loadTranslationTable(kTranslationFile);
 
+    // Once only: a second launch in the same process must not list the identifiers twice.
     for (const char* id : appconfig::LeaderboardIds) appendOnce(LeaderboardId, id);
 
     CoinDestination = ek::Vec2(284.0f, 764.0f);
@@ -249,6 +251,8 @@ bool GameApplication::applicationDidFinishLaunching() {
         settings.setIntegerForKey(keys::LevelForReplay, -1);
     settings.flush();
 
+    // Once only, like the identifiers: the pack count decides how many title lists are shown, and
+    // the file search path never repeats a folder.
     appendOnce(AssetPackNameList, kAssetPack);
     ek::FileUtils& files = ek::FileUtils::getInstance();
     files.addSearchPath(files.getWritablePath());

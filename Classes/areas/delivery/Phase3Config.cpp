@@ -78,6 +78,7 @@ void Phase3Config::addAchivementServedCustomer50() {
     advanceCounter(kServedCustomer);
 }
 void Phase3Config::addAchivementServedCustomer150() {
+    // The HUD calls all three for one mom: only the first raises the count, so a mom counts once.
     progressFromCounter(kServedCustomer.key, kServedCustomer.goals[0]);
 }
 void Phase3Config::addAchivementServedCustomer250() {

@@ -126,6 +126,7 @@ void Phase4Config::addAchivementUnLockAllCarpet() {
     addAchivementProgress(6, truncatedPercent(countUpgradeTypes(kCarpets, 2, kBought), 2));
 }
 void Phase4Config::addAchivementFullyUpgradeAllCarpet() {
+    // At the last step, as the chairs of the delivery ward: "bought" is already the unlock entry's.
     addAchivementProgress(15, truncatedPercent(countUpgradeTypes(kCarpets, 2, kFullyUpgraded), 2));
 }
 
