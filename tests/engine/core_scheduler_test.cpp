@@ -158,6 +158,22 @@ TEST_F(SchedulerTest, OneTickRunsQueuedFunctionsThenActionsThenUpdatesThenTimers
     n->stopAllActions();  // before the log goes out of scope
 }
 
+TEST_F(SchedulerTest, UpdatesRunByPriorityThenInTheOrderScheduled) {
+    Scheduler* scheduler = Director::getInstance()->getScheduler();
+    std::vector<std::string> log;
+    const struct {
+        const char* name;
+        int priority;
+    } updates[] = {{"a", 0}, {"b", 1}, {"c", 0}, {"d", -1}, {"e", 1}, {"f", 0}};
+    for (const auto& u : updates) {
+        const std::string name = u.name;
+        scheduler->scheduleUpdate([&log, name](float) { log.push_back(name); }, u.name, u.priority, false);
+    }
+    tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"d", "a", "c", "f", "b", "e"}));
+    for (const auto& u : updates) scheduler->unscheduleUpdate(u.name);
+}
+
 TEST_F(SchedulerTest, FunctionsQueuedFromAnotherThreadRunOnTheNextTick) {
     int ran = 0;
     std::thread::id ranOn;

@@ -49,7 +49,8 @@ protected:
 
     std::vector<std::string> allEntries(const std::string& folder) {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -85,6 +86,40 @@ TEST_F(FileUtilsTest, FrontPathsThenTheResourceRootThenAppendedPathsInOrder) {
     files().setSearchPaths({});
     EXPECT_EQ(files().getStringFromFile("both.txt"), "from root");
     EXPECT_EQ(files().getStringFromFile("onlyB.txt"), "");
+}
+
+TEST_F(FileUtilsTest, ALaterFrontPathGoesFirstAndKeepsEarlierFrontPathsBeforeTheRoot) {
+    for (const char* folder : {"a", "b", "c", "root"}) put(std::string(folder) + "/mine.txt", folder);
+    put("a/ac.txt", "a");
+    put("c/ac.txt", "c");
+    put("root/ac.txt", "root");
+    files().setDefaultResourceRootPath(dir + "root");
+    files().addSearchPath(dir + "c");  // appended: after the root
+    files().addSearchPath(dir + "a", true);
+    files().addSearchPath(dir + "b", true);
+    // Where each name is found: b, then a (still ahead of the root), then the root, then c.
+    EXPECT_EQ(files().getStringFromFile("mine.txt"), "b");
+    EXPECT_EQ(files().getStringFromFile("ac.txt"), "a");
+    EXPECT_EQ(files().getSearchPaths(), (std::vector<std::string>{dir + "b/", dir + "a/", dir + "c/"}));
+
+    // Moving a front path to the front again keeps the other one ahead of the root too.
+    files().addSearchPath(dir + "a", true);
+    EXPECT_EQ(files().getStringFromFile("mine.txt"), "a");
+    put("b/bc.txt", "b");
+    put("root/bc.txt", "root");
+    EXPECT_EQ(files().getStringFromFile("bc.txt"), "b");
+    put("c/rc.txt", "c");
+    put("root/rc.txt", "root");
+    EXPECT_EQ(files().getStringFromFile("rc.txt"), "root");  // c is still behind the root
+    EXPECT_EQ(files().getSearchPaths(), (std::vector<std::string>{dir + "a/", dir + "b/", dir + "c/"}));
+
+    // An appended path moved to the front joins them; the root then comes last.
+    files().addSearchPath(dir + "c", true);
+    put("b/onlyBRoot.txt", "b");
+    put("root/onlyBRoot.txt", "root");
+    EXPECT_EQ(files().getStringFromFile("onlyBRoot.txt"), "b");
+    EXPECT_EQ(files().getStringFromFile("ac.txt"), "c");
+    EXPECT_EQ(files().getSearchPaths(), (std::vector<std::string>{dir + "c/", dir + "a/", dir + "b/"}));
 }
 
 TEST_F(FileUtilsTest, RelativeSearchPathsSitUnderTheResourceRoot) {
@@ -259,7 +294,9 @@ ValueMap sampleTree() {
     map["spaces"] = Value("  padded  ");
     map["onlySpaces"] = Value("   ");
     map["empty"] = Value("");
-    map["unicode"] = Value("Gr\xc3\xbc\xc3\x9f" "e");
+    map["unicode"] = Value(
+        "Gr\xc3\xbc\xc3\x9f"
+        "e");
     map["negative"] = Value(-42);
     map["wide"] = Value(9007199254740993LL);
     map["real"] = Value(0.1);
@@ -334,8 +371,10 @@ TEST_F(FileUtilsTest, PlistReadsEveryElementKind) {
 }
 
 TEST_F(FileUtilsTest, PlistWithoutWrapperAndArrayRoots) {
-    EXPECT_EQ(files().getValueMapFromData("<dict><key>a</key><integer>1</integer></dict>").at("a").asInt(), 1);
-    const std::string path = put("list.plist", "<plist><array><integer>1</integer><string>x</string></array></plist>");
+    EXPECT_EQ(files().getValueMapFromData("<dict><key>a</key><integer>1</integer></dict>").at("a").asInt(),
+              1);
+    const std::string path =
+        put("list.plist", "<plist><array><integer>1</integer><string>x</string></array></plist>");
     const ValueVector vector = files().getValueVectorFromFile(path);
     ASSERT_EQ(vector.size(), 2u);
     EXPECT_EQ(vector[1].asString(), "x");
