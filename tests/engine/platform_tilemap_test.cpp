@@ -237,6 +237,8 @@ TEST_F(TileMapTest, MissingOrMalformedMapsGiveNullAndALogLine) {
     corrupt[corrupt.size() / 2] ^= 0x5A;
     corrupt.resize(corrupt.size() - 3);
     const std::string good = "<data encoding=\"csv\">" + csv(kGids) + "</data>";
+    std::string xmlTiles;
+    for (uint32_t g : kGids) xmlTiles += "<tile gid=\"" + std::to_string(g) + "\"/>";
     struct Case {
         const char* why;
         std::string xml;
@@ -260,6 +262,9 @@ TEST_F(TileMapTest, MissingOrMalformedMapsGiveNullAndALogLine) {
         {"too large", huge, "too large"},
         {"too few CSV ids", "<data encoding=\"csv\">1,1,1</data>", "holds 3 ids"},
         {"too many CSV ids", "<data encoding=\"csv\">" + csv(kGids) + ",1</data>", "holds 13 ids"},
+        {"too many XML tiles", "<data>" + xmlTiles + "<tile gid=\"1\"/></data>", "holds 13 ids"},
+        {"too few XML tiles", "<data>" + xmlTiles.substr(0, xmlTiles.rfind("<tile")) + "</data>", "holds 11 ids"},
+        {"too many base64 ids", "<data encoding=\"base64\">" + base64(tooLong) + "</data>", "holds 13 ids"},
         {"bad CSV value", "<data encoding=\"csv\">1,1,2,1,1,x,1,4,0,1,1,2</data>", "bad CSV"},
         {"negative CSV value", "<data encoding=\"csv\">1,1,2,1,1,-3,1,4,0,1,1,2</data>", "bad CSV"},
         {"bad base64", "<data encoding=\"base64\">AAAA*AAA</data>", "bad base64"},
