@@ -173,6 +173,8 @@ TEST_F(HttpClientTest, FailuresAreReportedAsFailures) {
     server.setRoute("/big-streamed", overCapStreamed);
     server.setRoute("/to-ftp", toFtp);
     server.setRoute("/error", route(500, "oops"));
+    server.setRoute("/not-modified", route(304, ""));
+    server.setRoute("/found-nowhere", route(302, "no Location"));
 
     struct Case {
         std::string what;
@@ -190,6 +192,8 @@ TEST_F(HttpClientTest, FailuresAreReportedAsFailures) {
         {"over the cap by Content-Length", server.url("/big"), {}, 200, "larger than 1000 bytes", ""},
         {"over the cap while streaming", server.url("/big-streamed"), {}, 200, "larger than 1000 bytes", ""},
         {"redirect to another scheme", server.url("/to-ftp"), {}, 302, "", ""},
+        {"final 304", server.url("/not-modified"), {}, 304, "HTTP status 304", ""},
+        {"302 without a Location", server.url("/found-nowhere"), {}, 302, "HTTP status 302", "no Location"},
         {"not http", "ftp://127.0.0.1/file", {}, 0, "only http and https", ""},
         {"no URL", "", {}, 0, "only http and https", ""},
         {"header with a line break", server.url("/missing"), {"X-A:1\r\nX-B:2"}, 0, "line break", ""},
@@ -219,6 +223,19 @@ TEST_F(HttpClientTest, FailuresAreReportedAsFailures) {
     EXPECT_EQ(answers[4]->body, "");
     EXPECT_EQ(answers[5]->body, "");
     EXPECT_TRUE(logged("HttpClient: request failed: HTTP status 404"));
+}
+
+TEST_F(HttpClientTest, TheTimeLimitIsConnectPlusRead) {
+    ek::HttpClient* client = ek::HttpClient::getInstance();
+    client->setTimeoutForConnect(0.8f);
+    client->setTimeoutForRead(0.1f);
+    // 0.4 s is past the read time-out alone but well within connect + read.
+    Route slowish = route(200, "in time");
+    slowish.delaySeconds = 0.4;
+    server.setRoute("/slowish", slowish);
+    const Answer a = fetch(server.url("/slowish"));
+    EXPECT_TRUE(a.succeed) << a.error;
+    EXPECT_EQ(a.body, "in time");
 }
 
 TEST_F(HttpClientTest, ABodyExactlyAtTheCapArrivesWhole) {
