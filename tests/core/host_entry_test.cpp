@@ -1,6 +1,7 @@
 // The entry function the Android glue and the desktop host call: its log line, the owner that
 // replaces an earlier instance, and a boot through it to the first scene.
 #include "app_fixture.h"
+#include "audio/AudioEngine.h"
 #include "jni/JavaEnv.h"
 #include "platform/Application.h"
 
@@ -40,11 +41,18 @@ TEST_F(EntryTest, BootThroughTheEntryRunsTheSplashSceneAndSurvivesBackgroundAndF
     ASSERT_NE(scene(), nullptr);
     EXPECT_NE(scene()->getChildByName("SplashScreen"), nullptr);
 
+    // The instance the entry made is the one the lifecycle reaches.
+    ek::AudioEngine* audio = ek::AudioEngine::getInstance();
     application->applicationDidEnterBackground();
     advance(0.5f);
+    EXPECT_TRUE(ek::Director::getInstance()->isPaused());
+    EXPECT_FLOAT_EQ(audio->getEffectsVolume(), 0.000001f);
+    EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 0.000001f);
     application->applicationWillEnterForeground();
     advance(0.5f);
     EXPECT_FALSE(ek::Director::getInstance()->isPaused());
+    EXPECT_FLOAT_EQ(audio->getEffectsVolume(), 1.0f);
+    EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 1.0f);
     EXPECT_NE(scene()->getChildByName("SplashScreen"), nullptr);
 }
 

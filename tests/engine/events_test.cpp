@@ -603,12 +603,19 @@ TEST_F(EventsTest, DirectorTeardownWithListenersHoldingNodesIsClean) {
     // A listener whose callback holds the last reference to a node: releasing it at teardown
     // destroys the node, which calls back into the dispatcher.
     RefPtr<Node> orphan = Node::create();
-    EventListenerTouchOneByOne* listener = listenOn(child(scene()), journal, "holder");
+    Node* holder = child(scene());
+    EventListenerTouchOneByOne* listener = listenOn(holder, journal, "holder");
     listener->onTouchBegan = [orphan](Touch*, Event*) { return orphan != nullptr; };
     listenOn(orphan.get(), journal, "orphan");
+    const WeakPtr<Node> orphanHandle(orphan.get());
+    const WeakPtr<Node> holderHandle(holder);
+    const WeakPtr<EventListenerTouchOneByOne> listenerHandle(listener);
     orphan.reset();
+    ASSERT_TRUE(orphanHandle) << "the listener's callback keeps the node alive until teardown";
     Director::destroyInstance();
-    SUCCEED();
+    EXPECT_FALSE(orphanHandle);
+    EXPECT_FALSE(holderHandle);
+    EXPECT_FALSE(listenerHandle);
 }
 
 }  // namespace
