@@ -127,7 +127,7 @@ TEST_F(BubbleTest, AResumeRunsBothBarsAtOnce) {
     bubble->ResumeProgress();
     run(1.0);
     EXPECT_NEAR(bubble->popupProgress->getPercentage(), green - 10.0f, 0.5f);
-    EXPECT_NEAR(bubble->getPercentage(), 100.0f - 100.0f / 30.0f, 0.2f);
+    EXPECT_NEAR(bubble->getPercentage(), 96.67f, 0.2f);
     run(4.5);
     EXPECT_FLOAT_EQ(bubble->popupProgress->getPercentage(), 0.0f);
     // The heart bar keeps its own time and no second drain starts after the green bar.
@@ -347,10 +347,11 @@ TEST_F(BubbleTest, ThinkingDotsAndTheCoinStack) {
     bubble->setTextures(CharacterPopup::kPay, -1);
     ek::Sprite* coins[] = {bubble->needPicture, bubble->coinPicture1, bubble->coinPicture2,
                            bubble->coinPicture3};
+    const ek::Vec2 stack[] = {{39, 32}, {39, 38}, {39, 44}, {39, 50}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_TRUE(coins[i]->isVisible());
         EXPECT_EQ(coins[i]->getTexture(), texture("SingleCoin.png"));
-        EXPECT_EQ(coins[i]->getPosition(), ek::Vec2(39, 32 + 6 * i));
+        EXPECT_EQ(coins[i]->getPosition(), stack[i]);
     }
 
     CurrentPhase = 3;
@@ -367,7 +368,7 @@ TEST_F(BubbleTest, HeartsFloatOffTheDrainingBar) {
     auto hearts = [&] {
         std::vector<ek::Node*> found;
         for (ek::Node* child : bubble->mainProgressBack->getChildren()) {
-            if (child->getTag() == CharacterPopup::kHeartTag) found.push_back(child);
+            if (child->getTag() == 555) found.push_back(child);
         }
         return found;
     };

@@ -133,11 +133,11 @@ TEST_F(CustomActionsTest, DropFromAboveStartsAtOnceAndLandsAfterDelayPlusDuratio
     layer->addChild(node);
     node->setPosition(100, 200);
     EntryEffects::EntryAction(node, 0.5f, 0.2f, EffectEntryFromTop);
-    EXPECT_EQ(node->getPosition(), ek::Vec2(100, 200 + 768));
+    EXPECT_EQ(node->getPosition(), ek::Vec2(100, 968));
     for (int frame = 0; frame < 11; ++frame) tick();  // the delay is not over yet
-    EXPECT_EQ(node->getPosition(), ek::Vec2(100, 200 + 768));
+    EXPECT_EQ(node->getPosition(), ek::Vec2(100, 968));
     advance(0.1f);
-    EXPECT_LT(node->getPositionY(), 200.0f + 768.0f);
+    EXPECT_LT(node->getPositionY(), 968.0f);
     for (int frame = 0; frame < 24; ++frame) tick();  // one frame short of 0.7 s after the call
     EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
     tick();

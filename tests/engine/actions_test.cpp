@@ -567,7 +567,7 @@ TEST_F(ActionsTest, JumpsRiseToTheirHeightAndEndOnTheirTarget) {
     Node* m = addNode();
     m->runAction(JumpTo::create(0.5f, Vec2(33.3f, -4.4f), -125.0f, 1));
     advance(0.25f);
-    EXPECT_NEAR(m->getPositionY(), -2.2f - 125.0f, 1e-3f);
+    EXPECT_NEAR(m->getPositionY(), -127.2f, 1e-3f);  // the top of a jump of -125
     advance(0.25f);
     EXPECT_EQ(m->getPosition(), Vec2(33.3f, -4.4f));
 }

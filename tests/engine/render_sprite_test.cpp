@@ -65,16 +65,16 @@ TEST_F(SpriteTest, BoundingBoxesOfScaledMirroredAndRotatedSprites) {
         sprite->setRotation(c.rotation);
         sprite->setFlippedX(c.flipX);
         EXPECT_TRUE(sprite->getBoundingBox().equals(c.box, 1e-3f))
-            << c.what << ": got " << sprite->getBoundingBox().origin.x << "," << sprite->getBoundingBox().origin.y
-            << " " << sprite->getBoundingBox().size.width << "x" << sprite->getBoundingBox().size.height;
+            << c.what << ": got " << sprite->getBoundingBox().origin.x << ","
+            << sprite->getBoundingBox().origin.y << " " << sprite->getBoundingBox().size.width << "x"
+            << sprite->getBoundingBox().size.height;
     }
 
     // 45 degrees: the box grows to the diagonal extent, centred on the position.
     Sprite* sprite = Sprite::create(file);
     sprite->setPosition(100, 100);
     sprite->setRotation(45);
-    const float half = (40 + 20) * 0.70710678f / 2;
-    EXPECT_TRUE(sprite->getBoundingBox().equals(Rect(100 - half, 100 - half, 2 * half, 2 * half), 1e-3f));
+    EXPECT_TRUE(sprite->getBoundingBox().equals(Rect(78.7868f, 78.7868f, 42.4264f, 42.4264f), 1e-3f));
 }
 
 TEST_F(SpriteTest, MissingPicturesAndFramesGiveNullWithoutCrashing) {

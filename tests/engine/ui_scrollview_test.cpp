@@ -80,8 +80,8 @@ TEST_F(ScrollViewTest, JumpsToPercentagesWithinBounds) {
         float horizontal, vertical;
         Vec2 position;
     } cases[] = {
-        {0, 0, Vec2(0, -900)},      {100, 100, Vec2(-800, 0)},    {50, 50, Vec2(-400, -450)},
-        {25, 75, Vec2(-200, -225)}, {-20, 140, Vec2(0, 0)},       {130, -5, Vec2(-800, -900)},
+        {0, 0, Vec2(0, -900)},      {100, 100, Vec2(-800, 0)}, {50, 50, Vec2(-400, -450)},
+        {25, 75, Vec2(-200, -225)}, {-20, 140, Vec2(0, 0)},    {130, -5, Vec2(-800, -900)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.horizontal << "%, " << c.vertical << "%");
@@ -121,8 +121,8 @@ TEST_F(ScrollViewTest, ScrollsMoveOverTimeOnTheFrameClock) {
 TEST_F(ScrollViewTest, AttenuatedScrollsSlowDownTowardsTheEnd) {
     view->scrollToBottom(1.0f, true);
     advance(0.5f);
-    // 1 - 0.5^5 of the way.
-    EXPECT_NEAR(innerY(), -900.0f + 900.0f * 0.96875f, 0.5f);
+    // Halfway in time, 96.875 percent of the way from -900.
+    EXPECT_NEAR(innerY(), -28.125f, 0.5f);
     advance(0.5f);
     EXPECT_FLOAT_EQ(innerY(), 0.0f);
 
@@ -208,7 +208,7 @@ TEST_F(ScrollViewTest, WithBounceTheContentOvershootsAndSpringsBack) {
     EXPECT_FLOAT_EQ(innerY(), -880.0f);
     touchMove(Vec2(200, 110));  // back to the top end
     EXPECT_FLOAT_EQ(innerY(), -900.0f);
-    touchMove(Vec2(200, 90));   // past it: half speed
+    touchMove(Vec2(200, 90));  // past it: half speed
     EXPECT_FLOAT_EQ(innerY(), -910.0f);
     touchEnd(Vec2(200, 90));
     EXPECT_TRUE(view->isAutoScrolling());

@@ -92,7 +92,7 @@ TEST_F(RefillsTest, StampNeverWrittenCountsFromTheLastDayOfDecember) {
     EXPECT_EQ(getTotalToys(), 50);
     EXPECT_TRUE(toyStampIsNow());
     // 2025-12-31 00:00 to 2026-03-15 10:00 is 74 days and 10 hours.
-    EXPECT_EQ(sagaPoints(), (74 * 86400 + 10 * 3600) / 180);
+    EXPECT_EQ(sagaPoints(), 35720);
 }
 
 TEST_F(RefillsTest, DecemberStampReadInJanuaryCountsAcrossNewYear) {
