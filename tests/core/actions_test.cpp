@@ -1,6 +1,9 @@
 // Custom actions in sequences: when each one acts, the sound action's life, and the entry effects.
 #include "actions/Actions.h"
 
+#include <ostream>
+#include <string>
+
 #include "app_fixture.h"
 #include "audio/AudioEngine.h"
 #include "core/CustomActions.h"
@@ -151,6 +154,10 @@ struct MoveCase {
     ek::Vec2 to;    // relative to the start, at the end
 };
 
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << "kind " << c.kind;
+}
+
 class EntryMoveTest : public CustomActionsTest, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(EntryMoveTest, MovesInAndOutByAWholeWindow) {
@@ -169,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EntryMoveTest,
                          ::testing::Values(MoveCase{1, {0, -768}, {0, 0}}, MoveCase{2, {-1024, 0}, {0, 0}},
                                            MoveCase{3, {1024, 0}, {0, 0}}, MoveCase{4, {0, 0}, {0, 768}},
                                            MoveCase{5, {0, 0}, {0, -768}}, MoveCase{6, {0, 0}, {-1024, 0}},
-                                           MoveCase{7, {0, 0}, {1024, 0}}));
+                                           MoveCase{7, {0, 0}, {1024, 0}}),
+                         [](const auto& info) { return "Kind" + std::to_string(info.param.kind); });
 
 TEST_F(CustomActionsTest, PulsesScaleAndComeBackToOne) {
     ek::Node* node = ek::Node::create();

@@ -2,6 +2,7 @@
 // challenge draw, the design resolution and what start-up keeps for the run.
 #include <algorithm>
 #include <climits>
+#include <ostream>
 #include <set>
 
 #include "app_fixture.h"
@@ -151,6 +152,10 @@ struct DayCase {
     int year, month, day;
     bool newDay;
 };
+
+void PrintTo(const DayCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DayMarkerTest : public AppTest, public ::testing::WithParamInterface<DayCase> {};
 

@@ -1,5 +1,8 @@
 // Background and foreground: the engine and the sound, the app-open ad gate, the launcher shortcuts;
 // and the entry function with its owner.
+#include <ostream>
+#include <string>
+
 #include "app_fixture.h"
 #include "audio/AudioEngine.h"
 #include "core/AppConfig.h"
@@ -50,6 +53,10 @@ struct SwitchCase {
     float effectsVolume;
 };
 
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+    *os << "music " << c.music << ", effect " << c.effect;
+}
+
 class SoundSwitchTest : public LifecycleTest, public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(SoundSwitchTest, ForegroundRestoresOnlyTheVolumesWhoseSwitchIsOn) {
@@ -70,7 +77,11 @@ TEST_P(SoundSwitchTest, ForegroundRestoresOnlyTheVolumesWhoseSwitchIsOn) {
 INSTANTIATE_TEST_SUITE_P(Switches, SoundSwitchTest,
                          ::testing::Values(SwitchCase{0, 1, 0.000001f, 1.0f},
                                            SwitchCase{1, 0, 1.0f, 0.000001f}, SwitchCase{1, 1, 1.0f, 1.0f},
-                                           SwitchCase{0, 0, 0.000001f, 0.000001f}));
+                                           SwitchCase{0, 0, 0.000001f, 0.000001f}),
+                         [](const auto& info) {
+                             return "Music" + std::to_string(info.param.music) + "Effect" +
+                                    std::to_string(info.param.effect);
+                         });
 
 TEST_F(LifecycleTest, FirstForegroundNeverShowsTheAppOpenAdButStillClearsGameInPause) {
     allowAppOpenAds();
@@ -116,6 +127,10 @@ struct ShortcutCase {
     std::size_t removeCalls;
     std::size_t urlsOpened;
 };
+
+void PrintTo(const ShortcutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ShortcutTest : public LifecycleTest, public ::testing::WithParamInterface<ShortcutCase> {};
 

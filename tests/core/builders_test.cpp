@@ -1,6 +1,8 @@
 // Node builders: the label font policy, sprite and button loading chains, upper-casing, formatted
 // strings and the geometry readers.
 #include <filesystem>
+#include <ostream>
+#include <string>
 
 #include "app_fixture.h"
 #include "core/MultiLanguage.h"
@@ -70,6 +72,10 @@ struct SystemSizeCase {
     float given;
 };
 
+void PrintTo(const SystemSizeCase& c, std::ostream* os) {
+    *os << c.asked << " points asked";
+}
+
 class SystemFontSizeTest : public BuildersTest, public ::testing::WithParamInterface<SystemSizeCase> {};
 
 TEST_P(SystemFontSizeTest, SystemFontLabelIsCappedAt44Points) {
@@ -85,7 +91,8 @@ TEST_P(SystemFontSizeTest, SystemFontLabelIsCappedAt44Points) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SystemFontSizeTest,
                          ::testing::Values(SystemSizeCase{60, 44.0f}, SystemSizeCase{44, 44.0f},
-                                           SystemSizeCase{30, 30.0f}));
+                                           SystemSizeCase{30, 30.0f}),
+                         [](const auto& info) { return "Asked" + std::to_string(info.param.asked); });
 
 TEST_F(BuildersTest, CreateLabelShowsItsTextUntranslatedWithTheLanguagesFont) {
     loadTable();

@@ -1,4 +1,8 @@
 // Translated texts over a small table of the test's own, the language setting, and the shipped table.
+#include <cctype>
+#include <ostream>
+#include <string>
+
 #include "app_fixture.h"
 #include "core/MultiLanguage.h"
 #include "storage/FileUtils.h"
@@ -30,6 +34,10 @@ struct LookupCase {
     const char* shown;
 };
 
+void PrintTo(const LookupCase& c, std::ostream* os) {
+    *os << "language " << c.language << ", \"" << c.text << "\"";
+}
+
 class LookupTest : public LanguageTest, public ::testing::WithParamInterface<LookupCase> {};
 
 TEST_P(LookupTest, TextInTheCurrentLanguageOrTheEnglishText) {
@@ -46,7 +54,17 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{1, "Blank", ""},       // an empty translation stays empty
                       LookupCase{2, "Missing text", "Missing text"},
                       LookupCase{1, "NotAnArray", "NotAnArray"},
-                      LookupCase{1, "play", "play"}));  // keys match exactly
+                      LookupCase{1, "play", "play"}),  // keys match exactly
+    [](const auto& info) {
+        const int language = info.param.language;
+        std::string name =
+            "Language" + (language < 0 ? "Minus" + std::to_string(-language) : std::to_string(language));
+        name += '_';
+        for (const char* ch = info.param.text; *ch; ++ch) {
+            name += std::isalnum(static_cast<unsigned char>(*ch)) ? *ch : '_';
+        }
+        return name;
+    });
 
 TEST_F(LanguageTest, BeforeTheTableIsLoadedEveryTextComesBackUnchanged) {
     resetGlobals();

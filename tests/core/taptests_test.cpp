@@ -1,6 +1,8 @@
 // Tap tests, the subtree pause that spares the house ads, z-order spreading and the touch lock.
 #include "core/TapTests.h"
 
+#include <ostream>
+
 #include "actions/Actions.h"
 #include "app_fixture.h"
 #include "scene/Sprite.h"
@@ -33,6 +35,10 @@ struct TapCase {
     bool grow;
     bool hit;
 };
+
+void PrintTo(const TapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TapMarginTest : public TapTestsTest, public ::testing::WithParamInterface<TapCase> {};
 

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <ostream>
+#include <string>
+
 #include "EngineFixture.h"
 #include "base/Ref.h"
 #include "scene/Director.h"
@@ -114,6 +118,10 @@ struct BoxCase {
     Rect expected;
 };
 
+void PrintTo(const BoxCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class BoundingBoxTest : public NodeTest, public ::testing::WithParamInterface<BoxCase> {};
 
 TEST_P(BoundingBoxTest, TransformedBoxInParentSpace) {
@@ -168,8 +176,10 @@ TEST_F(NodeTest, SpaceConversionsRoundTripThroughNestedTransforms) {
     const Vec2 world = inner->convertToWorldSpace(Vec2(3, 4));
     EXPECT_TRUE(inner->convertToNodeSpace(world).equals(Vec2(3, 4), 1e-3f));
     // The anchor of a child sits at its position in the parent's space.
-    EXPECT_TRUE(outer->convertToNodeSpace(inner->convertToWorldSpaceAR(Vec2::ZERO)).equals(Vec2(40, 60), 1e-3f));
-    EXPECT_TRUE(inner->convertToNodeSpaceAR(inner->convertToWorldSpaceAR(Vec2(1, 2))).equals(Vec2(1, 2), 1e-3f));
+    EXPECT_TRUE(
+        outer->convertToNodeSpace(inner->convertToWorldSpaceAR(Vec2::ZERO)).equals(Vec2(40, 60), 1e-3f));
+    EXPECT_TRUE(
+        inner->convertToNodeSpaceAR(inner->convertToWorldSpaceAR(Vec2(1, 2))).equals(Vec2(1, 2), 1e-3f));
 }
 
 TEST_F(NodeTest, EnterAndExitFollowTheRunningScene) {
