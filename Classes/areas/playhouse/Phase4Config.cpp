@@ -126,7 +126,7 @@ void Phase4Config::addAchivementUnLockAllCarpet() {
     addAchivementProgress(6, truncatedPercent(countUpgradeTypes(kCarpets, 2, kBought), 2));
 }
 void Phase4Config::addAchivementFullyUpgradeAllCarpet() {
-    // At the last step, as the chairs of the delivery ward: "bought" is already the unlock entry's.
+    // Carpets at their last step: counting bought ones would only repeat entry 6, the unlock.
     addAchivementProgress(15, truncatedPercent(countUpgradeTypes(kCarpets, 2, kFullyUpgraded), 2));
 }
 
