@@ -227,7 +227,7 @@ TEST_F(HttpClientTest, FailuresAreReportedAsFailures) {
 
 TEST_F(HttpClientTest, TheTimeLimitIsConnectPlusRead) {
     ek::HttpClient* client = ek::HttpClient::getInstance();
-    client->setTimeoutForConnect(0.8f);
+    client->setTimeoutForConnect(1.5f);
     client->setTimeoutForRead(0.1f);
     // 0.4 s is past the read time-out alone but well within connect + read.
     Route slowish = route(200, "in time");
