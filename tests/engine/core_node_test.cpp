@@ -176,10 +176,8 @@ TEST_F(NodeTest, SpaceConversionsRoundTripThroughNestedTransforms) {
     const Vec2 world = inner->convertToWorldSpace(Vec2(3, 4));
     EXPECT_TRUE(inner->convertToNodeSpace(world).equals(Vec2(3, 4), 1e-3f));
     // The anchor of a child sits at its position in the parent's space.
-    EXPECT_TRUE(
-        outer->convertToNodeSpace(inner->convertToWorldSpaceAR(Vec2::ZERO)).equals(Vec2(40, 60), 1e-3f));
-    EXPECT_TRUE(
-        inner->convertToNodeSpaceAR(inner->convertToWorldSpaceAR(Vec2(1, 2))).equals(Vec2(1, 2), 1e-3f));
+    EXPECT_TRUE(outer->convertToNodeSpace(inner->convertToWorldSpaceAR(Vec2::ZERO)).equals(Vec2(40, 60), 1e-3f));
+    EXPECT_TRUE(inner->convertToNodeSpaceAR(inner->convertToWorldSpaceAR(Vec2(1, 2))).equals(Vec2(1, 2), 1e-3f));
 }
 
 TEST_F(NodeTest, EnterAndExitFollowTheRunningScene) {

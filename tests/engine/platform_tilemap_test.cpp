@@ -69,8 +69,7 @@ std::vector<unsigned char> deflateBytes(const std::vector<unsigned char>& raw, i
 
 std::string csv(const std::vector<uint32_t>& gids) {
     std::string out;
-    for (std::size_t i = 0; i < gids.size(); ++i)
-        out += std::to_string(gids[i]) + (i + 1 < gids.size() ? "," : "");
+    for (std::size_t i = 0; i < gids.size(); ++i) out += std::to_string(gids[i]) + (i + 1 < gids.size() ? "," : "");
     return out;
 }
 
@@ -87,12 +86,10 @@ std::string mapXml(const std::string& data, const std::string& extra = std::stri
     return std::string(R"(<?xml version="1.0"?>
 <map version="1.10" orientation="orthogonal" width="4" height="3" tilewidth="16" tileheight="8">
  <properties><property name="Area" type="int" value="3"/><property name="Title" value="ward"/></properties>
- )") + tileset +
-           R"(
+ )") + tileset + R"(
  <layer name="Background" width="4" height="3">)" +
            data + R"(</layer>
- )" + extra +
-           "\n</map>\n";
+ )" + extra + "\n</map>\n";
 }
 
 // What a character asks of a tile (in-map, then a key among the tile's properties, any value).
@@ -111,13 +108,12 @@ TEST_F(TileMapTest, EveryLayerEncodingReadsTheSameIds) {
     const std::pair<const char*, std::string> cases[] = {
         {"csv", "<data encoding=\"csv\">\n" + csv(kGids) + "\n</data>"},
         {"csv, trailing comma and line breaks", "<data encoding=\"csv\">\n1,1,2,1,\n1,3,1,4,\n0,1,1," +
-                                                    std::to_string(2u | kTMXTileHorizontalFlag) +
-                                                    ",\n</data>"},
+                                                    std::to_string(2u | kTMXTileHorizontalFlag) + ",\n</data>"},
         {"base64", "<data encoding=\"base64\">" + base64(raw) + "</data>"},
-        {"base64 + zlib",
-         "<data encoding=\"base64\" compression=\"zlib\">\n  " + base64(deflateBytes(raw, 15)) + "\n</data>"},
-        {"base64 + gzip",
-         "<data encoding=\"base64\" compression=\"gzip\">" + base64(deflateBytes(raw, 31)) + "</data>"},
+        {"base64 + zlib", "<data encoding=\"base64\" compression=\"zlib\">\n  " + base64(deflateBytes(raw, 15)) +
+                              "\n</data>"},
+        {"base64 + gzip", "<data encoding=\"base64\" compression=\"gzip\">" + base64(deflateBytes(raw, 31)) +
+                              "</data>"},
         {"xml tiles", xmlTiles},
     };
     for (const auto& c : cases) {
@@ -137,8 +133,7 @@ TEST_F(TileMapTest, EveryLayerEncodingReadsTheSameIds) {
 }
 
 TEST_F(TileMapTest, SizesLayersAndCoordinates) {
-    TMXTiledMap* map =
-        TMXTiledMap::createWithXML(mapXml("<data encoding=\"csv\">" + csv(kGids) + "</data>"), "");
+    TMXTiledMap* map = TMXTiledMap::createWithXML(mapXml("<data encoding=\"csv\">" + csv(kGids) + "</data>"), "");
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->getMapSize(), Size(4, 3));
     EXPECT_EQ(map->getTileSize(), Size(16, 8));
@@ -163,8 +158,7 @@ TEST_F(TileMapTest, SizesLayersAndCoordinates) {
 }
 
 TEST_F(TileMapTest, TilePropertiesAndTheWallKeyWhateverItsValue) {
-    TMXTiledMap* map =
-        TMXTiledMap::createWithXML(mapXml("<data encoding=\"csv\">" + csv(kGids) + "</data>"), "");
+    TMXTiledMap* map = TMXTiledMap::createWithXML(mapXml("<data encoding=\"csv\">" + csv(kGids) + "</data>"), "");
     ASSERT_NE(map, nullptr);
     const TMXLayer* layer = map->getLayer("Background");
 
@@ -202,8 +196,7 @@ TEST_F(TileMapTest, TilePropertiesAndTheWallKeyWhateverItsValue) {
 
 TEST_F(TileMapTest, LayerPropertiesObjectGroupsAndExternalTilesets) {
     writeFile("ext.tsx", std::string("<?xml version=\"1.0\"?>\n") + kTileset);
-    const std::string objects =
-        R"(<objectgroup name="Spots"><properties><property name="kind" value="chairs"/></properties>
+    const std::string objects = R"(<objectgroup name="Spots"><properties><property name="kind" value="chairs"/></properties>
    <object id="1" name="door" type="exit" x="10" y="4" width="2" height="3">
      <properties><property name="open" type="bool" value="true"/></properties></object>
    <object id="2" name="chair" x="30.5" y="8"/></objectgroup>)";
@@ -276,8 +269,7 @@ TEST_F(TileMapTest, MissingOrMalformedMapsGiveNullAndALogLine) {
         {"bad CSV value", "<data encoding=\"csv\">1,1,2,1,1,x,1,4,0,1,1,2</data>", "bad CSV"},
         {"negative CSV value", "<data encoding=\"csv\">1,1,2,1,1,-3,1,4,0,1,1,2</data>", "bad CSV"},
         {"bad base64", "<data encoding=\"base64\">AAAA*AAA</data>", "bad base64"},
-        {"base64 not whole ids", "<data encoding=\"base64\">" + base64({1, 0, 0}) + "</data>",
-         "whole number"},
+        {"base64 not whole ids", "<data encoding=\"base64\">" + base64({1, 0, 0}) + "</data>", "whole number"},
         {"corrupt zlib", "<data encoding=\"base64\" compression=\"zlib\">" + base64(corrupt) + "</data>",
          "compressed"},
         {"zlib with more ids than cells",
@@ -286,9 +278,8 @@ TEST_F(TileMapTest, MissingOrMalformedMapsGiveNullAndALogLine) {
         {"unknown compression", "<data encoding=\"base64\" compression=\"zstd\">" + base64(raw) + "</data>",
          "zstd"},
         {"unknown encoding", "<data encoding=\"hex\">00</data>", "encoding hex"},
-        {"chunks",
-         "<data encoding=\"csv\"><chunk x=\"0\" y=\"0\" width=\"4\" height=\"3\">" + csv(kGids) +
-             "</chunk></data>",
+        {"chunks", "<data encoding=\"csv\"><chunk x=\"0\" y=\"0\" width=\"4\" height=\"3\">" + csv(kGids) +
+                       "</chunk></data>",
          "chunked"},
         {"no data", "", "holds 0 ids"},
     };
@@ -304,8 +295,7 @@ TEST_F(TileMapTest, MissingOrMalformedMapsGiveNullAndALogLine) {
         EXPECT_NE(logLines().back().find(c.reason), std::string::npos) << logLines().back();
     }
     // A tileset file that is not there.
-    EXPECT_EQ(TMXTiledMap::createWithXML(mapXml(good, "", "<tileset firstgid=\"1\" source=\"gone.tsx\"/>"),
-                                         writableDir()),
+    EXPECT_EQ(TMXTiledMap::createWithXML(mapXml(good, "", "<tileset firstgid=\"1\" source=\"gone.tsx\"/>"), writableDir()),
               nullptr);
     EXPECT_TRUE(logged("gone.tsx"));
 }
@@ -329,34 +319,34 @@ TEST(Base64Test, DecodesPaddingAndRejectsJunk) {
 
 // Destination points and start places of each area (positions in the map's space).
 const std::vector<std::vector<Vec2>> kAreaPositions = {
-    {{359, 422}, {297, 457}, {504, 422}, {445, 459},  {648, 422}, {600, 459}, {137, 265},  {137, 26},
-     {504, 26},  {808, 136}, {896, 136}, {974, 136},  {904, 86},  {537, 266}, {472, 265},  {121, 422},
-     {199, 422}, {408, 265}, {56, 422},  {615, 265},  {665, 311}, {841, 439}, {887, 439},  {1001, 439},
-     {953, 439}, {840, 410}, {729, 426}, {1022, 246}, {760, 152}, {864, 120}, {151, 277},  {168, 24},
-     {764, 56},  {744, 408}, {744, 376}, {840, 344},  {888, 344}, {745, 376}, {1010, 246}, {938, 426}},
+    {{359, 422}, {297, 457}, {504, 422}, {445, 459}, {648, 422}, {600, 459}, {137, 265}, {137, 26},
+     {504, 26},  {808, 136}, {896, 136}, {974, 136}, {904, 86},  {537, 266}, {472, 265}, {121, 422},
+     {199, 422}, {408, 265}, {56, 422},  {615, 265}, {665, 311}, {841, 439}, {887, 439}, {1001, 439},
+     {953, 439}, {840, 410}, {729, 426}, {1022, 246}, {760, 152}, {864, 120}, {151, 277}, {168, 24},
+     {764, 56},  {744, 408}, {744, 376}, {840, 344}, {888, 344}, {745, 376}, {1010, 246}, {938, 426}},
     {{407, 534}, {967, 423}, {441, 295}, {519, 295}, {584, 296}, {616, 521}, {665, 503}, {760, 523},
      {696, 497}, {141, 295}, {551, 295}, {110, 116}, {234, 534}, {200, 485}, {137, 425}, {264, 423},
      {120, 118}, {328, 152}, {117, 441}, {199, 440}, {283, 439}, {585, 211}, {423, 104}, {584, 70},
      {855, 123}, {892, 165}, {967, 122}, {932, 164}, {248, 160}, {967, 85},  {141, 229}, {327, 116},
      {906, 86},  {824, 84},  {823, 486}, {825, 438}, {826, 391}, {827, 344}, {971, 423}, {405, 534}},
-    {{1005, 360}, {568, 107}, {793, 87},  {890, 87},  {984, 87},  {1021, 356}, {90, 487},
-     {360, 487},  {606, 487}, {77, 437},  {346, 438}, {603, 436}, {104, 294},  {72, 217},
-     {72, 86},    {264, 264}, {393, 265}, {218, 119}, {418, 121}, {200, 19},   {283, 19},
-     {363, 19},   {424, 19},  {647, 265}, {777, 418}, {777, 419}, {841, 419},  {841, 418},
-     {841, 417},  {953, 486}, {474, 21},  {537, 21},  {824, 290}, {905, 290},  {967, 291},
-     {953, 404},  {569, 200}, {646, 200}, {696, 214}, {696, 166}, {696, 118},  {568, 108}},
+    {{1005, 360}, {568, 107}, {793, 87},  {890, 87},  {984, 87},  {1021, 356}, {90, 487},  {360, 487},
+     {606, 487},  {77, 437},  {346, 438}, {603, 436}, {104, 294}, {72, 217},   {72, 86},   {264, 264},
+     {393, 265},  {218, 119}, {418, 121}, {200, 19},  {283, 19},  {363, 19},   {424, 19},  {647, 265},
+     {777, 418},  {777, 419}, {841, 419}, {841, 418}, {841, 417}, {953, 486},  {474, 21},  {537, 21},
+     {824, 290},  {905, 290}, {967, 291}, {953, 404}, {569, 200}, {646, 200},  {696, 214}, {696, 166},
+     {696, 118},  {568, 108}},
     {{745, 533}, {681, 152}, {664, 248}, {713, 248}, {761, 248}, {840, 248}, {1018, 326}, {42, 470},
      {198, 471}, {198, 421}, {40, 423},  {119, 372}, {118, 180}, {325, 73},  {253, 24},   {504, 71},
      {449, 24},  {360, 152}, {295, 152}, {392, 152}, {456, 152}, {422, 152}, {327, 152},  {264, 153},
      {400, 443}, {399, 442}, {513, 442}, {484, 442}, {697, 52},  {776, 53},  {839, 53},   {916, 53},
      {920, 73},  {927, 102}, {920, 106}, {793, 409}, {920, 426}, {598, 300}, {598, 360},  {598, 420},
      {598, 460}, {648, 300}, {648, 340}, {648, 380}, {648, 420}, {648, 460}, {677, 147}},
-    {{407, 534}, {918, 310}, {505, 490}, {504, 570}, {505, 630}, {57, 488},  {85, 442},   {361, 518},
-     {361, 488}, {183, 518}, {184, 475}, {614, 464}, {680, 464}, {777, 489}, {856, 489},  {938, 489},
-     {426, 329}, {600, 328}, {312, 310}, {261, 311}, {712, 309}, {760, 310}, {72, 216},   {102, 217},
-     {168, 216}, {137, 217}, {250, 120}, {276, 55},  {441, 90},  {393, 88},  {618, 86},   {667, 86},
+    {{407, 534}, {918, 310}, {505, 490}, {504, 570}, {505, 630}, {57, 488},  {85, 442},  {361, 518},
+     {361, 488}, {183, 518}, {184, 475}, {614, 464}, {680, 464}, {777, 489}, {856, 489}, {938, 489},
+     {426, 329}, {600, 328}, {312, 310}, {261, 311}, {712, 309}, {760, 310}, {72, 216},  {102, 217},
+     {168, 216}, {137, 217}, {250, 120}, {276, 55},  {441, 90},  {393, 88},  {618, 86},  {667, 86},
      {776, 25},  {712, 22},  {384, 232}, {290, 232}, {653, 262}, {759, 262}, {1020, 470}, {58, 154},
-     {120, 167}, {259, 120}, {313, 120}, {660, 262}, {951, 329}, {795, 391}, {794, 359},  {794, 327},
+     {120, 167}, {259, 120}, {313, 120}, {660, 262}, {951, 329}, {795, 391}, {794, 359}, {794, 327},
      {827, 344}, {967, 423}, {503, 632}},
 };
 
@@ -384,8 +374,7 @@ TEST_F(TileMapTest, ProjectMapsPutEveryDestinationOnAReachableFloorTile) {
         std::set<std::string> wallValues;
         for (int row = 0; row < 24; ++row) {
             for (int column = 0; column < 32; ++column) {
-                const ValueMap p =
-                    map->getPropertiesForGID(static_cast<int>(layer->getTileGIDAt(Vec2(column, row))));
+                const ValueMap p = map->getPropertiesForGID(static_cast<int>(layer->getTileGIDAt(Vec2(column, row))));
                 if (p.count("Wall")) wallValues.insert(p.at("Wall").asString());
             }
         }

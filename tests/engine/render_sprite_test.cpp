@@ -65,9 +65,8 @@ TEST_F(SpriteTest, BoundingBoxesOfScaledMirroredAndRotatedSprites) {
         sprite->setRotation(c.rotation);
         sprite->setFlippedX(c.flipX);
         EXPECT_TRUE(sprite->getBoundingBox().equals(c.box, 1e-3f))
-            << c.what << ": got " << sprite->getBoundingBox().origin.x << ","
-            << sprite->getBoundingBox().origin.y << " " << sprite->getBoundingBox().size.width << "x"
-            << sprite->getBoundingBox().size.height;
+            << c.what << ": got " << sprite->getBoundingBox().origin.x << "," << sprite->getBoundingBox().origin.y
+            << " " << sprite->getBoundingBox().size.width << "x" << sprite->getBoundingBox().size.height;
     }
 
     // 45 degrees: the box grows to the diagonal extent, centred on the position.

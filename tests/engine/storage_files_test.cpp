@@ -49,8 +49,7 @@ protected:
 
     std::vector<std::string> allEntries(const std::string& folder) {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder))
-            names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -294,9 +293,7 @@ ValueMap sampleTree() {
     map["spaces"] = Value("  padded  ");
     map["onlySpaces"] = Value("   ");
     map["empty"] = Value("");
-    map["unicode"] = Value(
-        "Gr\xc3\xbc\xc3\x9f"
-        "e");
+    map["unicode"] = Value("Gr\xc3\xbc\xc3\x9f" "e");
     map["negative"] = Value(-42);
     map["wide"] = Value(9007199254740993LL);
     map["real"] = Value(0.1);
@@ -371,10 +368,8 @@ TEST_F(FileUtilsTest, PlistReadsEveryElementKind) {
 }
 
 TEST_F(FileUtilsTest, PlistWithoutWrapperAndArrayRoots) {
-    EXPECT_EQ(files().getValueMapFromData("<dict><key>a</key><integer>1</integer></dict>").at("a").asInt(),
-              1);
-    const std::string path =
-        put("list.plist", "<plist><array><integer>1</integer><string>x</string></array></plist>");
+    EXPECT_EQ(files().getValueMapFromData("<dict><key>a</key><integer>1</integer></dict>").at("a").asInt(), 1);
+    const std::string path = put("list.plist", "<plist><array><integer>1</integer><string>x</string></array></plist>");
     const ValueVector vector = files().getValueVectorFromFile(path);
     ASSERT_EQ(vector.size(), 2u);
     EXPECT_EQ(vector[1].asString(), "x");

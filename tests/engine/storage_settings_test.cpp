@@ -138,15 +138,15 @@ const std::vector<ConversionCase>& conversionCases() {
          static_cast<double>(0.86f), "0.86"},
         {"double 3.9", [](Settings& s) { s.setDoubleForKey("k", 3.9); }, true, 3, 3.9f, 3.9, "3.9"},
         {"double -3.9", [](Settings& s) { s.setDoubleForKey("k", -3.9); }, true, -3, -3.9f, -3.9, "-3.9"},
-        {"double beyond int clamps", [](Settings& s) { s.setDoubleForKey("k", 5e9); }, true, INT_MAX, 5e9f,
-         5e9, "5e+09"},
+        {"double beyond int clamps", [](Settings& s) { s.setDoubleForKey("k", 5e9); }, true, INT_MAX, 5e9f, 5e9,
+         "5e+09"},
         {"string true", [](Settings& s) { s.setStringForKey("k", "true"); }, true, 0, 0.0f, 0.0, "true"},
         {"string false", [](Settings& s) { s.setStringForKey("k", "false"); }, false, 0, 0.0f, 0.0, "false"},
         {"string 12", [](Settings& s) { s.setStringForKey("k", "12"); }, true, 12, 12.0f, 12.0, "12"},
         {"string 0", [](Settings& s) { s.setStringForKey("k", "0"); }, false, 0, 0.0f, 0.0, "0"},
         {"string 3.5", [](Settings& s) { s.setStringForKey("k", "3.5"); }, true, 3, 3.5f, 3.5, "3.5"},
-        {"string with leading number", [](Settings& s) { s.setStringForKey("k", " 8 apples"); }, true, 8,
-         8.0f, 8.0, " 8 apples"},
+        {"string with leading number", [](Settings& s) { s.setStringForKey("k", " 8 apples"); }, true, 8, 8.0f,
+         8.0, " 8 apples"},
         {"string abc", [](Settings& s) { s.setStringForKey("k", "abc"); }, false, 0, 0.0f, 0.0, "abc"},
         {"empty string", [](Settings& s) { s.setStringForKey("k", ""); }, false, 0, 0.0f, 0.0, ""},
     };
@@ -212,18 +212,11 @@ TEST_F(SettingsStoreTest, DeleteThenWriteInOneBatchKeepsTheLastWrite) {
 TEST_F(SettingsStoreTest, AwkwardKeysAndStringsSurviveReopen) {
     const std::string withNul("a\0b", 3);
     const std::string sqlish = "x'); DROP TABLE settings; --";
-    const std::string unicode =
-        "Gr\xc3\xbc\xc3\x9f"
-        "e \xe2\x9c\x93";
+    const std::string unicode = "Gr\xc3\xbc\xc3\x9f" "e \xe2\x9c\x93";
     const std::string big(200000, 'z');
     const std::vector<std::pair<std::string, std::string>> pairs = {
-        {withNul, "value of nul key"},
-        {"nul value", withNul},
-        {sqlish, sqlish},
-        {unicode, unicode},
-        {"big", big},
-        {"", "empty key"},
-        {"Phase%d_Type%d", "format-looking key"},
+        {withNul, "value of nul key"}, {"nul value", withNul}, {sqlish, sqlish}, {unicode, unicode},
+        {"big", big},  {"", "empty key"}, {"Phase%d_Type%d", "format-looking key"},
     };
     for (const auto& [key, value] : pairs) store().setStringForKey(key, value);
     ASSERT_TRUE(store().flush());
@@ -296,9 +289,7 @@ TEST_F(SettingsStoreTest, ProcessExitLosesOnlyUnflushedWrites) {
 // kill inside a flush that is not one transaction shows as a mismatch.
 TEST_F(SettingsStoreTest, KillDuringFlushesKeepsEveryReportedFlushWhole) {
     constexpr int kBatch = 20;
-    const auto batchKey = [](int round, int j) {
-        return "key" + std::to_string(round) + "_" + std::to_string(j);
-    };
+    const auto batchKey = [](int round, int j) { return "key" + std::to_string(round) + "_" + std::to_string(j); };
     Settings::destroyInstance();
     int fds[2];
     ASSERT_EQ(pipe(fds), 0);
@@ -309,8 +300,7 @@ TEST_F(SettingsStoreTest, KillDuringFlushesKeepsEveryReportedFlushWhole) {
         Settings& s = Settings::getInstance();
         for (int i = 0;; ++i) {
             s.setIntegerForKey("a_first", i);
-            for (int j = 0; j < kBatch; ++j)
-                s.setStringForKey(batchKey(i, j), std::string(100 + i % 300, 'v'));
+            for (int j = 0; j < kBatch; ++j) s.setStringForKey(batchKey(i, j), std::string(100 + i % 300, 'v'));
             s.setIntegerForKey("z_last", i);
             if (!s.flush()) _exit(2);
             if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(3);
@@ -374,8 +364,7 @@ TEST_F(SettingsStoreTest, ThreadsWritingAndReadingStayConsistent) {
     Settings& again = reopen();
     for (int t = 0; t < kThreads; ++t) {
         for (int i = 0; i < kRounds; ++i) {
-            ASSERT_EQ(again.getIntegerForKey("t" + std::to_string(t) + "_" + std::to_string(i)),
-                      i * kThreads + t);
+            ASSERT_EQ(again.getIntegerForKey("t" + std::to_string(t) + "_" + std::to_string(i)), i * kThreads + t);
         }
     }
     EXPECT_GE(again.getIntegerForKey("shared"), 0);

@@ -34,23 +34,11 @@ TEST_F(LabelTest, LayoutFollowsTheDocumentedMetrics) {
         {"spaces are narrow", "a b", 10, Size::ZERO, 0, 0, {"a b"}, Size(15, 12)},
         {"explicit breaks", "ab\ncdef\n", 10, Size::ZERO, 0, 0, {"ab", "cdef", ""}, Size(24, 36)},
         {"line spacing between lines only", "a\nb", 10, Size::ZERO, 0, 5, {"a", "b"}, Size(6, 29)},
-        {"code points, not bytes",
-         "h\xC3\xA9llo \xE2\x82\xAC",
-         10,
-         Size::ZERO,
-         0,
-         0,
-         {"h\xC3\xA9llo \xE2\x82\xAC"},
+        {"code points, not bytes", "h\xC3\xA9llo \xE2\x82\xAC", 10, Size::ZERO, 0, 0, {"h\xC3\xA9llo \xE2\x82\xAC"},
          Size(39, 12)},
         {"wraps at the box width", "aaa bbb ccc", 10, Size(45, 0), 0, 0, {"aaa bbb", "ccc"}, Size(45, 24)},
         {"a word that just fits stays", "aaa bbb", 10, Size(39, 0), 0, 0, {"aaa bbb"}, Size(39, 12)},
-        {"max line width wraps, width measured",
-         "aaa bbb ccc",
-         10,
-         Size::ZERO,
-         45,
-         0,
-         {"aaa bbb", "ccc"},
+        {"max line width wraps, width measured", "aaa bbb ccc", 10, Size::ZERO, 45, 0, {"aaa bbb", "ccc"},
          Size(39, 24)},
         {"a long word is broken", "abcdefgh", 10, Size(30, 0), 0, 0, {"abcde", "fgh"}, Size(30, 24)},
         {"spaces at a wrap are dropped", "ab    cd", 10, Size(20, 0), 0, 0, {"ab", "cd"}, Size(20, 24)},
@@ -158,7 +146,7 @@ TEST_F(LabelTest, AFoundFontIsUsedUntilASystemFontIsSet) {
     label->setSystemFontSize(24);
     EXPECT_FALSE(label->isTTF());
     EXPECT_EQ(label->getSystemFontName(), "sans-serif-black");
-    EXPECT_FLOAT_EQ(label->getContentSize().height, 28.8f);  // 1.2 lines of 24 points
+    EXPECT_FLOAT_EQ(label->getContentSize().height, 28.8f);  // one line: 1.2 times 24 points
 }
 
 TEST_F(LabelTest, EffectsChangeTheLookButNotTheMeasure) {

@@ -80,8 +80,8 @@ TEST_F(ScrollViewTest, JumpsToPercentagesWithinBounds) {
         float horizontal, vertical;
         Vec2 position;
     } cases[] = {
-        {0, 0, Vec2(0, -900)},      {100, 100, Vec2(-800, 0)}, {50, 50, Vec2(-400, -450)},
-        {25, 75, Vec2(-200, -225)}, {-20, 140, Vec2(0, 0)},    {130, -5, Vec2(-800, -900)},
+        {0, 0, Vec2(0, -900)},      {100, 100, Vec2(-800, 0)},    {50, 50, Vec2(-400, -450)},
+        {25, 75, Vec2(-200, -225)}, {-20, 140, Vec2(0, 0)},       {130, -5, Vec2(-800, -900)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.horizontal << "%, " << c.vertical << "%");
@@ -208,7 +208,7 @@ TEST_F(ScrollViewTest, WithBounceTheContentOvershootsAndSpringsBack) {
     EXPECT_FLOAT_EQ(innerY(), -880.0f);
     touchMove(Vec2(200, 110));  // back to the top end
     EXPECT_FLOAT_EQ(innerY(), -900.0f);
-    touchMove(Vec2(200, 90));  // past it: half speed
+    touchMove(Vec2(200, 90));   // past it: half speed
     EXPECT_FLOAT_EQ(innerY(), -910.0f);
     touchEnd(Vec2(200, 90));
     EXPECT_TRUE(view->isAutoScrolling());
