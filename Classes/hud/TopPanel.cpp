@@ -271,11 +271,8 @@ TopPanel* TopPanel::create() {
     return ek::createWithInit<TopPanel>();
 }
 
-TopPanel::~TopPanel() {
-    ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    if (touchListener && touchListener->isRegistered()) dispatcher->removeEventListener(touchListener.get());
-    if (keyListener && keyListener->isRegistered()) dispatcher->removeEventListener(keyListener.get());
-}
+// The node's own destructor drops the listeners registered for it.
+TopPanel::~TopPanel() = default;
 
 bool TopPanel::init() {
     if (!ek::Layer::init()) return false;
