@@ -307,3 +307,20 @@ template class AreaSettings<2>;
 template class AreaSettings<3>;
 template class AreaSettings<4>;
 template class AreaSettings<5>;
+
+namespace {
+
+template <int Area>
+constexpr AreaLevelData levelDataOf() {
+    return {AreaSettings<Area>::getTargetAtLevel, AreaSettings<Area>::getNumberOfHeartAtLevel,
+            AreaSettings<Area>::setNumberOfHeartAtLevel, AreaSettings<Area>::getCurrentLevel};
+}
+
+const AreaLevelData kLevelData[] = {levelDataOf<1>(), levelDataOf<2>(), levelDataOf<3>(), levelDataOf<4>(),
+                                    levelDataOf<5>()};
+
+}  // namespace
+
+const AreaLevelData* areaLevelData(int area) {
+    return area >= 1 && area <= 5 ? &kLevelData[area - 1] : nullptr;
+}

@@ -139,6 +139,17 @@ protected:
     static int countIdsUnlockedBy(const int* ids, int count, int level);
 };
 
+// The level data of the area a number names, for code that picks its area at run time (the HUD by
+// CurrentPhase): the AreaSettings<N> accessors of one area.
+struct AreaLevelData {
+    int (*getTargetAtLevel)(int level);
+    int (*getNumberOfHeartAtLevel)(int level);
+    void (*setNumberOfHeartAtLevel)(int level, int hearts);
+    int (*getCurrentLevel)();
+};
+// Areas 1 to 5; null for any other number.
+const AreaLevelData* areaLevelData(int area);
+
 extern template class AreaSettings<1>;
 extern template class AreaSettings<2>;
 extern template class AreaSettings<3>;

@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "characters/Character.h"
 #include "core/Globals.h"
+#include "hud/TopPanel.h"
 
 Character* PlayArea::getSelectedCustomer() const {
     return _selectedCustomer.get();
@@ -13,7 +14,10 @@ void PlayArea::setSelectedCustomer(Character* customer) {
 }
 
 void PlayArea::addLevelCoins(int coins) {
-    // The HUD's TopPanel::addCoins(coins) is called here once TopPanel exists.
+    if (topPanel) {
+        topPanel->addCoins(coins);
+        return;
+    }
     ek::log("addLevelCoins: no HUD to credit %d coins", coins);
 }
 

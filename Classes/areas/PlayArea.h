@@ -15,6 +15,13 @@
 //    customer clears it when it is she.
 //  - addLevelCoins(n), the HUD link through which the need bubble's praise and tips credit coins.
 //  - a few area hooks, empty here; each area overrides the ones it has.
+// The HUD (TopPanel, a child of the area) uses:
+//  - setClosingFlag() at closing time (the clock has run out): the spawner stops, and the level ends
+//    once no customer is left on stage;
+//  - DirectCustomerToCashCounter() for power 1: every customer on stage goes to the cash counter with
+//    all her needs done;
+//  - the pause walk: the customers tagged getFirstCustomerTag() + 1 up to getNextCustomerTag() (the
+//    tag the next customer will get), the worker, and Pause/ResumeCharacterProgress (patience bars).
 #pragma once
 
 #include "areas/StationTable.h"
@@ -51,6 +58,17 @@ public:
     // Area 4: the waiting kids move up one place.
     virtual void RefreshWaiting() {}
 
+    // --- the HUD's hooks ---
+    virtual void setClosingFlag() { closingFlag = true; }
+    bool isClosingTime() const { return closingFlag; }
+    virtual void DirectCustomerToCashCounter() {}
+    virtual void PauseCharacterProgress() {}
+    virtual void ResumeCharacterProgress() {}
+    // Null while the area has no worker.
+    virtual Character* getWorker() const { return nullptr; }
+    int getFirstCustomerTag() const { return firstCustomerTag; }
+    int getNextCustomerTag() const { return nextCustomerTag; }
+
     // The area of the current play area (CurrentPhase) that holds `node` as a direct child, or null.
     static PlayArea* areaOf(const ek::Node* node);
 
@@ -61,6 +79,10 @@ protected:
     void setStationTable(StationTable<Character>* table);
 
     TopPanel* topPanel = nullptr;  // the HUD, a child of the area
+    bool closingFlag = false;
+    // Customers are tagged from firstCustomerTag + 1 on; nextCustomerTag is the next one's tag.
+    int firstCustomerTag = 1000;
+    int nextCustomerTag = 1000;
 
 private:
     int _areaNumber;

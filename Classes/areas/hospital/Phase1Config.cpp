@@ -1,6 +1,8 @@
 #include "areas/hospital/Phase1Config.h"
 
 #include "base/Log.h"
+#include "core/Globals.h"
+#include "platform/Seams.h"
 #include "rewards/DailyChallenge.h"
 #include "storage/Settings.h"
 
@@ -154,4 +156,49 @@ void Phase1Config::addAchivementFullyUpgradeAllChairs() {
     const int full =
         storeCount("addAchivementFullyUpgradeAllChairs", countUpgradeTypes(kChairs, kChairTypes, 3));
     addAchivementProgress(16, exactPercent(full, kChairTypes));
+}
+
+namespace {
+
+int todaysCount(const char* format) {
+    return ek::Settings::getInstance().getIntegerForKey(
+        ek::formatString(format, ek::Time::localTime().tm_mday));
+}
+
+// Hearts of levels 1 to `lastLevel` in the current area; -1 outside areas 1 to 5.
+int heartsUpTo(int lastLevel) {
+    const AreaLevelData* area = areaLevelData(CurrentPhase);
+    if (!area) return -1;
+    int hearts = 0;
+    for (int level = 1; level <= lastLevel; ++level) hearts += area->getNumberOfHeartAtLevel(level);
+    return hearts;
+}
+
+}  // namespace
+
+bool Phase1Config::isClassicDailyChallengeUnlocked() {
+    return todaysCount("Classic Challenge%d") > 50;
+}
+
+bool Phase1Config::isTreatmentDailyChallengeUnlocked() {
+    const std::string key =
+        ek::formatString("Treatment Challenge%d%d", ek::Time::localTime().tm_mday, CurrentPhase);
+    return ek::Settings::getInstance().getIntegerForKey(key) > 30;
+}
+
+bool Phase1Config::isCompletionDailyChallengeUnlocked() {
+    const AreaLevelData* area = areaLevelData(CurrentPhase);
+    return area && area->getCurrentLevel() > 5;
+}
+
+bool Phase1Config::isChronicleDailyChallengeUnlocked() {
+    return heartsUpTo(5) > 12;
+}
+
+bool Phase1Config::isSagaDailyChallengeUnlocked() {
+    return todaysCount("Saga Challenge%d") > 200;
+}
+
+bool Phase1Config::isStarDailyChallengeUnlocked() {
+    return heartsUpTo(10) > 25;
 }

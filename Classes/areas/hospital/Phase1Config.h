@@ -50,6 +50,16 @@ public:
     static void addAchivementUnlockAllChairs();
     static void addAchivementFullyUpgradeAllChairs();
 
+    // Whether a kind of daily challenge has reached its goal today (the kinds 0 to 5 of the daily
+    // draw). "Today" is the local day of the month at the call; the area is CurrentPhase, and outside
+    // areas 1 to 5 the level and heart tests answer false.
+    static bool isClassicDailyChallengeUnlocked();     // medicines given today, above 50
+    static bool isTreatmentDailyChallengeUnlocked();   // the area's customers cashed out today, above 30
+    static bool isCompletionDailyChallengeUnlocked();  // the area's newest level, above 5
+    static bool isChronicleDailyChallengeUnlocked();   // the area's hearts of levels 1 to 5, above 12
+    static bool isSagaDailyChallengeUnlocked();        // toys earned today, above 200
+    static bool isStarDailyChallengeUnlocked();        // the area's hearts of levels 1 to 10, above 25
+
 private:
     static void advanceHospitalCounter(const CounterRule& rule);
 };
