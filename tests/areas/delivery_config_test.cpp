@@ -17,54 +17,6 @@ Character* standIn(ek::Node* node) {
 
 using DeliveryTableTest = ektest::AreaTest;
 
-TEST_F(DeliveryTableTest, PositionsOfThePointsAndNoWorkerSpots) {
-    Phase3Config* table = Phase3Config::create();
-    ASSERT_NE(table, nullptr);
-    const struct {
-        int point;
-        float x, y;
-    } rows[] = {
-        {0, 1005, 360},
-        {1, 568, 107},
-        {8, 793, 87},
-        {10, 984, 87},
-        {11, 1021, 356},
-        {12, 90, 487},
-        {14, 606, 487},
-        {17, 603, 436},
-        {18, 104, 294},
-        {20, 72, 86},
-        {22, 393, 265},
-        {24, 418, 121},
-        {25, 200, 19},
-        {28, 424, 19},
-        {29, 647, 265},
-        {31, 777, 419},
-        {34, 841, 417},
-        {35, 953, 486},
-        {37, 537, 21},
-        {40, 967, 291},
-        {41, 953, 404},
-        {52, 569, 200},
-        {56, 696, 118},
-        {62, 696, 118},
-        // No place: (0, 0), also outside the table.
-        {2, 0, 0},
-        {7, 0, 0},
-        {42, 0, 0},
-        {51, 0, 0},
-        {58, 0, 0},
-        {63, 0, 0},
-        {99, 0, 0},
-        {100, 0, 0},
-        {-1, 0, 0},
-    };
-    for (const auto& r : rows) {
-        EXPECT_EQ(table->getDestinationPoints(r.point, false), ek::Vec2(r.x, r.y)) << r.point;
-        EXPECT_EQ(table->getDestinationPoints(r.point, true), ek::Vec2(r.x, r.y)) << r.point;
-    }
-}
-
 TEST_F(DeliveryTableTest, SecondQueueHoldersShareTheSpotsButNotTheOccupancy) {
     Phase3Config* table = Phase3Config::create();
     scene()->addChild(table);

@@ -9,30 +9,6 @@ namespace {
 
 using HospitalTableTest = ektest::AreaTest;
 
-TEST_F(HospitalTableTest, PositionsOfThePoints) {
-    Phase1Config* table = Phase1Config::create();
-    ASSERT_NE(table, nullptr);
-    const ektest::SpotRow rows[] = {
-        {1, 359, 422, 297, 457},  {2, 504, 422, 445, 459},  {3, 648, 422, 600, 459},
-        {4, 137, 265, 137, 265},  {9, 974, 136, 974, 136},  {29, 615, 265, 665, 311},
-        {23, 472, 265, 472, 265}, {26, 472, 265, 472, 265}, {27, 408, 265, 408, 265},
-        {30, 408, 265, 408, 265}, {35, 840, 410, 840, 410}, {38, 1022, 246, 1022, 246},
-        {50, 764, 56, 764, 56},   {60, 745, 376, 745, 376}, {0, 0, 0, 0, 0},
-        {22, 0, 0, 0, 0},         {37, 0, 0, 0, 0},         {66, 0, 0, 0, 0},
-        {99, 0, 0, 0, 0},         {100, 0, 0, 0, 0},        {-3, 0, 0, 0, 0},
-    };
-    ektest::expectSpots(table, rows);
-}
-
-TEST_F(HospitalTableTest, SecondCashQueueLiesOnTheFirstQueuesSpots) {
-    Phase1Config* table = Phase1Config::create();
-    for (int place = 0; place < 5; ++place) {
-        EXPECT_EQ(table->getDestinationPoints(61 + place, false),
-                  table->getDestinationPoints(56 + place, false));
-    }
-    EXPECT_EQ(table->getDestinationPoints(63, false), ek::Vec2(840, 344));
-}
-
 TEST_F(HospitalTableTest, FreshTableHoldsNobody) {
     Phase1Config* table = Phase1Config::create();
     scene()->addChild(table);

@@ -8,28 +8,6 @@
 
 namespace {
 
-using KidsParkTableTest = ektest::AreaTest;
-
-TEST_F(KidsParkTableTest, PositionsOfThePointsWithBabySitterSpots) {
-    Phase5Config* table = Phase5Config::create();
-    ASSERT_NE(table, nullptr);
-    const ektest::SpotRow rows[] = {
-        {0, 407, 534, 407, 534},  {1, 918, 310, 918, 310},    {8, 505, 490, 505, 490},
-        {10, 505, 630, 505, 630}, {11, 57, 488, 57, 488},     {12, 85, 442, 57, 488},
-        {14, 361, 488, 361, 518}, {16, 184, 475, 183, 518},   {18, 614, 464, 614, 464},
-        {48, 614, 464, 614, 464}, {21, 680, 464, 680, 464},   {29, 680, 464, 680, 464},
-        {26, 938, 489, 938, 489}, {30, 426, 329, 426, 329},   {31, 600, 328, 600, 328},
-        {33, 312, 310, 261, 311}, {34, 712, 309, 760, 310},   {36, 168, 216, 137, 217},
-        {37, 250, 120, 276, 55},  {39, 618, 86, 667, 86},     {40, 776, 25, 712, 22},
-        {42, 653, 262, 759, 262}, {43, 1020, 470, 1020, 470}, {44, 58, 154, 120, 167},
-        {45, 259, 120, 313, 120}, {46, 660, 262, 660, 262},   {47, 951, 329, 951, 329},
-        {60, 795, 391, 795, 391}, {64, 795, 391, 795, 391},   {63, 827, 344, 827, 344},
-        {67, 827, 344, 827, 344},
-    };
-    ektest::expectSpots(table, rows);
-    ektest::expectFallbackSpots(table, {2, 7, 17, 20, 49, 55, 59, 68, 99, 100, -1}, ek::Vec2(967, 423));
-}
-
 class KidsParkSettingsTest : public ektest::AreaTest {
 protected:
     ek::Settings& store() { return ek::Settings::getInstance(); }

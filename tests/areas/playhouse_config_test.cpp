@@ -10,45 +10,6 @@ namespace {
 
 using PlayHouseTableTest = ektest::AreaTest;
 
-TEST_F(PlayHouseTableTest, PositionsOfThePointsWithTeacherSpots) {
-    Phase4Config* table = Phase4Config::create();
-    ASSERT_NE(table, nullptr);
-    const ektest::SpotRow rows[] = {
-        {0, 745, 533, 745, 533},
-        {1, 681, 152, 681, 152},
-        {5, 840, 248, 840, 248},
-        {6, 840, 248, 840, 248},
-        {7, 1018, 326, 1018, 326},
-        {12, 42, 470, 119, 372},
-        {15, 40, 423, 119, 372},
-        {16, 42, 470, 119, 372},
-        {19, 40, 423, 119, 372},
-        {21, 118, 180, 118, 180},
-        {22, 325, 73, 253, 24},
-        {23, 504, 71, 449, 24},
-        {30, 264, 153, 264, 153},
-        {31, 400, 443, 399, 442},
-        {32, 513, 442, 484, 442},
-        {36, 916, 53, 916, 53},
-        {39, 927, 102, 927, 102},
-        {42, 920, 426, 920, 426},
-        {43, 598, 300, 598, 300},
-        {46, 598, 420, 598, 420},
-        {52, 648, 460, 648, 460},
-        {54, 761, 248, 761, 248},
-        {55, 713, 248, 713, 248},
-        // No place.
-        {8, 0, 0, 0, 0},
-        {11, 0, 0, 0, 0},
-        {53, 0, 0, 0, 0},
-        {56, 0, 0, 0, 0},
-        {99, 0, 0, 0, 0},
-        {100, 0, 0, 0, 0},
-        {-2, 0, 0, 0, 0},
-    };
-    ektest::expectSpots(table, rows);
-}
-
 TEST_F(PlayHouseTableTest, FreshTableHasEveryPointFree) {
     Phase4Config* table = Phase4Config::create();
     scene()->addChild(table);

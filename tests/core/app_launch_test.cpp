@@ -21,6 +21,12 @@ class LaunchTest : public AppTest {};
 
 TEST_F(LaunchTest, FirstStartStoresTheFirstLaunchKeys) {
     ASSERT_FALSE(store().hasKey("isLaunchFirstTime"));
+    // Left true by an earlier run: start-up must write them false, not merely leave them unset.
+    store().setBoolForKey("IsMSFirstTime", true);
+    store().setBoolForKey("IsLocalAdsCreated", true);
+    store().setBoolForKey("Ad_Gravity_Bottom", true);
+    store().setFloatForKey("Scale_Ratio", 0.86f);
+    store().flush();
     EXPECT_TRUE(launch());
 
     EXPECT_TRUE(store().getBoolForKey("isLaunchFirstTime"));
@@ -43,8 +49,11 @@ TEST_F(LaunchTest, FirstStartStoresTheFirstLaunchKeys) {
     EXPECT_EQ(store().getIntegerForKey("CurrentLocalAdsCounter"), 0);
     EXPECT_FLOAT_EQ(store().getFloatForKey("Scale_Ratio"), 1.0f);
     EXPECT_TRUE(store().hasKey("IsMSFirstTime"));
+    EXPECT_FALSE(store().getBoolForKey("IsMSFirstTime"));
+    EXPECT_TRUE(store().hasKey("Ad_Gravity_Bottom"));
     EXPECT_FALSE(store().getBoolForKey("Ad_Gravity_Bottom"));
     EXPECT_TRUE(store().hasKey("IsLocalAdsCreated"));
+    EXPECT_FALSE(store().getBoolForKey("IsLocalAdsCreated"));
     EXPECT_EQ(store().getIntegerForKey("SpineResetData"), 1000);
     EXPECT_EQ(store().getIntegerForKey("SpineIndex"), 1);
     // Every area seeded its settings.
