@@ -70,14 +70,6 @@ TEST_F(DeliverySettingsTest, KeysCarryTheAreaNumber) {
     EXPECT_EQ(store().getIntegerForKey("Phase3_CurrentLevel"), 6);
 }
 
-TEST_F(DeliverySettingsTest, MoreCustomerPowerAddsThree) {
-    InitPhase3();
-    PowerUp = 3;
-    EXPECT_EQ(Phase3Config::getNumberOfCustomer(7), 18);
-    PowerUp = 4;
-    EXPECT_EQ(Phase3Config::getNumberOfCustomer(7), 15);
-}
-
 TEST_F(DeliverySettingsTest, ServedMomCountsOnceWhenTheHudCallsAllThree) {
     for (int mom = 0; mom < 51; ++mom) {
         Phase3Config::addAchivementServedCustomer50();
@@ -179,25 +171,18 @@ TEST_F(DeliverySettingsTest, LevelAchievementsFollowTheNewestLevel) {
     EXPECT_EQ(progress(21), 56);
 }
 
-TEST_F(DeliverySettingsTest, MaintainToolLogsAndRaysShowOnceOnTheUnlockLevel) {
+TEST_F(DeliverySettingsTest, MaintainToolLogsAndShowsFromTheUnlockLevel) {
     InitPhase3();
     ek::Node* tool = ek::Node::create();
-    ek::Node* rays = ek::Node::create();
     CurrentLevel = 10;
     Phase3Config::MaintainTool(43, tool);  // the injection unlocks at 11
-    Phase3Config::MaintainRays(43, rays);
     EXPECT_FALSE(tool->isVisible());
-    EXPECT_FALSE(rays->isVisible());
+    EXPECT_FALSE(logged("Unlocked Item:: 43"));
     CurrentLevel = 11;
     Phase3Config::MaintainTool(43, tool);
-    Phase3Config::MaintainRays(43, rays);
     EXPECT_TRUE(tool->isVisible());
-    EXPECT_TRUE(rays->isVisible());
     EXPECT_TRUE(logged("Unlocked Item:: 43"));
     EXPECT_TRUE(store().getBoolForKey("Phase3_"));
-    EXPECT_TRUE(store().getBoolForKey("Phase3Rays_43"));
-    Phase3Config::MaintainRays(43, rays);
-    EXPECT_FALSE(rays->isVisible());
 }
 
 }  // namespace

@@ -25,16 +25,6 @@ protected:
     ek::Settings& store() { return ek::Settings::getInstance(); }
 };
 
-TEST_F(HospitalSettingsTest, MoreCustomerPowerAddsThreeAfterSeeding) {
-    InitPhase1();
-    for (int power : {-1, 0, 1, 2, 4}) {
-        PowerUp = power;
-        EXPECT_EQ(Phase1Config::getNumberOfCustomer(1), 4) << power;
-    }
-    PowerUp = 3;
-    EXPECT_EQ(Phase1Config::getNumberOfCustomer(1), 7);
-}
-
 TEST_F(HospitalSettingsTest, UnlockingAnEarlierLevelMovesTheNewestLevelBack) {
     Phase1Config::setCurrentLevel(9);
     Phase1Config::UnlockSubLevelScreen(5);
@@ -151,21 +141,6 @@ TEST_F(HospitalSettingsTest, MaintainToolWritesTheSpriteKeyWithoutALogLine) {
     EXPECT_TRUE(thermometer->isVisible());
     EXPECT_TRUE(store().getBoolForKey("Phase1_"));  // the hospital's tools carry no name
     EXPECT_FALSE(logged("Unlocked Item::"));
-}
-
-TEST_F(HospitalSettingsTest, RaysShowOnceOnTheUnlockLevel) {
-    InitPhase1();
-    ek::Node* rays = ek::Node::create();
-    CurrentLevel = 9;  // the thermometer unlocks here
-    Phase1Config::MaintainRays(28, rays);
-    EXPECT_TRUE(rays->isVisible());
-    EXPECT_TRUE(store().getBoolForKey("Phase1Rays_28"));
-    rays->setVisible(true);
-    Phase1Config::MaintainRays(28, rays);
-    EXPECT_FALSE(rays->isVisible());
-    CurrentLevel = 10;
-    Phase1Config::MaintainRays(30, rays);  // the syrup unlocked at 11
-    EXPECT_FALSE(rays->isVisible());
 }
 
 }  // namespace

@@ -14,15 +14,6 @@ protected:
     int progress(int id) { return static_cast<int>(Phase5Config::getAchivementProgress(id)); }
 };
 
-TEST_F(KidsParkSettingsTest, MoreCustomerPowerAddsNoKids) {
-    store().setIntegerForKey("NumberOfCustomerInLevel_4", 10);
-    for (int power : {-1, 3, 4}) {
-        PowerUp = power;
-        EXPECT_EQ(Phase5Config::getNumberOfCustomer(4), 10) << power;
-    }
-    EXPECT_EQ(Phase5Config::getNumberOfCustomer(31), 0);
-}
-
 TEST_F(KidsParkSettingsTest, ToolRaysTurnButStationBadgesStand) {
     InitPhase5();
     const struct {

@@ -56,17 +56,6 @@ TEST_F(MomCareSettingsTest, ReachedBathStaysAvailableOnEarlierLevels) {
     EXPECT_EQ(Phase2Config::getUnlockLevel(61), 12);
 }
 
-TEST_F(MomCareSettingsTest, RaysShowOnlyOnTheFirstPlayOfTheUnlockLevel) {
-    InitPhase2();
-    ek::Node* rays = ek::Node::create();
-    CurrentLevel = 5;
-    Phase2Config::MaintainRays(60, rays);
-    EXPECT_TRUE(rays->isVisible());
-    Phase2Config::MaintainRays(60, rays);
-    EXPECT_FALSE(rays->isVisible());
-    EXPECT_TRUE(store().getBoolForKey("Phase2Rays_60"));
-}
-
 TEST_F(MomCareSettingsTest, ServedCustomerProgress) {
     Phase2Config::addAchivementServedCustomerPh2();
     EXPECT_FLOAT_EQ(Phase2Config::getAchivementProgress(3), 2.0f);

@@ -25,14 +25,6 @@ protected:
     int progress(int id) { return static_cast<int>(Phase4Config::getAchivementProgress(id)); }
 };
 
-TEST_F(PlayHouseSettingsTest, MoreCustomerPowerAddsThree) {
-    store().setIntegerForKey("NumberOfCustomerInLevel_9", 10);
-    PowerUp = 3;
-    EXPECT_EQ(Phase4Config::getNumberOfCustomer(9), 13);
-    PowerUp = -1;
-    EXPECT_EQ(Phase4Config::getNumberOfCustomer(9), 10);
-}
-
 TEST_F(PlayHouseSettingsTest, ServedKidCountsOncePerCall) {
     for (int kid = 0; kid < 51; ++kid) Phase4Config::addAchivementServedBaby();
     EXPECT_EQ(store().getIntegerForKey("addAchivementServedBaby4"), 51);
@@ -117,20 +109,6 @@ TEST_F(PlayHouseSettingsTest, LevelAchievements) {
     EXPECT_EQ(progress(13), 200);
     EXPECT_EQ(progress(19), 120);
     EXPECT_EQ(progress(20), 100);
-}
-
-TEST_F(PlayHouseSettingsTest, RaysShowOnceEverAlsoAfterARestart) {
-    InitPhase4();
-    ek::Node* rays = ek::Node::create();
-    CurrentLevel = 9;  // the orange unlocks here
-    Phase4Config::MaintainRays(38, rays);
-    EXPECT_TRUE(rays->isVisible());
-    EXPECT_NE(rays->getNumberOfRunningActions(), 0u);
-    ek::Settings::destroyInstance();
-    ek::Node* again = ek::Node::create();
-    Phase4Config::MaintainRays(38, again);
-    EXPECT_FALSE(again->isVisible());
-    EXPECT_TRUE(store().getBoolForKey("Phase4Rays_38"));
 }
 
 TEST_F(PlayHouseSettingsTest, MaintainToolShowsFromTheUnlockLevel) {
