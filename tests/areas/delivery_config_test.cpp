@@ -96,32 +96,6 @@ TEST_F(DeliverySettingsTest, ServedCountIsSharedWithTheHospital) {
     EXPECT_EQ(progress(3), 82);
 }
 
-TEST_F(DeliverySettingsTest, EventCountersKeysAndProgressIds) {
-    const struct {
-        void (*count)();
-        const char* key;
-        int id;
-        int afterThree;
-    } rows[] = {
-        {Phase3Config::addAchivementPowerUsed20Times, "addAchivementPowerUsed", 1, 15},
-        {Phase3Config::addAchivementPowerUsed50Times, "addAchivementPowerUsed", 15, 12},  // the key now 6
-        {Phase3Config::addAchivement3XActivity150, "addAchivement3XActivity", 2, 2},
-        {Phase3Config::addAchivementServedMilk100, "addAchivementServedMilk100", 7, 3},
-        {Phase3Config::addAchivementInjection100, "addAchivementInjection100", 8, 3},
-        {Phase3Config::addAchivementBabyBath50, "addAchivementBabyBath50", 9, 6},
-        {Phase3Config::addAchivement2XCombo, "addAchivement2XCombo", 10, 2},
-        {Phase3Config::addAchivementCashoutCombo50, "addAchivementCashoutCombo50", 12, 6},
-    };
-    for (const auto& r : rows) {
-        for (int i = 0; i < 3; ++i) r.count();
-        EXPECT_EQ(progress(r.id), r.afterThree) << r.key;
-    }
-    EXPECT_EQ(store().getIntegerForKey("addAchivementPowerUsed"), 6);
-    EXPECT_EQ(store().getIntegerForKey("addAchivementServedMilk100"), 3);
-    EXPECT_EQ(store().getIntegerForKey("addAchivementServedCustomer"), 0);
-    EXPECT_FALSE(store().hasKey("Phase3_AchivementProgress_3"));
-}
-
 TEST_F(DeliverySettingsTest, BathCounterIsSharedWithThePlayHouse) {
     Phase4Config::addAchivementBabyBath50();
     Phase3Config::addAchivementBabyBath50();

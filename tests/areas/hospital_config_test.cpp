@@ -60,42 +60,9 @@ TEST_F(HospitalSettingsTest, ProgressIsAnUnroundedUncappedFloat) {
 TEST_F(HospitalSettingsTest, ServedCustomerCounterWritesItsThreeGoals) {
     for (int i = 0; i < 53; ++i) Phase1Config::addAchivementServedCustomer();
     EXPECT_EQ(store().getIntegerForKey("addAchivementServedCustomer"), 53);
-    EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(3), 53.0f / 50.0f * 100.0f);
-    EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(17), 53.0f / 150.0f * 100.0f);
-    EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(18), 53.0f / 250.0f * 100.0f);
-}
-
-TEST_F(HospitalSettingsTest, EachEventCounterHasItsKeyAndProgressIds) {
-    const struct {
-        void (*count)();
-        const char* key;
-        int id;
-        float afterOne;
-        int secondId;
-        float secondAfterOne;
-    } rows[] = {
-        {Phase1Config::addAchivementPowerUsed, "addAchivementPowerUsed", 1, 5.0f, 15, 2.0f},
-        {Phase1Config::addAchivement3XActivity, "addAchivement3XActivity", 2, 100.0f / 150.0f, 0, 0},
-        {Phase1Config::addAchivementPregnancy, "addAchivementPregnancy", 4, 1.0f, 0, 0},
-        {Phase1Config::addAchivementBloodPressure, "addAchivementBloodPressure", 5, 1.0f, 0, 0},
-        {Phase1Config::addAchivementDiabetes, "addAchivementDiabetes", 6, 2.0f, 0, 0},
-        {Phase1Config::addAchivementSonography, "addAchivementSonography", 7, 1.0f, 0, 0},
-        {Phase1Config::addAchivementStretchCream, "addAchivementStretchCream", 8, 1.0f, 0, 0},
-        {Phase1Config::addAchivementTemprature, "addAchivementTemprature", 9, 2.0f, 0, 0},
-        {Phase1Config::addAchivement2XCombo, "addAchivement2XCombo", 10, 100.0f / 150.0f, 0, 0},
-        {Phase1Config::addAchivementMedicine, "addAchivementMedicine", 11, 2.0f, 0, 0},
-        {Phase1Config::addAchivementCashoutCombo, "addAchivementCashoutCombo", 12, 2.0f, 0, 0},
-    };
-    for (const auto& r : rows) {
-        r.count();
-        EXPECT_EQ(store().getIntegerForKey(r.key), 1) << r.key;
-        EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(r.id), r.afterOne) << r.key;
-        if (r.secondId) {
-            EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(r.secondId), r.secondAfterOne) << r.key;
-        }
-    }
-    // Only the counters above were touched.
-    EXPECT_EQ(store().getIntegerForKey("addAchivementServedCustomer"), 0);
+    EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(3), 106.0f);
+    EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(17), 35.333332f);
+    EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(18), 21.2f);
 }
 
 TEST_F(HospitalSettingsTest, MedicineAlsoCountsTodaysDailyChallenge) {

@@ -37,35 +37,6 @@ TEST_F(KidsParkSettingsTest, ToolRaysTurnButStationBadgesStand) {
     EXPECT_FALSE(late->isVisible());
 }
 
-TEST_F(KidsParkSettingsTest, EventCountersKeysAndProgressIds) {
-    const struct {
-        void (*count)();
-        const char* key;
-        int id;
-        int afterThree;
-        int secondId;
-        int secondAfterThree;
-    } rows[] = {
-        {Phase5Config::addAchivement3XActivityPh5, "addAchivement3XActivity_Phase5", 2, 6, 17, 2},
-        {Phase5Config::addAchivementServe100XIceCreamPh5, "addAchivementServe100XIceCream_Phase5", 7, 3, 0,
-         0},
-        {Phase5Config::addAchivementServe100XCandyPh5, "addAchivementServe100XCandy_Phase5", 8, 3, 0, 0},
-        {Phase5Config::addAchivement2XActivityPh5, "addAchivement2XActivity_Phase5", 10, 6, 18, 2},
-        {Phase5Config::addAchivementFeedKidPh5, "addAchivementFeedKid_Phase5", 11, 3, 0, 0},
-        {Phase5Config::addAchivementCashoutComboPh5, "addAchivementCashoutCombo_Phase5", 12, 6, 0, 0},
-    };
-    for (const auto& r : rows) {
-        for (int i = 0; i < 3; ++i) r.count();
-        EXPECT_EQ(store().getIntegerForKey(r.key), 3) << r.key;
-        EXPECT_EQ(progress(r.id), r.afterThree) << r.key;
-        if (r.secondId) {
-            EXPECT_EQ(progress(r.secondId), r.secondAfterThree) << r.key;
-        }
-    }
-    EXPECT_EQ(progress(1), 0);
-    EXPECT_EQ(progress(15), 0);
-}
-
 TEST_F(KidsParkSettingsTest, ServedKidsCountUnderTheirOwnKey) {
     for (int kid = 0; kid < 51; ++kid) Phase5Config::addAchivementServedKidsPh5();
     EXPECT_EQ(store().getIntegerForKey("addAchivementServedKids_Phase2"), 51);

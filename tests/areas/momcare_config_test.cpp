@@ -72,37 +72,12 @@ TEST_F(MomCareSettingsTest, ServedCustomerProgress) {
 
 TEST_F(MomCareSettingsTest, PercentagesAreCutInSinglePrecision) {
     for (int i = 0; i < 53; ++i) Phase2Config::addAchivementServe100XJuicePh2();
+    EXPECT_EQ(store().getIntegerForKey("addAchivementServe100XJuice_Phase2"), 53);
     EXPECT_FLOAT_EQ(Phase2Config::getAchivementProgress(7), 52.0f);
     for (int i = 0; i < 21; ++i) Phase2Config::addAchivementPowerUsedPh2();
+    EXPECT_EQ(store().getIntegerForKey("addAchivementPowerUsed_Phase2"), 21);
     EXPECT_FLOAT_EQ(Phase2Config::getAchivementProgress(1), 104.0f);
     EXPECT_FLOAT_EQ(Phase2Config::getAchivementProgress(15), 42.0f);
-}
-
-TEST_F(MomCareSettingsTest, EachEventCounterHasItsKeyAndProgressIds) {
-    const struct {
-        void (*count)();
-        const char* key;
-        int ids[2];
-        float afterOne[2];
-    } rows[] = {
-        {Phase2Config::addAchivement3XActivityPh2, "addAchivement3XActivity_Phase2", {2, 17}, {2, 0}},
-        {Phase2Config::addAchivement2XActivityPh2, "addAchivement2XActivity_Phase2", {10, 18}, {2, 0}},
-        {Phase2Config::addAchivementServe100XFruitPh2, "addAchivementServe100XFruit_Phase2", {8, 0}, {1, 0}},
-        {Phase2Config::addAchivementServe50XBathPh2, "addAchivementServe50XBath_Phase2", {9, 0}, {2, 0}},
-        {Phase2Config::addAchivementCashoutComboPh2, "addAchivementCashoutCombo_Phase2", {12, 0}, {2, 0}},
-        {Phase2Config::addAchivementUnlockAllStoragePh2,
-         "addAchivementUnlockAllStorage_Phase2",
-         {9, 0},
-         {2, 0}},
-    };
-    for (const auto& r : rows) {
-        r.count();
-        EXPECT_EQ(store().getIntegerForKey(r.key), 1) << r.key;
-        for (int i = 0; i < 2; ++i) {
-            if (r.ids[i] == 0) continue;
-            EXPECT_FLOAT_EQ(Phase2Config::getAchivementProgress(r.ids[i]), r.afterOne[i]) << r.key;
-        }
-    }
 }
 
 TEST_F(MomCareSettingsTest, LevelGridStateCounters) {

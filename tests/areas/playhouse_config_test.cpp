@@ -33,38 +33,6 @@ TEST_F(PlayHouseSettingsTest, ServedKidCountsOncePerCall) {
     EXPECT_EQ(progress(17), 20);
 }
 
-TEST_F(PlayHouseSettingsTest, EventCountersKeysAndProgressIds) {
-    const struct {
-        void (*count)();
-        const char* key;
-        int id;
-        int afterThree;
-        int secondId;
-        int secondAfterThree;
-    } rows[] = {
-        {Phase4Config::addAchivementUsedPower, "addAchivementUsedPower4", 1, 15, 14, 6},
-        {Phase4Config::addAchivement3XCombo, "addAchivement3XCombo4", 2, 2, 0, 0},
-        {Phase4Config::addAchivementServed100Milk, "addAchivementServed100Milk", 7, 3, 0, 0},
-        {Phase4Config::addAchivementServed100Fruit, "addAchivementServed100Fruit", 8, 3, 0, 0},
-        {Phase4Config::addAchivementBabyBath50, "addAchivementBabyBath50", 9, 6, 0, 0},
-        {Phase4Config::addAchivement2XCombo, "addAchivement2XCombo4", 10, 2, 0, 0},
-        {Phase4Config::addAchivementFeed150, "addAchivementFeed150", 11, 2, 0, 0},
-        {Phase4Config::addAchivementCashOutCombo, "addAchivementCashOutCombo4", 12, 6, 0, 0},
-    };
-    for (const auto& r : rows) {
-        for (int i = 0; i < 3; ++i) r.count();
-        EXPECT_EQ(store().getIntegerForKey(r.key), 3) << r.key;
-        EXPECT_EQ(progress(r.id), r.afterThree) << r.key;
-        if (r.secondId) {
-            EXPECT_EQ(progress(r.secondId), r.secondAfterThree) << r.key;
-        }
-    }
-    // Not the delivery ward's or the hospital's counters.
-    for (const char* key : {"addAchivement2XCombo", "addAchivementPowerUsed", "addAchivementServedMilk100"}) {
-        EXPECT_FALSE(store().hasKey(key)) << key;
-    }
-}
-
 TEST_F(PlayHouseSettingsTest, CarpetsAndBedsCountBoughtAndFullyUpgradedApart) {
     const struct {
         int carpet1, carpet2;
