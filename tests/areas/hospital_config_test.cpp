@@ -85,7 +85,7 @@ TEST_F(HospitalSettingsTest, ChairAchievementsCountTheTreatmentChairs) {
     Phase1Config::setUpgradeStatus(4, 3);  // a bed does not count
     Phase1Config::addAchivementUnlockAllChairs();
     EXPECT_EQ(store().getIntegerForKey("addAchivementUnlockAllChairs"), 1);
-    EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(14), 100.0f / 3.0f);
+    EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(14), 33.333332f);
 
     Phase1Config::setUpgradeStatus(2, 3);
     Phase1Config::setUpgradeStatus(3, 2);
@@ -93,7 +93,7 @@ TEST_F(HospitalSettingsTest, ChairAchievementsCountTheTreatmentChairs) {
     Phase1Config::addAchivementFullyUpgradeAllChairs();
     EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(14), 100.0f);
     EXPECT_EQ(store().getIntegerForKey("addAchivementFullyUpgradeAllChairs"), 1);
-    EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(16), 100.0f / 3.0f);
+    EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(16), 33.333332f);
 }
 
 TEST_F(HospitalSettingsTest, MaintainToolWritesTheSpriteKeyWithoutALogLine) {

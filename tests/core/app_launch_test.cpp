@@ -94,7 +94,8 @@ TEST_F(LaunchTest, LaunchSetsTheGlobalsAndObjectsKeptForTheRun) {
 
     ASSERT_NE(scene(), nullptr);
     EXPECT_NE(scene()->getChildByName("SplashScreen"), nullptr);
-    EXPECT_TRUE(logged("promotion list request: " + appconfig::promotionListUrl()));
+    EXPECT_TRUE(logged(std::string("promotion list request: ") + appconfig::PromotionHost +
+                       "/api/get-sub-app-details/" + appconfig::ApplicationId + "/?format=json"));
 }
 
 TEST_F(LaunchTest, SplashSceneGetsOneHouseAdLayerAfterAThirdOfASecondWhenHouseAdsAreOn) {
