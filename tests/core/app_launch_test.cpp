@@ -138,6 +138,12 @@ TEST_F(LaunchTest, SecondStartOnTheSameDayWritesNoFirstLaunchOrDailyKeysAgain) {
                           store().getIntegerForKey("DailyChallenge2")};
     store().setBoolForKey(ek::formatString("IsDailyChallengeDone_2_%d", drawn[0]), true);
     const std::size_t drawsBefore = linesContaining("DailyChallengeSet = ");
+    // Set during the first run; every start writes them back.
+    store().setBoolForKey("IsMSFirstTime", true);
+    store().setBoolForKey("IsLocalAdsCreated", true);
+    store().setBoolForKey("Ad_Gravity_Bottom", true);
+    store().setFloatForKey("Scale_Ratio", 0.86f);
+    store().setIntegerForKey("LevelForReplay", 12);
 
     launch();
     EXPECT_EQ(store().getIntegerForKey("CurrentDayCount"), 4);
@@ -150,6 +156,11 @@ TEST_F(LaunchTest, SecondStartOnTheSameDayWritesNoFirstLaunchOrDailyKeysAgain) {
         EXPECT_EQ(store().getIntegerForKey(ek::formatString("DailyChallenge%d", k)), drawn[k]);
     EXPECT_TRUE(store().getBoolForKey(ek::formatString("IsDailyChallengeDone_2_%d", drawn[0])));
     // Written at every start all the same.
+    EXPECT_FALSE(store().getBoolForKey("IsMSFirstTime"));
+    EXPECT_FALSE(store().getBoolForKey("IsLocalAdsCreated"));
+    EXPECT_FALSE(store().getBoolForKey("Ad_Gravity_Bottom"));
+    EXPECT_FLOAT_EQ(store().getFloatForKey("Scale_Ratio"), 1.0f);
+    EXPECT_EQ(store().getIntegerForKey("LevelForReplay"), -1);
     EXPECT_EQ(AssetPackNameList.size(), 1u);
     EXPECT_EQ(LeaderboardId.size(), 5u);
 }
