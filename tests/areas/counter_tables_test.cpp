@@ -128,4 +128,68 @@ TEST_F(CounterTablesTest, EveryEventCounterOfEveryArea) {
     }
 }
 
+// The newest-level achievements of every area, at a few newest levels.
+TEST_F(CounterTablesTest, NewestLevelAchievementsOfEveryArea) {
+    const struct {
+        int area;
+        void (*setNewestLevel)(int);
+        void (*count[4])();
+    } areas[] = {
+        {1, Phase1Config::setCurrentLevel, {Phase1Config::addAchivementComplete15Levels}},
+        {2,
+         Phase2Config::setCurrentLevel,
+         {Phase2Config::addAchivementReachToLevelPh2, Phase2Config::addAchivementWithoutLosingCustomerPh2}},
+        {3,
+         Phase3Config::setCurrentLevel,
+         {Phase3Config::addAchivementComplete15Levels, Phase3Config::addAchivementReachedLevel10,
+          Phase3Config::addAchivementReachedLevel25, Phase3Config::addAchivementUnlockAllLevel}},
+        {4,
+         Phase4Config::setCurrentLevel,
+         {Phase4Config::addAchivementReachedLevel15, Phase4Config::addAchivementReachedLevel10,
+          Phase4Config::addAchivementReachedLevel25, Phase4Config::addAchivementReachedLevel30}},
+        {5,
+         Phase5Config::setCurrentLevel,
+         {Phase5Config::addAchivementReachToLevelPh5, Phase5Config::addAchivementWithoutLosingKidsPh5}},
+    };
+    // Area, progress id, then its value at newest levels 1, 7, 12 and 30.
+    const struct {
+        int area, id;
+        float percent[4];
+    } rows[] = {
+        {1, 13, {6.6666665f, 46.666668f, 80, 200}},
+        {1, 19, {10, 70, 120, 300}},
+        {1, 20, {4, 28, 48, 120}},
+        {1, 21, {3.3333335f, 23.333334f, 40, 100}},
+        {2, 13, {6, 46, 80, 200}},
+        {2, 21, {10, 70, 120, 300}},
+        {2, 22, {4, 28, 48, 120}},
+        {2, 23, {3, 23, 40, 100}},
+        {3, 13, {6, 46, 80, 200}},
+        {3, 19, {10, 70, 120, 300}},
+        {3, 20, {4, 28, 48, 120}},
+        {3, 21, {3, 23, 40, 100}},
+        {4, 13, {6, 46, 80, 200}},
+        {4, 18, {10, 70, 120, 300}},
+        {4, 19, {4, 28, 48, 120}},
+        {4, 20, {3, 23, 40, 100}},
+        {5, 13, {6, 46, 80, 200}},
+        {5, 21, {10, 70, 120, 300}},
+        {5, 22, {4, 28, 48, 120}},
+        {5, 23, {3, 23, 40, 100}},
+    };
+    const int newest[4] = {1, 7, 12, 30};
+    for (int i = 0; i < 4; ++i) {
+        for (const auto& area : areas) {
+            area.setNewestLevel(newest[i]);
+            for (auto count : area.count) {
+                if (count) count();
+            }
+        }
+        for (const auto& r : rows) {
+            EXPECT_NEAR(kProgress[r.area - 1](r.id), r.percent[i], 1e-4)
+                << "area " << r.area << " progress " << r.id << " at newest level " << newest[i];
+        }
+    }
+}
+
 }  // namespace

@@ -133,18 +133,6 @@ TEST_F(DeliverySettingsTest, FullyUpgradedChairsNeedTheLastStep) {
     EXPECT_FALSE(store().hasKey("addAchivementFullyUpgradeAllChairs"));
 }
 
-TEST_F(DeliverySettingsTest, LevelAchievementsFollowTheNewestLevel) {
-    Phase3Config::setCurrentLevel(17);
-    Phase3Config::addAchivementComplete15Levels();
-    Phase3Config::addAchivementReachedLevel10();
-    Phase3Config::addAchivementReachedLevel25();
-    Phase3Config::addAchivementUnlockAllLevel();
-    EXPECT_EQ(progress(13), 113);
-    EXPECT_EQ(progress(19), 170);
-    EXPECT_EQ(progress(20), 68);
-    EXPECT_EQ(progress(21), 56);
-}
-
 TEST_F(DeliverySettingsTest, MaintainToolLogsAndShowsFromTheUnlockLevel) {
     InitPhase3();
     ek::Node* tool = ek::Node::create();

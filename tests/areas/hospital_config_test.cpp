@@ -71,15 +71,6 @@ TEST_F(HospitalSettingsTest, MedicineAlsoCountsTodaysDailyChallenge) {
     EXPECT_EQ(store().getIntegerForKey("Classic Challenge15"), 2);
 }
 
-TEST_F(HospitalSettingsTest, LevelAchievementsFollowTheNewestLevel) {
-    Phase1Config::setCurrentLevel(12);
-    Phase1Config::addAchivementComplete15Levels();
-    EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(13), 80.0f);
-    EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(19), 120.0f);
-    EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(20), 48.0f);
-    EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(21), 40.0f);
-}
-
 TEST_F(HospitalSettingsTest, ChairAchievementsCountTheTreatmentChairs) {
     InitPhase1();                          // chair 1 bought, chairs 2 and 3 not
     Phase1Config::setUpgradeStatus(4, 3);  // a bed does not count

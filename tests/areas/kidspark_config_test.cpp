@@ -98,14 +98,4 @@ TEST_F(KidsParkSettingsTest, ToolsClimbAndWaterTubFollowTheNewestLevel) {
     EXPECT_EQ(store().getIntegerForKey("addAchivementUnlockWaterTub_Phase5"), 1);
 }
 
-TEST_F(KidsParkSettingsTest, LevelAchievementsAtTheLastLevel) {
-    Phase5Config::setCurrentLevel(30);
-    Phase5Config::addAchivementReachToLevelPh5();
-    Phase5Config::addAchivementWithoutLosingKidsPh5();
-    EXPECT_EQ(progress(21), 300);
-    EXPECT_EQ(progress(22), 120);
-    EXPECT_EQ(progress(23), 100);
-    EXPECT_EQ(progress(13), 200);
-}
-
 }  // namespace

@@ -67,18 +67,6 @@ TEST_F(PlayHouseSettingsTest, ToysCountThoseUnlockedAtTheNewestLevel) {
     EXPECT_EQ(progress(5), 100);
 }
 
-TEST_F(PlayHouseSettingsTest, LevelAchievements) {
-    Phase4Config::setCurrentLevel(30);
-    Phase4Config::addAchivementReachedLevel10();
-    Phase4Config::addAchivementReachedLevel15();
-    Phase4Config::addAchivementReachedLevel25();
-    Phase4Config::addAchivementReachedLevel30();
-    EXPECT_EQ(progress(18), 300);
-    EXPECT_EQ(progress(13), 200);
-    EXPECT_EQ(progress(19), 120);
-    EXPECT_EQ(progress(20), 100);
-}
-
 TEST_F(PlayHouseSettingsTest, MaintainToolShowsFromTheUnlockLevel) {
     InitPhase4();
     ek::Node* tool = ek::Node::create();
