@@ -525,4 +525,47 @@ TEST_F(AreaSeedingTablesTest, RaysShowOnTheFirstPlayOfTheUnlockLevelOnlyInEveryA
     }
 }
 
+TEST_F(AreaSeedingTablesTest, LaterStartsKeepWhatPlayChangedAndRewriteOnlyTwoAreasTargets) {
+    seedEveryArea();
+    // Area, a bought upgrade type, an item whose unlock level the play house's shop may rewrite.
+    const struct {
+        int area, type, item;
+    } areas[] = {{1, 2, 28}, {2, 10, 61}, {3, 14, 43}, {4, 23, 23}, {5, 39, 16}};
+    for (const auto& a : areas) {
+        store().setIntegerForKey(key("Phase%d_CurrentLevel", a.area), 9);
+        store().setBoolForKey(key("Phase%d_LevelLocked_%d", a.area, 9), true);
+        store().setIntegerForKey(key("Phase%d_NoofHeart_Level_%d", a.area, 3), 2);
+        store().setIntegerForKey(key("Phase%d_Type%d", a.area, a.type), 3);
+        store().setIntegerForKey(key("Phase%d_UnlockAt_Tool_%d", a.area, a.item), 2);
+        store().setIntegerForKey(key("Phase%d_TargetCoins_%d", a.area, 5), 1);
+    }
+    store().setIntegerForKey("NumberOfCustomerInLevel_1", 9);
+    store().flush();
+
+    for (int start = 2; start <= 3; ++start) {
+        seedEveryArea();
+        for (const auto& a : areas) {
+            const std::string where = "start " + std::to_string(start) + " area " + std::to_string(a.area);
+            EXPECT_EQ(store().getIntegerForKey(key("Phase%d_CurrentLevel", a.area)), 9) << where;
+            EXPECT_TRUE(store().getBoolForKey(key("Phase%d_LevelLocked_%d", a.area, 9))) << where;
+            EXPECT_EQ(store().getIntegerForKey(key("Phase%d_NoofHeart_Level_%d", a.area, 3)), 2) << where;
+            EXPECT_EQ(store().getIntegerForKey(key("Phase%d_Type%d", a.area, a.type)), 3) << where;
+            EXPECT_EQ(store().getIntegerForKey(key("Phase%d_UnlockAt_Tool_%d", a.area, a.item)), 2) << where;
+        }
+        // Only the hospital and the delivery ward rewrite their targets at every start.
+        EXPECT_EQ(Phase1Config::getTargetAtLevel(5), 144);
+        EXPECT_EQ(Phase2Config::getTargetAtLevel(5), 1);
+        EXPECT_EQ(Phase3Config::getTargetAtLevel(5), 216);
+        EXPECT_EQ(Phase4Config::getTargetAtLevel(5), 1);
+        EXPECT_EQ(Phase5Config::getTargetAtLevel(5), 1);
+        // No start writes the customers again; the rewritten targets follow the stored count.
+        EXPECT_EQ(store().getIntegerForKey("NumberOfCustomerInLevel_1"), 9);
+        EXPECT_EQ(Phase1Config::getTargetAtLevel(1), 54);
+        EXPECT_EQ(Phase2Config::getTargetAtLevel(1), 20);
+        EXPECT_EQ(Phase3Config::getTargetAtLevel(1), 117);
+        EXPECT_EQ(Phase4Config::getTargetAtLevel(1), 60);
+        EXPECT_EQ(Phase5Config::getTargetAtLevel(1), 24);
+    }
+}
+
 }  // namespace

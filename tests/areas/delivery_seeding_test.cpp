@@ -25,26 +25,6 @@ TEST_F(DeliverySeedingTest, FirstStartWritesTheTablesWithFirstSessionTargets) {
     EXPECT_EQ(Phase3Config::getTargetAtLevel(30), 1716);
 }
 
-TEST_F(DeliverySeedingTest, LaterStartsRewriteOnlyTheTargets) {
-    InitPhase3();
-    Phase3Config::setUpgradeStatus(14, 2);
-    Phase3Config::UnlockSubLevelScreen(9);
-    Phase3Config::setNumberOfHeartAtLevel(3, 2);
-    Phase3Config::setUnlockLevel(43, 2);
-    Phase3Config::setTargetAtLevel(5, 1);
-
-    InitPhase3();
-    EXPECT_EQ(Phase3Config::getTargetAtLevel(5), 216);
-    EXPECT_EQ(Phase3Config::getUpgradeStatus(14), 2);
-    EXPECT_EQ(Phase3Config::getCurrentLevel(), 9);
-    EXPECT_EQ(Phase3Config::getNumberOfHeartAtLevel(3), 2);
-    EXPECT_EQ(Phase3Config::getUnlockLevel(43), 2);
-
-    InitPhase3();
-    EXPECT_EQ(Phase3Config::getTargetAtLevel(1), 52);
-    EXPECT_EQ(Phase3Config::getTargetAtLevel(30), 1508);
-}
-
 TEST_F(DeliverySeedingTest, EveryStartTargetsFollowTheStoredCounts) {
     InitPhase3();
     store().setIntegerForKey("NumberOfCustomerInLevel_21", 10);

@@ -26,12 +26,10 @@ TEST_F(HospitalSeedingTest, FirstStartWritesBalancesCountsAndFirstSessionTargets
     EXPECT_EQ(Phase1Config::getTargetAtLevel(30), 1248);
 }
 
-TEST_F(HospitalSeedingTest, LaterStartsRewriteOnlyTheTargets) {
+TEST_F(HospitalSeedingTest, LaterStartsKeepTheSpentBalancesAndGiveNoSecondGift) {
     InitPhase1();
     addTotalCoins(-700);
     addTotalToys(-95);
-    Phase1Config::setUpgradeStatus(2, 3);
-    Phase1Config::UnlockSubLevelScreen(12);
     addPower(3, 1);
 
     InitPhase1();
@@ -39,13 +37,9 @@ TEST_F(HospitalSeedingTest, LaterStartsRewriteOnlyTheTargets) {
     EXPECT_EQ(Phase1Config::getTargetAtLevel(30), 884);
     EXPECT_EQ(getTotalCoins(), 300);
     EXPECT_EQ(getTotalToys(), 5);
-    EXPECT_EQ(Phase1Config::getUpgradeStatus(2), 3);
-    EXPECT_EQ(Phase1Config::getCurrentLevel(), 12);
+    EXPECT_EQ(getTotalDiamond(), 800);
     EXPECT_EQ(getNumberOfPowerAvailable(3, 1), 1);
     EXPECT_EQ(getNumberOfPowerAvailable(3, 0), 1);  // the gift is not given twice
-
-    InitPhase1();
-    EXPECT_EQ(Phase1Config::getTargetAtLevel(8), 238);
 }
 
 TEST_F(HospitalSeedingTest, TargetsFollowTheStoredCountsAtEveryStart) {

@@ -30,19 +30,6 @@ TEST_F(KidsParkSeedingTest, FirstRunWritesTheTables) {
     EXPECT_EQ(Phase5Config::getTargetAtLevel(30), 338);
 }
 
-TEST_F(KidsParkSeedingTest, LaterLaunchesLeaveEveryKeyAlone) {
-    InitPhase5();
-    Phase5Config::setUpgradeStatus(39, 2);
-    Phase5Config::setTargetAtLevel(9, 1);
-    Phase5Config::setUnlockLevel(16, 3);
-    Phase5Config::UnlockSubLevelScreen(6);
-    InitPhase5();
-    EXPECT_EQ(Phase5Config::getUpgradeStatus(39), 2);
-    EXPECT_EQ(Phase5Config::getTargetAtLevel(9), 1);
-    EXPECT_EQ(Phase5Config::getUnlockLevel(16), 3);
-    EXPECT_EQ(Phase5Config::getCurrentLevel(), 6);
-}
-
 TEST_F(KidsParkSeedingTest, RunCutOffBeforeTheTargetsSeedsAgainInFull) {
     // A first run stopped right after the customers: the flag must not be set yet, or the targets
     // and upgrades would stay missing for good.

@@ -35,17 +35,6 @@ TEST_F(MomCareSeedingTest, FirstRunWritesTheTables) {
     EXPECT_TRUE(logged("29=367"));
 }
 
-TEST_F(MomCareSeedingTest, LaterRunsChangeNothing) {
-    InitPhase2();
-    Phase2Config::setCurrentLevel(12);
-    Phase2Config::setTargetAtLevel(3, 1);
-    Phase2Config::setUpgradeStatus(10, 2);
-    InitPhase2();
-    EXPECT_EQ(Phase2Config::getCurrentLevel(), 12);
-    EXPECT_EQ(Phase2Config::getTargetAtLevel(3), 1);
-    EXPECT_EQ(Phase2Config::getUpgradeStatus(10), 2);
-}
-
 TEST_F(MomCareSeedingTest, FlagIsNotSetWhileTheTargetsAreWritten) {
     std::vector<bool> flagAtTarget;
     const ek::LogSink previous = ek::setLogSink([&](const std::string&, const std::string& line) {

@@ -24,21 +24,6 @@ TEST_F(PlayHouseSeedingTest, FirstRunWritesTheTables) {
     EXPECT_EQ(Phase4Config::getTargetAtLevel(30), 2340);
 }
 
-TEST_F(PlayHouseSeedingTest, LaterRunsWriteNothing) {
-    InitPhase4();
-    Phase4Config::setTargetAtLevel(1, 7);
-    Phase4Config::setUpgradeStatus(23, 2);
-    Phase4Config::setUnlockLevel(23, 1);
-    Phase4Config::UnlockSubLevelScreen(4);
-    store().setIntegerForKey("NumberOfCustomerInLevel_1", 9);
-    InitPhase4();
-    EXPECT_EQ(Phase4Config::getTargetAtLevel(1), 7);
-    EXPECT_EQ(Phase4Config::getUpgradeStatus(23), 2);
-    EXPECT_EQ(Phase4Config::getUnlockLevel(23), 1);
-    EXPECT_EQ(Phase4Config::getCurrentLevel(), 4);
-    EXPECT_EQ(store().getIntegerForKey("NumberOfCustomerInLevel_1"), 9);
-}
-
 TEST_F(PlayHouseSeedingTest, RunCutOffBeforeTheFlagSeedsAgainInFull) {
     store().setIntegerForKey("NumberOfCustomerInLevel_1", 4);
     Phase4Config::setCurrentLevel(1);
