@@ -2,7 +2,6 @@
 // ids it rewrites, each with its own goal; no other progress value and no other counter moves.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <map>
 #include <string>
 

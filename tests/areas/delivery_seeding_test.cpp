@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "AreaTestFixture.h"
 #include "areas/delivery/InitPhase3.h"
 #include "areas/delivery/Phase3Config.h"

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "AreaTestFixture.h"
 #include "areas/kidspark/InitPhase5.h"
 #include "areas/kidspark/Phase5Config.h"

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "AreaTestFixture.h"
 #include "areas/playhouse/InitPhase4.h"
 #include "areas/playhouse/Phase4Config.h"
