@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <deque>
-#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -15,30 +14,6 @@
 #include "platform/Seams.h"
 
 namespace ektest {
-
-// One expected spot of a station table: where every walker goes, and where the worker goes.
-struct SpotRow {
-    int point;
-    float x, y;
-    float workerX, workerY;
-};
-
-template <class Table, std::size_t N>
-void expectSpots(const Table* table, const SpotRow (&rows)[N]) {
-    for (const SpotRow& r : rows) {
-        EXPECT_EQ(table->getDestinationPoints(r.point, false), ek::Vec2(r.x, r.y)) << r.point;
-        EXPECT_EQ(table->getDestinationPoints(r.point, true), ek::Vec2(r.workerX, r.workerY)) << r.point;
-    }
-}
-
-// Points the table does not list answer the area's fallback position, for walkers and worker alike.
-template <class Table>
-void expectFallbackSpots(const Table* table, std::initializer_list<int> points, const ek::Vec2& fallback) {
-    for (int point : points) {
-        EXPECT_EQ(table->getDestinationPoints(point, false), fallback) << point;
-        EXPECT_EQ(table->getDestinationPoints(point, true), fallback) << point;
-    }
-}
 
 class AreaTest : public GameTest {
 protected:

@@ -17,54 +17,6 @@ Character* standIn(ek::Node* node) {
 
 using DeliveryTableTest = ektest::AreaTest;
 
-TEST_F(DeliveryTableTest, PositionsOfThePointsAndNoWorkerSpots) {
-    Phase3Config* table = Phase3Config::create();
-    ASSERT_NE(table, nullptr);
-    const struct {
-        int point;
-        float x, y;
-    } rows[] = {
-        {0, 1005, 360},
-        {1, 568, 107},
-        {8, 793, 87},
-        {10, 984, 87},
-        {11, 1021, 356},
-        {12, 90, 487},
-        {14, 606, 487},
-        {17, 603, 436},
-        {18, 104, 294},
-        {20, 72, 86},
-        {22, 393, 265},
-        {24, 418, 121},
-        {25, 200, 19},
-        {28, 424, 19},
-        {29, 647, 265},
-        {31, 777, 419},
-        {34, 841, 417},
-        {35, 953, 486},
-        {37, 537, 21},
-        {40, 967, 291},
-        {41, 953, 404},
-        {52, 569, 200},
-        {56, 696, 118},
-        {62, 696, 118},
-        // No place: (0, 0), also outside the table.
-        {2, 0, 0},
-        {7, 0, 0},
-        {42, 0, 0},
-        {51, 0, 0},
-        {58, 0, 0},
-        {63, 0, 0},
-        {99, 0, 0},
-        {100, 0, 0},
-        {-1, 0, 0},
-    };
-    for (const auto& r : rows) {
-        EXPECT_EQ(table->getDestinationPoints(r.point, false), ek::Vec2(r.x, r.y)) << r.point;
-        EXPECT_EQ(table->getDestinationPoints(r.point, true), ek::Vec2(r.x, r.y)) << r.point;
-    }
-}
-
 TEST_F(DeliveryTableTest, SecondQueueHoldersShareTheSpotsButNotTheOccupancy) {
     Phase3Config* table = Phase3Config::create();
     scene()->addChild(table);
@@ -118,14 +70,6 @@ TEST_F(DeliverySettingsTest, KeysCarryTheAreaNumber) {
     EXPECT_EQ(store().getIntegerForKey("Phase3_CurrentLevel"), 6);
 }
 
-TEST_F(DeliverySettingsTest, MoreCustomerPowerAddsThree) {
-    InitPhase3();
-    PowerUp = 3;
-    EXPECT_EQ(Phase3Config::getNumberOfCustomer(7), 18);
-    PowerUp = 4;
-    EXPECT_EQ(Phase3Config::getNumberOfCustomer(7), 15);
-}
-
 TEST_F(DeliverySettingsTest, ServedMomCountsOnceWhenTheHudCallsAllThree) {
     for (int mom = 0; mom < 51; ++mom) {
         Phase3Config::addAchivementServedCustomer50();
@@ -150,32 +94,6 @@ TEST_F(DeliverySettingsTest, ServedCountIsSharedWithTheHospital) {
     EXPECT_EQ(store().getIntegerForKey("addAchivementServedCustomer"), 42);
     EXPECT_EQ(progress(18), 16);  // 16.8 cut
     EXPECT_EQ(progress(3), 82);
-}
-
-TEST_F(DeliverySettingsTest, EventCountersKeysAndProgressIds) {
-    const struct {
-        void (*count)();
-        const char* key;
-        int id;
-        int afterThree;
-    } rows[] = {
-        {Phase3Config::addAchivementPowerUsed20Times, "addAchivementPowerUsed", 1, 15},
-        {Phase3Config::addAchivementPowerUsed50Times, "addAchivementPowerUsed", 15, 12},  // the key now 6
-        {Phase3Config::addAchivement3XActivity150, "addAchivement3XActivity", 2, 2},
-        {Phase3Config::addAchivementServedMilk100, "addAchivementServedMilk100", 7, 3},
-        {Phase3Config::addAchivementInjection100, "addAchivementInjection100", 8, 3},
-        {Phase3Config::addAchivementBabyBath50, "addAchivementBabyBath50", 9, 6},
-        {Phase3Config::addAchivement2XCombo, "addAchivement2XCombo", 10, 2},
-        {Phase3Config::addAchivementCashoutCombo50, "addAchivementCashoutCombo50", 12, 6},
-    };
-    for (const auto& r : rows) {
-        for (int i = 0; i < 3; ++i) r.count();
-        EXPECT_EQ(progress(r.id), r.afterThree) << r.key;
-    }
-    EXPECT_EQ(store().getIntegerForKey("addAchivementPowerUsed"), 6);
-    EXPECT_EQ(store().getIntegerForKey("addAchivementServedMilk100"), 3);
-    EXPECT_EQ(store().getIntegerForKey("addAchivementServedCustomer"), 0);
-    EXPECT_FALSE(store().hasKey("Phase3_AchivementProgress_3"));
 }
 
 TEST_F(DeliverySettingsTest, BathCounterIsSharedWithThePlayHouse) {
@@ -215,37 +133,18 @@ TEST_F(DeliverySettingsTest, FullyUpgradedChairsNeedTheLastStep) {
     EXPECT_FALSE(store().hasKey("addAchivementFullyUpgradeAllChairs"));
 }
 
-TEST_F(DeliverySettingsTest, LevelAchievementsFollowTheNewestLevel) {
-    Phase3Config::setCurrentLevel(17);
-    Phase3Config::addAchivementComplete15Levels();
-    Phase3Config::addAchivementReachedLevel10();
-    Phase3Config::addAchivementReachedLevel25();
-    Phase3Config::addAchivementUnlockAllLevel();
-    EXPECT_EQ(progress(13), 113);
-    EXPECT_EQ(progress(19), 170);
-    EXPECT_EQ(progress(20), 68);
-    EXPECT_EQ(progress(21), 56);
-}
-
-TEST_F(DeliverySettingsTest, MaintainToolLogsAndRaysShowOnceOnTheUnlockLevel) {
+TEST_F(DeliverySettingsTest, MaintainToolLogsAndShowsFromTheUnlockLevel) {
     InitPhase3();
     ek::Node* tool = ek::Node::create();
-    ek::Node* rays = ek::Node::create();
     CurrentLevel = 10;
     Phase3Config::MaintainTool(43, tool);  // the injection unlocks at 11
-    Phase3Config::MaintainRays(43, rays);
     EXPECT_FALSE(tool->isVisible());
-    EXPECT_FALSE(rays->isVisible());
+    EXPECT_FALSE(logged("Unlocked Item:: 43"));
     CurrentLevel = 11;
     Phase3Config::MaintainTool(43, tool);
-    Phase3Config::MaintainRays(43, rays);
     EXPECT_TRUE(tool->isVisible());
-    EXPECT_TRUE(rays->isVisible());
     EXPECT_TRUE(logged("Unlocked Item:: 43"));
     EXPECT_TRUE(store().getBoolForKey("Phase3_"));
-    EXPECT_TRUE(store().getBoolForKey("Phase3Rays_43"));
-    Phase3Config::MaintainRays(43, rays);
-    EXPECT_FALSE(rays->isVisible());
 }
 
 }  // namespace

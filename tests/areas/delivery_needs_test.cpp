@@ -231,6 +231,35 @@ TEST_F(DeliveryNeedsTest, MiddleLevelExtraNeedsAFilledPoolD) {
     EXPECT_EQ(unusedRandom(), 0u);
 }
 
+TEST_F(DeliveryNeedsTest, NewbornBandsStartAndEndWhereTheyShould) {
+    // Pool C holds only 26 and pool D only 21, unlocked from level 1: the second newborn of a level
+    // shows the band's form (the first one's pool C holds a single entry).
+    Phase3Config::setUnlockLevel(26, 1);
+    Phase3Config::setUnlockLevel(21, 1);
+    for (int id : {25, 27, 28, 37}) Phase3Config::setUnlockLevel(id, 99);
+    const struct {
+        int level;
+        std::vector<uint32_t> script;  // the draws of both newborns
+        List second;
+    } rows[] = {
+        {2, {}, {19, 23, 18, 15}},
+        {3, {}, {19, 23, 18, 26, 15}},
+        {7, {}, {19, 23, 18, 26, 15}},
+        {8, {1}, {19, 23, 18, 26, 26, 21, 15}},
+        {8, {2}, {19, 23, 18, 26, 26, 15}},
+        {19, {2}, {19, 23, 18, 26, 26, 15}},
+        {20, {}, {19, 23, 18, 26, 26, 21, 15}},
+    };
+    for (const auto& r : rows) {
+        CurrentLevel = r.level;
+        Phase3Needs scene;
+        scriptRandom(r.script);
+        scene.getRandomActivityOfBaby(false);
+        EXPECT_EQ(scene.getRandomActivityOfBaby(false), r.second) << "level " << r.level;
+        EXPECT_EQ(unusedRandom(), 0u) << "level " << r.level;
+    }
+}
+
 TEST_F(DeliveryNeedsTest, FromLevelTwentyEveryNewbornGetsTwoCareEntriesAndTheWeightMachine) {
     const std::set<int> care = {26, 25, 27};
     CurrentLevel = 20;

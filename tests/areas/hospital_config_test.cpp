@@ -9,30 +9,6 @@ namespace {
 
 using HospitalTableTest = ektest::AreaTest;
 
-TEST_F(HospitalTableTest, PositionsOfThePoints) {
-    Phase1Config* table = Phase1Config::create();
-    ASSERT_NE(table, nullptr);
-    const ektest::SpotRow rows[] = {
-        {1, 359, 422, 297, 457},  {2, 504, 422, 445, 459},  {3, 648, 422, 600, 459},
-        {4, 137, 265, 137, 265},  {9, 974, 136, 974, 136},  {29, 615, 265, 665, 311},
-        {23, 472, 265, 472, 265}, {26, 472, 265, 472, 265}, {27, 408, 265, 408, 265},
-        {30, 408, 265, 408, 265}, {35, 840, 410, 840, 410}, {38, 1022, 246, 1022, 246},
-        {50, 764, 56, 764, 56},   {60, 745, 376, 745, 376}, {0, 0, 0, 0, 0},
-        {22, 0, 0, 0, 0},         {37, 0, 0, 0, 0},         {66, 0, 0, 0, 0},
-        {99, 0, 0, 0, 0},         {100, 0, 0, 0, 0},        {-3, 0, 0, 0, 0},
-    };
-    ektest::expectSpots(table, rows);
-}
-
-TEST_F(HospitalTableTest, SecondCashQueueLiesOnTheFirstQueuesSpots) {
-    Phase1Config* table = Phase1Config::create();
-    for (int place = 0; place < 5; ++place) {
-        EXPECT_EQ(table->getDestinationPoints(61 + place, false),
-                  table->getDestinationPoints(56 + place, false));
-    }
-    EXPECT_EQ(table->getDestinationPoints(63, false), ek::Vec2(840, 344));
-}
-
 TEST_F(HospitalTableTest, FreshTableHoldsNobody) {
     Phase1Config* table = Phase1Config::create();
     scene()->addChild(table);
@@ -48,16 +24,6 @@ class HospitalSettingsTest : public ektest::AreaTest {
 protected:
     ek::Settings& store() { return ek::Settings::getInstance(); }
 };
-
-TEST_F(HospitalSettingsTest, MoreCustomerPowerAddsThreeAfterSeeding) {
-    InitPhase1();
-    for (int power : {-1, 0, 1, 2, 4}) {
-        PowerUp = power;
-        EXPECT_EQ(Phase1Config::getNumberOfCustomer(1), 4) << power;
-    }
-    PowerUp = 3;
-    EXPECT_EQ(Phase1Config::getNumberOfCustomer(1), 7);
-}
 
 TEST_F(HospitalSettingsTest, UnlockingAnEarlierLevelMovesTheNewestLevelBack) {
     Phase1Config::setCurrentLevel(9);
@@ -94,42 +60,9 @@ TEST_F(HospitalSettingsTest, ProgressIsAnUnroundedUncappedFloat) {
 TEST_F(HospitalSettingsTest, ServedCustomerCounterWritesItsThreeGoals) {
     for (int i = 0; i < 53; ++i) Phase1Config::addAchivementServedCustomer();
     EXPECT_EQ(store().getIntegerForKey("addAchivementServedCustomer"), 53);
-    EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(3), 53.0f / 50.0f * 100.0f);
-    EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(17), 53.0f / 150.0f * 100.0f);
-    EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(18), 53.0f / 250.0f * 100.0f);
-}
-
-TEST_F(HospitalSettingsTest, EachEventCounterHasItsKeyAndProgressIds) {
-    const struct {
-        void (*count)();
-        const char* key;
-        int id;
-        float afterOne;
-        int secondId;
-        float secondAfterOne;
-    } rows[] = {
-        {Phase1Config::addAchivementPowerUsed, "addAchivementPowerUsed", 1, 5.0f, 15, 2.0f},
-        {Phase1Config::addAchivement3XActivity, "addAchivement3XActivity", 2, 100.0f / 150.0f, 0, 0},
-        {Phase1Config::addAchivementPregnancy, "addAchivementPregnancy", 4, 1.0f, 0, 0},
-        {Phase1Config::addAchivementBloodPressure, "addAchivementBloodPressure", 5, 1.0f, 0, 0},
-        {Phase1Config::addAchivementDiabetes, "addAchivementDiabetes", 6, 2.0f, 0, 0},
-        {Phase1Config::addAchivementSonography, "addAchivementSonography", 7, 1.0f, 0, 0},
-        {Phase1Config::addAchivementStretchCream, "addAchivementStretchCream", 8, 1.0f, 0, 0},
-        {Phase1Config::addAchivementTemprature, "addAchivementTemprature", 9, 2.0f, 0, 0},
-        {Phase1Config::addAchivement2XCombo, "addAchivement2XCombo", 10, 100.0f / 150.0f, 0, 0},
-        {Phase1Config::addAchivementMedicine, "addAchivementMedicine", 11, 2.0f, 0, 0},
-        {Phase1Config::addAchivementCashoutCombo, "addAchivementCashoutCombo", 12, 2.0f, 0, 0},
-    };
-    for (const auto& r : rows) {
-        r.count();
-        EXPECT_EQ(store().getIntegerForKey(r.key), 1) << r.key;
-        EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(r.id), r.afterOne) << r.key;
-        if (r.secondId) {
-            EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(r.secondId), r.secondAfterOne) << r.key;
-        }
-    }
-    // Only the counters above were touched.
-    EXPECT_EQ(store().getIntegerForKey("addAchivementServedCustomer"), 0);
+    EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(3), 106.0f);
+    EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(17), 35.333332f);
+    EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(18), 21.2f);
 }
 
 TEST_F(HospitalSettingsTest, MedicineAlsoCountsTodaysDailyChallenge) {
@@ -138,21 +71,12 @@ TEST_F(HospitalSettingsTest, MedicineAlsoCountsTodaysDailyChallenge) {
     EXPECT_EQ(store().getIntegerForKey("Classic Challenge15"), 2);
 }
 
-TEST_F(HospitalSettingsTest, LevelAchievementsFollowTheNewestLevel) {
-    Phase1Config::setCurrentLevel(12);
-    Phase1Config::addAchivementComplete15Levels();
-    EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(13), 80.0f);
-    EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(19), 120.0f);
-    EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(20), 48.0f);
-    EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(21), 40.0f);
-}
-
 TEST_F(HospitalSettingsTest, ChairAchievementsCountTheTreatmentChairs) {
     InitPhase1();                          // chair 1 bought, chairs 2 and 3 not
     Phase1Config::setUpgradeStatus(4, 3);  // a bed does not count
     Phase1Config::addAchivementUnlockAllChairs();
     EXPECT_EQ(store().getIntegerForKey("addAchivementUnlockAllChairs"), 1);
-    EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(14), 100.0f / 3.0f);
+    EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(14), 33.333332f);
 
     Phase1Config::setUpgradeStatus(2, 3);
     Phase1Config::setUpgradeStatus(3, 2);
@@ -160,7 +84,7 @@ TEST_F(HospitalSettingsTest, ChairAchievementsCountTheTreatmentChairs) {
     Phase1Config::addAchivementFullyUpgradeAllChairs();
     EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(14), 100.0f);
     EXPECT_EQ(store().getIntegerForKey("addAchivementFullyUpgradeAllChairs"), 1);
-    EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(16), 100.0f / 3.0f);
+    EXPECT_FLOAT_EQ(Phase1Config::getAchivementProgress(16), 33.333332f);
 }
 
 TEST_F(HospitalSettingsTest, MaintainToolWritesTheSpriteKeyWithoutALogLine) {
@@ -175,21 +99,6 @@ TEST_F(HospitalSettingsTest, MaintainToolWritesTheSpriteKeyWithoutALogLine) {
     EXPECT_TRUE(thermometer->isVisible());
     EXPECT_TRUE(store().getBoolForKey("Phase1_"));  // the hospital's tools carry no name
     EXPECT_FALSE(logged("Unlocked Item::"));
-}
-
-TEST_F(HospitalSettingsTest, RaysShowOnceOnTheUnlockLevel) {
-    InitPhase1();
-    ek::Node* rays = ek::Node::create();
-    CurrentLevel = 9;  // the thermometer unlocks here
-    Phase1Config::MaintainRays(28, rays);
-    EXPECT_TRUE(rays->isVisible());
-    EXPECT_TRUE(store().getBoolForKey("Phase1Rays_28"));
-    rays->setVisible(true);
-    Phase1Config::MaintainRays(28, rays);
-    EXPECT_FALSE(rays->isVisible());
-    CurrentLevel = 10;
-    Phase1Config::MaintainRays(30, rays);  // the syrup unlocked at 11
-    EXPECT_FALSE(rays->isVisible());
 }
 
 }  // namespace

@@ -108,6 +108,28 @@ TEST_F(KidsParkNeedsTest, LaterRowsAddStepsFromLevelsSevenAndTwenty) {
     EXPECT_EQ(draw(8, {3}), (List{38, 17, 35, 32, 24, 17}));
 }
 
+TEST_F(KidsParkNeedsTest, EachLevelBandStartsAndEndsWhereItShould) {
+    // The edges 2|3 (one group, or a row), 6|7 (a row's third step) and 19|20 (its fourth step).
+    const struct {
+        int level;
+        std::vector<uint32_t> script;
+        List list;
+    } rows[] = {
+        {2, {1, 1}, {37, 18}},          // carpet locked: the fallback, without the jumping station
+        {3, {1, 1}, {37, 18, 40, 29}},  // row 11 all locked: the fallback and the jumping station
+        {6, {3}, {38, 17, 14, 17}},     // row 13 without its swing
+        {7, {3}, {38, 17, 14, 17, 24, 17}},
+        {19, {3}, {38, 17, 35, 32, 24, 17}},  // row 13 without its balloon
+        {20, {3}, {38, 17, 35, 32, 24, 17, 12, 17}},
+    };
+    for (const auto& r : rows) EXPECT_EQ(draw(r.level, r.script), r.list) << "level " << r.level;
+
+    // The sand pit asks for the rake only from level 3 on without testing it.
+    Phase5Config::setUnlockLevel(46, 1);
+    EXPECT_EQ(draw(2, {8, 0}), (List{46}));
+    EXPECT_EQ(draw(3, {2, 0}), (List{40, 29, 46, 48}));  // row 12
+}
+
 TEST_F(KidsParkNeedsTest, HiddenStationsAreNotAvailable) {
     hide(38);  // horse 1 not bought
     EXPECT_EQ(draw(20, {3}), (List{37, 18, 35, 32, 24, 17, 12, 17}));

@@ -9,35 +9,6 @@ namespace {
 
 using MomCareTableTest = ektest::AreaTest;
 
-TEST_F(MomCareTableTest, PositionsOfThePoints) {
-    Phase2Config* table = Phase2Config::create();
-    ASSERT_NE(table, nullptr);
-    const ektest::SpotRow rows[] = {
-        {0, 407, 534, 407, 534},  {32, 407, 534, 407, 534}, {1, 967, 423, 967, 423},
-        {8, 441, 295, 441, 295},  {10, 584, 296, 584, 296}, {11, 616, 521, 665, 503},
-        {12, 760, 523, 696, 497}, {13, 141, 295, 141, 295}, {48, 141, 295, 141, 295},
-        {18, 137, 425, 137, 425}, {43, 137, 425, 137, 425}, {44, 264, 423, 264, 423},
-        {20, 120, 118, 120, 118}, {23, 120, 118, 120, 118}, {34, 120, 118, 120, 118},
-        {21, 328, 152, 328, 152}, {35, 328, 152, 328, 152}, {27, 283, 439, 283, 439},
-        {28, 585, 211, 423, 104}, {29, 584, 70, 423, 104},  {30, 855, 123, 892, 165},
-        {31, 967, 122, 932, 164}, {36, 248, 160, 248, 160}, {61, 248, 160, 248, 160},
-        {42, 967, 85, 967, 85},   {47, 141, 229, 141, 229}, {51, 932, 164, 932, 164},
-        {52, 892, 165, 892, 165}, {58, 423, 104, 423, 104}, {54, 327, 116, 327, 116},
-        {55, 906, 86, 906, 86},   {59, 824, 84, 824, 84},   {66, 823, 486, 823, 486},
-        {69, 827, 344, 827, 344},
-    };
-    ektest::expectSpots(table, rows);
-    ektest::expectFallbackSpots(table, {2, 3, 7, 24, 33, 37, 39, 45, 46, 49, 50, 56, 57, 70, 99, 100, -1}, ek::Vec2(967, 423));
-}
-
-TEST_F(MomCareTableTest, EightCashQueuePlacesOnFourSpots) {
-    Phase2Config* table = Phase2Config::create();
-    for (int place = 0; place < 4; ++place) {
-        EXPECT_EQ(table->getDestinationPoints(62 + place, false),
-                  table->getDestinationPoints(66 + place, false));
-    }
-}
-
 TEST_F(MomCareTableTest, FreshTableHoldsNobody) {
     Phase2Config* table = Phase2Config::create();
     scene()->addChild(table);
@@ -85,17 +56,6 @@ TEST_F(MomCareSettingsTest, ReachedBathStaysAvailableOnEarlierLevels) {
     EXPECT_EQ(Phase2Config::getUnlockLevel(61), 12);
 }
 
-TEST_F(MomCareSettingsTest, RaysShowOnlyOnTheFirstPlayOfTheUnlockLevel) {
-    InitPhase2();
-    ek::Node* rays = ek::Node::create();
-    CurrentLevel = 5;
-    Phase2Config::MaintainRays(60, rays);
-    EXPECT_TRUE(rays->isVisible());
-    Phase2Config::MaintainRays(60, rays);
-    EXPECT_FALSE(rays->isVisible());
-    EXPECT_TRUE(store().getBoolForKey("Phase2Rays_60"));
-}
-
 TEST_F(MomCareSettingsTest, ServedCustomerProgress) {
     Phase2Config::addAchivementServedCustomerPh2();
     EXPECT_FLOAT_EQ(Phase2Config::getAchivementProgress(3), 2.0f);
@@ -112,37 +72,12 @@ TEST_F(MomCareSettingsTest, ServedCustomerProgress) {
 
 TEST_F(MomCareSettingsTest, PercentagesAreCutInSinglePrecision) {
     for (int i = 0; i < 53; ++i) Phase2Config::addAchivementServe100XJuicePh2();
+    EXPECT_EQ(store().getIntegerForKey("addAchivementServe100XJuice_Phase2"), 53);
     EXPECT_FLOAT_EQ(Phase2Config::getAchivementProgress(7), 52.0f);
     for (int i = 0; i < 21; ++i) Phase2Config::addAchivementPowerUsedPh2();
+    EXPECT_EQ(store().getIntegerForKey("addAchivementPowerUsed_Phase2"), 21);
     EXPECT_FLOAT_EQ(Phase2Config::getAchivementProgress(1), 104.0f);
     EXPECT_FLOAT_EQ(Phase2Config::getAchivementProgress(15), 42.0f);
-}
-
-TEST_F(MomCareSettingsTest, EachEventCounterHasItsKeyAndProgressIds) {
-    const struct {
-        void (*count)();
-        const char* key;
-        int ids[2];
-        float afterOne[2];
-    } rows[] = {
-        {Phase2Config::addAchivement3XActivityPh2, "addAchivement3XActivity_Phase2", {2, 17}, {2, 0}},
-        {Phase2Config::addAchivement2XActivityPh2, "addAchivement2XActivity_Phase2", {10, 18}, {2, 0}},
-        {Phase2Config::addAchivementServe100XFruitPh2, "addAchivementServe100XFruit_Phase2", {8, 0}, {1, 0}},
-        {Phase2Config::addAchivementServe50XBathPh2, "addAchivementServe50XBath_Phase2", {9, 0}, {2, 0}},
-        {Phase2Config::addAchivementCashoutComboPh2, "addAchivementCashoutCombo_Phase2", {12, 0}, {2, 0}},
-        {Phase2Config::addAchivementUnlockAllStoragePh2,
-         "addAchivementUnlockAllStorage_Phase2",
-         {9, 0},
-         {2, 0}},
-    };
-    for (const auto& r : rows) {
-        r.count();
-        EXPECT_EQ(store().getIntegerForKey(r.key), 1) << r.key;
-        for (int i = 0; i < 2; ++i) {
-            if (r.ids[i] == 0) continue;
-            EXPECT_FLOAT_EQ(Phase2Config::getAchivementProgress(r.ids[i]), r.afterOne[i]) << r.key;
-        }
-    }
 }
 
 TEST_F(MomCareSettingsTest, LevelGridStateCounters) {

@@ -76,6 +76,31 @@ TEST_F(MomCareNeedsTest, LevelsThreeToSixAlternateTheirTwoForms) {
     EXPECT_EQ(Phase2Needs::drawCount(), 5);
 }
 
+TEST_F(MomCareNeedsTest, EachLevelBandStartsAndEndsWhereItShould) {
+    showEverything();
+    // First draw of the run (k = 0, even) at each side of the band edges 2|3, 6|7 and 19|20.
+    const struct {
+        int level;
+        std::vector<uint32_t> script;
+        List list;
+    } rows[] = {
+        {1, {}, {30, 40}},
+        {2, {1, 1}, {18, 15}},
+        {3, {17}, {30, 40, 18, 54}},
+        {5, {18}, {30, 40, 18, 20}},
+        {6, {16}, {30, 40, 18, 60}},
+        {7, {1, 5, 0, 1, 1}, {18, 20, 30, 40, 11, 55}},  // yoga not before 8: the bath
+        {8, {1, 5, 0, 1}, {18, 20, 30, 40, 28, 57}},
+        {19, {1, 5, 0, 0, 1}, {18, 22, 30, 40, 11, 55}},
+        {20, {1, 1, 0, 0}, {18, 34, 28, 57}},
+        {30, {1, 1, 4, 0}, {18, 22, 28, 57, 11, 59}},
+    };
+    for (const auto& r : rows) {
+        Phase2Needs::resetDrawCount();
+        EXPECT_EQ(draw(r.level, r.script), r.list) << "level " << r.level;
+    }
+}
+
 TEST_F(MomCareNeedsTest, HiddenTableAtLevelFourOnAnOddDrawFallsBackToMusic) {
     show({});
     EXPECT_EQ(draw(4, {16}), (List{30, 40, 18, 54}));  // even draws do not test the table

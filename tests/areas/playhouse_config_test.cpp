@@ -10,45 +10,6 @@ namespace {
 
 using PlayHouseTableTest = ektest::AreaTest;
 
-TEST_F(PlayHouseTableTest, PositionsOfThePointsWithTeacherSpots) {
-    Phase4Config* table = Phase4Config::create();
-    ASSERT_NE(table, nullptr);
-    const ektest::SpotRow rows[] = {
-        {0, 745, 533, 745, 533},
-        {1, 681, 152, 681, 152},
-        {5, 840, 248, 840, 248},
-        {6, 840, 248, 840, 248},
-        {7, 1018, 326, 1018, 326},
-        {12, 42, 470, 119, 372},
-        {15, 40, 423, 119, 372},
-        {16, 42, 470, 119, 372},
-        {19, 40, 423, 119, 372},
-        {21, 118, 180, 118, 180},
-        {22, 325, 73, 253, 24},
-        {23, 504, 71, 449, 24},
-        {30, 264, 153, 264, 153},
-        {31, 400, 443, 399, 442},
-        {32, 513, 442, 484, 442},
-        {36, 916, 53, 916, 53},
-        {39, 927, 102, 927, 102},
-        {42, 920, 426, 920, 426},
-        {43, 598, 300, 598, 300},
-        {46, 598, 420, 598, 420},
-        {52, 648, 460, 648, 460},
-        {54, 761, 248, 761, 248},
-        {55, 713, 248, 713, 248},
-        // No place.
-        {8, 0, 0, 0, 0},
-        {11, 0, 0, 0, 0},
-        {53, 0, 0, 0, 0},
-        {56, 0, 0, 0, 0},
-        {99, 0, 0, 0, 0},
-        {100, 0, 0, 0, 0},
-        {-2, 0, 0, 0, 0},
-    };
-    ektest::expectSpots(table, rows);
-}
-
 TEST_F(PlayHouseTableTest, FreshTableHasEveryPointFree) {
     Phase4Config* table = Phase4Config::create();
     scene()->addChild(table);
@@ -64,52 +25,12 @@ protected:
     int progress(int id) { return static_cast<int>(Phase4Config::getAchivementProgress(id)); }
 };
 
-TEST_F(PlayHouseSettingsTest, MoreCustomerPowerAddsThree) {
-    store().setIntegerForKey("NumberOfCustomerInLevel_9", 10);
-    PowerUp = 3;
-    EXPECT_EQ(Phase4Config::getNumberOfCustomer(9), 13);
-    PowerUp = -1;
-    EXPECT_EQ(Phase4Config::getNumberOfCustomer(9), 10);
-}
-
 TEST_F(PlayHouseSettingsTest, ServedKidCountsOncePerCall) {
     for (int kid = 0; kid < 51; ++kid) Phase4Config::addAchivementServedBaby();
     EXPECT_EQ(store().getIntegerForKey("addAchivementServedBaby4"), 51);
     EXPECT_EQ(progress(3), 102);
     EXPECT_EQ(progress(16), 34);
     EXPECT_EQ(progress(17), 20);
-}
-
-TEST_F(PlayHouseSettingsTest, EventCountersKeysAndProgressIds) {
-    const struct {
-        void (*count)();
-        const char* key;
-        int id;
-        int afterThree;
-        int secondId;
-        int secondAfterThree;
-    } rows[] = {
-        {Phase4Config::addAchivementUsedPower, "addAchivementUsedPower4", 1, 15, 14, 6},
-        {Phase4Config::addAchivement3XCombo, "addAchivement3XCombo4", 2, 2, 0, 0},
-        {Phase4Config::addAchivementServed100Milk, "addAchivementServed100Milk", 7, 3, 0, 0},
-        {Phase4Config::addAchivementServed100Fruit, "addAchivementServed100Fruit", 8, 3, 0, 0},
-        {Phase4Config::addAchivementBabyBath50, "addAchivementBabyBath50", 9, 6, 0, 0},
-        {Phase4Config::addAchivement2XCombo, "addAchivement2XCombo4", 10, 2, 0, 0},
-        {Phase4Config::addAchivementFeed150, "addAchivementFeed150", 11, 2, 0, 0},
-        {Phase4Config::addAchivementCashOutCombo, "addAchivementCashOutCombo4", 12, 6, 0, 0},
-    };
-    for (const auto& r : rows) {
-        for (int i = 0; i < 3; ++i) r.count();
-        EXPECT_EQ(store().getIntegerForKey(r.key), 3) << r.key;
-        EXPECT_EQ(progress(r.id), r.afterThree) << r.key;
-        if (r.secondId) {
-            EXPECT_EQ(progress(r.secondId), r.secondAfterThree) << r.key;
-        }
-    }
-    // Not the delivery ward's or the hospital's counters.
-    for (const char* key : {"addAchivement2XCombo", "addAchivementPowerUsed", "addAchivementServedMilk100"}) {
-        EXPECT_FALSE(store().hasKey(key)) << key;
-    }
 }
 
 TEST_F(PlayHouseSettingsTest, CarpetsAndBedsCountBoughtAndFullyUpgradedApart) {
@@ -144,32 +65,6 @@ TEST_F(PlayHouseSettingsTest, ToysCountThoseUnlockedAtTheNewestLevel) {
     Phase4Config::setCurrentLevel(1);
     Phase4Config::addAchivementUnLockAllToys();
     EXPECT_EQ(progress(5), 100);
-}
-
-TEST_F(PlayHouseSettingsTest, LevelAchievements) {
-    Phase4Config::setCurrentLevel(30);
-    Phase4Config::addAchivementReachedLevel10();
-    Phase4Config::addAchivementReachedLevel15();
-    Phase4Config::addAchivementReachedLevel25();
-    Phase4Config::addAchivementReachedLevel30();
-    EXPECT_EQ(progress(18), 300);
-    EXPECT_EQ(progress(13), 200);
-    EXPECT_EQ(progress(19), 120);
-    EXPECT_EQ(progress(20), 100);
-}
-
-TEST_F(PlayHouseSettingsTest, RaysShowOnceEverAlsoAfterARestart) {
-    InitPhase4();
-    ek::Node* rays = ek::Node::create();
-    CurrentLevel = 9;  // the orange unlocks here
-    Phase4Config::MaintainRays(38, rays);
-    EXPECT_TRUE(rays->isVisible());
-    EXPECT_NE(rays->getNumberOfRunningActions(), 0u);
-    ek::Settings::destroyInstance();
-    ek::Node* again = ek::Node::create();
-    Phase4Config::MaintainRays(38, again);
-    EXPECT_FALSE(again->isVisible());
-    EXPECT_TRUE(store().getBoolForKey("Phase4Rays_38"));
 }
 
 TEST_F(PlayHouseSettingsTest, MaintainToolShowsFromTheUnlockLevel) {

@@ -22,6 +22,12 @@ class LaunchTest : public AppTest {};
 
 TEST_F(LaunchTest, FirstStartStoresTheFirstLaunchKeys) {
     ASSERT_FALSE(store().hasKey("isLaunchFirstTime"));
+    // Left true by an earlier run: start-up must write them false, not merely leave them unset.
+    store().setBoolForKey("IsMSFirstTime", true);
+    store().setBoolForKey("IsLocalAdsCreated", true);
+    store().setBoolForKey("Ad_Gravity_Bottom", true);
+    store().setFloatForKey("Scale_Ratio", 0.86f);
+    store().flush();
     EXPECT_TRUE(launch());
 
     EXPECT_TRUE(store().getBoolForKey("isLaunchFirstTime"));
@@ -44,8 +50,11 @@ TEST_F(LaunchTest, FirstStartStoresTheFirstLaunchKeys) {
     EXPECT_EQ(store().getIntegerForKey("CurrentLocalAdsCounter"), 0);
     EXPECT_FLOAT_EQ(store().getFloatForKey("Scale_Ratio"), 1.0f);
     EXPECT_TRUE(store().hasKey("IsMSFirstTime"));
+    EXPECT_FALSE(store().getBoolForKey("IsMSFirstTime"));
+    EXPECT_TRUE(store().hasKey("Ad_Gravity_Bottom"));
     EXPECT_FALSE(store().getBoolForKey("Ad_Gravity_Bottom"));
     EXPECT_TRUE(store().hasKey("IsLocalAdsCreated"));
+    EXPECT_FALSE(store().getBoolForKey("IsLocalAdsCreated"));
     EXPECT_EQ(store().getIntegerForKey("SpineResetData"), 1000);
     EXPECT_EQ(store().getIntegerForKey("SpineIndex"), 1);
     // Every area seeded its settings.
@@ -86,7 +95,8 @@ TEST_F(LaunchTest, LaunchSetsTheGlobalsAndObjectsKeptForTheRun) {
 
     ASSERT_NE(scene(), nullptr);
     EXPECT_NE(scene()->getChildByName("SplashScreen"), nullptr);
-    EXPECT_TRUE(logged("promotion list request: " + appconfig::promotionListUrl()));
+    EXPECT_TRUE(logged(std::string("promotion list request: ") + appconfig::PromotionHost +
+                       "/api/get-sub-app-details/" + appconfig::ApplicationId + "/?format=json"));
 }
 
 TEST_F(LaunchTest, SplashSceneGetsOneHouseAdLayerAfterAThirdOfASecondWhenHouseAdsAreOn) {
@@ -129,6 +139,12 @@ TEST_F(LaunchTest, SecondStartOnTheSameDayWritesNoFirstLaunchOrDailyKeysAgain) {
                           store().getIntegerForKey("DailyChallenge2")};
     store().setBoolForKey(ek::formatString("IsDailyChallengeDone_2_%d", drawn[0]), true);
     const std::size_t drawsBefore = linesContaining("DailyChallengeSet = ");
+    // Set during the first run; every start writes them back.
+    store().setBoolForKey("IsMSFirstTime", true);
+    store().setBoolForKey("IsLocalAdsCreated", true);
+    store().setBoolForKey("Ad_Gravity_Bottom", true);
+    store().setFloatForKey("Scale_Ratio", 0.86f);
+    store().setIntegerForKey("LevelForReplay", 12);
 
     launch();
     EXPECT_EQ(store().getIntegerForKey("CurrentDayCount"), 4);
@@ -141,6 +157,11 @@ TEST_F(LaunchTest, SecondStartOnTheSameDayWritesNoFirstLaunchOrDailyKeysAgain) {
         EXPECT_EQ(store().getIntegerForKey(ek::formatString("DailyChallenge%d", k)), drawn[k]);
     EXPECT_TRUE(store().getBoolForKey(ek::formatString("IsDailyChallengeDone_2_%d", drawn[0])));
     // Written at every start all the same.
+    EXPECT_FALSE(store().getBoolForKey("IsMSFirstTime"));
+    EXPECT_FALSE(store().getBoolForKey("IsLocalAdsCreated"));
+    EXPECT_FALSE(store().getBoolForKey("Ad_Gravity_Bottom"));
+    EXPECT_FLOAT_EQ(store().getFloatForKey("Scale_Ratio"), 1.0f);
+    EXPECT_EQ(store().getIntegerForKey("LevelForReplay"), -1);
     EXPECT_EQ(AssetPackNameList.size(), 1u);
     EXPECT_EQ(LeaderboardId.size(), 5u);
 }

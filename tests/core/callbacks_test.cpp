@@ -71,12 +71,13 @@ TEST_F(CallbacksTest, ScaleMyViewFitsTheSceneAboveOrBelowTheBanner) {
         bool bannerLoaded;
         float sceneScaleY;
         float expectedScaleY;
+        float pixels;
     } cases[] = {
-        {"same percentage, no banner: only the anchor", "100", false, false, 1.0f, 1.0f},
-        {"same percentage, banner loaded", "100", false, true, 1.0f, 0.86f},
-        {"already 0.86 stays", "100", true, false, 0.86f, 0.86f},
-        {"other percentage sets 0.86, not the percentage", "90", true, false, 1.0f, 0.86f},
-        {"percentage equal to the scale, no banner", "86", false, false, 0.86f, 0.86f},
+        {"same percentage, no banner: only the anchor", "100", false, false, 1.0f, 1.0f, 100},
+        {"same percentage, banner loaded", "100", false, true, 1.0f, 0.86f, 100},
+        {"already 0.86 stays", "100", true, false, 0.86f, 0.86f, 100},
+        {"other percentage sets 0.86, not the percentage", "90", true, false, 1.0f, 0.86f, 90},
+        {"percentage equal to the scale, no banner", "86", false, false, 0.86f, 0.86f, 86},
     };
     for (const auto& c : cases) {
         runScene(ek::Scene::create());
@@ -85,7 +86,7 @@ TEST_F(CallbacksTest, ScaleMyViewFitsTheSceneAboveOrBelowTheBanner) {
         store().setFloatForKey("Scale_Ratio", 1.0f);
         scene()->setScaleY(c.sceneScaleY);
         scaleMyView(c.percent);
-        EXPECT_FLOAT_EQ(ScalePixels.load(), static_cast<float>(std::atoi(c.percent))) << c.name;
+        EXPECT_FLOAT_EQ(ScalePixels.load(), c.pixels) << c.name;
         tick();
         const ek::Vec2 anchor = scene()->getAnchorPoint();
         EXPECT_FLOAT_EQ(anchor.x, 0.5f) << c.name;

@@ -76,12 +76,12 @@ TEST_F(EffectsTest, PulsesOfTheFamilyCarryTheirTag) {
     for (auto pulse : tagged) {
         ek::Node* node = addNode();
         pulse(node);
-        EXPECT_NE(node->getActionByTag(kPulseActionTag), nullptr);
+        EXPECT_NE(node->getActionByTag(5556), nullptr);
     }
     ek::Node* plain = addNode();
     TapContinuesEffects(plain);
     ContinuesScaleInOut(plain);
-    EXPECT_EQ(plain->getActionByTag(kPulseActionTag), nullptr);
+    EXPECT_EQ(plain->getActionByTag(5556), nullptr);
     EXPECT_EQ(plain->getNumberOfRunningActions(), 2u);
 }
 
@@ -104,7 +104,7 @@ TEST_F(EffectsTest, DelayedPulseWaitsForTheTaggedOneToEnd) {
 TEST_F(EffectsTest, ToolBackToPositionIsTaggedAndLands) {
     ek::Node* tool = addNode();
     ToolBackToPositionEffect(tool, ek::Vec2(300.0f, 200.0f));
-    EXPECT_NE(tool->getActionByTag(kToolBackActionTag), nullptr);
+    EXPECT_NE(tool->getActionByTag(5555), nullptr);
     advance(1.0f);
     EXPECT_NEAR(tool->getPositionX(), 300.0f, 1e-3);
     EXPECT_NEAR(tool->getPositionY(), 200.0f, 1e-3);
@@ -114,7 +114,7 @@ TEST_F(EffectsTest, ToolEntryStopsWhatRunsWaitsPlaysAndMoves) {
     ek::Node* tool = addNode();
     ScaleInOutEffect(tool);
     ToolEntry(0.5f, tool, ek::Vec2(100.0f, 50.0f), true);
-    EXPECT_EQ(tool->getActionByTag(kPulseActionTag), nullptr);
+    EXPECT_EQ(tool->getActionByTag(5556), nullptr);
     advance(0.45f);
     EXPECT_EQ(played("object entry.mp3"), 0u);
     advance(0.1f);
@@ -232,7 +232,7 @@ TEST_F(EffectsTest, ActivityParticleAlwaysPlaysItsSoundAndStandsInForAMissingFil
         AddParticle(std::string("no such particle.plist"), parent, ek::Vec2(), -10, true);
     EXPECT_EQ(played("popup activity complete particle.mp3"), 1u);
     ASSERT_NE(missing, nullptr);
-    EXPECT_EQ(missing->getTag(), kParticleTag);
+    EXPECT_EQ(missing->getTag(), 555);
     EXPECT_EQ(missing->getLocalZOrder(), 10);
     EXPECT_EQ(missing->getPositionType(), ek::ParticleSystem::PositionType::GROUPED);
 
@@ -245,7 +245,7 @@ TEST_F(EffectsTest, ActivityParticleAlwaysPlaysItsSoundAndStandsInForAMissingFil
     EXPECT_EQ(AddParticle2("no such particle.plist", parent, ek::Vec2(), -10, true), nullptr);
     ek::ParticleSystemQuad* second = AddParticle2("Glitter.plist", parent, ek::Vec2(), -10, true);
     ASSERT_NE(second, nullptr);
-    EXPECT_EQ(second->getTag(), kParticle2Tag);
+    EXPECT_EQ(second->getTag(), 8998898);
     EXPECT_EQ(played("popup activity complete particle.mp3"), 2u) << "AddParticle2 is silent";
 }
 
@@ -313,7 +313,7 @@ TEST_F(EffectsTest, FlyingStarPopsTheSignInToItsScale) {
     advance(2.0f);  // turns 1 s, pause, flight 0.7 s, pause
     EXPECT_TRUE(sign->isVisible());
     EXPECT_EQ(played("kitty hand particle.mp3"), 1u);
-    EXPECT_NE(parent->getChildByTag(kParticleTag), nullptr) << "the completion burst on the sign's parent";
+    EXPECT_NE(parent->getChildByTag(555), nullptr) << "the completion burst on the sign's parent";
     advance(0.35f);
     EXPECT_NEAR(sign->getScale(), 0.7f, 1e-4);
 }

@@ -11,10 +11,10 @@ namespace {
 class KeysTest : public AppTest {};
 
 TEST_F(KeysTest, KeysNeverWrittenReadAsEmptyValues) {
-    EXPECT_FALSE(store().getBoolForKey(keys::isLaunchFirstTime));
-    EXPECT_EQ(store().getIntegerForKey(keys::SpineResetData), 0);
-    EXPECT_FLOAT_EQ(store().getFloatForKey(keys::Scale_Ratio), 0.0f);
-    EXPECT_EQ(store().getStringForKey(keys::youtubelink), "");
+    EXPECT_FALSE(store().getBoolForKey("isLaunchFirstTime"));
+    EXPECT_EQ(store().getIntegerForKey("SpineResetData"), 0);
+    EXPECT_FLOAT_EQ(store().getFloatForKey("Scale_Ratio"), 0.0f);
+    EXPECT_EQ(store().getStringForKey("youtubelink"), "");
 }
 
 TEST_F(KeysTest, StoredValuesSurviveReopeningTheStore) {
@@ -30,13 +30,13 @@ TEST_F(KeysTest, StoredValuesSurviveReopeningTheStore) {
 }
 
 TEST_F(KeysTest, BannerLoadedReadsTheSameStoredAsOneOrAsTrue) {
-    store().setIntegerForKey(keys::IsBannerLoaded, 1);
-    EXPECT_TRUE(store().getBoolForKey(keys::IsBannerLoaded));
-    store().setBoolForKey(keys::IsBannerLoaded, true);
-    EXPECT_TRUE(store().getBoolForKey(keys::IsBannerLoaded));
-    EXPECT_EQ(store().getIntegerForKey(keys::IsBannerLoaded), 1);
-    store().setIntegerForKey(keys::IsBannerLoaded, 0);
-    EXPECT_FALSE(store().getBoolForKey(keys::IsBannerLoaded));
+    store().setIntegerForKey("IsBannerLoaded", 1);
+    EXPECT_TRUE(store().getBoolForKey("IsBannerLoaded"));
+    store().setBoolForKey("IsBannerLoaded", true);
+    EXPECT_TRUE(store().getBoolForKey("IsBannerLoaded"));
+    EXPECT_EQ(store().getIntegerForKey("IsBannerLoaded"), 1);
+    store().setIntegerForKey("IsBannerLoaded", 0);
+    EXPECT_FALSE(store().getBoolForKey("IsBannerLoaded"));
 }
 
 }  // namespace

@@ -69,41 +69,60 @@ TEST_F(TuningsTest, SecondsNeverGoNegativeForSmallCounts) {
     EXPECT_EQ(getSecond(0), 0);
 }
 
-TEST_F(TuningsTest, PatienceBandsSplitDifferentlyInAreaOne) {
-    const struct {
-        int area, level;
-        float seconds;
-    } rows[] = {
-        {1, 2, 30},  {1, 3, 45},  {1, 7, 45},  {1, 8, 55},  {1, 13, 55}, {1, 14, 50}, {1, 19, 50},
-        {1, 20, 50}, {1, 21, 60}, {1, 30, 60}, {2, 1, 40},  {2, 19, 70}, {2, 20, 80}, {3, 2, 80},
-        {3, 3, 90},  {4, 7, 50},  {4, 8, 60},  {4, 20, 70}, {5, 13, 50}, {5, 20, 60}, {5, 30, 60},
+// The patience bands: levels 1-2, 3-7, 8-13, 14-19, 20 and 21-30.
+int patienceBand(int level) {
+    if (level <= 2) return 0;
+    if (level <= 7) return 1;
+    if (level <= 13) return 2;
+    if (level <= 19) return 3;
+    if (level == 20) return 4;
+    return 5;
+}
+
+// The green-bar bands: levels 1-2, 3-7, 8-19 and 20-30.
+int greenBand(int level) {
+    if (level <= 2) return 0;
+    if (level <= 7) return 1;
+    if (level <= 19) return 2;
+    return 3;
+}
+
+TEST_F(TuningsTest, PatienceOfEveryAreaAndLevel) {
+    const float seconds[5][6] = {
+        {30, 45, 55, 50, 50, 60}, {40, 60, 70, 70, 80, 80}, {80, 90, 90, 90, 90, 90},
+        {30, 50, 60, 60, 70, 70}, {30, 40, 50, 50, 60, 60},
     };
-    for (const auto& r : rows) {
-        playing(r.area, r.level);
-        EXPECT_FLOAT_EQ(getPassionsOfCustomer(999), r.seconds) << r.area << " " << r.level;
+    for (int area = 1; area <= 5; ++area) {
+        for (int level = 1; level <= 30; ++level) {
+            playing(area, level);
+            EXPECT_FLOAT_EQ(getPassionsOfCustomer(999), seconds[area - 1][patienceBand(level)])
+                << "area " << area << " level " << level;
+        }
     }
 }
 
-TEST_F(TuningsTest, GreenBarFactorByBand) {
-    const struct {
-        int area, level;
-        float factor;
-    } rows[] = {
-        {1, 2, 0.1f},  {1, 3, 0.15f}, {1, 19, 0.2f},  {1, 20, 0.3f}, {2, 20, 0.4f},
-        {2, 8, 0.35f}, {3, 7, 0.2f},  {3, 8, 0.25f},  {4, 2, 0.2f},  {4, 7, 0.25f},
-        {4, 8, 0.2f},  {4, 19, 0.2f}, {4, 20, 0.35f}, {5, 30, 0.3f},
+TEST_F(TuningsTest, GreenBarFactorOfEveryAreaAndLevel) {
+    const float factors[5][4] = {
+        {0.1f, 0.15f, 0.2f, 0.3f},  {0.1f, 0.3f, 0.35f, 0.4f}, {0.1f, 0.2f, 0.25f, 0.3f},
+        {0.2f, 0.25f, 0.2f, 0.35f}, {0.1f, 0.15f, 0.2f, 0.3f},
     };
-    for (const auto& r : rows) {
-        playing(r.area, r.level);
-        EXPECT_FLOAT_EQ(getGreenProgressPassionsOfCusomer(1), r.factor) << r.area << " " << r.level;
+    for (int area = 1; area <= 5; ++area) {
+        for (int level = 1; level <= 30; ++level) {
+            playing(area, level);
+            EXPECT_FLOAT_EQ(getGreenProgressPassionsOfCusomer(999), factors[area - 1][greenBand(level)])
+                << "area " << area << " level " << level;
+        }
     }
 }
 
 TEST_F(TuningsTest, DelayAndWalkingSpeeds) {
     const float delays[] = {3, 5, 3, 3, 3};
     for (int area = 1; area <= 5; ++area) {
-        playing(area, 17);
-        EXPECT_FLOAT_EQ(getDelayBetweenCustomer(1), delays[area - 1]);
+        for (int level = 1; level <= 30; ++level) {
+            playing(area, level);
+            EXPECT_FLOAT_EQ(getDelayBetweenCustomer(999), delays[area - 1])
+                << "area " << area << " level " << level;
+        }
     }
     for (int power : {-1, 1, 2, 3, 4}) {
         PowerUp = power;
