@@ -1,9 +1,10 @@
-// The tutorial hint overlay: parked sprites, the hand's drag, tap and path hints, markers, arrows,
+// The tutorial hint overlays: parked sprites, the hand's drag, tap and path hints, markers, arrows,
 // the touch it remembers and what hiding stops.
 #include <vector>
 
 #include "GameFixture.h"
 #include "actions/Actions.h"
+#include "core/HintAnimation.h"
 #include "core/MasterHintAnimation.h"
 #include "events/EventDispatcher.h"
 #include "scene/Sprite.h"
@@ -214,6 +215,90 @@ TEST_F(HintOverlayTest, ItsSceneHoldsOneOverlay) {
     ASSERT_NE(own, nullptr);
     ASSERT_EQ(own->getChildrenCount(), 1u);
     EXPECT_NE(dynamic_cast<MasterHintAnimation*>(own->getChildren()[0]), nullptr);
+}
+
+}  // namespace
+}  // namespace ektest
+
+namespace ektest {
+namespace {
+
+class OldHintLayerTest : public GameTest {
+protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        hints = HintAnimation::create();
+        ASSERT_NE(hints, nullptr);
+        scene()->addChild(hints);
+    }
+    HintAnimation* hints = nullptr;
+};
+
+TEST_F(OldHintLayerTest, SpritesStartTransparentAndParked) {
+    EXPECT_EQ(hints->getHand()->getPosition(), ek::Vec2(1000000, 1000000));
+    EXPECT_EQ(hints->getHand()->getOpacity(), 0);
+    EXPECT_EQ(hints->getMarker()->getOpacity(), 0);
+    EXPECT_EQ(hints->getArrow()->getPosition(), ek::Vec2(10000, 10000));
+    EXPECT_EQ(hints->getArrow()->getLocalZOrder(), 20);
+    EXPECT_EQ(hints->getTapHand()->getAnchorPoint(), ek::Vec2(0, 1));
+    EXPECT_FALSE(hints->getTapHand()->isVisible());
+    ASSERT_NE(HintAnimation::scene(), nullptr);
+}
+
+TEST_F(OldHintLayerTest, ArrowSwingsTowardsItsDirection) {
+    const std::pair<int, ek::Vec2> offsets[] = {
+        {0, {0, -15}}, {1, {0, 15}},   {2, {15, 0}},   {3, {-15, 0}}, {4, {-15, -15}},
+        {5, {15, 15}}, {6, {15, -15}}, {7, {-15, 15}}, {8, {0, 0}},   {-1, {0, 0}}};
+    for (const auto& [direction, offset] : offsets) {
+        EXPECT_EQ(HintAnimation::directionOffset(direction), offset) << direction;
+    }
+    hints->ShowArrowHint(ek::Vec2(100, 100), 45.0f, 0.2f, 5);
+    EXPECT_FLOAT_EQ(hints->getArrow()->getRotation(), 45.0f);
+    advance(0.2f);
+    EXPECT_TRUE(hints->getArrow()->getPosition().equals(ek::Vec2(100, 100), 1.0f));
+    advance(0.5f);
+    EXPECT_TRUE(hints->getArrow()->getPosition().equals(ek::Vec2(115, 115), 1.0f));
+    advance(0.5f);
+    EXPECT_TRUE(hints->getArrow()->getPosition().equals(ek::Vec2(100, 100), 1.0f));
+    hints->HideArrowHint();
+    EXPECT_EQ(hints->getArrow()->getPosition(), ek::Vec2(10000, 10000));
+    EXPECT_EQ(hints->getArrow()->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(OldHintLayerTest, OneWayHintRepeatsThenParks) {
+    hints->setHandRotation(30);
+    hints->OneWayHintAnimation(0.0f, 0, 0, 100, 0, 2, 1);
+    EXPECT_FLOAT_EQ(hints->getHand()->getRotation(), 30.0f);
+    EXPECT_EQ(hints->getHand()->getPosition(), ek::Vec2(50, 0));
+    advance(1.1f);  // faded in, then most of the one second's move
+    EXPECT_TRUE(hints->getHand()->getPosition().equals(ek::Vec2(140, 0), 1.0f));
+    advance(1.6f);  // 2.7: two rounds of a move and a 0.2 s pause are over
+    EXPECT_EQ(hints->getHand()->getPosition(), ek::Vec2(10000, 10000));
+}
+
+TEST_F(OldHintLayerTest, RoundHintPulsesUntilHidden) {
+    hints->RoundHint(ek::Vec2(60, 70), 0.1f);
+    EXPECT_EQ(hints->getMarker()->getLocalZOrder(), 100000);
+    EXPECT_EQ(hints->getMarker()->getPosition(), ek::Vec2(60, 70));
+    advance(0.15f);
+    EXPECT_EQ(hints->getMarker()->getOpacity(), 255);
+    EXPECT_NEAR(hints->getMarker()->getScaleX(), 0.8f, 0.05f);
+    advance(0.5f);
+    EXPECT_NEAR(hints->getMarker()->getScaleX(), 0.3f, 0.05f);
+    hints->HideHint();
+    EXPECT_EQ(hints->getMarker()->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(hints->getMarker()->getPosition(), ek::Vec2(1000000, 1000000));
+
+    ek::Node* node = ek::Node::create();
+    scene()->addChild(node);
+    node->setScale(3.0f);
+    hints->setScalingEffect(node);
+    EXPECT_FLOAT_EQ(node->getScaleX(), 1.0f);
+    advance(0.3f);
+    EXPECT_NEAR(node->getScaleX(), 1.1f, 1e-3f);
+    hints->StopScalingEffect(node);
+    EXPECT_FLOAT_EQ(node->getScaleX(), 1.0f);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
 }  // namespace
