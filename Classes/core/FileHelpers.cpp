@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -47,11 +48,14 @@ std::string joinPath(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
-// A hidden name beside the target, so no search finds a file that is still being written.
+// A hidden name beside the target, so no search finds a file that is still being written; numbered,
+// so two copies of one file never write the same temporary.
 std::string temporaryNameFor(const std::string& destination) {
+    static std::atomic<unsigned> counter{0};
     const std::size_t slash = destination.find_last_of('/');
     const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
-    return destination.substr(0, start) + "." + destination.substr(start) + ".part";
+    return destination.substr(0, start) + "." + destination.substr(start) + "." + std::to_string(++counter) +
+           ".part";
 }
 
 void reportOpenFailure(const std::string& source, const std::string& destination) {
@@ -103,9 +107,11 @@ bool copyFile(const std::string& source, const std::string& destination) {
         reportOpenFailure(source, destination);
         return false;
     }
-    out << in.rdbuf();
+    char buffer[16384];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) out.write(buffer, in.gcount());
+    const bool read = !in.bad();
     out.close();
-    const bool written = !out.fail() && !in.bad();
+    const bool written = read && !out.fail();
     if (!written || std::rename(temporary.c_str(), destination.c_str()) != 0) {
         std::remove(temporary.c_str());
         std::cerr << "Failed to copy file: " << source << " to " << destination << std::endl;

@@ -52,6 +52,7 @@ protected:
         fs::create_directories(pack + "/sub");
         writeFile(pack + "/a.png", png);
         writeFile(pack + "/b.plist", "<plist/>");
+        writeFile(pack + "/empty.txt", "");
         writeFile(pack + "/sub/c.png", "deep");
     }
     static ek::Settings& store() { return ek::Settings::getInstance(); }
@@ -65,8 +66,10 @@ protected:
 // --- folder copy ---
 
 TEST_F(FileHelpersTest, CopiesTheFilesOfThePackFolderButNotItsSubFolders) {
-    EXPECT_EQ(copyDirectoryContents(pack, target), 2);
-    EXPECT_EQ(entriesOf(target), (std::vector<std::string>{"a.png", "b.plist"}));  // no temporary left
+    EXPECT_EQ(copyDirectoryContents(pack, target), 3);
+    EXPECT_EQ(entriesOf(target),
+              (std::vector<std::string>{"a.png", "b.plist", "empty.txt"}));  // no temporary left
+    EXPECT_EQ(readFile(target + "/empty.txt"), "");
     EXPECT_EQ(readFile(target + "/a.png"), png);
     EXPECT_EQ(readFile(target + "/b.plist"), "<plist/>");
     struct stat info;
@@ -117,7 +120,7 @@ TEST_F(FileHelpersTest, AMissingPackFolderIsReportedAndCopiesNothing) {
 TEST_F(FileHelpersTest, TheCopyRunsOnItsOwnThreadAndReturnsAtOnce) {
     EXPECT_TRUE(copyDirectory(pack, target));
     ASSERT_TRUE(waitForDirectoryCopies(5.0));
-    EXPECT_EQ(entriesOf(target), (std::vector<std::string>{"a.png", "b.plist"}));
+    EXPECT_EQ(entriesOf(target), (std::vector<std::string>{"a.png", "b.plist", "empty.txt"}));
     EXPECT_EQ(readFile(target + "/a.png"), png);
 }
 
@@ -135,7 +138,7 @@ TEST_F(FileHelpersTest, ThePackCallbackCopiesThePackIntoTheWritableFolder) {
     EXPECT_EQ(readFile(writableDir() + "a.png"), png);
     EXPECT_EQ(readFile(writableDir() + "b.plist"), "<plist/>");
     EXPECT_FALSE(fs::exists(writableDir() + "sub"));
-    EXPECT_FALSE(fs::exists(writableDir() + ".a.png.part"));
+    for (const std::string& name : entriesOf(writableDir())) EXPECT_NE(name[0], '.') << name;
 }
 
 // --- display tables ---
