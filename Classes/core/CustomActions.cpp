@@ -12,6 +12,7 @@
 #include "scene/Label.h"
 #include "scene/Node.h"
 #include "scene/Sprite.h"
+#include "skeleton/SkeletonAnimation.h"
 
 namespace {
 
@@ -243,4 +244,116 @@ void EntryEffects::EntryAction(ek::Node* node, float duration, float delay, int 
         default:
             break;
     }
+}
+
+// --- skeleton actions ---
+
+namespace {
+
+void setSlotAlpha(ek::Node* target, const std::string& slot, float alpha) {
+    auto* skeleton = dynamic_cast<ek::SkeletonAnimation*>(target);
+    if (!skeleton) return;
+    if (ek::Slot* live = skeleton->findSlot(slot)) live->setAlpha(alpha);
+}
+
+}  // namespace
+
+FadeInSlot* FadeInSlot::create(float duration, const char* slot) {
+    return makeAction<FadeInSlot>(duration, slot);
+}
+
+bool FadeInSlot::init(float duration, const char* slot) {
+    _slot = slot ? slot : "";
+    return initWithDuration(duration);
+}
+
+void FadeInSlot::update(float t) {
+    setSlotAlpha(_target, _slot, t);
+}
+
+ek::ActionInterval* FadeInSlot::reverse() const {
+    return ek::FadeOut::create(getDuration());
+}
+
+FadeInSlot* FadeInSlot::clone() const {
+    return create(getDuration(), _slot.c_str());
+}
+
+FadeOutSlot* FadeOutSlot::create(float duration, const char* slot) {
+    return makeAction<FadeOutSlot>(duration, slot);
+}
+
+bool FadeOutSlot::init(float duration, const char* slot) {
+    _slot = slot ? slot : "";
+    return initWithDuration(duration);
+}
+
+void FadeOutSlot::update(float t) {
+    setSlotAlpha(_target, _slot, 1.0f - t);
+}
+
+ek::ActionInterval* FadeOutSlot::reverse() const {
+    return ek::FadeOut::create(getDuration());
+}
+
+FadeOutSlot* FadeOutSlot::clone() const {
+    return create(getDuration(), _slot.c_str());
+}
+
+AddAnimationAction* AddAnimationAction::create(ek::SkeletonAnimation* skeleton, const char* name, bool loop) {
+    AddAnimationAction* action = new (std::nothrow) AddAnimationAction();
+    if (!action) return nullptr;
+    if (!action->initWithAniamtion(skeleton, name, loop)) {
+        delete action;
+        return nullptr;
+    }
+    action->autorelease();
+    return action;
+}
+
+bool AddAnimationAction::initWithAniamtion(ek::SkeletonAnimation* skeleton, const char* name, bool loop) {
+    _skeleton = ek::WeakPtr<ek::SkeletonAnimation>(skeleton);
+    _name = name ? name : "";
+    _loop = loop;
+    return initWithDuration(0.0f);
+}
+
+void AddAnimationAction::startWithTarget(ek::Node* target) {
+    ek::ActionInterval::startWithTarget(target);
+    _done = false;
+}
+
+void AddAnimationAction::update(float /*t*/) {
+    if (_done) return;
+    _done = true;
+    if (ek::SkeletonAnimation* skeleton = _skeleton.get()) skeleton->addAnimation(0, _name, _loop, 0.0f);
+}
+
+SetAnimationAction* SetAnimationAction::create(ek::SkeletonAnimation* skeleton, const char* name, bool loop) {
+    SetAnimationAction* action = new (std::nothrow) SetAnimationAction();
+    if (!action) return nullptr;
+    if (!action->initWithAniamtion(skeleton, name, loop)) {
+        delete action;
+        return nullptr;
+    }
+    action->autorelease();
+    return action;
+}
+
+bool SetAnimationAction::initWithAniamtion(ek::SkeletonAnimation* skeleton, const char* name, bool loop) {
+    _skeleton = ek::WeakPtr<ek::SkeletonAnimation>(skeleton);
+    _name = name ? name : "";
+    _loop = loop;
+    return initWithDuration(0.0f);
+}
+
+void SetAnimationAction::startWithTarget(ek::Node* target) {
+    ek::ActionInterval::startWithTarget(target);
+    _done = false;
+}
+
+void SetAnimationAction::update(float /*t*/) {
+    if (_done) return;
+    _done = true;
+    if (ek::SkeletonAnimation* skeleton = _skeleton.get()) skeleton->setAnimation(0, _name, _loop);
 }

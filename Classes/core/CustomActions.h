@@ -1,5 +1,5 @@
-// Custom actions: a sound, a text, a tag, a z-order or a picture change as one step of a sequence,
-// and the entry and exit effects of sprites.
+// Custom actions: a sound, a text, a tag, a z-order, a picture or a skeleton animation change as one
+// step of a sequence, slot fades, and the entry and exit effects of sprites.
 //
 // Each class is an interval action made autoreleased by its static create. The instant ones have
 // duration 0: they act when the engine starts them on their target (startWithTarget), which inside
@@ -12,10 +12,12 @@
 #include <string>
 
 #include "actions/Action.h"
+#include "base/Ref.h"
 
 namespace ek {
 class Node;
-}
+class SkeletonAnimation;
+}  // namespace ek
 
 // Plays `file` as a sound effect when it starts (looping when `loop` is not 0) and stops that effect
 // when it ends or is stopped, so a looping sound lasts exactly as long as the action.
@@ -140,4 +142,66 @@ public:
         EntryAction(node, duration, 0.0f, kind);
     }
     static void EntryAction(ek::Node* node, int kind) { EntryAction(node, 0.0f, 0.0f, kind); }
+};
+
+// --- skeleton actions (the target, or the node given, is a skeleton node) ---
+
+// Over `duration` the target's slot `slot` fades in (alpha t) or out (alpha 1 - t). A target that is
+// not a skeleton node, or has no such slot, is left alone. reverse() is the engine's fade-out of the
+// whole node over the same duration; clone() copies the action.
+class FadeInSlot : public ek::ActionInterval {
+public:
+    static FadeInSlot* create(float duration, const char* slot);
+    bool init(float duration, const char* slot);
+    void update(float t) override;
+    ek::ActionInterval* reverse() const override;
+    FadeInSlot* clone() const override;
+    const std::string& getSlotName() const { return _slot; }
+
+protected:
+    std::string _slot;
+};
+
+class FadeOutSlot : public ek::ActionInterval {
+public:
+    static FadeOutSlot* create(float duration, const char* slot);
+    bool init(float duration, const char* slot);
+    void update(float t) override;
+    ek::ActionInterval* reverse() const override;
+    FadeOutSlot* clone() const override;
+    const std::string& getSlotName() const { return _slot; }
+
+protected:
+    std::string _slot;
+};
+
+// Duration 0: on its step queues (Add) or sets (Set) `name` on track 0 of the skeleton node it was
+// made with, looping when `loop` is set. The node is held by a checked handle, not retained: a node
+// gone by then is skipped. The name is copied.
+class AddAnimationAction : public ek::ActionInterval {
+public:
+    static AddAnimationAction* create(ek::SkeletonAnimation* skeleton, const char* name, bool loop);
+    bool initWithAniamtion(ek::SkeletonAnimation* skeleton, const char* name, bool loop);
+    void startWithTarget(ek::Node* target) override;
+    void update(float t) override;
+
+protected:
+    ek::WeakPtr<ek::SkeletonAnimation> _skeleton;
+    std::string _name;
+    bool _loop = false;
+    bool _done = false;
+};
+
+class SetAnimationAction : public ek::ActionInterval {
+public:
+    static SetAnimationAction* create(ek::SkeletonAnimation* skeleton, const char* name, bool loop);
+    bool initWithAniamtion(ek::SkeletonAnimation* skeleton, const char* name, bool loop);
+    void startWithTarget(ek::Node* target) override;
+    void update(float t) override;
+
+protected:
+    ek::WeakPtr<ek::SkeletonAnimation> _skeleton;
+    std::string _name;
+    bool _loop = false;
+    bool _done = false;
 };

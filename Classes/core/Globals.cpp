@@ -1,5 +1,6 @@
 #include "core/Globals.h"
 
+#include "core/FileHelpers.h"
 #include "rewards/AchivementsPopup.h"
 
 int CurrentPhase = 1;
@@ -148,6 +149,8 @@ void resetGlobals() {
     ViewSequence.clear();
     IsLevelVideoJsonParsed = false;
     for (auto& names : LvlNMQuillbrook) names.clear();
+    resetDisplaySequenceRead();
+    waitForDirectoryCopies(5.0);
 
     MoreAppDetailsNew.clear();
     PrimaryAppDetailsNew.clear();

@@ -112,5 +112,6 @@ extern bool AppResumedOnce;  // false
 
 // Puts every variable above back to its start value, as in a freshly loaded library. What start-up
 // keeps for the whole run is let go here: the achievements layer is released and the translation
-// table freed; other pointers are only cleared. Tests only.
+// table freed; other pointers are only cleared. Asset-pack copies still running are waited for (at
+// most 5 s), so none outlives the test that started it. Tests only.
 void resetGlobals();

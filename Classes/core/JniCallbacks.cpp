@@ -10,6 +10,7 @@
 #include <string>
 
 #include "base/Log.h"
+#include "core/FileHelpers.h"
 #include "core/Globals.h"
 #include "core/demoClass.h"
 #include "jni/CallbackRegistry.h"
@@ -132,6 +133,8 @@ JNIEXPORT void JNICALL EK_JNI(AssetPackSearchPath)(JNIEnv* env, jobject, jstring
     onEngineThread([path] {
         ek::FileUtils& files = ek::FileUtils::getInstance();
         files.addSearchPath(path);
+        // The copy runs on its own thread and renames each file into place when it is whole.
+        copyDirectory(path, files.getWritablePath());
         files.addSearchPath(files.getWritablePath());
     });
 }

@@ -9,6 +9,8 @@
 // thread and happens at the start of the next tick. isSoundFIleExist answers at once for a full path
 // or on the engine thread; from another thread a relative name is resolved on the engine thread
 // while the caller waits, for at most a second (false when no tick came).
+// AssetPackSearchPath, on the engine thread: adds the pack folder to the search path, starts the
+// pack's copy into the writable folder (copyDirectory, FileHelpers.h), then adds the writable folder.
 //
 // Each is also registered by its Java method name in ek::CallbackRegistry, so the desktop host's
 // script can fire it.
