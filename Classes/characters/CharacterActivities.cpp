@@ -318,6 +318,20 @@ void appendBabyStrip(Names& out, const std::string& frame) {
     } while (count < 8 + ek::Random::arc4random() % 8);
 }
 
+const KidRow* kidRowOf(int code) {
+    for (const KidRow& row : kKidRows) {
+        if (row.code == code) return &row;
+    }
+    return nullptr;
+}
+
+const TimedKidRow* timedKidRowOf(int code) {
+    for (const TimedKidRow& row : kTimedKidRows) {
+        if (row.code == code) return &row;
+    }
+    return nullptr;
+}
+
 ek::CallFunc* backToIdle(const ek::WeakPtr<Character>& self, void (Character::*idle)()) {
     return ek::CallFunc::create([self, idle] {
         if (Character* character = self.get()) (character->*idle)();
@@ -478,10 +492,7 @@ KidPlay prepareKidPlay(Character& kid, const KidRow& row, float delay, unsigned 
 
 void Character::PlayAnimationOfKids(int code, int repeats, float pause) {
     animDone = false;
-    const KidRow* row = nullptr;
-    for (const KidRow& candidate : kKidRows) {
-        if (candidate.code == code) row = &candidate;
-    }
+    const KidRow* row = kidRowOf(code);
     if (!row) return;
     KidPlay play = prepareKidPlay(*this, *row, row->delay, static_cast<unsigned>(repeats));
     if (!play.sprite) return;
@@ -501,14 +512,8 @@ void Character::PlayAnimationOfKids(int code, int repeats, float pause) {
 }
 
 float Character::PlayAnimationOfKids1(int code, int repeats) {
-    const TimedKidRow* timed = nullptr;
-    for (const TimedKidRow& candidate : kTimedKidRows) {
-        if (candidate.code == code) timed = &candidate;
-    }
-    const KidRow* row = nullptr;
-    for (const KidRow& candidate : kKidRows) {
-        if (timed && candidate.code == code) row = &candidate;
-    }
+    const TimedKidRow* timed = timedKidRowOf(code);
+    const KidRow* row = timed ? kidRowOf(code) : nullptr;
     if (!row) return 0.0f;
     KidPlay play = prepareKidPlay(*this, *row, timed->delay > 0 ? timed->delay : row->delay,
                                   static_cast<unsigned>(repeats));
