@@ -445,10 +445,10 @@ void Character::AngryAnimation() {
     frontSit->stopAllActions();
     const std::string format =
         name + (pregnant ? "FrontSit_Pose_%d_Angry_P_%d.png" : "FrontSit_Pose_%d_Angry_N_%d.png");
-    const char* spec = (pregnant || kind == 4) ? "1x8,2,3x8" : "1x8,3x9";
+    const char* numbers = (pregnant || kind == 4) ? "1x8,2,3x8" : "1x8,3x9";
     ek::WeakPtr<Character> self(this);
     runSequence(frontSit,
-                {repeatOf(animationOf(framesOf(format, spec, {sitLook}), kIdleDelay), kUntilStopped),
+                {repeatOf(animationOf(framesOf(format, numbers, {sitLook}), kIdleDelay), kUntilStopped),
                  ek::CallFunc::create([self] {
                      if (Character* character = self.get()) character->NormalAnimation(-1);
                  })});
@@ -472,8 +472,8 @@ void Character::HandUp() {
     breathe(frontSit, 1.0f);
     const std::string format =
         motherName(kind) + (pregnant ? "_FrontSit_HandUp_P_%d.png" : "_FrontSit_HandUp_N_%d.png");
-    const char* spec = kind == 1 ? "1,2,1" : "1,2,1,1,2,1,1,2,1,3";
-    runSequence(frontSit, {repeatOf(animationOf(framesOf(format, spec), kIdleDelay), kUntilStopped)});
+    const char* numbers = kind == 1 ? "1,2,1" : "1,2,1,1,2,1,1,2,1,3";
+    runSequence(frontSit, {repeatOf(animationOf(framesOf(format, numbers), kIdleDelay), kUntilStopped)});
 }
 
 void Character::ReadMagazine() {

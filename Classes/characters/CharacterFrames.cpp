@@ -55,13 +55,13 @@ std::string fill(const std::string& format, const std::vector<int>& numbers) {
     return out;
 }
 
-std::vector<int> numbersOf(const std::string& spec) {
+std::vector<int> numbersOf(const std::string& list) {
     std::vector<int> numbers;
     std::size_t start = 0;
-    while (start < spec.size()) {
-        std::size_t end = spec.find(',', start);
-        if (end == std::string::npos) end = spec.size();
-        const std::string item = spec.substr(start, end - start);
+    while (start < list.size()) {
+        std::size_t end = list.find(',', start);
+        if (end == std::string::npos) end = list.size();
+        const std::string item = list.substr(start, end - start);
         const std::size_t dash = item.find('-', 1);
         const std::size_t times = item.find('x');
         if (dash != std::string::npos) {
@@ -84,9 +84,9 @@ std::vector<int> numbersOf(const std::string& spec) {
     return numbers;
 }
 
-Names framesOf(const std::string& format, const std::string& spec, const std::vector<int>& lead) {
+Names framesOf(const std::string& format, const std::string& list, const std::vector<int>& lead) {
     Names names;
-    for (int number : numbersOf(spec)) {
+    for (int number : numbersOf(list)) {
         std::vector<int> all = lead;
         all.push_back(number);
         names.push_back(fill(format, all));

@@ -32,10 +32,10 @@ void setFrame(ek::Sprite* sprite, const std::string& name);
 
 // Fills each "%d" of `format` in turn with the next of `numbers`; spare numbers are unused.
 std::string fill(const std::string& format, const std::vector<int>& numbers);
-// Frame numbers from a spec: "1-5" counts up (or down, "5-1"), "7x3" repeats, items joined by ",".
-std::vector<int> numbersOf(const std::string& spec);
-// One name per number of `spec`: `format` filled with `lead` numbers, then the frame number.
-Names framesOf(const std::string& format, const std::string& spec, const std::vector<int>& lead = {});
+// Frame numbers from a list: "1-5" counts up (or down, "5-1"), "7x3" repeats, items joined by ",".
+std::vector<int> numbersOf(const std::string& list);
+// One name per number of `list`: `format` filled with `lead` numbers, then the frame number.
+Names framesOf(const std::string& format, const std::string& list, const std::vector<int>& lead = {});
 Names repeated(const std::string& name, int times);
 void append(Names& names, const Names& more);
 
