@@ -34,9 +34,16 @@
 // when there is no bubble (workers but the area-3 doctor) or while the bubble shows its thinking
 // dots. DoneActivity(need) removes the first matching entry and books its coins for the area.
 //
-// The animation operations (the pose switches, idles, moods, walk cycles and activity animations)
-// are declared here with the whole interface; their bodies come with the animation work and do
-// nothing yet, apart from the timed ones answering 0 seconds.
+// Depth and poses. While walking in areas 1 to 4 the per-frame update sets her z-order from the
+// area's depth bands (at rest she keeps the last one); in area 5 her z-order is always her tile row.
+// The pose switches each show one pose sprite and hide the others; none touches a glow.
+//
+// Animations. Frame names and timings are tables, one per kind or operation; a frame that the
+// sheets lack is skipped, as the engine's animations do. No animation switches the visible pose:
+// the area shows the right pose first. Most end by handing her back to her idle (NormalAnimation(-1)
+// or NormalAnimationOfCustomer). The timed ones answer the seconds the area waits before its next
+// step: the row's own value, often not the animation's length, and 0 for a code without a row.
+// A character without a bubble reads as content: a full heart bar, never busy, never tapped.
 #pragma once
 
 #include <deque>

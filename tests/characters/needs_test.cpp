@@ -187,7 +187,8 @@ TEST_F(NeedsTest, ArrivingAtTheCashQueueSetsUpThePayNeed) {
     struct Case {
         int point;
         int z;
-    } cases[] = {{56, 1}, {57, 1}, {58, 10}, {60, 3}};
+        // 58 sets nothing: she keeps the depth band of her last walking step, x > 721 and y in (299, 319].
+    } cases[] = {{56, 1}, {57, 1}, {58, 15}, {60, 3}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.point);
         TestArea* ward = hospital();
