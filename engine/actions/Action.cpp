@@ -99,6 +99,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     action->retain();
     action->_addedAtTick = _tick;
+    action->_runningOn = target;
     action->_started = true;
     entry->actions.push_back(action);
     action->startWithTarget(target);
@@ -117,13 +118,13 @@ void ActionManager::removeAt(Entry& entry, std::size_t index) {
 }
 
 void ActionManager::removeAction(Action* action) {
-    if (!action) return;
-    for (Entry* entry : _entries) {
-        for (std::size_t i = 0; i < entry->actions.size(); ++i) {
-            if (entry->actions[i] == action) {
-                removeAt(*entry, i);
-                return;
-            }
+    if (!action || !action->_runningOn) return;
+    Entry* entry = find(action->_runningOn);
+    if (!entry) return;
+    for (std::size_t i = 0; i < entry->actions.size(); ++i) {
+        if (entry->actions[i] == action) {
+            removeAt(*entry, i);
+            return;
         }
     }
 }

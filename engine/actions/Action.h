@@ -53,6 +53,7 @@ protected:
 private:
     friend class ActionManager;
     uint64_t _addedAtTick = 0;
+    Node* _runningOn = nullptr;  // the target it was last run on: where removeAction looks
     bool _started = false;
 };
 

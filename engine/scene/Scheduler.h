@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -88,23 +89,32 @@ private:
     struct Update {
         const void* target;
         Callback callback;
-        int priority;
-        uint64_t order;
         uint64_t addedAtTick;
         bool removed = false;
     };
+    // What one target has live: its timers (in no particular order) and its update.
+    struct TargetEntry {
+        std::vector<Timer*> timers;
+        Update* update = nullptr;
+    };
     Timer* findTimer(const std::string& key, const void* target);
     const Timer* findTimer(const std::string& key, const void* target) const;
+    void markRemoved(Timer* timer);
+    void dropEmptyEntry(const void* target);
+    void noteRemoved();
     void compact();
 
-    // Stable storage: callbacks may schedule or unschedule while they run.
-    std::vector<std::unique_ptr<Timer>> _timers;
-    std::vector<std::unique_ptr<Update>> _updates;
+    // Stable storage: callbacks may schedule or unschedule while they run. Removed entries are only
+    // marked, and swept once the tick is over (or sooner outside a tick, once they outnumber the rest).
+    std::vector<std::unique_ptr<Timer>> _timers;                   // in the order scheduled
+    std::map<int, std::vector<std::unique_ptr<Update>>> _updates;  // by priority, then as scheduled
+    std::unordered_map<const void*, TargetEntry> _targets;
     std::unordered_map<const void*, int> _pausedTargets;  // value unused; presence means paused
+    std::size_t _liveCount = 0;
+    std::size_t _removedCount = 0;
     uint64_t _tick = 0;
-    uint64_t _updateOrder = 0;
     bool _inUpdate = false;
-    bool _dirty = false;
+    bool _compacting = false;
     std::mutex _queueMutex;
     std::vector<std::function<void()>> _queue;
     std::atomic<std::thread::id> _engineThread{};
