@@ -89,6 +89,36 @@ TEST_F(PathFinderTest, UnreachableGoalsFailWithoutSteps) {
     }
 }
 
+TEST_F(PathFinderTest, StartsOffTheMapOrBetweenTilesGoLikeTheReference) {
+    Character* walker = walkerOn(chartest::mapFromRows({
+        "....",
+        ".#..",
+        "....",
+    }));
+    struct Case {
+        const char* what;
+        Node start;
+        Node goal;
+        const char* steps;  // empty: no path
+    } cases[] = {
+        {"left of the map", Node(-1, 1), Node(0, 2), "(-1,1)>(0,1) (0,1)>(0,2) "},
+        {"above the map", Node(2, -1), Node(3, 0), "(2,-1)>(2,0) (2,0)>(3,0) "},
+        {"two tiles off", Node(-2, 1), Node(0, 1), ""},
+        {"between tiles", Node(0.5f, 0), Node(1, 0), ""},
+        {"on a wall", Node(1, 1), Node(1, 2), "(1,1)>(1,2) "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Steps fast;
+        Steps plain;
+        const int result = product(walker, c.start, c.goal, fast);
+        EXPECT_EQ(result, reference::find(*walker->graph, c.start, c.goal, plain));
+        EXPECT_EQ(result, c.steps[0] ? 0 : -1);
+        EXPECT_EQ(describe(fast), c.steps);
+        EXPECT_TRUE(sameSteps(fast, plain));
+    }
+}
+
 TEST_F(PathFinderTest, TiesGoRightBeforeDown) {
     Character* walker = walkerOn(chartest::mapFromRows(chartest::openFloor(3, 3)));
     Steps steps;
@@ -154,40 +184,22 @@ TEST_F(PathFinderTest, ManhattanDistanceIsWhole) {
     EXPECT_EQ(PathFinder::ManhattanDistance(Node(5, 1))(Node(2, 3)), 5);
 }
 
-TEST_F(PathFinderTest, RemovingANodeNotQueuedIsAnAssertion) {
-    Character* walker = walkerOn(chartest::mapFromRows(chartest::openFloor(3, 3)));
-    PathFinder::PriorityQueue queue;
-    queue.reset(walker->graph.get());
-    queue.push({Node(1, 1), Graph::Connection::NONE, 0, 3});
-    queue.remove(Node(2, 2));
-    EXPECT_TRUE(logged("Assert failed"));
-    ASSERT_EQ(queue.size(), 1u);
-    EXPECT_EQ(queue.top().node, Node(1, 1));
-    queue.remove(Node(1, 1));
-    EXPECT_EQ(queue.top().node, Graph::Node::INVALID);  // marked, left in place
-    EXPECT_FALSE(queue.contains(Node(1, 1)));
-}
-
-TEST_F(PathFinderTest, QueuePopsSmallestPriorityFirstTakingTheFirstChildOnTies) {
-    Character* walker = walkerOn(chartest::mapFromRows(chartest::openFloor(8, 1)));
-    PathFinder::PriorityQueue queue;
+TEST(PathFinderHeap, PopsSmallestPriorityFirstTakingTheFirstChildOnTies) {
+    PathFinder::Heap heap;
     reference::Heap plain;
-    queue.reset(walker->graph.get());
     const int priorities[] = {5, 3, 3, 7, 3, 1, 5, 3};
     for (int i = 0; i < 8; ++i) {
-        const PathFinder::Entry entry{Node(i, 0), Graph::Connection::NONE, 0, priorities[i]};
-        queue.push(entry);
-        plain.push({entry.node, entry.connection, entry.costSoFar, entry.priority});
+        heap.push({priorities[i], i});
+        plain.push({Node(i, 0), Graph::Connection::NONE, 0, priorities[i]});
     }
     std::vector<int> order;
-    while (!queue.empty()) {
-        ASSERT_EQ(queue.top().node, plain.top().node);
-        order.push_back(static_cast<int>(queue.top().node.x));
-        queue.pop();
+    while (!heap.empty()) {
+        ASSERT_EQ(heap.top().cell, static_cast<int>(plain.top().node.x));
+        order.push_back(heap.top().cell);
+        heap.pop();
         plain.pop();
     }
-    EXPECT_EQ(order.front(), 5);
-    EXPECT_EQ(order.back(), 3);
+    EXPECT_EQ(order, (std::vector<int>{5, 4, 7, 1, 2, 0, 6, 3}));
 }
 
 TEST_F(PathFinderTest, FastNeighboursMatchTheTileTestsOnEveryAreaMap) {
