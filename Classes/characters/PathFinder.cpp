@@ -139,7 +139,7 @@ int PathFinder::search(const Graph& graph, const Graph::Node& start, const Graph
             }
         }
         at.stamp = closed;
-        ++expanded;
+        if (++expanded > _stepLimit) return RAN_AWAY;
     }
 
     // Back from the goal over the closed records; a step whose origin was opened again since (its

@@ -67,6 +67,11 @@ public:
              const Heuristic& heuristic, const OnEdge& onEdge);
     int find(const Graph& graph, const Graph::Node& start, const Graph::Node& goal, const OnEdge& onEdge);
 
+    // A bound for test harnesses: a search that expands more nodes than this stops and answers
+    // RAN_AWAY without calling onEdge. Unbounded unless set.
+    static constexpr int RAN_AWAY = -2;
+    void setStepLimit(std::size_t limit) { _stepLimit = limit; }
+
 private:
     enum State : uint32_t { UNSEEN = 0, OPEN = 1, CLOSED = 2 };
     // A cell's part in the current search; stale unless its stamp holds the current search number.
@@ -87,5 +92,6 @@ private:
     Heap _open;
     std::vector<Record> _records;  // one per map cell, then one for a start off the map
     uint32_t _search = 0;
+    std::size_t _stepLimit = static_cast<std::size_t>(-1);
     std::vector<int> _steps;  // cells from the goal back to the one after start
 };
