@@ -53,7 +53,6 @@ protected:
 private:
     friend class ActionManager;
     uint64_t _addedAtTick = 0;
-    Node* _runningOn = nullptr;  // the target it was last run on: where removeAction looks
     bool _started = false;
 };
 
@@ -124,7 +123,8 @@ private:
     void compact();
 
     std::vector<Entry*> _entries;
-    std::unordered_map<const Node*, Entry*> _byTarget;
+    std::unordered_map<const Node*, Entry> _byTarget;    // node-based: entries stay put
+    std::unordered_map<const Action*, Node*> _targetOf;  // where each running action is
     uint64_t _tick = 0;
     bool _dirty = false;
 };

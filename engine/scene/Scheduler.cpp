@@ -15,7 +15,7 @@ constexpr std::size_t kSweepAtLeast = 64;
 Scheduler::Timer* Scheduler::findTimer(const std::string& key, const void* target) {
     auto it = _targets.find(target);
     if (it == _targets.end()) return nullptr;
-    for (Timer* timer : it->second.timers) {
+    for (Timer* timer = it->second.timers; timer; timer = timer->nextOfTarget) {
         if (timer->key == key) return timer;
     }
     return nullptr;
@@ -29,19 +29,19 @@ void Scheduler::markRemoved(Timer* timer) {
     timer->removed = true;
     --_liveCount;
     ++_removedCount;
-    auto it = _targets.find(timer->target);
-    if (it == _targets.end()) return;
-    std::vector<Timer*>& timers = it->second.timers;
-    auto at = std::find(timers.begin(), timers.end(), timer);
-    if (at == timers.end()) return;
-    *at = timers.back();
-    timers.pop_back();
-    dropEmptyEntry(timer->target);
+    TargetEntry* entry = timer->entry;
+    if (timer->prevOfTarget) {
+        timer->prevOfTarget->nextOfTarget = timer->nextOfTarget;
+    } else {
+        entry->timers = timer->nextOfTarget;
+    }
+    if (timer->nextOfTarget) timer->nextOfTarget->prevOfTarget = timer->prevOfTarget;
+    timer->entry = nullptr;
+    dropIfEmpty(timer->target, *entry);
 }
 
-void Scheduler::dropEmptyEntry(const void* target) {
-    auto it = _targets.find(target);
-    if (it != _targets.end() && it->second.timers.empty() && !it->second.update) _targets.erase(it);
+void Scheduler::dropIfEmpty(const void* target, const TargetEntry& entry) {
+    if (!entry.timers && !entry.update && !entry.paused) _targets.erase(target);
 }
 
 void Scheduler::noteRemoved() {
@@ -56,6 +56,7 @@ void Scheduler::schedule(Callback callback, const void* target, float interval, 
         existing->interval = std::max(0.0f, interval);
         return;
     }
+    TargetEntry& entry = _targets[target];
     auto timer = std::make_unique<Timer>();
     timer->target = target;
     timer->key = key;
@@ -64,10 +65,13 @@ void Scheduler::schedule(Callback callback, const void* target, float interval, 
     timer->delay = std::max(0.0f, delay);
     timer->repeat = repeat;
     timer->addedAtTick = _tick;
-    _targets[target].timers.push_back(timer.get());
+    timer->entry = &entry;
+    timer->nextOfTarget = entry.timers;
+    if (entry.timers) entry.timers->prevOfTarget = timer.get();
+    entry.timers = timer.get();
     _timers.push_back(std::move(timer));
     ++_liveCount;
-    if (paused) pauseTarget(target);
+    if (paused) entry.paused = true;
 }
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
@@ -79,12 +83,15 @@ void Scheduler::unschedule(const std::string& key, const void* target) {
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
     auto it = _targets.find(target);
-    if (it == _targets.end() || it->second.timers.empty()) return;
-    for (Timer* timer : it->second.timers) timer->removed = true;
-    _liveCount -= it->second.timers.size();
-    _removedCount += it->second.timers.size();
-    it->second.timers.clear();
-    dropEmptyEntry(target);
+    if (it == _targets.end() || !it->second.timers) return;
+    for (Timer* timer = it->second.timers; timer; timer = timer->nextOfTarget) {
+        timer->removed = true;
+        timer->entry = nullptr;
+        --_liveCount;
+        ++_removedCount;
+    }
+    it->second.timers = nullptr;
+    dropIfEmpty(target, it->second);
     noteRemoved();
 }
 
@@ -99,33 +106,46 @@ void Scheduler::scheduleUpdate(Callback callback, const void* target, int priori
     update->target = target;
     update->callback = std::move(callback);
     update->addedAtTick = _tick;
+    update->entry = &entry;
     entry.update = update.get();
     _updates[priority].push_back(std::move(update));
     ++_liveCount;
-    if (paused) pauseTarget(target);
+    if (paused) entry.paused = true;
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
     auto it = _targets.find(target);
     if (it == _targets.end() || !it->second.update) return;
     it->second.update->removed = true;
+    it->second.update->entry = nullptr;
     it->second.update = nullptr;
     --_liveCount;
     ++_removedCount;
-    dropEmptyEntry(target);
+    dropIfEmpty(target, it->second);
     noteRemoved();
 }
 
 void Scheduler::removeTarget(const void* target) {
     unscheduleAllForTarget(target);
     unscheduleUpdate(target);
-    _pausedTargets.erase(target);
+    _targets.erase(target);
 }
 
-void Scheduler::pauseTarget(const void* target) { _pausedTargets[target] = 1; }
-void Scheduler::resumeTarget(const void* target) { _pausedTargets.erase(target); }
+void Scheduler::pauseTarget(const void* target) {
+    _targets[target].paused = true;
+}
 
-bool Scheduler::isTargetPaused(const void* target) const { return _pausedTargets.count(target) != 0; }
+void Scheduler::resumeTarget(const void* target) {
+    auto it = _targets.find(target);
+    if (it == _targets.end()) return;
+    it->second.paused = false;
+    dropIfEmpty(target, it->second);
+}
+
+bool Scheduler::isTargetPaused(const void* target) const {
+    auto it = _targets.find(target);
+    return it != _targets.end() && it->second.paused;
+}
 
 void Scheduler::runOnEngineThread(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(_queueMutex);
@@ -153,13 +173,13 @@ void Scheduler::update(float dt) {
         std::vector<std::unique_ptr<Update>>& updates = bucket.second;
         for (std::size_t i = 0; i < updates.size(); ++i) {
             Update* update = updates[i].get();
-            if (update->removed || update->addedAtTick >= tick || isTargetPaused(update->target)) continue;
+            if (update->removed || update->addedAtTick >= tick || update->entry->paused) continue;
             update->callback(dt);
         }
     }
     for (std::size_t i = 0; i < _timers.size(); ++i) {
         Timer* timer = _timers[i].get();
-        if (timer->removed || timer->addedAtTick >= tick || isTargetPaused(timer->target)) continue;
+        if (timer->removed || timer->addedAtTick >= tick || timer->entry->paused) continue;
         timer->elapsed += dt;
         const double threshold = (timer->fired == 0 && timer->delay > 0.0) ? timer->delay : timer->interval;
         if (timer->elapsed + TIME_EPSILON < threshold) continue;
@@ -214,7 +234,6 @@ void Scheduler::unscheduleAll() {
         _removedCount += _liveCount;
         _liveCount = 0;
         _targets.clear();
-        _pausedTargets.clear();
         std::lock_guard<std::mutex> lock(_queueMutex);
         _queue.clear();
         return;
@@ -227,7 +246,6 @@ void Scheduler::unscheduleAll() {
     _targets.clear();
     _liveCount = 0;
     _removedCount = 0;
-    _pausedTargets.clear();
     std::lock_guard<std::mutex> lock(_queueMutex);
     _queue.clear();
 }

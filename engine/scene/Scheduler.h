@@ -74,6 +74,7 @@ public:
     void unscheduleAll();
 
 private:
+    struct TargetEntry;
     struct Timer {
         const void* target;
         std::string key;
@@ -85,22 +86,28 @@ private:
         double elapsed = 0.0;
         uint64_t addedAtTick;
         bool removed = false;
+        TargetEntry* entry = nullptr;  // while not removed
+        Timer* prevOfTarget = nullptr;
+        Timer* nextOfTarget = nullptr;
     };
     struct Update {
         const void* target;
         Callback callback;
         uint64_t addedAtTick;
         bool removed = false;
+        TargetEntry* entry = nullptr;  // while not removed
     };
-    // What one target has live: its timers (in no particular order) and its update.
+    // What one target has: its live timers (a list in no particular order), its update and its
+    // pause state. Dropped once it holds none of them.
     struct TargetEntry {
-        std::vector<Timer*> timers;
+        Timer* timers = nullptr;
         Update* update = nullptr;
+        bool paused = false;
     };
     Timer* findTimer(const std::string& key, const void* target);
     const Timer* findTimer(const std::string& key, const void* target) const;
     void markRemoved(Timer* timer);
-    void dropEmptyEntry(const void* target);
+    void dropIfEmpty(const void* target, const TargetEntry& entry);
     void noteRemoved();
     void compact();
 
@@ -108,8 +115,7 @@ private:
     // marked, and swept once the tick is over (or sooner outside a tick, once they outnumber the rest).
     std::vector<std::unique_ptr<Timer>> _timers;                   // in the order scheduled
     std::map<int, std::vector<std::unique_ptr<Update>>> _updates;  // by priority, then as scheduled
-    std::unordered_map<const void*, TargetEntry> _targets;
-    std::unordered_map<const void*, int> _pausedTargets;  // value unused; presence means paused
+    std::unordered_map<const void*, TargetEntry> _targets;         // node-based: entries stay put
     std::size_t _liveCount = 0;
     std::size_t _removedCount = 0;
     uint64_t _tick = 0;

@@ -151,6 +151,28 @@ TEST_F(SchedulerOrderTest, RepeatedSetUpAndTearDownBetweenTicksKeepsOrderAndKeys
     EXPECT_EQ(tickLog(), (std::vector<std::string>{"t3", "t120", "other"}));
 }
 
+TEST_F(SchedulerOrderTest, PausedTargetsAreSkippedAndKeepTheirPlace) {
+    scheduler()->pauseTarget(&targets[1]);  // paused before it has anything
+    for (int i = 0; i < 4; ++i) {
+        everyTick(i);
+        update(i, 0);
+    }
+    scheduler()->schedule([this](float) { log.push_back("p2"); }, &targets[2], 0.0f, true, "paused");
+    EXPECT_TRUE(scheduler()->isTargetPaused(&targets[2]));
+    EXPECT_EQ(tickLog(), (std::vector<std::string>{"u0", "u3", "t0", "t3"}));
+
+    scheduler()->resumeTarget(&targets[1]);
+    scheduler()->resumeTarget(&targets[2]);
+    EXPECT_EQ(tickLog(), (std::vector<std::string>{"u0", "u1", "u2", "u3", "t0", "t1", "t2", "t3", "p2"}));
+
+    // A removed target forgets its pause along with everything else.
+    scheduler()->pauseTarget(&targets[3]);
+    scheduler()->removeTarget(&targets[3]);
+    EXPECT_FALSE(scheduler()->isTargetPaused(&targets[3]));
+    everyTick(3);
+    EXPECT_EQ(tickLog(), (std::vector<std::string>{"u0", "u1", "u2", "t0", "t1", "t2", "p2", "t3"}));
+}
+
 TEST_F(SchedulerOrderTest, StoppingOneActionOfManyNodesLeavesTheOthersInOrder) {
     std::vector<Node*> nodes;
     std::vector<Action*> actions;
@@ -164,11 +186,13 @@ TEST_F(SchedulerOrderTest, StoppingOneActionOfManyNodesLeavesTheOthersInOrder) {
     for (int i = 0; i < 50; ++i) {
         if (i != 10 && i != 11 && i != 30) nodes[static_cast<std::size_t>(i)]->stopAllActions();
     }
+    actions[10]->retain();  // kept to be stopped again below
     nodes[11]->stopAction(actions[11]);
     nodes[30]->stopAction(actions[10]);  // another node's action is found by the action itself
     EXPECT_EQ(nodes[10]->getNumberOfRunningActions(), 1u);
     EXPECT_EQ(tickLog(), (std::vector<std::string>{"b10", "b11", "a30", "b30"}));
     nodes[30]->stopAction(actions[10]);  // already stopped: nothing happens
     EXPECT_EQ(tickLog(), (std::vector<std::string>{"b10", "b11", "a30", "b30"}));
+    actions[10]->release();
     for (Node* node : nodes) node->stopAllActions();  // before the log goes
 }
