@@ -204,11 +204,12 @@ void Scheduler::compact() {
     std::vector<std::unique_ptr<Update>> deadUpdates;
     auto sweep = [](auto& entries, auto& dead) {
         std::size_t kept = 0;
-        for (auto& entry : entries) {
-            if (entry->removed) {
-                dead.push_back(std::move(entry));
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i]->removed) {
+                dead.push_back(std::move(entries[i]));
             } else {
-                entries[kept++] = std::move(entry);
+                if (kept != i) entries[kept] = std::move(entries[i]);
+                ++kept;
             }
         }
         entries.resize(kept);

@@ -7,6 +7,8 @@
 //   4. timers, in the order they were scheduled.
 // Work added during a tick (an action run, a timer or update scheduled) first runs on the next tick.
 // A paused target's actions, updates and timers are skipped and keep their progress.
+// Everything looked up by target (its timers by key, its update, pausing, removal) is indexed by
+// target, so a target's calls cost the same however many targets there are.
 //
 // Timers: schedule(cb, target, interval, repeat, delay, key). The first call comes once `delay` has
 // passed (when delay is 0, once `interval` has passed; interval 0 means every tick), then every
