@@ -10,7 +10,6 @@ namespace {
 
 const int kStepX[4] = {1, 0, -1, 0};
 const int kStepY[4] = {0, 1, 0, -1};
-const float kDogCost = 99.0f;
 
 }  // namespace
 
@@ -32,7 +31,7 @@ std::vector<Graph::Connection> Graph::getConnections(const Node& n) const {
     for (int k = 0; k < 4; ++k) {
         const ek::Vec2 tile(n.x + kStepX[k], n.y + kStepY[k]);
         if (!_character->isValidTileCoord(tile) || _character->isWallAtTileCoord(tile)) continue;
-        const float cost = _character->isDogAtTilecoord(tile) ? kDogCost : 0.0f;
+        const float cost = stepCost(_character->isDogAtTilecoord(tile) ? DOG : 0);
         connections.emplace_back(n, Node(tile.x, tile.y), cost);
     }
     return connections;
@@ -43,9 +42,9 @@ int Graph::getConnections(const Node& n, Connection out[4]) const {
     int count = 0;
     for (int k = 0; k < 4; ++k) {
         const Node to(n.x + kStepX[k], n.y + kStepY[k]);
-        const int slot = slotOf(to);
-        if (slot < 0 || !_walkable[slot]) continue;
-        out[count++] = Connection(n, to, _dog[slot] ? kDogCost : 0.0f);
+        const int cell = cellOf(to);
+        if (cell < 0 || !(_cells[static_cast<std::size_t>(cell)] & WALKABLE)) continue;
+        out[count++] = Connection(n, to, stepCost(_cells[static_cast<std::size_t>(cell)]));
     }
     return count;
 }
@@ -54,18 +53,20 @@ void Graph::readGrid() const {
     _gridRead = true;
     _width = 0;
     _height = 0;
-    if (!_character || !_character->tileMap) return;
-    const ek::Size size = _character->tileMap->getMapSize();
-    _width = static_cast<int>(size.width);
-    _height = static_cast<int>(size.height);
-    _walkable.assign(static_cast<std::size_t>(_width) * _height, 0);
-    _dog.assign(_walkable.size(), 0);
+    if (_character && _character->tileMap) {
+        const ek::Size size = _character->tileMap->getMapSize();
+        _width = static_cast<int>(size.width);
+        _height = static_cast<int>(size.height);
+    }
+    const int stride = _width + 2;
+    _cells.assign(static_cast<std::size_t>(stride) * (_height + 2), 0);
     for (int y = 0; y < _height; ++y) {
         for (int x = 0; x < _width; ++x) {
             const ek::Vec2 tile(static_cast<float>(x), static_cast<float>(y));
-            const std::size_t slot = static_cast<std::size_t>(y) * _width + x;
-            _walkable[slot] = _character->isValidTileCoord(tile) && !_character->isWallAtTileCoord(tile);
-            _dog[slot] = _character->isDogAtTilecoord(tile);
+            uint8_t cell = 0;
+            if (_character->isValidTileCoord(tile) && !_character->isWallAtTileCoord(tile)) cell |= WALKABLE;
+            if (_character->isDogAtTilecoord(tile)) cell |= DOG;
+            _cells[static_cast<std::size_t>(y + 1) * stride + x + 1] = cell;
         }
     }
 }

@@ -63,15 +63,34 @@ public:
         ensureGrid();
         return _height;
     }
-    // Row-major slot of a tile on the map, -1 for a node off the map or between tiles.
-    int slotOf(const Node& n) const {
+
+    // The tiles as flags, row by row, with a border of walls one tile wide around the map: the four
+    // neighbours of a tile on the map are at cell +1, +stride, -1 and -stride, all inside.
+    static constexpr uint8_t WALKABLE = 1;  // on the map and not a wall
+    static constexpr uint8_t DOG = 2;       // isDogAtTilecoord
+    const uint8_t* getCells() const {
+        ensureGrid();
+        return _cells.data();
+    }
+    int getCellCount() const {
+        ensureGrid();
+        return static_cast<int>(_cells.size());
+    }
+    int getStride() const {
+        ensureGrid();
+        return _width + 2;
+    }
+    // The cell of a tile on the map, -1 for a node off the map or between tiles.
+    int cellOf(const Node& n) const {
         ensureGrid();
         if (!(n.x >= 0 && n.y >= 0 && n.x < _width && n.y < _height)) return -1;
         const int x = static_cast<int>(n.x);
         const int y = static_cast<int>(n.y);
         if (static_cast<float>(x) != n.x || static_cast<float>(y) != n.y) return -1;
-        return y * _width + x;
+        return (y + 1) * (_width + 2) + x + 1;
     }
+    // The step cost onto a cell.
+    static float stepCost(uint8_t cell) { return (cell & DOG) ? 99.0f : 0.0f; }
 
 private:
     void ensureGrid() const {
@@ -83,6 +102,5 @@ private:
     mutable bool _gridRead = false;
     mutable int _width = 0;
     mutable int _height = 0;
-    mutable std::vector<uint8_t> _walkable;  // per slot: on the map and not a wall
-    mutable std::vector<uint8_t> _dog;       // per slot: isDogAtTilecoord
+    mutable std::vector<uint8_t> _cells;
 };

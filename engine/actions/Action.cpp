@@ -83,22 +83,22 @@ ActionManager::~ActionManager() { removeAllActions(); }
 
 ActionManager::Entry* ActionManager::find(const Node* target) const {
     auto it = _byTarget.find(target);
-    return it == _byTarget.end() ? nullptr : it->second;
+    return it == _byTarget.end() ? nullptr : const_cast<Entry*>(&it->second);
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) return;
     Entry* entry = find(target);
     if (!entry) {
-        entry = new Entry;
+        entry = &_byTarget[target];
         entry->target = target;
         entry->paused = paused;
         target->retain();
         _entries.push_back(entry);
-        _byTarget[target] = entry;
     }
     action->retain();
     action->_addedAtTick = _tick;
+    _targetOf[action] = target;
     action->_started = true;
     entry->actions.push_back(action);
     action->startWithTarget(target);
@@ -108,6 +108,10 @@ void ActionManager::removeAt(Entry& entry, std::size_t index) {
     Action* action = entry.actions[index];
     if (!action) return;
     entry.actions[index] = nullptr;
+    if (std::find(entry.actions.begin(), entry.actions.end(), action) == entry.actions.end()) {
+        auto at = _targetOf.find(action);
+        if (at != _targetOf.end() && at->second == entry.target) _targetOf.erase(at);
+    }
     _dirty = true;
     if (action->_started) {
         action->_started = false;
@@ -117,13 +121,15 @@ void ActionManager::removeAt(Entry& entry, std::size_t index) {
 }
 
 void ActionManager::removeAction(Action* action) {
-    if (!action) return;
-    for (Entry* entry : _entries) {
-        for (std::size_t i = 0; i < entry->actions.size(); ++i) {
-            if (entry->actions[i] == action) {
-                removeAt(*entry, i);
-                return;
-            }
+    // Looked up by address only: the action may be long gone.
+    auto at = _targetOf.find(action);
+    if (at == _targetOf.end()) return;
+    Entry* entry = find(at->second);
+    if (!entry) return;
+    for (std::size_t i = 0; i < entry->actions.size(); ++i) {
+        if (entry->actions[i] == action) {
+            removeAt(*entry, i);
+            return;
         }
     }
 }
@@ -220,9 +226,8 @@ void ActionManager::compact() {
                                   [](Entry* entry) { return entry->actions.empty(); }),
                    _entries.end());
     for (Entry* entry : emptied) {
-        _byTarget.erase(entry->target);
         Node* target = entry->target;
-        delete entry;
+        _byTarget.erase(target);
         // Releasing may destroy the node, whose clean-up can call back into the manager.
         target->release();
     }

@@ -123,7 +123,8 @@ private:
     void compact();
 
     std::vector<Entry*> _entries;
-    std::unordered_map<const Node*, Entry*> _byTarget;
+    std::unordered_map<const Node*, Entry> _byTarget;    // node-based: entries stay put
+    std::unordered_map<const Action*, Node*> _targetOf;  // where each running action is
     uint64_t _tick = 0;
     bool _dirty = false;
 };

@@ -4,15 +4,49 @@
 
 namespace ek {
 
+namespace {
+
+// Outside a tick, removed entries are swept once there are at least this many and they outnumber
+// the live ones, so repeated set-up and tear-down between ticks stays linear.
+constexpr std::size_t kSweepAtLeast = 64;
+
+}  // namespace
+
 Scheduler::Timer* Scheduler::findTimer(const std::string& key, const void* target) {
-    for (auto& timer : _timers) {
-        if (!timer->removed && timer->target == target && timer->key == key) return timer.get();
+    auto it = _targets.find(target);
+    if (it == _targets.end()) return nullptr;
+    for (Timer* timer = it->second.timers; timer; timer = timer->nextOfTarget) {
+        if (timer->key == key) return timer;
     }
     return nullptr;
 }
 
 const Scheduler::Timer* Scheduler::findTimer(const std::string& key, const void* target) const {
     return const_cast<Scheduler*>(this)->findTimer(key, target);
+}
+
+void Scheduler::markRemoved(Timer* timer) {
+    timer->removed = true;
+    --_liveCount;
+    ++_removedCount;
+    TargetEntry* entry = timer->entry;
+    if (timer->prevOfTarget) {
+        timer->prevOfTarget->nextOfTarget = timer->nextOfTarget;
+    } else {
+        entry->timers = timer->nextOfTarget;
+    }
+    if (timer->nextOfTarget) timer->nextOfTarget->prevOfTarget = timer->prevOfTarget;
+    timer->entry = nullptr;
+    dropIfEmpty(timer->target, *entry);
+}
+
+void Scheduler::dropIfEmpty(const void* target, const TargetEntry& entry) {
+    if (!entry.timers && !entry.update && !entry.paused) _targets.erase(target);
+}
+
+void Scheduler::noteRemoved() {
+    if (_inUpdate || _compacting) return;
+    if (_removedCount >= kSweepAtLeast && _removedCount > _liveCount) compact();
 }
 
 void Scheduler::schedule(Callback callback, const void* target, float interval, unsigned repeat, float delay,
@@ -22,6 +56,7 @@ void Scheduler::schedule(Callback callback, const void* target, float interval, 
         existing->interval = std::max(0.0f, interval);
         return;
     }
+    TargetEntry& entry = _targets[target];
     auto timer = std::make_unique<Timer>();
     timer->target = target;
     timer->key = key;
@@ -30,24 +65,34 @@ void Scheduler::schedule(Callback callback, const void* target, float interval, 
     timer->delay = std::max(0.0f, delay);
     timer->repeat = repeat;
     timer->addedAtTick = _tick;
+    timer->entry = &entry;
+    timer->nextOfTarget = entry.timers;
+    if (entry.timers) entry.timers->prevOfTarget = timer.get();
+    entry.timers = timer.get();
     _timers.push_back(std::move(timer));
-    if (paused) pauseTarget(target);
+    ++_liveCount;
+    if (paused) entry.paused = true;
 }
 
 void Scheduler::unschedule(const std::string& key, const void* target) {
     if (Timer* timer = findTimer(key, target)) {
-        timer->removed = true;
-        _dirty = true;
+        markRemoved(timer);
+        noteRemoved();
     }
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
-    for (auto& timer : _timers) {
-        if (timer->target == target && !timer->removed) {
-            timer->removed = true;
-            _dirty = true;
-        }
+    auto it = _targets.find(target);
+    if (it == _targets.end() || !it->second.timers) return;
+    for (Timer* timer = it->second.timers; timer; timer = timer->nextOfTarget) {
+        timer->removed = true;
+        timer->entry = nullptr;
+        --_liveCount;
+        ++_removedCount;
     }
+    it->second.timers = nullptr;
+    dropIfEmpty(target, it->second);
+    noteRemoved();
 }
 
 bool Scheduler::isScheduled(const std::string& key, const void* target) const {
@@ -55,41 +100,52 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 }
 
 void Scheduler::scheduleUpdate(Callback callback, const void* target, int priority, bool paused) {
-    for (auto& update : _updates) {
-        if (!update->removed && update->target == target) return;  // one update per target
-    }
+    TargetEntry& entry = _targets[target];
+    if (entry.update) return;  // one update per target
     auto update = std::make_unique<Update>();
     update->target = target;
     update->callback = std::move(callback);
-    update->priority = priority;
-    update->order = ++_updateOrder;
     update->addedAtTick = _tick;
-    auto at = std::upper_bound(_updates.begin(), _updates.end(), update, [](const auto& a, const auto& b) {
-        return a->priority < b->priority;
-    });
-    _updates.insert(at, std::move(update));
-    if (paused) pauseTarget(target);
+    update->entry = &entry;
+    entry.update = update.get();
+    _updates[priority].push_back(std::move(update));
+    ++_liveCount;
+    if (paused) entry.paused = true;
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
-    for (auto& update : _updates) {
-        if (update->target == target && !update->removed) {
-            update->removed = true;
-            _dirty = true;
-        }
-    }
+    auto it = _targets.find(target);
+    if (it == _targets.end() || !it->second.update) return;
+    it->second.update->removed = true;
+    it->second.update->entry = nullptr;
+    it->second.update = nullptr;
+    --_liveCount;
+    ++_removedCount;
+    dropIfEmpty(target, it->second);
+    noteRemoved();
 }
 
 void Scheduler::removeTarget(const void* target) {
     unscheduleAllForTarget(target);
     unscheduleUpdate(target);
-    _pausedTargets.erase(target);
+    _targets.erase(target);
 }
 
-void Scheduler::pauseTarget(const void* target) { _pausedTargets[target] = 1; }
-void Scheduler::resumeTarget(const void* target) { _pausedTargets.erase(target); }
+void Scheduler::pauseTarget(const void* target) {
+    _targets[target].paused = true;
+}
 
-bool Scheduler::isTargetPaused(const void* target) const { return _pausedTargets.count(target) != 0; }
+void Scheduler::resumeTarget(const void* target) {
+    auto it = _targets.find(target);
+    if (it == _targets.end()) return;
+    it->second.paused = false;
+    dropIfEmpty(target, it->second);
+}
+
+bool Scheduler::isTargetPaused(const void* target) const {
+    auto it = _targets.find(target);
+    return it != _targets.end() && it->second.paused;
+}
 
 void Scheduler::runOnEngineThread(std::function<void()> fn) {
     std::lock_guard<std::mutex> lock(_queueMutex);
@@ -110,17 +166,20 @@ void Scheduler::runQueuedFunctions() {
 
 void Scheduler::update(float dt) {
     const uint64_t tick = _tick;
+    _inUpdate = true;
     // Index loops: callbacks may add entries (they wait for the next tick) or remove them (marked).
-    for (std::size_t i = 0; i < _updates.size(); ++i) {
-        Update* update = _updates[i].get();
-        if (update->removed || update->addedAtTick >= tick || isTargetPaused(update->target)) continue;
-        update->callback(dt);
-        // An update of a lower priority scheduled meanwhile went in before this one.
-        while (_updates[i].get() != update) ++i;
+    // A bucket of a new priority may appear meanwhile; map insertion keeps this walk valid.
+    for (auto& bucket : _updates) {
+        std::vector<std::unique_ptr<Update>>& updates = bucket.second;
+        for (std::size_t i = 0; i < updates.size(); ++i) {
+            Update* update = updates[i].get();
+            if (update->removed || update->addedAtTick >= tick || update->entry->paused) continue;
+            update->callback(dt);
+        }
     }
     for (std::size_t i = 0; i < _timers.size(); ++i) {
         Timer* timer = _timers[i].get();
-        if (timer->removed || timer->addedAtTick >= tick || isTargetPaused(timer->target)) continue;
+        if (timer->removed || timer->addedAtTick >= tick || timer->entry->paused) continue;
         timer->elapsed += dt;
         const double threshold = (timer->fired == 0 && timer->delay > 0.0) ? timer->delay : timer->interval;
         if (timer->elapsed + TIME_EPSILON < threshold) continue;
@@ -128,32 +187,66 @@ void Scheduler::update(float dt) {
         timer->elapsed = 0.0;
         ++timer->fired;
         const bool last = timer->repeat != REPEAT_FOREVER && timer->fired > timer->repeat;
-        if (last) {
-            timer->removed = true;
-            _dirty = true;
-        }
+        if (last) markRemoved(timer);
         // The callback may unschedule this very timer; the object lives until compaction.
         timer->callback(elapsed);
     }
-    compact();
+    _inUpdate = false;
+    if (_removedCount > 0) compact();
 }
 
 void Scheduler::compact() {
-    if (!_dirty) return;
-    _dirty = false;
-    _timers.erase(std::remove_if(_timers.begin(), _timers.end(), [](const auto& t) { return t->removed; }),
-                  _timers.end());
-    _updates.erase(std::remove_if(_updates.begin(), _updates.end(), [](const auto& u) { return u->removed; }),
-                   _updates.end());
+    if (_compacting) return;
+    _compacting = true;
+    // Removed entries are moved out before they die: their callbacks may own objects whose
+    // destructors schedule or unschedule.
+    std::vector<std::unique_ptr<Timer>> deadTimers;
+    std::vector<std::unique_ptr<Update>> deadUpdates;
+    auto sweep = [](auto& entries, auto& dead) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (entries[i]->removed) {
+                dead.push_back(std::move(entries[i]));
+            } else {
+                if (kept != i) entries[kept] = std::move(entries[i]);
+                ++kept;
+            }
+        }
+        entries.resize(kept);
+    };
+    sweep(_timers, deadTimers);
+    for (auto it = _updates.begin(); it != _updates.end();) {
+        sweep(it->second, deadUpdates);
+        it = it->second.empty() ? _updates.erase(it) : std::next(it);
+    }
+    _removedCount = 0;
+    deadTimers.clear();
+    deadUpdates.clear();
+    _compacting = false;
 }
 
 void Scheduler::unscheduleAll() {
+    if (_inUpdate) {
+        // A callback of this tick: mark everything; the sweep after the tick frees it.
+        for (auto& timer : _timers) timer->removed = true;
+        for (auto& bucket : _updates) {
+            for (auto& update : bucket.second) update->removed = true;
+        }
+        _removedCount += _liveCount;
+        _liveCount = 0;
+        _targets.clear();
+        std::lock_guard<std::mutex> lock(_queueMutex);
+        _queue.clear();
+        return;
+    }
     // Callbacks may own objects whose destructors unschedule: move them out first.
     std::vector<std::unique_ptr<Timer>> timers;
-    std::vector<std::unique_ptr<Update>> updates;
+    std::map<int, std::vector<std::unique_ptr<Update>>> updates;
     timers.swap(_timers);
     updates.swap(_updates);
-    _pausedTargets.clear();
+    _targets.clear();
+    _liveCount = 0;
+    _removedCount = 0;
     std::lock_guard<std::mutex> lock(_queueMutex);
     _queue.clear();
 }

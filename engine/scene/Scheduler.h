@@ -7,6 +7,8 @@
 //   4. timers, in the order they were scheduled.
 // Work added during a tick (an action run, a timer or update scheduled) first runs on the next tick.
 // A paused target's actions, updates and timers are skipped and keep their progress.
+// Everything looked up by target (its timers by key, its update, pausing, removal) is indexed by
+// target, so a target's calls cost the same however many targets there are.
 //
 // Timers: schedule(cb, target, interval, repeat, delay, key). The first call comes once `delay` has
 // passed (when delay is 0, once `interval` has passed; interval 0 means every tick), then every
@@ -21,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -73,6 +76,7 @@ public:
     void unscheduleAll();
 
 private:
+    struct TargetEntry;
     struct Timer {
         const void* target;
         std::string key;
@@ -84,27 +88,41 @@ private:
         double elapsed = 0.0;
         uint64_t addedAtTick;
         bool removed = false;
+        TargetEntry* entry = nullptr;  // while not removed
+        Timer* prevOfTarget = nullptr;
+        Timer* nextOfTarget = nullptr;
     };
     struct Update {
         const void* target;
         Callback callback;
-        int priority;
-        uint64_t order;
         uint64_t addedAtTick;
         bool removed = false;
+        TargetEntry* entry = nullptr;  // while not removed
+    };
+    // What one target has: its live timers (a list in no particular order), its update and its
+    // pause state. Dropped once it holds none of them.
+    struct TargetEntry {
+        Timer* timers = nullptr;
+        Update* update = nullptr;
+        bool paused = false;
     };
     Timer* findTimer(const std::string& key, const void* target);
     const Timer* findTimer(const std::string& key, const void* target) const;
+    void markRemoved(Timer* timer);
+    void dropIfEmpty(const void* target, const TargetEntry& entry);
+    void noteRemoved();
     void compact();
 
-    // Stable storage: callbacks may schedule or unschedule while they run.
-    std::vector<std::unique_ptr<Timer>> _timers;
-    std::vector<std::unique_ptr<Update>> _updates;
-    std::unordered_map<const void*, int> _pausedTargets;  // value unused; presence means paused
+    // Stable storage: callbacks may schedule or unschedule while they run. Removed entries are only
+    // marked, and swept once the tick is over (or sooner outside a tick, once they outnumber the rest).
+    std::vector<std::unique_ptr<Timer>> _timers;                   // in the order scheduled
+    std::map<int, std::vector<std::unique_ptr<Update>>> _updates;  // by priority, then as scheduled
+    std::unordered_map<const void*, TargetEntry> _targets;         // node-based: entries stay put
+    std::size_t _liveCount = 0;
+    std::size_t _removedCount = 0;
     uint64_t _tick = 0;
-    uint64_t _updateOrder = 0;
     bool _inUpdate = false;
-    bool _dirty = false;
+    bool _compacting = false;
     std::mutex _queueMutex;
     std::vector<std::function<void()>> _queue;
     std::atomic<std::thread::id> _engineThread{};

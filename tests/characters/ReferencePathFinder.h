@@ -82,12 +82,16 @@ inline int manhattan(const Graph::Node& goal, const Graph::Node& n) {
     return static_cast<int>(std::fabs(goal.x - n.x) + std::fabs(goal.y - n.y));
 }
 
+constexpr int RUNAWAY = -2;
+
 // 0 and the steps from start to goal, or -1 and no step. `neighbours(node)` gives a node's
-// connections in the graph's order.
+// connections in the graph's order. A search that expands more than `stepLimit` nodes, or walks
+// back more steps than that, stops with RUNAWAY.
 template <class Neighbours>
 int find(const Neighbours& neighbours, const Graph::Node& start, const Graph::Node& goal,
-         std::vector<Graph::Connection>& path) {
+         std::vector<Graph::Connection>& path, std::size_t stepLimit = static_cast<std::size_t>(-1)) {
     path.clear();
+    std::size_t steps = 0;
     Heap open;
     Heap closed;
     open.push({start, Graph::Connection::NONE, 0, manhattan(goal, start)});
@@ -95,6 +99,7 @@ int find(const Neighbours& neighbours, const Graph::Node& start, const Graph::No
     while (!open.empty()) {
         while (!open.empty() && open.top().node == Graph::Node::INVALID) open.pop();
         if (open.empty()) return -1;
+        if (++steps > stepLimit) return RUNAWAY;
         const Entry current = open.top();
         if (current.node == goal) {
             goalEntry = &open.top();
@@ -128,7 +133,9 @@ int find(const Neighbours& neighbours, const Graph::Node& start, const Graph::No
     if (!goalEntry) return -1;
 
     Entry at = *goalEntry;
+    steps = 0;
     while (at.node != start) {
+        if (++steps > stepLimit) return RUNAWAY;
         path.insert(path.begin(), at.connection);
         const Entry* previous = closed.find(at.connection.from);
         if (!previous) break;

@@ -1,10 +1,12 @@
 // The tile graph and the A* search: neighbours and walls, unreachable goals, the fixed choice among
-// equally short paths, and the fast PathFinder against the plain reference on a whole area map.
+// equally short paths, and the fast PathFinder against the plain reference on sampled pairs (every
+// pair of the hospital's map in optimised builds).
 #include "characters/PathFinder.h"
 
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,9 @@ bool sameSteps(const Steps& a, const Steps& b) {
 
 class PathFinderTest : public CharacterTest {
 protected:
+    // A search that runs away fails its test at once; no search on these maps comes near this.
+    PathFinderTest() { finder.setStepLimit(100000); }
+
     // A walker on a map of its own (no station table is needed to plan paths).
     Character* walkerOn(ek::TMXTiledMap* map) {
         chartest::TestArea* area = makeArea(1, map, nullptr);
@@ -87,6 +92,46 @@ TEST_F(PathFinderTest, UnreachableGoalsFailWithoutSteps) {
         Steps steps;
         EXPECT_EQ(reference::find(*walker->graph, Node(0, 0), c.goal, steps), -1);
     }
+}
+
+TEST_F(PathFinderTest, StartsOffTheMapOrBetweenTilesGoLikeTheReference) {
+    Character* walker = walkerOn(chartest::mapFromRows({
+        "....",
+        ".#..",
+        "....",
+    }));
+    struct Case {
+        const char* what;
+        Node start;
+        Node goal;
+        const char* steps;  // empty: no path
+    } cases[] = {
+        {"left of the map", Node(-1, 1), Node(0, 2), "(-1,1)>(0,1) (0,1)>(0,2) "},
+        {"above the map", Node(2, -1), Node(3, 0), "(2,-1)>(2,0) (2,0)>(3,0) "},
+        {"two tiles off", Node(-2, 1), Node(0, 1), ""},
+        {"between tiles", Node(0.5f, 0), Node(1, 0), ""},
+        {"on a wall", Node(1, 1), Node(1, 2), "(1,1)>(1,2) "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Steps fast;
+        Steps plain;
+        const int result = product(walker, c.start, c.goal, fast);
+        EXPECT_EQ(result, reference::find(*walker->graph, c.start, c.goal, plain));
+        EXPECT_EQ(result, c.steps[0] ? 0 : -1);
+        EXPECT_EQ(describe(fast), c.steps);
+        EXPECT_TRUE(sameSteps(fast, plain));
+    }
+}
+
+TEST_F(PathFinderTest, ASearchPastItsStepLimitStopsWithoutSteps) {
+    Character* walker = walkerOn(chartest::mapFromRows(chartest::openFloor(9, 1)));
+    finder.setStepLimit(4);
+    Steps steps;
+    EXPECT_EQ(product(walker, Node(0, 0), Node(8, 0), steps), PathFinder::RAN_AWAY);
+    EXPECT_TRUE(steps.empty());
+    EXPECT_EQ(product(walker, Node(0, 0), Node(3, 0), steps), 0);  // three expansions reach it
+    EXPECT_EQ(steps.size(), 3u);
 }
 
 TEST_F(PathFinderTest, TiesGoRightBeforeDown) {
@@ -154,40 +199,22 @@ TEST_F(PathFinderTest, ManhattanDistanceIsWhole) {
     EXPECT_EQ(PathFinder::ManhattanDistance(Node(5, 1))(Node(2, 3)), 5);
 }
 
-TEST_F(PathFinderTest, RemovingANodeNotQueuedIsAnAssertion) {
-    Character* walker = walkerOn(chartest::mapFromRows(chartest::openFloor(3, 3)));
-    PathFinder::PriorityQueue queue;
-    queue.reset(walker->graph.get());
-    queue.push({Node(1, 1), Graph::Connection::NONE, 0, 3});
-    queue.remove(Node(2, 2));
-    EXPECT_TRUE(logged("Assert failed"));
-    ASSERT_EQ(queue.size(), 1u);
-    EXPECT_EQ(queue.top().node, Node(1, 1));
-    queue.remove(Node(1, 1));
-    EXPECT_EQ(queue.top().node, Graph::Node::INVALID);  // marked, left in place
-    EXPECT_FALSE(queue.contains(Node(1, 1)));
-}
-
-TEST_F(PathFinderTest, QueuePopsSmallestPriorityFirstTakingTheFirstChildOnTies) {
-    Character* walker = walkerOn(chartest::mapFromRows(chartest::openFloor(8, 1)));
-    PathFinder::PriorityQueue queue;
+TEST(PathFinderHeap, PopsSmallestPriorityFirstTakingTheFirstChildOnTies) {
+    PathFinder::Heap heap;
     reference::Heap plain;
-    queue.reset(walker->graph.get());
     const int priorities[] = {5, 3, 3, 7, 3, 1, 5, 3};
     for (int i = 0; i < 8; ++i) {
-        const PathFinder::Entry entry{Node(i, 0), Graph::Connection::NONE, 0, priorities[i]};
-        queue.push(entry);
-        plain.push({entry.node, entry.connection, entry.costSoFar, entry.priority});
+        heap.push({priorities[i], i});
+        plain.push({Node(i, 0), Graph::Connection::NONE, 0, priorities[i]});
     }
     std::vector<int> order;
-    while (!queue.empty()) {
-        ASSERT_EQ(queue.top().node, plain.top().node);
-        order.push_back(static_cast<int>(queue.top().node.x));
-        queue.pop();
+    while (!heap.empty()) {
+        ASSERT_EQ(heap.top().cell, static_cast<int>(plain.top().node.x));
+        order.push_back(heap.top().cell);
+        heap.pop();
         plain.pop();
     }
-    EXPECT_EQ(order.front(), 5);
-    EXPECT_EQ(order.back(), 3);
+    EXPECT_EQ(order, (std::vector<int>{5, 4, 7, 1, 2, 0, 6, 3}));
 }
 
 TEST_F(PathFinderTest, FastNeighboursMatchTheTileTestsOnEveryAreaMap) {
@@ -213,82 +240,163 @@ TEST_F(PathFinderTest, FastNeighboursMatchTheTileTestsOnEveryAreaMap) {
     }
 }
 
-// Every pair of walkable tiles of the hospital's map: the fast finder gives the reference's path,
-// step for step, and reaches every tile that a breadth-first search reaches. The starts are split
-// into bands of rows so that the bands run side by side.
-class EveryPairTest : public PathFinderTest, public ::testing::WithParamInterface<int> {};
-
-constexpr int kRowsPerBand = 2;
-
-TEST_P(EveryPairTest, MatchesTheReferenceOnTheHospitalMap) {
-    ek::TMXTiledMap* map = ek::TMXTiledMap::create("Phase1.tmx");
-    ASSERT_NE(map, nullptr);
-    Character* walker = walkerOn(map);
-    const Graph& graph = *walker->graph;
-    const int width = graph.getWidth();
-    const int height = graph.getHeight();
-    ASSERT_EQ(height % kRowsPerBand, 0);
-
-    // The reference asks the tile tests; their answers are remembered per tile to keep this quick.
-    std::vector<std::vector<Graph::Connection>> neighbours(static_cast<std::size_t>(width * height));
-    std::vector<Node> walkable;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            neighbours[static_cast<std::size_t>(y * width + x)] = graph.getConnections(Node(x, y));
-            if (!walker->isWallAtTileCoord(ek::Vec2(x, y))) walkable.emplace_back(x, y);
+// The fast finder against the reference, pair by pair: the same answer and the same path step for
+// step, every tile that a breadth-first search reaches is reached, and each path is a connected walk.
+// Both searches run under a step bound, so one that runs away fails at once instead of by time-out.
+class PathIdentityTest : public PathFinderTest {
+protected:
+    void load(ek::TMXTiledMap* map) {
+        ASSERT_NE(map, nullptr);
+        walker = walkerOn(map);
+        const Graph& graph = *walker->graph;
+        width = graph.getWidth();
+        height = graph.getHeight();
+        // The reference asks the tile tests; their answers are remembered per tile to keep this quick.
+        neighbours.assign(static_cast<std::size_t>(width * height), {});
+        walkable.clear();
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                neighbours[static_cast<std::size_t>(y * width + x)] = graph.getConnections(Node(x, y));
+                if (!walker->isWallAtTileCoord(ek::Vec2(x, y))) walkable.emplace_back(x, y);
+            }
         }
     }
-    const reference::RememberedNeighbours remembered{&neighbours, width};
-    ASSERT_GT(walkable.size(), 500u);
 
-    const int firstRow = GetParam() * kRowsPerBand;
-    std::size_t compared = 0;
-    Steps fast;
-    Steps plain;
-    for (const Node& start : walkable) {
-        if (start.y < firstRow || start.y >= firstRow + kRowsPerBand) continue;
-        // Shortest step counts from this start.
+    // Shortest step counts from start to every tile, -1 where it cannot be reached.
+    std::vector<int> distancesFrom(const Node& start) const {
+        const reference::RememberedNeighbours remembered{&neighbours, width};
         std::vector<int> distance(static_cast<std::size_t>(width * height), -1);
         std::deque<Node> frontier{start};
-        distance[static_cast<std::size_t>(start.y * width + start.x)] = 0;
+        distance[index(start)] = 0;
         while (!frontier.empty()) {
             const Node at = frontier.front();
             frontier.pop_front();
             for (const Graph::Connection& c : remembered(at)) {
-                int& d = distance[static_cast<std::size_t>(c.to.y * width + c.to.x)];
+                int& d = distance[index(c.to)];
                 if (d < 0) {
-                    d = distance[static_cast<std::size_t>(at.y * width + at.x)] + 1;
+                    d = distance[index(at)] + 1;
                     frontier.push_back(c.to);
                 }
             }
         }
-        for (const Node& goal : walkable) {
-            const int fastResult = product(walker, start, goal, fast);
-            const int plainResult = reference::find(remembered, start, goal, plain);
-            const int shortest = distance[static_cast<std::size_t>(goal.y * width + goal.x)];
-            ASSERT_EQ(fastResult, plainResult);
-            ASSERT_EQ(fastResult, shortest < 0 ? -1 : 0);
-            ASSERT_TRUE(sameSteps(fast, plain))
-                << "from (" << start.x << "," << start.y << ") to (" << goal.x << "," << goal.y
-                << "): " << describe(fast) << "vs " << describe(plain);
-            // Open entries are never improved, so around walls a path may run a little longer than
-            // the shortest; it is always a connected walk from start to goal.
-            if (shortest >= 0) {
-                ASSERT_GE(fast.size(), static_cast<std::size_t>(shortest));
-                Node at = start;
-                for (const Graph::Connection& c : fast) {
-                    ASSERT_EQ(c.from, at);
-                    ASSERT_EQ(std::abs(c.to.x - c.from.x) + std::abs(c.to.y - c.from.y), 1.0f);
-                    at = c.to;
-                }
-                ASSERT_EQ(at, goal);
+        return distance;
+    }
+
+    void compare(const Node& start, const Node& goal, const std::vector<int>& distance) {
+        const reference::RememberedNeighbours remembered{&neighbours, width};
+        // A closed tile may be opened again, but never more than a few times.
+        const std::size_t limit = static_cast<std::size_t>(16 * width * height);
+        finder.setStepLimit(limit);
+        const int fastResult = product(walker, start, goal, fast);
+        const int plainResult = reference::find(remembered, start, goal, plain, limit);
+        const int shortest = distance[index(goal)];
+        ASSERT_NE(fastResult, PathFinder::RAN_AWAY) << "the fast search ran away " << where(start, goal);
+        ASSERT_NE(plainResult, reference::RUNAWAY) << "the reference ran away " << where(start, goal);
+        ASSERT_EQ(fastResult, plainResult) << where(start, goal);
+        ASSERT_EQ(fastResult, shortest < 0 ? -1 : 0) << where(start, goal);
+        ASSERT_TRUE(sameSteps(fast, plain))
+            << where(start, goal) << ": " << describe(fast) << "vs " << describe(plain);
+        // Open entries are never improved, so around walls a path may run a little longer than the
+        // shortest; it is always a connected walk from start to goal.
+        if (shortest >= 0) {
+            ASSERT_GE(fast.size(), static_cast<std::size_t>(shortest));
+            Node at = start;
+            for (const Graph::Connection& c : fast) {
+                ASSERT_EQ(c.from, at);
+                ASSERT_EQ(std::abs(c.to.x - c.from.x) + std::abs(c.to.y - c.from.y), 1.0f);
+                at = c.to;
             }
-            ++compared;
+            ASSERT_EQ(at, goal);
+        }
+        ++compared;
+    }
+
+    // `starts` random starts, each with `goals` random goals, the same on every run.
+    void compareSample(unsigned seed, int starts, int goals) {
+        std::mt19937 random(seed);
+        const auto pick = [&] { return walkable[random() % walkable.size()]; };
+        for (int s = 0; s < starts; ++s) {
+            const Node start = pick();
+            const std::vector<int> distance = distancesFrom(start);
+            for (int g = 0; g < goals; ++g) {
+                const Node goal = pick();
+                compare(start, goal, distance);
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
+
+    std::size_t index(const Node& n) const { return static_cast<std::size_t>(n.y * width + n.x); }
+    static std::string where(const Node& start, const Node& goal) {
+        return "from (" + std::to_string(static_cast<int>(start.x)) + "," +
+               std::to_string(static_cast<int>(start.y)) + ") to (" +
+               std::to_string(static_cast<int>(goal.x)) + "," + std::to_string(static_cast<int>(goal.y)) +
+               ")";
+    }
+
+    Character* walker = nullptr;
+    int width = 0;
+    int height = 0;
+    std::vector<std::vector<Graph::Connection>> neighbours;
+    std::vector<Node> walkable;
+    std::size_t compared = 0;
+    Steps fast;
+    Steps plain;
+};
+
+TEST_F(PathIdentityTest, AFixedSampleOfPairsOnTheHospitalMapMatchesTheReference) {
+    load(ek::TMXTiledMap::create("Phase1.tmx"));
+    ASSERT_GT(walkable.size(), 500u);
+    compareSample(1201u, 120, 25);
+    EXPECT_EQ(compared, 3000u);
+}
+
+TEST_F(PathIdentityTest, AFixedSampleOfPairsOnARandomlyWalledMapMatchesTheReference) {
+    // 32 x 24 tiles, about 30 percent walls: pockets that cannot be reached, and closed tiles that
+    // a cheaper way opens again.
+    std::mt19937 random(909u);
+    std::vector<std::string> rows(24, std::string(32, '.'));
+    for (std::string& row : rows) {
+        for (char& tile : row) {
+            if (random() % 100u < 30u) tile = '#';
+        }
+    }
+    load(chartest::mapFromRows(rows));
+    compareSample(4242u, 60, 25);
+    EXPECT_EQ(compared, 1500u);
+}
+
+// Every pair of walkable tiles of the hospital's map, the starts split into bands of two rows that
+// run side by side. Only optimised builds run it (seconds there, minutes unoptimised); the sample
+// above stands for it in the others.
+class EveryPairTest : public PathIdentityTest, public ::testing::WithParamInterface<int> {};
+
+constexpr int kRowsPerBand = 2;
+
+TEST_P(EveryPairTest, MatchesTheReferenceOnTheHospitalMap) {
+    load(ek::TMXTiledMap::create("Phase1.tmx"));
+    ASSERT_EQ(height % kRowsPerBand, 0);
+    ASSERT_GT(walkable.size(), 500u);
+    const int firstRow = GetParam() * kRowsPerBand;
+    for (const Node& start : walkable) {
+        if (start.y < firstRow || start.y >= firstRow + kRowsPerBand) continue;
+        const std::vector<int> distance = distancesFrom(start);
+        for (const Node& goal : walkable) {
+            compare(start, goal, distance);
+            if (HasFatalFailure()) return;
         }
     }
     EXPECT_GT(compared, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(StartRows, EveryPairTest, ::testing::Range(0, 24 / kRowsPerBand));
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(EveryPairTest);
+#ifdef NDEBUG
+INSTANTIATE_TEST_SUITE_P(WholeMap, EveryPairTest, ::testing::Range(0, 24 / kRowsPerBand),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             const int first = info.param * kRowsPerBand;
+                             return "Rows" + std::to_string(first) + "To" +
+                                    std::to_string(first + kRowsPerBand - 1);
+                         });
+#endif
 
 }  // namespace
