@@ -1,5 +1,6 @@
 #include "core/GameApplication.h"
 
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -108,6 +109,8 @@ void storeFirstLaunch(ek::Settings& settings, int today) {
 
 void clearDailyItems(ek::Settings& settings, int today) {
     if (settings.getIntegerForKey(keys::CurrentDay) == today) return;
+    // The day marker goes first: only one transaction keeps a kill from leaving items uncleared.
+    const ek::Settings::FlushGroup newDay(settings);
     storeInt(keys::CurrentDay, today);
     for (int n = 1; n <= kDailyItems; ++n) storeBool(ek::formatString(keys::Item, n), false);
 }
@@ -116,6 +119,7 @@ void clearDailyItems(ek::Settings& settings, int today) {
 // kind drawn again is cleared in every area, not only in the one that happens to be current.
 void drawDailyChallenges(ek::Settings& settings, int today) {
     if (settings.getIntegerForKey(keys::ChangeDailyChallenge) == today) return;
+    const ek::Settings::FlushGroup newDraw(settings);
     storeInt(keys::ChangeDailyChallenge, today);
 
     std::vector<int> kinds;
@@ -192,6 +196,10 @@ void GameApplication::initGLContextAttrs() {
 bool GameApplication::applicationDidFinishLaunching() {
     ek::Director* director = ek::Director::getInstance();
     ek::Settings& settings = ek::Settings::getInstance();
+    // A first start writes about a thousand keys: one transaction for the whole routine, so a kill
+    // leaves none of them and the next start is a first start again.
+    std::optional<ek::Settings::FlushGroup> firstStart;
+    if (!settings.getBoolForKey(keys::isLaunchFirstTime)) firstStart.emplace(settings);
 
     if (!director->getOpenGLView()) director->setOpenGLView(ek::GLView::create(appconfig::GLViewName));
     ek::GLView* view = director->getOpenGLView();

@@ -7,6 +7,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_map>
 
 #include "base/Log.h"
@@ -25,6 +26,12 @@ struct Entry {
     double real = 0.0;      // Float and Double
     std::string text;       // String
 };
+
+// sqlite3_exec callback: keeps the first column of the last row in a std::string.
+int firstValue(void* out, int, char** values, char**) {
+    if (values[0]) *static_cast<std::string*>(out) = values[0];
+    return 0;
+}
 
 bool isKnownKind(int code) { return code >= static_cast<int>(Kind::Bool) && code <= static_cast<int>(Kind::String); }
 
@@ -55,6 +62,12 @@ struct Settings::Impl {
     std::unordered_map<std::string, Entry> cache;
     // Writes since the last successful flush; an empty optional is a delete.
     std::map<std::string, std::optional<Entry>> pending;
+    // The open flush group's writes, held back from other threads' flushes until the group ends.
+    std::map<std::string, std::optional<Entry>> groupPending;
+    std::thread::id groupOwner;
+    int groupDepth = 0;
+    // Groups begun on other threads while one was open; they group nothing.
+    std::map<std::thread::id, int> strayGroups;
 
     sqlite3* db = nullptr;  // null: the store works in memory only
     sqlite3_stmt* begin = nullptr;
@@ -107,14 +120,15 @@ struct Settings::Impl {
         // WAL: a commit appends to the log and a crashed process leaves at most an unfinished
         // transaction behind, which the next open discards. NORMAL skips the fsync per commit; only
         // power loss (not a process crash) can then drop the last commits, and never corrupts.
+        std::string pages;
+        int rc = sqlite3_exec(db, "PRAGMA page_count", firstValue, &pages, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        // Switching a new, empty file to WAL goes through a rollback journal; with nothing in the
+        // file to lose, that needs no syncs (the first start's slowest step otherwise).
+        if (pages == "0") rc = sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return rc;
         std::string mode;
-        int rc = sqlite3_exec(
-            db, "PRAGMA journal_mode=WAL",
-            [](void* out, int, char** values, char**) {
-                if (values[0]) *static_cast<std::string*>(out) = values[0];
-                return 0;
-            },
-            &mode, nullptr);
+        rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", firstValue, &mode, nullptr);
         if (rc != SQLITE_OK) return rc;
         if (mode != "wal") logError("Settings: WAL journal unavailable for \"%s\" (mode %s)", path.c_str(), mode.c_str());
         rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
@@ -157,13 +171,7 @@ struct Settings::Impl {
     // A damaged page that the table scan did not touch would otherwise only show at a later write.
     int checkIntegrity() {
         std::string result;
-        const int rc = sqlite3_exec(
-            db, "PRAGMA quick_check(1)",
-            [](void* out, int, char** values, char**) {
-                if (values[0]) *static_cast<std::string*>(out) = values[0];
-                return 0;
-            },
-            &result, nullptr);
+        const int rc = sqlite3_exec(db, "PRAGMA quick_check(1)", firstValue, &result, nullptr);
         if (rc != SQLITE_OK) return rc;
         return result == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
     }
@@ -272,9 +280,51 @@ struct Settings::Impl {
         return it == cache.end() ? nullptr : &it->second;
     }
 
+    // ---- flush groups ----
+
+    bool inGroup() const { return groupDepth > 0 && std::this_thread::get_id() == groupOwner; }
+
+    void record(const std::string& key, std::optional<Entry> entry) {
+        if (inGroup()) {
+            groupPending[key] = std::move(entry);
+            return;
+        }
+        // A later write from another thread replaces the group's value for good.
+        groupPending.erase(key);
+        pending[key] = std::move(entry);
+    }
+
+    void beginGroup() {
+        const std::thread::id self = std::this_thread::get_id();
+        if (groupDepth > 0 && self != groupOwner) {
+            ++strayGroups[self];
+            return;
+        }
+        groupOwner = self;
+        ++groupDepth;
+    }
+
+    bool endGroup() {
+        const auto stray = strayGroups.find(std::this_thread::get_id());
+        if (stray != strayGroups.end()) {
+            if (--stray->second == 0) strayGroups.erase(stray);
+            return true;
+        }
+        if (!inGroup()) return writePending();  // an end without a begin: a plain flush
+        if (--groupDepth > 0) return true;
+        mergeGroup();
+        return writePending();
+    }
+
+    void mergeGroup() {
+        for (auto& [key, entry] : groupPending) pending[key] = std::move(entry);
+        groupPending.clear();
+        groupDepth = 0;
+    }
+
     void set(const std::string& key, Entry entry) {
-        pending[key] = entry;
-        cache[key] = std::move(entry);
+        cache[key] = entry;
+        record(key, std::move(entry));
     }
 };
 
@@ -376,7 +426,11 @@ void Settings::destroyInstance() {
 
 Settings::Settings(const std::string& path) : _impl(new Impl(path)) {}
 
-Settings::~Settings() { flush(); }
+Settings::~Settings() {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    _impl->mergeGroup();
+    _impl->writePending();
+}
 
 bool Settings::getBoolForKey(const std::string& key, bool defaultValue) {
     std::lock_guard<std::mutex> lock(_impl->mutex);
@@ -445,12 +499,23 @@ void Settings::deleteValueForKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(_impl->mutex);
     // Every stored or pending key is in the cache, so a key not there has nothing to delete.
     if (_impl->cache.erase(key) == 0) return;
-    _impl->pending[key] = std::nullopt;
+    _impl->record(key, std::nullopt);
 }
 
 bool Settings::flush() {
     std::lock_guard<std::mutex> lock(_impl->mutex);
+    if (_impl->inGroup()) return true;
     return _impl->writePending();
+}
+
+void Settings::beginFlushGroup() {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    _impl->beginGroup();
+}
+
+bool Settings::endFlushGroup() {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    return _impl->endGroup();
 }
 
 std::string Settings::getPath() const { return _impl->path; }

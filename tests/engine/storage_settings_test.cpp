@@ -371,6 +371,122 @@ TEST_F(SettingsStoreTest, ThreadsWritingAndReadingStayConsistent) {
     EXPECT_LT(again.getIntegerForKey("shared"), kThreads);
 }
 
+// What another connection finds in the file: the durable state.
+std::string onDisk(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::string value = "<absent>";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?", -1, &select, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (sqlite3_step(select) == SQLITE_ROW) {
+                const unsigned char* text = sqlite3_column_text(select, 0);
+                value = text ? reinterpret_cast<const char*>(text) : "";
+            }
+        }
+        sqlite3_finalize(select);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+TEST_F(SettingsStoreTest, AFlushGroupWritesOnceWhenTheOutermostGroupEnds) {
+    Settings& s = store();
+    s.setIntegerForKey("before", 1);
+    ASSERT_TRUE(s.flush());
+
+    s.beginFlushGroup();
+    s.setIntegerForKey("outer", 2);
+    EXPECT_TRUE(s.flush());
+    {
+        const Settings::FlushGroup inner(s);
+        s.setIntegerForKey("inner", 3);
+        s.deleteValueForKey("before");
+        EXPECT_TRUE(s.flush());
+    }
+    // Reads see the group's writes; the file has none of them yet.
+    EXPECT_EQ(s.getIntegerForKey("inner"), 3);
+    EXPECT_FALSE(s.hasKey("before"));
+    EXPECT_EQ(onDisk(dbPath(), "outer"), "<absent>");
+    EXPECT_EQ(onDisk(dbPath(), "inner"), "<absent>");
+    EXPECT_EQ(onDisk(dbPath(), "before"), "1");
+
+    EXPECT_TRUE(s.endFlushGroup());
+    EXPECT_EQ(onDisk(dbPath(), "outer"), "2");
+    EXPECT_EQ(onDisk(dbPath(), "inner"), "3");
+    EXPECT_EQ(onDisk(dbPath(), "before"), "<absent>");
+
+    // Flushes after the group are plain ones again, and an unmatched end is one too.
+    s.setIntegerForKey("after", 4);
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(onDisk(dbPath(), "after"), "4");
+    s.setIntegerForKey("stray", 5);
+    EXPECT_TRUE(s.endFlushGroup());
+    EXPECT_EQ(onDisk(dbPath(), "stray"), "5");
+}
+
+// The Java part's thread keeps flushing while the engine thread holds a group open.
+TEST_F(SettingsStoreTest, OtherThreadsFlushAsUsualWhileAGroupIsOpen) {
+    Settings& s = store();
+    const Settings::FlushGroup group(s);
+    s.setIntegerForKey("grouped", 1);
+    s.setIntegerForKey("both", 1);
+    std::thread java([&s] {
+        const Settings::FlushGroup own(s);  // another thread's group groups nothing
+        s.setIntegerForKey("java", 2);
+        s.setIntegerForKey("both", 2);
+        EXPECT_TRUE(s.flush());
+    });
+    java.join();
+    EXPECT_EQ(onDisk(dbPath(), "java"), "2");
+    EXPECT_EQ(onDisk(dbPath(), "both"), "2");
+    EXPECT_EQ(onDisk(dbPath(), "grouped"), "<absent>");
+    EXPECT_EQ(s.getIntegerForKey("both"), 2);
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(onDisk(dbPath(), "grouped"), "<absent>");
+}
+
+TEST_F(SettingsStoreTest, DestroyInstanceWritesAGroupLeftOpen) {
+    store().beginFlushGroup();
+    store().setIntegerForKey("k", 9);
+    EXPECT_EQ(reopen().getIntegerForKey("k"), 9);
+}
+
+// Killed inside a group: none of the group's writes are kept, everything flushed before it is.
+TEST_F(SettingsStoreTest, KillInsideAFlushGroupKeepsNoneOfItsWrites) {
+    Settings::destroyInstance();
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        Settings& s = Settings::getInstance();
+        s.setIntegerForKey("before", 1);
+        if (!s.flush()) _exit(2);
+        s.beginFlushGroup();
+        for (int i = 0;; ++i) {
+            s.setIntegerForKey("grouped" + std::to_string(i), i);
+            if (!s.flush()) _exit(2);
+            if (i == 500 && write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(3);
+        }
+    }
+    close(fds[1]);
+    int value = 0;
+    ASSERT_EQ(read(fds[0], &value, sizeof value), static_cast<ssize_t>(sizeof value));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    Settings& s = store();
+    EXPECT_EQ(s.getIntegerForKey("before"), 1);
+    EXPECT_FALSE(s.hasKey("grouped0"));
+    EXPECT_FALSE(s.hasKey("grouped500"));
+}
+
 TEST_F(SettingsStoreTest, GarbageFileIsMovedAsideAndTheStoreStartsFresh) {
     const std::string garbage = "this is not a database, just some bytes" + std::string(5000, '\x7f');
     {
