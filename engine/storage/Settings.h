@@ -25,9 +25,13 @@
 // FlushGroup ends its group with the scope. destroyInstance() writes a group still open; such a group
 // must not be ended afterwards.
 //
-// Opening never fails the caller. A file that is not a readable database is moved aside to
-// "settings.db.corrupt" (with its log), logged, and a fresh store is started with whatever rows could
-// still be read. When no database can be opened at all (the folder cannot be written), the error is
+// Opening never fails the caller. A damaged file is logged and replaced by a fresh store holding
+// every row that can still be read: the scan reads on past unreadable pages, from both ends and by
+// seeking into the gaps. The rows are written to "settings.db.salvage", committed and synced, and only
+// then renamed over the damaged file, of which a copy stays as "settings.db.corrupt" (with its log);
+// a kill at any moment leaves the damaged file, salvaged again at the next open, or the complete new
+// one, which the next open puts in place. A file of 0 bytes is logged as damage and opens empty.
+// When no database can be opened at all (the folder cannot be written), the error is
 // logged and the store keeps working in memory: reads and writes behave as usual, flush() returns false.
 //
 // Thread-safe: the Java part writes from its own thread. getInstance() and destroyInstance() may be
