@@ -109,8 +109,6 @@ void storeFirstLaunch(ek::Settings& settings, int today) {
 
 void clearDailyItems(ek::Settings& settings, int today) {
     if (settings.getIntegerForKey(keys::CurrentDay) == today) return;
-    // The day marker goes first: only one transaction keeps a kill from leaving items uncleared.
-    const ek::Settings::FlushGroup newDay(settings);
     storeInt(keys::CurrentDay, today);
     for (int n = 1; n <= kDailyItems; ++n) storeBool(ek::formatString(keys::Item, n), false);
 }
@@ -119,7 +117,6 @@ void clearDailyItems(ek::Settings& settings, int today) {
 // kind drawn again is cleared in every area, not only in the one that happens to be current.
 void drawDailyChallenges(ek::Settings& settings, int today) {
     if (settings.getIntegerForKey(keys::ChangeDailyChallenge) == today) return;
-    const ek::Settings::FlushGroup newDraw(settings);
     storeInt(keys::ChangeDailyChallenge, today);
 
     std::vector<int> kinds;

@@ -572,6 +572,7 @@ struct Settings::Impl {
     }
 
     void mergeGroup() {
+        if (pending.empty()) pending.swap(groupPending);
         for (auto& [key, entry] : groupPending) pending[key] = std::move(entry);
         groupPending.clear();
         groupDepth = 0;
