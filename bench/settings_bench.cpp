@@ -81,4 +81,34 @@ void BM_FirstStartWriteFlushPairs(benchmark::State& state) {
 }
 BENCHMARK(BM_FirstStartWriteFlushPairs)->Arg(3000)->Unit(benchmark::kMillisecond);
 
+// The same inside one flush group, as the seedings run: the flushes wait for the group's end.
+void BM_FirstStartWriteFlushPairsInOneGroup(benchmark::State& state) {
+    const int pairs = static_cast<int>(state.range(0));
+    std::vector<std::string> keys;
+    for (int i = 0; i < pairs; ++i)
+        keys.push_back("Phase" + std::to_string(i % 5 + 1) + "_Key" + std::to_string(i));
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            TempStore temp;
+            if (!temp.ok()) {
+                state.SkipWithError("no temporary folder");
+                return;
+            }
+            ek::Settings& settings = ek::Settings::getInstance();
+            state.ResumeTiming();
+            settings.beginFlushGroup();
+            for (int i = 0; i < pairs; ++i) {
+                settings.setIntegerForKey(keys[static_cast<std::size_t>(i)], i);
+                settings.flush();
+            }
+            if (!settings.endFlushGroup()) state.SkipWithError("flush failed");
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * pairs);
+}
+BENCHMARK(BM_FirstStartWriteFlushPairsInOneGroup)->Arg(1100)->Arg(3000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

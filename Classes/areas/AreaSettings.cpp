@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "core/Globals.h"
 #include "scene/Node.h"
+#include "storage/NumberText.h"
 #include "storage/Settings.h"
 
 namespace {
@@ -231,7 +232,7 @@ void AreaSettings<Area>::showRaysOnce(int id, ek::Node* rays, bool turn) {
 
 template <int Area>
 int AreaSettings<Area>::raiseCounter(const char* key) {
-    writeInt(key, readInt(key) + 1);
+    writeInt(key, ek::numtext::addClamped(readInt(key), 1));
     return readInt(key);
 }
 

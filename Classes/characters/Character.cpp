@@ -24,6 +24,7 @@
 #include "scene/Director.h"
 #include "scene/Label.h"
 #include "scene/ParticleSystem.h"
+#include "storage/NumberText.h"
 #include "storage/Settings.h"
 
 namespace {
@@ -225,7 +226,7 @@ void Character::CreateCharacter(ek::TMXTiledMap* map, ek::TMXLayer* layer, int k
         settings.setIntegerForKey("KidsIndex", 1);
     } else {
         kidLook = kids;
-        settings.setIntegerForKey("KidsIndex", kids + 1);
+        settings.setIntegerForKey("KidsIndex", ek::numtext::addClamped(kids, 1));
     }
     settings.flush();
 

@@ -1,5 +1,6 @@
 #include "core/GameApplication.h"
 
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -193,6 +194,10 @@ void GameApplication::initGLContextAttrs() {
 bool GameApplication::applicationDidFinishLaunching() {
     ek::Director* director = ek::Director::getInstance();
     ek::Settings& settings = ek::Settings::getInstance();
+    // A first start writes about a thousand keys: one transaction for the whole routine, so a kill
+    // leaves none of them and the next start is a first start again.
+    std::optional<ek::Settings::FlushGroup> firstStart;
+    if (!settings.getBoolForKey(keys::isLaunchFirstTime)) firstStart.emplace(settings);
 
     if (!director->getOpenGLView()) director->setOpenGLView(ek::GLView::create(appconfig::GLViewName));
     ek::GLView* view = director->getOpenGLView();

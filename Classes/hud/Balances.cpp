@@ -1,6 +1,7 @@
 #include "hud/Balances.h"
 
 #include "base/Log.h"
+#include "storage/NumberText.h"
 #include "storage/Settings.h"
 
 namespace {
@@ -21,7 +22,7 @@ void writeInt(const std::string& key, int value) {
 }
 
 void addToInt(const std::string& key, int delta) {
-    writeInt(key, readInt(key) + delta);
+    writeInt(key, ek::numtext::addClamped(readInt(key), delta));
 }
 
 std::string powerKey(int power, int area) {
@@ -76,11 +77,11 @@ int getNumberOfPowerAvailable(int power, int area) {
 }
 
 void addPower(int power, int area) {
-    writeInt(powerKey(power, area), getNumberOfPowerAvailable(power, area) + 1);
+    writeInt(powerKey(power, area), ek::numtext::addClamped(getNumberOfPowerAvailable(power, area), 1));
 }
 
 void decresePower(int power, int area) {
-    writeInt(powerKey(power, area), getNumberOfPowerAvailable(power, area) - 1);
+    writeInt(powerKey(power, area), ek::numtext::addClamped(getNumberOfPowerAvailable(power, area), -1));
 }
 
 void setStockPanel(int area, int slot, bool locked) {

@@ -3,8 +3,8 @@
 //
 // Everything lives in the settings store and these functions are the only code that spells the keys;
 // nothing is cached in memory. A key never written reads 0 (or false). Every write is flushed at once.
-// Balances are plain signed ints with no bounds: a spend is an add of a negative amount, and callers
-// compare with the balance before spending.
+// Balances are plain signed ints with no other bounds than the int range, where a sum stops: a spend
+// is an add of a negative amount, and callers compare with the balance before spending.
 //
 // Argument order differs on purpose: the power functions take (power id, area) while their key holds
 // the area first ("Phase_<area>_Power_<power>"); the stock-slot functions take (area, slot).

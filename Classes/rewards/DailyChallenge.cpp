@@ -3,6 +3,7 @@
 #include "base/Log.h"
 #include "core/Globals.h"
 #include "platform/Seams.h"
+#include "storage/NumberText.h"
 #include "storage/Settings.h"
 
 namespace {
@@ -13,7 +14,7 @@ int today() {
 
 void raise(const std::string& key, int by) {
     ek::Settings& store = ek::Settings::getInstance();
-    store.setIntegerForKey(key, store.getIntegerForKey(key) + by);
+    store.setIntegerForKey(key, ek::numtext::addClamped(store.getIntegerForKey(key), by));
     store.flush();
 }
 

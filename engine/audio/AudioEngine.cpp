@@ -1,6 +1,7 @@
 #include "audio/AudioEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -185,7 +186,7 @@ const std::map<std::string, float>& AudioEngine::lengthTable() {
         const std::string number = comma == std::string::npos ? std::string() : trim(line.substr(comma + 1));
         char* end = nullptr;
         const float seconds = number.empty() ? 0.0f : std::strtof(number.c_str(), &end);
-        if (name.empty() || number.empty() || *end != '\0' || seconds < 0.0f) {
+        if (name.empty() || number.empty() || *end != '\0' || !std::isfinite(seconds) || seconds < 0.0f) {
             if (!(lineNumber == 1 && name == "file")) {
                 logTagged("AudioEngine", "sounds/lengths.csv line %d ignored", lineNumber);
             }

@@ -13,7 +13,8 @@
 // there is no clock for its end here.
 //
 // Sound lengths: getSoundFileLength(file) reads the table "sounds/lengths.csv" (through the search
-// paths; lines "file name,seconds", '#' starts a comment, a first line "file,seconds" is a header).
+// paths; lines "file name,seconds", '#' starts a comment, a first line "file,seconds" is a header;
+// a length must be a finite number, not negative).
 // The file is matched by its name as given, then by its last path component, so a full path works
 // too. Unknown files and a missing table give -1.
 //

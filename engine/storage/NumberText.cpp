@@ -61,6 +61,10 @@ int clampToInt(long long value) {
     return static_cast<int>(value);
 }
 
+int addClamped(int value, int delta) {
+    return clampToInt(static_cast<long long>(value) + static_cast<long long>(delta));
+}
+
 int clampToInt(double value) {
     if (std::isnan(value)) return 0;
     if (value >= static_cast<double>(INT_MAX)) return INT_MAX;

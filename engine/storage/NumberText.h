@@ -26,6 +26,8 @@ std::string formatFloat(float value);
 
 int clampToInt(long long value);
 int clampToInt(double value);
+// value + delta held at the int range: a stored counter near INT_MAX stays there on the next raise.
+int addClamped(int value, int delta);
 float toFloat(double value);  // out-of-range magnitudes become infinities
 
 }  // namespace numtext

@@ -1,13 +1,19 @@
 #include "storage/Settings.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <unordered_map>
+#include <vector>
 
 #include "base/Log.h"
 #include "storage/FileUtils.h"
@@ -26,6 +32,12 @@ struct Entry {
     std::string text;       // String
 };
 
+// sqlite3_exec callback: keeps the first column of the last row in a std::string.
+int firstValue(void* out, int, char** values, char**) {
+    if (values[0]) *static_cast<std::string*>(out) = values[0];
+    return 0;
+}
+
 bool isKnownKind(int code) { return code >= static_cast<int>(Kind::Bool) && code <= static_cast<int>(Kind::String); }
 
 bool isCorruption(int rc) {
@@ -33,9 +45,201 @@ bool isCorruption(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+// A row of the table as read by a "SELECT key, type, value"; false (with the key read) for a type
+// this store does not know, whose row is skipped.
+bool readRow(sqlite3_stmt* select, std::string& key, Entry& entry) {
+    const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+    key.assign(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+    const int code = sqlite3_column_int(select, 1);
+    if (!isKnownKind(code)) return false;
+    entry = Entry();
+    entry.kind = static_cast<Kind>(code);
+    switch (entry.kind) {
+        case Kind::Bool:
+        case Kind::Integer:
+            entry.integer = sqlite3_column_int64(select, 2);
+            break;
+        case Kind::Float:
+        case Kind::Double:
+            entry.real = sqlite3_column_double(select, 2);
+            break;
+        case Kind::String: {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
+            entry.text.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 2)));
+            break;
+        }
+    }
+    return true;
+}
+
+// Binds a row to an "INSERT ... (key, type, value) VALUES(?, ?, ?)".
+int bindRow(sqlite3_stmt* insert, const std::string& key, const Entry& entry) {
+    sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(insert, 2, static_cast<int>(entry.kind));
+    switch (entry.kind) {
+        case Kind::Bool:
+        case Kind::Integer:
+            return sqlite3_bind_int64(insert, 3, entry.integer);
+        case Kind::Float:
+        case Kind::Double:
+            return sqlite3_bind_double(insert, 3, entry.real);
+        case Kind::String:
+            return sqlite3_bind_text(insert, 3, entry.text.data(), static_cast<int>(entry.text.size()),
+                                     SQLITE_STATIC);
+    }
+    return SQLITE_MISUSE;
+}
+
 const char* const kCreateTable =
     "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
     " WITHOUT ROWID";
+
+// ---- recovery of a damaged file ----
+
+// The smallest text above `text`.
+std::string successor(const std::string& text) {
+    return text + '\0';
+}
+
+// A text strictly between low and high (low < high), read as base-256 fractions; false when the two
+// are too close for one to be found.
+bool textBetween(const std::string& low, const std::string& high, std::string& middle) {
+    const std::size_t length = std::max(low.size(), high.size()) + 1;
+    std::vector<int> sum(length, 0);
+    for (std::size_t i = 0; i < length; ++i) {
+        sum[i] = (i < low.size() ? static_cast<unsigned char>(low[i]) : 0) +
+                 (i < high.size() ? static_cast<unsigned char>(high[i]) : 0);
+    }
+    middle.assign(length, '\0');
+    int carry = 0;  // halving from the most significant digit down
+    for (std::size_t i = 0; i < length; ++i) {
+        const int value = carry * 256 + sum[i];
+        middle[i] = static_cast<char>(value / 2);
+        carry = value % 2;
+    }
+    return low < middle && middle < high;
+}
+
+// Reads what it can of the table of a damaged database, row by row. A scan stops at the first
+// unreadable page; the rows beyond it are reached from the other end and by seeking into the gap
+// between the last rows read on either side, again and again, within a budget of scans.
+class Salvage {
+public:
+    Salvage(sqlite3* db, std::unordered_map<std::string, Entry>& rows) : _db(db), _rows(rows) {}
+    ~Salvage() {
+        for (sqlite3_stmt* stmt : {_upFrom, _up, _downFrom, _down}) sqlite3_finalize(stmt);
+    }
+
+    void run() {
+        const char* const sql[] = {
+            "SELECT key, type, value FROM settings WHERE key >= ?1 ORDER BY key",
+            "SELECT key, type, value FROM settings ORDER BY key",
+            "SELECT key, type, value FROM settings WHERE key < ?1 ORDER BY key DESC",
+            "SELECT key, type, value FROM settings ORDER BY key DESC",
+        };
+        sqlite3_stmt** stmts[] = {&_upFrom, &_up, &_downFrom, &_down};
+        for (int i = 0; i < 4; ++i) {
+            if (sqlite3_prepare_v2(_db, sql[i], -1, stmts[i], nullptr) != SQLITE_OK) return;
+        }
+        range(nullptr, nullptr, 0);
+    }
+
+private:
+    static constexpr int kMaxScans = 2000;
+    static constexpr int kMaxDepth = 24;
+
+    // Rows with low <= key < high (a null bound is open).
+    void range(const std::string* low, const std::string* high, int depth) {
+        std::string lastUp;
+        bool anyUp = false;
+        if (scan(true, low, high, false, lastUp, anyUp)) return;
+        std::string lastDown;
+        bool anyDown = false;
+        // Down to the last row read upwards, or to the range's low end, which is in the range.
+        if (anyUp ? scan(false, high, &lastUp, true, lastDown, anyDown)
+                  : scan(false, high, low, false, lastDown, anyDown))
+            return;
+        if (depth >= kMaxDepth || _scans >= kMaxScans) return;
+
+        // The unread gap runs from just above lastUp to just below lastDown.
+        const std::string gapLow = anyUp ? successor(lastUp) : (low ? *low : std::string());
+        const std::string gapHigh = anyDown ? lastDown : (high ? *high : std::string(4, '\xff'));
+        std::string middle;
+        if (!textBetween(gapLow, gapHigh, middle)) return;
+        range(&gapLow, &middle, depth + 1);
+        range(&middle, &gapHigh, depth + 1);
+    }
+
+    // Upwards from `from` (inclusive) while below `to`, or downwards from below `from` while above
+    // `to` (or at it, unless toRead says it was read already). True when the scan reached its end;
+    // false when a page could not be read.
+    bool scan(bool up, const std::string* from, const std::string* to, bool toRead, std::string& last,
+              bool& any) {
+        ++_scans;
+        sqlite3_stmt* stmt = up ? (from ? _upFrom : _up) : (from ? _downFrom : _down);
+        if (from) sqlite3_bind_text(stmt, 1, from->data(), static_cast<int>(from->size()), SQLITE_TRANSIENT);
+        std::string key;
+        Entry entry;
+        int rc;
+        bool done = false;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const bool known = readRow(stmt, key, entry);
+            if (to && (up ? key >= *to : (toRead ? key <= *to : key < *to))) {
+                done = true;
+                break;
+            }
+            if (known) _rows[key] = entry;
+            last = key;
+            any = true;
+        }
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        return done || rc == SQLITE_DONE;
+    }
+
+    sqlite3* _db;
+    std::unordered_map<std::string, Entry>& _rows;
+    sqlite3_stmt* _upFrom = nullptr;
+    sqlite3_stmt* _up = nullptr;
+    sqlite3_stmt* _downFrom = nullptr;
+    sqlite3_stmt* _down = nullptr;
+    int _scans = 0;
+};
+
+bool fileExists(const std::string& path) {
+    struct stat info;
+    return ::stat(path.c_str(), &info) == 0;
+}
+
+// Makes a rename or unlink in the file's folder durable.
+void syncFolderOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void syncFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void removeDatabaseFiles(const std::string& path) {
+    for (const char* suffix : {"", "-journal", "-wal", "-shm"}) ::unlink((path + suffix).c_str());
+}
+
+// Keeps `from` under the name `to` without moving it: a hard link, or a copy where links fail.
+void keepCopy(const std::string& from, const std::string& to) {
+    if (!fileExists(from)) return;
+    ::unlink(to.c_str());
+    if (::link(from.c_str(), to.c_str()) == 0) return;
+    std::error_code ignored;
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ignored);
+}
 
 std::mutex& instanceMutex() {
     static std::mutex m;
@@ -55,6 +259,12 @@ struct Settings::Impl {
     std::unordered_map<std::string, Entry> cache;
     // Writes since the last successful flush; an empty optional is a delete.
     std::map<std::string, std::optional<Entry>> pending;
+    // The open flush group's writes, held back from other threads' flushes until the group ends.
+    std::map<std::string, std::optional<Entry>> groupPending;
+    std::thread::id groupOwner;
+    int groupDepth = 0;
+    // Groups begun on other threads while one was open; they group nothing.
+    std::map<std::thread::id, int> strayGroups;
 
     sqlite3* db = nullptr;  // null: the store works in memory only
     sqlite3_stmt* begin = nullptr;
@@ -70,20 +280,17 @@ struct Settings::Impl {
     // ---- opening ----
 
     void open() {
+        finishInterruptedRecovery();
+        struct stat info;
+        if (::stat(path.c_str(), &info) == 0 && info.st_size == 0) {
+            logError("Settings: \"%s\" is damaged: truncated to 0 bytes; starting with no settings",
+                     path.c_str());
+        }
         int rc = openDatabase();
         if (rc == SQLITE_OK) return;
-        if (isCorruption(rc)) {
-            if (moveCorruptFileAside()) {
-                rc = openDatabase();
-                if (rc == SQLITE_OK) {
-                    // Whatever could still be read from the old file goes into the fresh one.
-                    for (const auto& [key, entry] : cache) pending[key] = entry;
-                    if (!pending.empty() && !writePending()) {
-                        logError("Settings: could not save the values recovered from the old database");
-                    }
-                    return;
-                }
-            }
+        if (isCorruption(rc) && recover()) {
+            rc = openDatabase();
+            if (rc == SQLITE_OK) return;
         }
         logError("Settings: cannot open \"%s\" (%s); settings are kept in memory only", path.c_str(),
                  sqlite3_errstr(rc));
@@ -97,7 +304,11 @@ struct Settings::Impl {
         if (rc == SQLITE_OK) rc = load();
         if (rc == SQLITE_OK) rc = checkIntegrity();
         if (rc == SQLITE_OK) rc = prepareStatements();
-        if (rc != SQLITE_OK) closeDatabase();
+        if (rc != SQLITE_OK) {
+            // Closing would copy the log into a damaged file.
+            if (db) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            closeDatabase();
+        }
         return rc;
     }
 
@@ -107,14 +318,15 @@ struct Settings::Impl {
         // WAL: a commit appends to the log and a crashed process leaves at most an unfinished
         // transaction behind, which the next open discards. NORMAL skips the fsync per commit; only
         // power loss (not a process crash) can then drop the last commits, and never corrupts.
+        std::string pages;
+        int rc = sqlite3_exec(db, "PRAGMA page_count", firstValue, &pages, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        // Switching a new, empty file to WAL goes through a rollback journal; with nothing in the
+        // file to lose, that needs no syncs (the first start's slowest step otherwise).
+        if (pages == "0") rc = sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return rc;
         std::string mode;
-        int rc = sqlite3_exec(
-            db, "PRAGMA journal_mode=WAL",
-            [](void* out, int, char** values, char**) {
-                if (values[0]) *static_cast<std::string*>(out) = values[0];
-                return 0;
-            },
-            &mode, nullptr);
+        rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", firstValue, &mode, nullptr);
         if (rc != SQLITE_OK) return rc;
         if (mode != "wal") logError("Settings: WAL journal unavailable for \"%s\" (mode %s)", path.c_str(), mode.c_str());
         rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
@@ -126,29 +338,10 @@ struct Settings::Impl {
         sqlite3_stmt* select = nullptr;
         int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings", -1, &select, nullptr);
         if (rc != SQLITE_OK) return rc;
+        std::string key;
+        Entry entry;
         while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-            const int code = sqlite3_column_int(select, 1);
-            if (!isKnownKind(code)) continue;
-            const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-            std::string key(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
-            Entry entry;
-            entry.kind = static_cast<Kind>(code);
-            switch (entry.kind) {
-                case Kind::Bool:
-                case Kind::Integer:
-                    entry.integer = sqlite3_column_int64(select, 2);
-                    break;
-                case Kind::Float:
-                case Kind::Double:
-                    entry.real = sqlite3_column_double(select, 2);
-                    break;
-                case Kind::String: {
-                    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
-                    entry.text.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 2)));
-                    break;
-                }
-            }
-            cache[std::move(key)] = std::move(entry);
+            if (readRow(select, key, entry)) cache[key] = entry;
         }
         sqlite3_finalize(select);
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -157,13 +350,7 @@ struct Settings::Impl {
     // A damaged page that the table scan did not touch would otherwise only show at a later write.
     int checkIntegrity() {
         std::string result;
-        const int rc = sqlite3_exec(
-            db, "PRAGMA quick_check(1)",
-            [](void* out, int, char** values, char**) {
-                if (values[0]) *static_cast<std::string*>(out) = values[0];
-                return 0;
-            },
-            &result, nullptr);
+        const int rc = sqlite3_exec(db, "PRAGMA quick_check(1)", firstValue, &result, nullptr);
         if (rc != SQLITE_OK) return rc;
         return result == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
     }
@@ -189,19 +376,112 @@ struct Settings::Impl {
         db = nullptr;
     }
 
-    // Keeps the damaged file for inspection and clears the way for a fresh one. The old log goes
-    // with it: replayed onto a new file it would bring the damage back.
-    bool moveCorruptFileAside() {
-        const std::string aside = path + ".corrupt";
-        if (::rename(path.c_str(), aside.c_str()) != 0) {
-            logError("Settings: \"%s\" is corrupt and cannot be moved aside", path.c_str());
+    // ---- recovery ----
+    //
+    // The rows that can still be read go into a new file next to the damaged one, which is committed
+    // and synced before it replaces the damaged one by a rename. A kill at any moment leaves either
+    // the damaged file (read again at the next open) or a complete new one, possibly still under its
+    // own name, which the next open then puts in place.
+
+    std::string salvagePath() const { return path + ".salvage"; }
+
+    bool recover() {
+        {
+            sqlite3* damaged = nullptr;
+            if (sqlite3_open_v2(path.c_str(), &damaged, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+                sqlite3_db_config(damaged, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+                // Lets a file shorter than its header says be read up to where it ends; nothing is
+                // written through this connection.
+                sqlite3_exec(damaged, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+                Salvage(damaged, cache).run();
+            }
+            sqlite3_close_v2(damaged);
+        }
+        if (!writeSalvage()) {
+            logError("Settings: \"%s\" is corrupt and the rows read from it could not be saved",
+                     path.c_str());
             return false;
         }
-        ::rename((path + "-wal").c_str(), (aside + "-wal").c_str());
-        ::unlink((path + "-shm").c_str());
-        logError("Settings: \"%s\" was corrupt; moved it to \"%s\" and started a fresh store", path.c_str(),
-                 aside.c_str());
+        if (!putSalvageInPlace()) return false;
+        logError(
+            "Settings: \"%s\" was corrupt; kept it as \"%s\" and started a fresh store with the %zu "
+            "settings that could still be read",
+            path.c_str(), (path + ".corrupt").c_str(), cache.size());
         return true;
+    }
+
+    // The cache into a new file, in one transaction with the table, synced.
+    bool writeSalvage() {
+        const std::string target = salvagePath();
+        removeDatabaseFiles(target);
+        sqlite3* out = nullptr;
+        int rc = sqlite3_open_v2(target.c_str(), &out, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_exec(out, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL; BEGIN", nullptr,
+                              nullptr, nullptr);
+        }
+        if (rc == SQLITE_OK) rc = sqlite3_exec(out, kCreateTable, nullptr, nullptr, nullptr);
+        sqlite3_stmt* insert = nullptr;
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_prepare_v2(out, "INSERT OR REPLACE INTO settings(key, type, value) VALUES(?, ?, ?)",
+                                    -1, &insert, nullptr);
+        }
+        for (auto it = cache.begin(); rc == SQLITE_OK && it != cache.end(); ++it) {
+            rc = bindRow(insert, it->first, it->second);
+            if (rc == SQLITE_OK) rc = step(insert);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+        sqlite3_finalize(insert);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(out, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(out);
+        if (rc != SQLITE_OK) {
+            removeDatabaseFiles(target);
+            return false;
+        }
+        syncFile(target);
+        syncFolderOf(target);
+        return true;
+    }
+
+    // A copy of the damaged file (and its log) stays for inspection; the log itself must go, as
+    // replayed onto the new file it would bring the damage back.
+    bool putSalvageInPlace() {
+        const std::string aside = path + ".corrupt";
+        keepCopy(path, aside);
+        keepCopy(path + "-wal", aside + "-wal");
+        ::unlink((path + "-wal").c_str());
+        ::unlink((path + "-shm").c_str());
+        if (::rename(salvagePath().c_str(), path.c_str()) != 0) {
+            logError("Settings: \"%s\" is corrupt and cannot be replaced", path.c_str());
+            return false;
+        }
+        syncFolderOf(path);
+        return true;
+    }
+
+    // A salvage left by a recovery that was killed: a complete one goes in place; anything else is
+    // dropped, and the damaged file is read again.
+    void finishInterruptedRecovery() {
+        const std::string salvage = salvagePath();
+        if (!fileExists(salvage)) return;
+        bool complete = false;
+        sqlite3* file = nullptr;
+        if (sqlite3_open_v2(salvage.c_str(), &file, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            std::string tables;
+            std::string check;
+            complete =
+                sqlite3_exec(file, "SELECT count(*) FROM sqlite_master WHERE name = 'settings'", firstValue,
+                             &tables, nullptr) == SQLITE_OK &&
+                tables == "1" &&
+                sqlite3_exec(file, "PRAGMA quick_check(1)", firstValue, &check, nullptr) == SQLITE_OK &&
+                check == "ok";
+        }
+        sqlite3_close_v2(file);
+        if (complete && putSalvageInPlace()) {
+            logError("Settings: put the settings saved from the corrupt \"%s\" in place", path.c_str());
+            return;
+        }
+        removeDatabaseFiles(salvage);
     }
 
     // ---- writing ----
@@ -210,23 +490,6 @@ struct Settings::Impl {
         const int rc = sqlite3_step(stmt);
         sqlite3_reset(stmt);
         return rc;
-    }
-
-    int bindEntry(const std::string& key, const Entry& entry) {
-        sqlite3_bind_text(upsert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_int(upsert, 2, static_cast<int>(entry.kind));
-        switch (entry.kind) {
-            case Kind::Bool:
-            case Kind::Integer:
-                return sqlite3_bind_int64(upsert, 3, entry.integer);
-            case Kind::Float:
-            case Kind::Double:
-                return sqlite3_bind_double(upsert, 3, entry.real);
-            case Kind::String:
-                return sqlite3_bind_text(upsert, 3, entry.text.data(), static_cast<int>(entry.text.size()),
-                                         SQLITE_STATIC);
-        }
-        return SQLITE_MISUSE;
     }
 
     // Writes every pending change in one transaction; on failure nothing is written and the changes
@@ -245,7 +508,7 @@ struct Settings::Impl {
         }
         for (const auto& [key, entry] : pending) {
             if (entry) {
-                rc = bindEntry(key, *entry);
+                rc = bindRow(upsert, key, *entry);
                 if (rc == SQLITE_OK) rc = step(upsert);
                 sqlite3_clear_bindings(upsert);
             } else {
@@ -272,9 +535,52 @@ struct Settings::Impl {
         return it == cache.end() ? nullptr : &it->second;
     }
 
+    // ---- flush groups ----
+
+    bool inGroup() const { return groupDepth > 0 && std::this_thread::get_id() == groupOwner; }
+
+    void record(const std::string& key, std::optional<Entry> entry) {
+        if (inGroup()) {
+            groupPending[key] = std::move(entry);
+            return;
+        }
+        // A later write from another thread replaces the group's value for good.
+        groupPending.erase(key);
+        pending[key] = std::move(entry);
+    }
+
+    void beginGroup() {
+        const std::thread::id self = std::this_thread::get_id();
+        if (groupDepth > 0 && self != groupOwner) {
+            ++strayGroups[self];
+            return;
+        }
+        groupOwner = self;
+        ++groupDepth;
+    }
+
+    bool endGroup() {
+        const auto stray = strayGroups.find(std::this_thread::get_id());
+        if (stray != strayGroups.end()) {
+            if (--stray->second == 0) strayGroups.erase(stray);
+            return true;
+        }
+        if (!inGroup()) return writePending();  // an end without a begin: a plain flush
+        if (--groupDepth > 0) return true;
+        mergeGroup();
+        return writePending();
+    }
+
+    void mergeGroup() {
+        if (pending.empty()) pending.swap(groupPending);
+        for (auto& [key, entry] : groupPending) pending[key] = std::move(entry);
+        groupPending.clear();
+        groupDepth = 0;
+    }
+
     void set(const std::string& key, Entry entry) {
-        pending[key] = entry;
-        cache[key] = std::move(entry);
+        cache[key] = entry;
+        record(key, std::move(entry));
     }
 };
 
@@ -376,7 +682,11 @@ void Settings::destroyInstance() {
 
 Settings::Settings(const std::string& path) : _impl(new Impl(path)) {}
 
-Settings::~Settings() { flush(); }
+Settings::~Settings() {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    _impl->mergeGroup();
+    _impl->writePending();
+}
 
 bool Settings::getBoolForKey(const std::string& key, bool defaultValue) {
     std::lock_guard<std::mutex> lock(_impl->mutex);
@@ -445,12 +755,23 @@ void Settings::deleteValueForKey(const std::string& key) {
     std::lock_guard<std::mutex> lock(_impl->mutex);
     // Every stored or pending key is in the cache, so a key not there has nothing to delete.
     if (_impl->cache.erase(key) == 0) return;
-    _impl->pending[key] = std::nullopt;
+    _impl->record(key, std::nullopt);
 }
 
 bool Settings::flush() {
     std::lock_guard<std::mutex> lock(_impl->mutex);
+    if (_impl->inGroup()) return true;
     return _impl->writePending();
+}
+
+void Settings::beginFlushGroup() {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    _impl->beginGroup();
+}
+
+bool Settings::endFlushGroup() {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    return _impl->endGroup();
 }
 
 std::string Settings::getPath() const { return _impl->path; }

@@ -13,12 +13,25 @@
 // Writes are visible to reads at once. `flush()` makes every write so far durable: the store lives in
 // an SQLite database (WAL journal) in the writable folder, so a process killed at any moment loses at
 // most the writes not yet flushed and never corrupts what was flushed. A flush with nothing pending
-// costs nothing, and one after each write stays cheap (the game flushes thousands of times at first
-// start).
+// costs nothing, and one after each write stays cheap (the game flushes after nearly every write).
 //
-// Opening never fails the caller. A file that is not a readable database is moved aside to
-// "settings.db.corrupt" (with its log), logged, and a fresh store is started with whatever rows could
-// still be read. When no database can be opened at all (the folder cannot be written), the error is
+// Flush groups. Between beginFlushGroup() and the matching endFlushGroup() on one thread, that
+// thread's flush() calls write nothing and return true; the outermost endFlushGroup() makes every
+// write of the group durable in one transaction, so a kill inside the group leaves none of its writes
+// (a seeding that writes its guard key inside the group is then either whole or redone in full).
+// Groups nest; only the outermost end flushes. Writes and flushes of other threads are not part of
+// the group and go through as usual (a key another thread writes later leaves the group). One thread
+// groups at a time: a group begun while another thread's is open does not group anything.
+// FlushGroup ends its group with the scope. destroyInstance() writes a group still open; such a group
+// must not be ended afterwards.
+//
+// Opening never fails the caller. A damaged file is logged and replaced by a fresh store holding
+// every row that can still be read: the scan reads on past unreadable pages, from both ends and by
+// seeking into the gaps. The rows are written to "settings.db.salvage", committed and synced, and only
+// then renamed over the damaged file, of which a copy stays as "settings.db.corrupt" (with its log);
+// a kill at any moment leaves the damaged file, salvaged again at the next open, or the complete new
+// one, which the next open puts in place. A file of 0 bytes is logged as damage and opens empty.
+// When no database can be opened at all (the folder cannot be written), the error is
 // logged and the store keeps working in memory: reads and writes behave as usual, flush() returns false.
 //
 // Thread-safe: the Java part writes from its own thread. getInstance() and destroyInstance() may be
@@ -53,9 +66,24 @@ public:
 
     bool hasKey(const std::string& key);
     void deleteValueForKey(const std::string& key);
-    // Makes every write so far durable. Returns false (and logs) when the disk write failed; the
-    // writes stay pending for the next flush.
+    // Makes every write so far durable (inside a flush group: see above). Returns false (and logs)
+    // when the disk write failed; the writes stay pending for the next flush.
     bool flush();
+
+    void beginFlushGroup();
+    // Returns what the group's flush returned (true for an inner group, or one that grouped nothing).
+    bool endFlushGroup();
+
+    class FlushGroup {
+    public:
+        explicit FlushGroup(Settings& settings) : _settings(settings) { _settings.beginFlushGroup(); }
+        ~FlushGroup() { _settings.endFlushGroup(); }
+        FlushGroup(const FlushGroup&) = delete;
+        FlushGroup& operator=(const FlushGroup&) = delete;
+
+    private:
+        Settings& _settings;
+    };
 
     // Path of the database file.
     std::string getPath() const;

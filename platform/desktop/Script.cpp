@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace desktop {
@@ -80,6 +81,10 @@ bool readNumber(const std::string& text, double& out) {
     return *end == '\0' && std::isfinite(out);
 }
 
+bool fitsFloat(double value) {
+    return std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max());
+}
+
 bool parseLine(const std::string& line, ScriptEvent& event, std::string& error) {
     std::vector<std::string> tokens;
     if (!tokenize(line, tokens, error)) return false;
@@ -87,8 +92,9 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& error) 
         error = "expected a time and a command";
         return false;
     }
-    if (!readNumber(tokens[0], event.time) || event.time < 0.0) {
-        error = "not a time in seconds: " + tokens[0];
+    if (!parseSeconds(tokens[0], event.time)) {
+        error = "not a time in seconds from 0 to " + std::to_string(static_cast<int>(kMaxRunSeconds)) + ": " +
+                tokens[0];
         return false;
     }
     const CommandInfo* info = nullptr;
@@ -104,7 +110,8 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& error) 
     if (takesPoint(event.command)) {
         double x = 0.0;
         double y = 0.0;
-        if (rest.size() != 2 || !readNumber(rest[0], x) || !readNumber(rest[1], y)) {
+        if (rest.size() != 2 || !readNumber(rest[0], x) || !readNumber(rest[1], y) || !fitsFloat(x) ||
+            !fitsFloat(y)) {
             error = std::string(info->word) + " takes a point: x y";
             return false;
         }
@@ -125,6 +132,13 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& error) 
 }
 
 }  // namespace
+
+bool parseSeconds(const std::string& text, double& seconds) {
+    double value = 0.0;
+    if (!readNumber(text, value) || value < 0.0 || value > kMaxRunSeconds) return false;
+    seconds = value;
+    return true;
+}
 
 Script parseScript(const std::string& text) {
     Script script;

@@ -16,6 +16,7 @@
 //   8 java AssetPackSearchPath "/data/pack one"   double quotes keep spaces; \" and \\ inside them
 //   9 tree                      prints the running scene's node tree
 //
+// Times run from 0 to kMaxRunSeconds, and a point's coordinates must fit a float.
 // Design points have their origin at the bottom left of the 1024 x 768 design space. Inputs run in
 // time order (lines of the same time in file order), each one just before the first frame whose
 // start time has reached it; frames are 1/60 s from time 0.
@@ -49,6 +50,13 @@ struct Script {
     bool ok() const { return errors.empty(); }
     double endTime() const { return events.empty() ? 0.0 : events.back().time; }
 };
+
+// The longest run the host makes, and so the latest time a script input may have: one day.
+constexpr double kMaxRunSeconds = 86400.0;
+
+// A time in seconds as the host takes it (--seconds and a script line's time): the whole text is one
+// finite number from 0 to kMaxRunSeconds. False for anything else.
+bool parseSeconds(const std::string& text, double& seconds);
 
 // Every line is read; a bad line becomes an error and adds no event.
 Script parseScript(const std::string& text);

@@ -106,7 +106,12 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         const bool hasValue = i + 1 < argc;
         if (arg == "--seconds" && hasValue) {
-            seconds = std::atof(argv[++i]);
+            const std::string value = argv[++i];
+            if (!desktop::parseSeconds(value, seconds)) {
+                std::fprintf(stderr, "%s: --seconds takes a number of seconds from 0 to %.0f, not \"%s\"\n",
+                             argv[0], desktop::kMaxRunSeconds, value.c_str());
+                return 2;
+            }
             secondsGiven = true;
         } else if (arg == "--data" && hasValue) {
             dataDir = argv[++i];

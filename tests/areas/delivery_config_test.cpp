@@ -70,6 +70,12 @@ TEST_F(DeliverySettingsTest, KeysCarryTheAreaNumber) {
     EXPECT_EQ(store().getIntegerForKey("Phase3_CurrentLevel"), 6);
 }
 
+TEST_F(DeliverySettingsTest, AchievementCounterAtTheIntMaximumStaysThere) {
+    store().setIntegerForKey("addAchivementServedCustomer", 2147483647);
+    Phase3Config::addAchivementServedCustomer50();
+    EXPECT_EQ(store().getIntegerForKey("addAchivementServedCustomer"), 2147483647);
+}
+
 TEST_F(DeliverySettingsTest, ServedMomCountsOnceWhenTheHudCallsAllThree) {
     for (int mom = 0; mom < 51; ++mom) {
         Phase3Config::addAchivementServedCustomer50();

@@ -41,6 +41,18 @@ TEST_F(DailyCountersTest, TreatmentIsPerAreaAndTheOthersAreShared) {
     EXPECT_EQ(store().getIntegerForKey("Saga Challenge7"), 2);
 }
 
+TEST_F(DailyCountersTest, ACountAtTheIntMaximumStaysThere) {
+    clock.set(2026, 5, 9);
+    CurrentPhase = 2;
+    const char* const keys[] = {"Treatment Challenge92", "Classic Challenge9", "Saga Challenge9"};
+    for (const char* key : keys) store().setIntegerForKey(key, 2147483647);
+    DailyservedPatient();
+    Daily50Medicine();
+    DailySagaChallenge();
+    addSagaChallengePoints(40);
+    for (const char* key : keys) EXPECT_EQ(store().getIntegerForKey(key), 2147483647) << key;
+}
+
 TEST_F(DailyCountersTest, TheDayIsReadAtEveryCall) {
     clock.set(2026, 5, 20, 23, 59, 59);
     Daily50Medicine();

@@ -73,6 +73,13 @@ TEST_F(ModelTest, KidLooksRotateOverEveryCharacterMade) {
     EXPECT_EQ(setting("KidsIndex"), 4);
 }
 
+TEST_F(ModelTest, KidLookCounterAtTheIntMaximumDoesNotWrap) {
+    ek::Settings::getInstance().setIntegerForKey("KidsIndex", 2147483647);
+    Character* kid = area(5)->addCharacter(ek::Vec2(400, 300), 7, 6, false, nextTag++);
+    EXPECT_EQ(kid->kidLook, 2147483647);
+    EXPECT_EQ(setting("KidsIndex"), 2147483647);
+}
+
 TEST_F(ModelTest, BabyTagsFollowTheMother) {
     TestArea* ward = hospital();
     const std::set<int> allowed[] = {{1, 4}, {2, 5}, {}, {3, 6}};

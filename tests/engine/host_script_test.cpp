@@ -70,6 +70,10 @@ TEST(HostScriptTest, BadLinesAreReportedWithTheirLineAndTheRestIsKept) {
         {"-1 back", "not a time"},
         {"nan back", "not a time"},
         {"inf back", "not a time"},
+        {"1e300 back", "not a time"},
+        {"86400.5 back", "not a time"},
+        {"1 touch 1e300 2", "touch takes a point"},
+        {"1 up 5 -1e39", "up takes a point"},
         {"1", "expected a time and a command"},
         {"1 jump", "unknown command: jump"},
         {"1 touch 5", "touch takes a point"},
@@ -91,6 +95,28 @@ TEST(HostScriptTest, BadLinesAreReportedWithTheirLineAndTheRestIsKept) {
         EXPECT_EQ(script.events.size(), 2u);
         EXPECT_FALSE(script.ok());
     }
+}
+
+// The run length on the command line and a script line's time follow one rule.
+TEST(HostScriptTest, SecondsAreFiniteFromZeroToOneDay) {
+    const struct {
+        const char* text;
+        bool ok;
+        double value;
+    } cases[] = {
+        {"0", true, 0.0},       {"3", true, 3.0},    {"2.5", true, 2.5}, {"86400", true, 86400.0},
+        {"86400.01", false, 0}, {"1e300", false, 0}, {"-1", false, 0},   {"-0.5", false, 0},
+        {"inf", false, 0},      {"nan", false, 0},   {"", false, 0},     {"5s", false, 0},
+        {"abc", false, 0},
+    };
+    for (const auto& c : cases) {
+        double seconds = -7.0;
+        EXPECT_EQ(desktop::parseSeconds(c.text, seconds), c.ok) << c.text;
+        EXPECT_DOUBLE_EQ(seconds, c.ok ? c.value : -7.0) << c.text;
+    }
+    const desktop::Script script = desktop::parseScript("86400 tree\n");
+    ASSERT_TRUE(script.ok());
+    EXPECT_DOUBLE_EQ(script.endTime(), 86400.0);
 }
 
 TEST(HostScriptTest, InputsComeDueOnceTheirTimeIsReached) {

@@ -140,23 +140,30 @@ TEST_F(AudioTest, SoundLengthsComeFromTheProjectTable) {
 TEST_F(AudioTest, SoundLengthTableFormatAndAMissingTable) {
     FileUtils& files = FileUtils::getInstance();
     ASSERT_TRUE(files.createDirectory(writableDir() + "sounds"));
-    ASSERT_TRUE(files.writeStringToFile("file,seconds\n"
-                                        "# comment line\n"
-                                        "a.mp3,1.25\n"
-                                        "  spaced name.mp3 , 2 # trailing comment\n"
-                                        "comma, in name.mp3,3.5\n"
-                                        "broken.mp3,abc\n"
-                                        "negative.mp3,-1\n"
-                                        "no number.mp3\n",
-                                        writableDir() + "sounds/lengths.csv"));
+    ASSERT_TRUE(
+        files.writeStringToFile("file,seconds\n"
+                                "# comment line\n"
+                                "a.mp3,1.25\n"
+                                "  spaced name.mp3 , 2 # trailing comment\n"
+                                "comma, in name.mp3,3.5\n"
+                                "broken.mp3,abc\n"
+                                "negative.mp3,-1\n"
+                                "no number.mp3\n"
+                                "infinite.mp3,inf\n"
+                                "not a number.mp3,nan\n"
+                                "too long for a float.mp3,1e40\n",
+                                writableDir() + "sounds/lengths.csv"));
     files.addSearchPath(writableDir(), true);
     EXPECT_FLOAT_EQ(AudioEngine::getSoundFileLength("a.mp3"), 1.25f);
     EXPECT_FLOAT_EQ(AudioEngine::getSoundFileLength("spaced name.mp3"), 2.0f);
     EXPECT_FLOAT_EQ(AudioEngine::getSoundFileLength("comma, in name.mp3"), 3.5f);
-    for (const char* ignored : {"broken.mp3", "negative.mp3", "no number.mp3", "file"}) {
+    for (const char* ignored : {"broken.mp3", "negative.mp3", "no number.mp3", "file", "infinite.mp3",
+                                "not a number.mp3", "too long for a float.mp3"}) {
         EXPECT_FLOAT_EQ(AudioEngine::getSoundFileLength(ignored), -1.0f) << ignored;
     }
     EXPECT_TRUE(logged("line 6 ignored"));
+    EXPECT_TRUE(logged("line 9 ignored"));
+    EXPECT_TRUE(logged("line 10 ignored"));
     EXPECT_FALSE(logged("line 1 ignored"));
 
     // Without any table every file is unknown, and nothing fails.

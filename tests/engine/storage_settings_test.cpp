@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -371,6 +372,122 @@ TEST_F(SettingsStoreTest, ThreadsWritingAndReadingStayConsistent) {
     EXPECT_LT(again.getIntegerForKey("shared"), kThreads);
 }
 
+// What another connection finds in the file: the durable state.
+std::string onDisk(const std::string& path, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::string value = "<absent>";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = ?", -1, &select, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_bind_text(select, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            if (sqlite3_step(select) == SQLITE_ROW) {
+                const unsigned char* text = sqlite3_column_text(select, 0);
+                value = text ? reinterpret_cast<const char*>(text) : "";
+            }
+        }
+        sqlite3_finalize(select);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+TEST_F(SettingsStoreTest, AFlushGroupWritesOnceWhenTheOutermostGroupEnds) {
+    Settings& s = store();
+    s.setIntegerForKey("before", 1);
+    ASSERT_TRUE(s.flush());
+
+    s.beginFlushGroup();
+    s.setIntegerForKey("outer", 2);
+    EXPECT_TRUE(s.flush());
+    {
+        const Settings::FlushGroup inner(s);
+        s.setIntegerForKey("inner", 3);
+        s.deleteValueForKey("before");
+        EXPECT_TRUE(s.flush());
+    }
+    // Reads see the group's writes; the file has none of them yet.
+    EXPECT_EQ(s.getIntegerForKey("inner"), 3);
+    EXPECT_FALSE(s.hasKey("before"));
+    EXPECT_EQ(onDisk(dbPath(), "outer"), "<absent>");
+    EXPECT_EQ(onDisk(dbPath(), "inner"), "<absent>");
+    EXPECT_EQ(onDisk(dbPath(), "before"), "1");
+
+    EXPECT_TRUE(s.endFlushGroup());
+    EXPECT_EQ(onDisk(dbPath(), "outer"), "2");
+    EXPECT_EQ(onDisk(dbPath(), "inner"), "3");
+    EXPECT_EQ(onDisk(dbPath(), "before"), "<absent>");
+
+    // Flushes after the group are plain ones again, and an unmatched end is one too.
+    s.setIntegerForKey("after", 4);
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(onDisk(dbPath(), "after"), "4");
+    s.setIntegerForKey("stray", 5);
+    EXPECT_TRUE(s.endFlushGroup());
+    EXPECT_EQ(onDisk(dbPath(), "stray"), "5");
+}
+
+// The Java part's thread keeps flushing while the engine thread holds a group open.
+TEST_F(SettingsStoreTest, OtherThreadsFlushAsUsualWhileAGroupIsOpen) {
+    Settings& s = store();
+    const Settings::FlushGroup group(s);
+    s.setIntegerForKey("grouped", 1);
+    s.setIntegerForKey("both", 1);
+    std::thread java([&s] {
+        const Settings::FlushGroup own(s);  // another thread's group groups nothing
+        s.setIntegerForKey("java", 2);
+        s.setIntegerForKey("both", 2);
+        EXPECT_TRUE(s.flush());
+    });
+    java.join();
+    EXPECT_EQ(onDisk(dbPath(), "java"), "2");
+    EXPECT_EQ(onDisk(dbPath(), "both"), "2");
+    EXPECT_EQ(onDisk(dbPath(), "grouped"), "<absent>");
+    EXPECT_EQ(s.getIntegerForKey("both"), 2);
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(onDisk(dbPath(), "grouped"), "<absent>");
+}
+
+TEST_F(SettingsStoreTest, DestroyInstanceWritesAGroupLeftOpen) {
+    store().beginFlushGroup();
+    store().setIntegerForKey("k", 9);
+    EXPECT_EQ(reopen().getIntegerForKey("k"), 9);
+}
+
+// Killed inside a group: none of the group's writes are kept, everything flushed before it is.
+TEST_F(SettingsStoreTest, KillInsideAFlushGroupKeepsNoneOfItsWrites) {
+    Settings::destroyInstance();
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        Settings& s = Settings::getInstance();
+        s.setIntegerForKey("before", 1);
+        if (!s.flush()) _exit(2);
+        s.beginFlushGroup();
+        for (int i = 0;; ++i) {
+            s.setIntegerForKey("grouped" + std::to_string(i), i);
+            if (!s.flush()) _exit(2);
+            if (i == 500 && write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i)) _exit(3);
+        }
+    }
+    close(fds[1]);
+    int value = 0;
+    ASSERT_EQ(read(fds[0], &value, sizeof value), static_cast<ssize_t>(sizeof value));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    Settings& s = store();
+    EXPECT_EQ(s.getIntegerForKey("before"), 1);
+    EXPECT_FALSE(s.hasKey("grouped0"));
+    EXPECT_FALSE(s.hasKey("grouped500"));
+}
+
 TEST_F(SettingsStoreTest, GarbageFileIsMovedAsideAndTheStoreStartsFresh) {
     const std::string garbage = "this is not a database, just some bytes" + std::string(5000, '\x7f');
     {
@@ -434,6 +551,247 @@ TEST_F(SettingsStoreTest, RowsRecoveredFromADamagedStoreAreWrittenToTheFreshOne)
     Settings& again = reopen();
     for (int i : recovered) {
         EXPECT_EQ(again.getStringForKey("key" + std::to_string(i)), "value " + std::to_string(i)) << i;
+    }
+}
+
+// Damage done to a closed store file of `pages` pages of 4096 bytes.
+struct Damage {
+    const char* name;
+    std::function<void(std::fstream&, std::uintmax_t size)> apply;
+    int atLeastKept;  // of 2000 rows
+};
+
+// The first byte of a table leaf page (0x0A) in the file, from page `fromPage` (1-based) on.
+std::streamoff leafPageAtOrAfter(std::fstream& f, std::uintmax_t size, std::uintmax_t fromPage) {
+    for (std::uintmax_t page = fromPage; page * 4096 < size; ++page) {
+        f.seekg(static_cast<std::streamoff>((page - 1) * 4096));
+        if (f.get() == 0x0A) return static_cast<std::streamoff>((page - 1) * 4096);
+    }
+    return -1;
+}
+
+void flipByte(std::fstream& f, std::streamoff at) {
+    f.seekg(at);
+    const char old = static_cast<char>(f.get());
+    f.seekp(at);
+    f.put(static_cast<char>(old ^ 0xFF));
+}
+
+TEST_F(SettingsStoreTest, RecoveryReadsOnPastDamagedPages) {
+    const auto valueOf = [](int i) { return "value " + std::to_string(i) + std::string(50, 'q'); };
+    const std::vector<Damage> damages = {
+        {"one leaf page's type flipped",
+         [](std::fstream& f, std::uintmax_t size) {
+             const std::streamoff leaf = leafPageAtOrAfter(f, size, size / 4096 / 2);
+             ASSERT_GE(leaf, 0);
+             flipByte(f, leaf);
+         },
+         1900},
+        {"three leaf pages flipped",
+         [](std::fstream& f, std::uintmax_t size) {
+             for (std::uintmax_t at : {size / 4096 / 4, size / 4096 / 2, size / 4096 * 3 / 4}) {
+                 const std::streamoff leaf = leafPageAtOrAfter(f, size, at);
+                 ASSERT_GE(leaf, 0);
+                 flipByte(f, leaf + 3);  // its cell count
+             }
+         },
+         1750},
+        {"the first table page flipped",
+         [](std::fstream& f, std::uintmax_t size) {
+             const std::streamoff leaf = leafPageAtOrAfter(f, size, 2);
+             ASSERT_GE(leaf, 0);
+             flipByte(f, leaf);
+         },
+         1900},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        Settings::destroyInstance();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        for (int i = 0; i < 2000; ++i) store().setStringForKey("key" + std::to_string(i), valueOf(i));
+        Settings::destroyInstance();
+        const auto size = fs::file_size(dbPath());
+        {
+            std::fstream f(dbPath(), std::ios::in | std::ios::out | std::ios::binary);
+            damage.apply(f, size);
+        }
+        logLines.clear();
+        int kept = 0;
+        for (int i = 0; i < 2000; ++i) {
+            const std::string key = "key" + std::to_string(i);
+            if (!store().hasKey(key)) continue;
+            ++kept;
+            ASSERT_EQ(store().getStringForKey(key), valueOf(i)) << key;
+        }
+        EXPECT_GE(kept, damage.atLeastKept);
+        EXPECT_LT(kept, 2000);
+        EXPECT_TRUE(logged("corrupt"));
+        EXPECT_TRUE(fs::exists(dbPath() + ".corrupt"));
+        // The rows are in the new file, not only in memory.
+        Settings& again = reopen();
+        int keptAfterReopen = 0;
+        for (int i = 0; i < 2000; ++i) keptAfterReopen += again.hasKey("key" + std::to_string(i)) ? 1 : 0;
+        EXPECT_EQ(keptAfterReopen, kept);
+    }
+}
+
+TEST_F(SettingsStoreTest, AFileTruncatedToZeroBytesIsReportedAsDamage) {
+    store().setIntegerForKey("k", 1);
+    Settings::destroyInstance();
+    fs::resize_file(dbPath(), 0);
+    Settings& s = store();
+    EXPECT_FALSE(s.hasKey("k"));
+    EXPECT_TRUE(logged("damaged"));
+    EXPECT_TRUE(logged("0 bytes"));
+    s.setIntegerForKey("fresh", 2);
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(reopen().getIntegerForKey("fresh"), 2);
+
+    // A store that is new is not damaged.
+    Settings::destroyInstance();
+    logLines.clear();
+    ek::FileUtils::getInstance().setWritablePath(dir + "new/");
+    store().setIntegerForKey("k", 1);
+    EXPECT_TRUE(store().flush());
+    EXPECT_FALSE(logged("damaged"));
+}
+
+TEST_F(SettingsStoreTest, ATruncatedFileKeepsTheRowsBeforeTheCut) {
+    for (int i = 0; i < 2000; ++i) store().setStringForKey("key" + std::to_string(i), std::string(60, 'q'));
+    Settings::destroyInstance();
+    fs::resize_file(dbPath(), fs::file_size(dbPath()) * 6 / 10);
+    int kept = 0;
+    for (int i = 0; i < 2000; ++i) kept += store().hasKey("key" + std::to_string(i)) ? 1 : 0;
+    EXPECT_TRUE(logged("corrupt"));
+    EXPECT_GE(kept, 1000);
+}
+
+// A store of 2000 rows whose file has one unreadable page; returns the damaged file's bytes.
+std::string writeDamagedStore(const std::string& path) {
+    for (int i = 0; i < 2000; ++i)
+        Settings::getInstance().setStringForKey("key" + std::to_string(i), std::string(60, 'q'));
+    Settings::destroyInstance();
+    const auto size = fs::file_size(path);
+    {
+        std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+        flipByte(f, leafPageAtOrAfter(f, size, size / 4096 / 2));
+    }
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+int keysKept(Settings& s) {
+    int kept = 0;
+    for (int i = 0; i < 2000; ++i) kept += s.hasKey("key" + std::to_string(i)) ? 1 : 0;
+    return kept;
+}
+
+void writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+// What a recovery killed after saving the rows leaves: the damaged file and the complete new one.
+TEST_F(SettingsStoreTest, ACompleteSalvageLeftByAKilledRecoveryIsPutInPlace) {
+    const std::string garbage = "not a database" + std::string(5000, '\x7f');
+    writeFile(dbPath(), garbage);
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(dbPath().append(".salvage").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(
+            sqlite3_exec(db,
+                         "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+                         "WITHOUT ROWID; INSERT INTO settings VALUES('saved', 2, 41)",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+        sqlite3_close(db);
+    }
+    Settings& s = store();
+    EXPECT_EQ(s.getIntegerForKey("saved"), 41);
+    EXPECT_FALSE(fs::exists(dbPath() + ".salvage"));
+    std::ifstream in(dbPath() + ".corrupt", std::ios::binary);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), garbage);
+    s.setIntegerForKey("after", 1);
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(reopen().getIntegerForKey("saved"), 41);
+    EXPECT_FALSE(logged("cannot"));
+}
+
+// Killed while the new file was written: it is dropped and the damaged file is read again.
+TEST_F(SettingsStoreTest, AnUnfinishedSalvageIsDroppedAndTheDamagedFileReadAgain) {
+    const std::string damaged = writeDamagedStore(dbPath());
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    } leftovers[] = {
+        {"garbage", [](const std::string& p) { writeFile(p, "half a page" + std::string(3000, '\1')); }},
+        {"an empty database",
+         [](const std::string& p) {
+             sqlite3* db = nullptr;
+             sqlite3_open(p.c_str(), &db);
+             sqlite3_exec(db, "PRAGMA user_version=3", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+        {"an empty file", [](const std::string& p) { writeFile(p, ""); }},
+    };
+    int uninterrupted = -1;
+    for (const auto& leftover : leftovers) {
+        SCOPED_TRACE(leftover.name);
+        Settings::destroyInstance();
+        for (const char* suffix : {"", "-wal", "-shm", ".corrupt", ".salvage"}) fs::remove(dbPath() + suffix);
+        writeFile(dbPath(), damaged);
+        leftover.make(dbPath() + ".salvage");
+        const int kept = keysKept(store());
+        EXPECT_GT(kept, 1900);
+        if (uninterrupted < 0) uninterrupted = kept;
+        EXPECT_EQ(kept, uninterrupted);
+        EXPECT_FALSE(fs::exists(dbPath() + ".salvage"));
+        EXPECT_EQ(keysKept(reopen()), kept);
+    }
+}
+
+// SIGKILL at moments spread over the recovering open: the next open always ends with every row
+// that an uninterrupted recovery keeps.
+TEST_F(SettingsStoreTest, KillDuringTheRecoveringOpenNeverLosesTheSalvage) {
+    const std::string damaged = writeDamagedStore(dbPath());
+    const auto restoreDamaged = [&] {
+        Settings::destroyInstance();
+        for (const char* suffix :
+             {"", "-wal", "-shm", ".corrupt", ".corrupt-wal", ".salvage", ".salvage-journal"})
+            fs::remove(dbPath() + suffix);
+        writeFile(dbPath(), damaged);
+    };
+    restoreDamaged();
+    const auto start = std::chrono::steady_clock::now();
+    const int uninterrupted = keysKept(store());
+    const auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_GT(uninterrupted, 1900);
+
+    constexpr int kKills = 10;
+    for (int k = 0; k <= kKills; ++k) {
+        restoreDamaged();
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            const char go = 1;
+            if (write(fds[1], &go, 1) != 1) _exit(3);
+            Settings::getInstance();
+            for (;;) pause();
+        }
+        close(fds[1]);
+        char go = 0;
+        ASSERT_EQ(read(fds[0], &go, 1), 1);
+        close(fds[0]);
+        std::this_thread::sleep_for(took * k / kKills);
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(keysKept(store()), uninterrupted) << "kill " << k << " of " << kKills;
     }
 }
 

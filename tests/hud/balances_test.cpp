@@ -9,6 +9,11 @@ namespace {
 
 using BalancesTest = ektest::AreaTest;
 
+int reopenedValue(const char* key) {
+    ek::Settings::destroyInstance();
+    return ek::Settings::getInstance().getIntegerForKey(key);
+}
+
 TEST_F(BalancesTest, FreshStoreReadsZero) {
     EXPECT_EQ(getTotalCoins(), 0);
     EXPECT_EQ(getTotalDiamond(), 0);
@@ -76,6 +81,29 @@ TEST_F(BalancesTest, NegativePowerCountReadsAsNoneAndIsRepaired) {
     ek::Settings::getInstance().setIntegerForKey("Phase_1_Power_0", -4);
     addPower(0, 1);
     EXPECT_EQ(getNumberOfPowerAvailable(0, 1), 1);
+}
+
+// A stored count at the int's edge stays there instead of wrapping to the other sign.
+TEST_F(BalancesTest, AddsStopAtTheIntRange) {
+    const struct {
+        const char* key;
+        int stored;
+        void (*add)();
+        int expected;
+    } cases[] = {
+        {"TotalCoins", 2147483646, [] { addTotalCoins(5); }, 2147483647},
+        {"TotalDiamond", 2147483647, [] { addTotalDiamond(1); }, 2147483647},
+        {"TotalToys", -2147483647, [] { addTotalToys(-10); }, -2147483647 - 1},
+        {"addTotalTips", 2147483647, [] { addTotalTips(1); }, 2147483647},
+        {"Phase_2_Power_3", 2147483647, [] { addPower(3, 2); }, 2147483647},
+    };
+    for (const auto& c : cases) {
+        ek::Settings::getInstance().setIntegerForKey(c.key, c.stored);
+        c.add();
+        EXPECT_EQ(ek::Settings::getInstance().getIntegerForKey(c.key), c.expected) << c.key;
+        EXPECT_EQ(reopenedValue(c.key), c.expected) << c.key;
+    }
+    EXPECT_FLOAT_EQ(getTotalTips(), 2147483647.0f);
 }
 
 TEST_F(BalancesTest, StockPanelKeyUsesPhase1PrefixWithAreaThenSlot) {

@@ -84,8 +84,9 @@ void InitPhase3() {
 
     ek::Settings& store = ek::Settings::getInstance();
     if (store.getBoolForKey("InitPhase33")) return;
+    // The seeding and its guard in one transaction: a kill leaves none of it, and it runs again.
+    const ek::Settings::FlushGroup seeding(store);
 
     seedFirstStart();
     store.setBoolForKey("InitPhase33", true);
-    store.flush();
 }

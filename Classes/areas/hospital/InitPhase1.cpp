@@ -134,8 +134,9 @@ void InitPhase1() {
 
     ek::Settings& store = ek::Settings::getInstance();
     if (store.getBoolForKey("InitPhase1")) return;
+    // The seeding and its guard in one transaction: a kill leaves none of it, and it runs again.
+    const ek::Settings::FlushGroup seeding(store);
 
     seedFirstStart();
     store.setBoolForKey("InitPhase1", true);
-    store.flush();
 }

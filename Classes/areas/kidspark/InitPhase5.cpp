@@ -47,6 +47,8 @@ const StationUpgrade kUpgrades[] = {
 void InitPhase5() {
     ek::Settings& store = ek::Settings::getInstance();
     if (store.getBoolForKey("InitPhase5")) return;
+    // The seeding and its guard in one transaction: a kill leaves none of it, and it runs again.
+    const ek::Settings::FlushGroup seeding(store);
 
     Phase5Config::setCurrentLevel(1);
     Phase5Config::setNumberOfHeartAtLevel(1, 0);
@@ -59,5 +61,4 @@ void InitPhase5() {
     Phase5Config::seedUpgrades(kUpgrades, static_cast<int>(std::size(kUpgrades)));
 
     store.setBoolForKey("InitPhase5", true);
-    store.flush();
 }

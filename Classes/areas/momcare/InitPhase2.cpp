@@ -70,6 +70,8 @@ const UpgradeText kTexts[4][3] = {
 void InitPhase2() {
     ek::Settings& store = ek::Settings::getInstance();
     if (store.getBoolForKey("InitPhase2")) return;
+    // The seeding and its guard in one transaction: a kill leaves none of it, and it runs again.
+    const ek::Settings::FlushGroup seeding(store);
 
     Phase2Config::setCurrentLevel(1);
     Phase2Config::setNumberOfHeartAtLevel(1, 0);
@@ -103,5 +105,4 @@ void InitPhase2() {
     }
 
     store.setBoolForKey("InitPhase2", true);
-    store.flush();
 }

@@ -45,6 +45,8 @@ const StationUpgrade kUpgrades[] = {
 void InitPhase4() {
     ek::Settings& store = ek::Settings::getInstance();
     if (store.getBoolForKey("InitPhase4")) return;
+    // The seeding and its guard in one transaction: a kill leaves none of it, and it runs again.
+    const ek::Settings::FlushGroup seeding(store);
 
     Phase4Config::setCurrentLevel(1);
     Phase4Config::setNumberOfHeartAtLevel(1, 0);
@@ -55,5 +57,4 @@ void InitPhase4() {
     Phase4Config::seedUpgrades(kUpgrades, static_cast<int>(std::size(kUpgrades)));
 
     store.setBoolForKey("InitPhase4", true);
-    store.flush();
 }
