@@ -166,7 +166,7 @@ void ActivityPopup::createTimerPanel() {
 void ActivityPopup::loseHeart(int number) {
     ek::Sprite* heart = getHeart(number);
     if (!heart) return;
-    ProgressHeartRemoveSFX();
+    if (heartLossSound) ProgressHeartRemoveSFX();
     heart->setTexture(std::string("BPCheckUp_HeartEmpty.png"));
     AddParticle(heart, "TimerHeart.plist", ek::Vec2(25, 27), false, true, 0);
 }

@@ -122,6 +122,8 @@ protected:
     // The per-mother picture: the node and the file format with one %d.
     ek::Sprite* motherArt = nullptr;
     const char* motherFormat = nullptr;
+    // "heart go from progress bar.mp3" with each heart lost; an activity may go without it.
+    bool heartLossSound = true;
 
 private:
     void loseHeart(int number);

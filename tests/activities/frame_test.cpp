@@ -108,6 +108,7 @@ TEST_F(FrameTest, ASuccessReportInTheTimeOutFrameMakesOneReport) {
         SCOPED_TRACE(onBackground ? "on the dim background" : "on a heart");
         area->reports.clear();
         TestActivity* popup = open<TestActivity>();
+        ek::RefPtr<TestActivity> keep(popup);
         ek::Node* runner = onBackground ? popup->getDimBackground() : popup->getHeart(3);
         runner->runAction(ek::Sequence::create(ek::DelayTime::create(20.0f), popup->reportAction(true)));
         advance(21.0f);
@@ -270,6 +271,24 @@ TEST_F(FrameTest, ThePopupTakesEveryTouchAndTheBackKeyDoesNothing) {
     advance(0.5f);
     EXPECT_TRUE(inScene(popup));
     EXPECT_TRUE(area->reports.empty());
+}
+
+TEST_F(FrameTest, TouchesReachTheArtUnderAHorizontallyScaledArea) {
+    // The play scenes are scaled 0.8 horizontally; art positions stay in the popup's own space.
+    area->setScaleX(0.8f);
+    HeartbeatCheckup* heartbeat = open<HeartbeatCheckup>();
+    advance(0.5f);
+    tapAt(area->convertToWorldSpace(ek::Vec2(578, 441)));
+    EXPECT_EQ(heartbeat->getMarker()->getTag(), 1);
+    EXPECT_NEAR(heartbeat->getLastTouch().x, 578, 0.01);
+    EXPECT_NEAR(heartbeat->getLastTouch().y, 441, 0.01);
+    area->removeChild(heartbeat);
+
+    DiabetesCheckup* diabetes = open<DiabetesCheckup>();
+    advance(0.5f);
+    drag({area->convertToWorldSpace(ek::Vec2(483, 369)), area->convertToWorldSpace(ek::Vec2(390, 470))});
+    EXPECT_FALSE(dispatcher()->isEnabled());
+    EXPECT_FALSE(diabetes->isDragging());
 }
 
 TEST_F(FrameTest, TheMotherArtFollowsTheCustomersKind) {
