@@ -252,6 +252,12 @@ void ActivityPopup::stopLoop(unsigned& id) {
     id = 0;
 }
 
+bool ActivityPopup::playRubSound(const std::string& file) {
+    if (dimBackground->getNumberOfRunningActions() != 0) return false;
+    dimBackground->runAction(ek::DelayTime::create(playSFXX(file)));
+    return true;
+}
+
 ek::Sprite* ActivityPopup::addSprite(ek::Node* parent, const std::string& file, const ek::Vec2& position,
                                      int z) {
     ek::Sprite* sprite = ek::Sprite::create(file);

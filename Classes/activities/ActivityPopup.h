@@ -104,6 +104,9 @@ protected:
     unsigned playLoop(const std::string& file);
     // Stops a looping effect (nothing for 0) and clears the id.
     void stopLoop(unsigned& id);
+    // A rub or wipe sound that never overlaps itself: played only while the dim background runs no
+    // action, which then waits out the sound's length. True when it played.
+    bool playRubSound(const std::string& file);
 
     // --- builders ---
     // A sprite of the picture added to `parent` at z; an empty sprite when the picture is missing, so

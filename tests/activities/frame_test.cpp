@@ -12,6 +12,7 @@
 #include "activities/PreganancyCheckUp.h"
 #include "activities/Sonography.h"
 #include "activities/StretchCreamPopup.h"
+#include "jni/JavaBridge.h"
 #include "scene/Create.h"
 
 namespace acttest {
@@ -24,6 +25,7 @@ public:
     TestActivity() : ActivityPopup(1) {}
 
     using ActivityPopup::playLoop;
+    using ActivityPopup::playRubSound;
     using ActivityPopup::reportAction;
     using ActivityPopup::switchInputOff;
 
@@ -243,6 +245,18 @@ TEST_F(FrameTest, LoopingEffectsStopOnEveryWayOut) {
         EXPECT_FALSE(audio->isEffectActive(second));
         EXPECT_FALSE(inScene(popup));
     }
+}
+
+TEST_F(FrameTest, ARubSoundWaitsOutItsLengthOnTheDimBackground) {
+    ek::JavaBridge::setFloatAnswer("org/stagekit/cpp/MediaManager", "getTotalDuration", 1.0f);
+    TestActivity* popup = open<TestActivity>();
+    EXPECT_TRUE(popup->playRubSound("hand rub.mp3"));
+    EXPECT_FALSE(popup->playRubSound("hand rub.mp3"));
+    advance(0.9f);
+    EXPECT_FALSE(popup->playRubSound("hand rub.mp3"));
+    advance(0.2f);
+    EXPECT_TRUE(popup->playRubSound("hand rub.mp3"));
+    EXPECT_EQ(soundsPlayed("hand rub.mp3"), 2u);
 }
 
 TEST_F(FrameTest, ThePopupTakesEveryTouchAndTheBackKeyDoesNothing) {
