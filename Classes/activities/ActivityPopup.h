@@ -29,6 +29,11 @@
 // of the popup's own area number and of CurrentPhase; with any other parent the popup just leaves.
 // After the report the popup stays valid until the frame ends, so callers up the stack may finish.
 //
+// A new activity derives from this frame with its area's number, builds its art in buildActivity
+// (addSprite never yields null: a missing picture gives an empty sprite), names its per-mother art in
+// motherArt and motherFormat, and plays in the touch hooks. The report carries only the customer; an
+// area that wants more (the need, the point) reads it from her or from its own state.
+//
 // Engine-thread only.
 #pragma once
 
