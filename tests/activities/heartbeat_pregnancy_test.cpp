@@ -43,6 +43,26 @@ TEST_F(HeartbeatCheckupTest, FourSettledTapsDownTheChestEndTheCheck) {
     EXPECT_TRUE(area->reports[0].inputOn);
 }
 
+TEST_F(HeartbeatCheckupTest, AFinishedCheckKeepsTheHeartsItHad) {
+    HeartbeatCheckup* popup = open<HeartbeatCheckup>();
+    ek::RefPtr<HeartbeatCheckup> keep(popup);
+    advance(7.0f);
+    for (float y : {441.0f, 411.0f, 381.0f, 351.0f}) {
+        tapAt(ek::Vec2(578, y));
+        advance(0.3f);
+    }
+    // Settled at 8.1 s: the countdown halts there, before heart 2 would go at 8.6 s.
+    const float halted = popup->getTimerBar()->getPercentage();
+    advance(0.9f);
+    EXPECT_FLOAT_EQ(popup->getTimerBar()->getPercentage(), halted);
+    EXPECT_TRUE(showsPicture(popup->getHeart(1), "BPCheckUp_HeartEmpty.png"));
+    EXPECT_TRUE(showsPicture(popup->getHeart(2), "BPCheckUp_Heart.png"));
+    EXPECT_TRUE(showsPicture(popup->getHeart(3), "BPCheckUp_Heart.png"));
+    EXPECT_EQ(soundsPlayed("heart go from progress bar.mp3"), 1u);
+    ASSERT_GE(runUntilReport(), 0);
+    EXPECT_NEAR(sinceOpened(), 7.9 + 0.2 + 1.0, 2 * kFrame);
+}
+
 TEST_F(HeartbeatCheckupTest, TapsWhileTheMarkerSettlesHitNothing) {
     HeartbeatCheckup* popup = open<HeartbeatCheckup>();
     advance(0.5f);
