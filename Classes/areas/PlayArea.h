@@ -22,6 +22,11 @@
 //    all her needs done;
 //  - the pause walk: the customers tagged getFirstCustomerTag() + 1 up to getNextCustomerTag() (the
 //    tag the next customer will get), the worker, and Pause/ResumeCharacterProgress (patience bars).
+// An activity popup (Classes/activities), a child of the area, uses:
+//  - onActivityDone(customer): its one report, made alike when the task is done and when its time
+//    is up. The customer is a checked handle, null when the area no longer holds a child with her
+//    tag or she is gone. The popup is still the area's child during the call and leaves right after;
+//    it reports only to the area of its own number (CurrentPhase), else it just leaves.
 #pragma once
 
 #include "areas/StationTable.h"
@@ -68,6 +73,9 @@ public:
     virtual Character* getWorker() const { return nullptr; }
     int getFirstCustomerTag() const { return firstCustomerTag; }
     int getNextCustomerTag() const { return nextCustomerTag; }
+
+    // --- the activity popups' hook ---
+    virtual void onActivityDone(const ek::WeakPtr<Character>& /*customer*/) {}
 
     // The area of the current play area (CurrentPhase) that holds `node` as a direct child, or null.
     static PlayArea* areaOf(const ek::Node* node);
