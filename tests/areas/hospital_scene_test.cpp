@@ -2,6 +2,7 @@
 // customer spawner and seating, the tutorial's start and its overlay.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,11 @@ TEST_F(HospitalSceneTest, BuildLaysOutHudMapWorkerAndTags) {
     EXPECT_FLOAT_EQ(area->bedGroups[2].curtain->getScaleX(), -1.0f);
     EXPECT_FLOAT_EQ(area->bedGroups[2].bottleStand->getScaleX(), -1.0f);
     EXPECT_LT(area->bedGroups[2].bed->getChildByTag(55555)->getScaleX(), 0.0f);
+    // No pause tap during the first 5 s.
+    EXPECT_EQ(area->getTopPanel()->pauseButton->getOpacity(), 254);
+    advance(5.1f);
+    EXPECT_EQ(area->getTopPanel()->pauseButton->getOpacity(), 255);
+    area = build(2);
     // The back key does nothing; it is off for the first second.
     EXPECT_FALSE(area->isKeyBackEnabled());
     advance(1.1f);
@@ -398,6 +404,23 @@ TEST_F(HospitalSceneTest, RefillMovesTheStandingCustomerToAFreeChairWithoutCount
         area->WaitingChairEmpty();
         EXPECT_EQ(standing->getDestination(), c.expected);
     }
+}
+
+TEST_F(HospitalSceneTest, SpawnedCustomerTakesTheNextTagAndWalksToChairSeven) {
+    tutorialSeen();
+    Phase1* area = build(2);
+    area->CharacterEntry(0);
+    tick();
+    Character* customer = area->customersOnStage().at(0);
+    EXPECT_EQ(customer->getTag(), 1001);
+    EXPECT_EQ(area->getNextCustomerTag(), 1002);
+    EXPECT_EQ(customer->getLocalZOrder(), 10);
+    EXPECT_EQ(customer->getRole(), 2);
+    EXPECT_EQ(customer->getDestination(), 7);
+    EXPECT_EQ(area->getStationTable()->getCharacter(7), customer);
+    EXPECT_TRUE(customer->isWalking());
+    const std::vector<std::vector<int>> levelTwoLists = {{31}, {32}, {1, 27}};
+    EXPECT_NE(std::find(levelTwoLists.begin(), levelTwoLists.end(), customer->needs), levelTwoLists.end());
 }
 
 // --- the level end ---
