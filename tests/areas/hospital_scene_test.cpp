@@ -17,6 +17,7 @@
 #include "frontend/LevelFinishPopup.h"
 #include "hud/TopPanel.h"
 #include "hud/UpgradePopup.h"
+#include "storage/FileUtils.h"
 #include "storage/Settings.h"
 
 namespace {
@@ -175,6 +176,19 @@ TEST_F(HospitalSceneTest, ToolsShowFromTheirUnlockLevelWithRaysOnTheFirstPlayOnl
     EXPECT_EQ(rays->getLocalZOrder(), -1);
     area = build(3);
     EXPECT_FALSE(area->heartbeatTool->getChildByTag(123456)->isVisible());
+}
+
+TEST_F(HospitalSceneTest, SceneWithoutItsPicturesAndMapStillBuildsAndStarts) {
+    tutorialSeen();
+    ek::FileUtils::getInstance().setDefaultResourceRootPath(writableDir());
+    ek::FileUtils::getInstance().setSearchPaths({});
+    Phase1* area = build(2);
+    EXPECT_EQ(area->tileMap, nullptr);
+    EXPECT_NE(area->clinicChairs[0], nullptr);
+    advance(3.7f);
+    EXPECT_TRUE(area->getTopPanel()->isClockRunning());
+    advance(6.5f);
+    EXPECT_GE(area->getCustomersEntered(), 1);
 }
 
 // --- the upgrade gate and the opening show ---
