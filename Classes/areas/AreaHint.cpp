@@ -39,7 +39,8 @@ bool AreaHint::init() {
     spotStencil->setPosition(kParkedAt, kParkedAt);
     spotStencil->setOpacity(0);
     addChild(spotStencil, -1);
-    clipper->setStencil(spotStencil);
+    spotCutout = spriteOrEmpty("Hint_CircleForClipping.png");
+    clipper->setStencil(spotCutout);
 
     spotRing = spriteOrEmpty("Hint_CircleBoundary.png");
     spotRing->setPosition(centre);
@@ -70,12 +71,20 @@ bool AreaHint::init() {
     touchListener->onTouchEnded = [this](ek::Touch* touch, ek::Event* event) { onTouchEnded(touch, event); };
     dispatcher->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
     scheduleUpdate();
+    followSpot();
+    spotRing->setPosition(centre);
     return true;
 }
 
 void AreaHint::update(float /*dt*/) {
-    spotRing->setPosition(spotStencil->getPosition());
-    spotRing->setScale(spotStencil->getScaleX(), spotStencil->getScaleY());
+    followSpot();
+}
+
+void AreaHint::followSpot() {
+    for (ek::Node* follower : {static_cast<ek::Node*>(spotRing), static_cast<ek::Node*>(spotCutout)}) {
+        follower->setPosition(spotStencil->getPosition());
+        follower->setScale(spotStencil->getScaleX(), spotStencil->getScaleY());
+    }
 }
 
 void AreaHint::setActivityList(const std::vector<int>& steps) {
@@ -98,6 +107,7 @@ void AreaHint::showHint() {
     spotStencil->setPosition(spot->centre);
     spotStencil->setScale(spot->scaleX, spot->scaleY);
     stepLabel->setString(MultiLanguage(spot->text));
+    followSpot();
     placeBubble();
 }
 
@@ -115,6 +125,7 @@ void AreaHint::placeBubble() {
 
 void AreaHint::hideHint() {
     spotStencil->setPosition(kParkedAt, kParkedAt);
+    followSpot();
     setVisible(false);
     if (!activityList.empty()) return;
     // Held until the end of the call: ending the tutorial removes the overlay from its parent.

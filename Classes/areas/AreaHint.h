@@ -12,6 +12,10 @@
 // cleared and comes back 1.5 s later (an action on darkCover), and the swallowing 0.1 s later (an
 // action on the overlay). Any other touch goes nowhere. The play loop writes tapArmed when a tap
 // selects a customer, so the next step's tap needs no wait.
+//
+// spotStencil (opacity 0) is the spot's shape and place. The clipper cuts with spotCutout, an opaque
+// copy that follows it: this renderer counts a stencil's opacity in its alpha test, so a stencil at
+// opacity 0 would cut no hole at all.
 #pragma once
 
 #include <deque>
@@ -68,6 +72,7 @@ public:
     ek::Sprite* darkCover = nullptr;
     ek::Sprite* spotRing = nullptr;
     ek::Sprite* spotStencil = nullptr;
+    ek::Sprite* spotCutout = nullptr;
     ek::ClippingNode* clipper = nullptr;
     std::deque<int> activityList;
     ek::Label* stepLabel = nullptr;
@@ -84,4 +89,6 @@ protected:
 
 private:
     void placeBubble();
+    // Ring and cutout take the stencil's place and scales.
+    void followSpot();
 };

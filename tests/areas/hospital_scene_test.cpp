@@ -649,6 +649,29 @@ TEST_F(HospitalSceneTest, SpotIsACircleOf108TimesTheStencilsWidthScaleMetByATwoB
     EXPECT_FALSE(hint->isOnSpot({817, 221 + 100.0f}));
 }
 
+TEST_F(HospitalSceneTest, HoleAndRingFollowTheSpotAndParkWithIt) {
+    TestHint* hint = TestHint::create();
+    scene()->addChild(hint);
+    hint->setActivityList({2, 1});
+    hint->hideHint();
+    ek::Node* cutout = hint->clipper->getStencil();
+    ASSERT_NE(cutout, nullptr);
+    EXPECT_TRUE(hint->clipper->isInverted());
+    EXPECT_FLOAT_EQ(hint->clipper->getAlphaThreshold(), 0.2f);
+    EXPECT_EQ(cutout->getOpacity(), 255);
+    EXPECT_EQ(hint->spotStencil->getOpacity(), 0);
+    EXPECT_EQ(cutout->getPosition(), ek::Vec2(100000, 100000));
+    hint->showHint();
+    for (ek::Node* follower : {cutout, static_cast<ek::Node*>(hint->spotRing)}) {
+        EXPECT_EQ(follower->getPosition(), ek::Vec2(393, 335));
+        EXPECT_FLOAT_EQ(follower->getScaleX(), 0.29f);
+        EXPECT_FLOAT_EQ(follower->getScaleY(), 0.5f);
+    }
+    hint->hideHint();
+    EXPECT_EQ(cutout->getPosition(), ek::Vec2(100000, 100000));
+    EXPECT_FALSE(hint->isVisible());
+}
+
 TEST_F(HospitalSceneTest, BubbleStandsLeftOfSpotsRightOf512AndRightOfTheOthers) {
     TestHint* hint = TestHint::create();
     scene()->addChild(hint);
