@@ -17,6 +17,7 @@
 #include "frontend/LevelFinishPopup.h"
 #include "hud/TopPanel.h"
 #include "hud/UpgradePopup.h"
+#include "scene/RenderTexture.h"
 #include "storage/FileUtils.h"
 #include "storage/Settings.h"
 
@@ -667,6 +668,15 @@ TEST_F(HospitalSceneTest, HoleAndRingFollowTheSpotAndParkWithIt) {
         EXPECT_FLOAT_EQ(follower->getScaleX(), 0.29f);
         EXPECT_FLOAT_EQ(follower->getScaleY(), 0.5f);
     }
+    // Drawn, the cover is dark around the spot and open inside it.
+    ek::RenderTexture* target = ek::RenderTexture::create(1024, 768);
+    ASSERT_NE(target, nullptr);
+    target->beginWithClear(0, 0, 0, 0);
+    target->drawNode(hint->clipper);
+    target->end();
+    EXPECT_EQ(target->readPixel(393, 335).a, 0);
+    EXPECT_GT(target->readPixel(600, 600).a, 0);
+
     hint->hideHint();
     EXPECT_EQ(cutout->getPosition(), ek::Vec2(100000, 100000));
     EXPECT_FALSE(hint->isVisible());
