@@ -23,7 +23,7 @@
 //  - the pause walk: the customers tagged getFirstCustomerTag() + 1 up to getNextCustomerTag() (the
 //    tag the next customer will get), the worker, and Pause/ResumeCharacterProgress (patience bars).
 // The level flow that every area shares:
-//  - customersOnStage(): the customers in tag order, the scan every area Part walks;
+//  - customersOnStage(): the customers in tag order, as every area scans them;
 //  - the spawner (startCustomerSpawner: CharacterEntry every getDelayBetweenCustomer seconds);
 //  - the rays and new badges that the opening show hides (addRays, HideRays);
 //  - the listener switches of the scene (EnableTouch ... DisableKeyBack);
