@@ -2,8 +2,12 @@
 
 #include "base/Log.h"
 #include "characters/Character.h"
+#include "characters/CharacterPopup.h"
 #include "core/Globals.h"
+#include "frontend/LevelFinishPopup.h"
 #include "hud/TopPanel.h"
+#include "hud/Tunings.h"
+#include "scene/Director.h"
 
 Character* PlayArea::getSelectedCustomer() const {
     return _selectedCustomer.get();
@@ -34,4 +38,103 @@ void PlayArea::setStationTable(StationTable<Character>* table) {
         table->setVisible(false);
         if (!table->getParent()) addChild(table);
     }
+}
+
+std::vector<Character*> PlayArea::customersOnStage() const {
+    std::vector<Character*> customers;
+    for (int tag = firstCustomerTag + 1; tag <= nextCustomerTag; ++tag) {
+        if (auto* customer = dynamic_cast<Character*>(getChildByTag(tag))) customers.push_back(customer);
+    }
+    return customers;
+}
+
+Character* PlayArea::firstCustomerAt(int point) const {
+    for (Character* customer : customersOnStage()) {
+        if (customer->getRole() == 2 && customer->getDestination() == point) return customer;
+    }
+    return nullptr;
+}
+
+void PlayArea::PauseCharacterProgress() {
+    for (Character* customer : customersOnStage()) {
+        if (customer->bubble) customer->bubble->PauseProgress();
+    }
+}
+
+void PlayArea::ResumeCharacterProgress() {
+    for (Character* customer : customersOnStage()) {
+        if (customer->bubble) customer->bubble->ResumeProgress();
+    }
+}
+
+void PlayArea::EnableTouch() {
+    if (touchListener) touchListener->setEnabled(true);
+}
+
+void PlayArea::DisableTouch() {
+    if (touchListener) touchListener->setEnabled(false);
+}
+
+void PlayArea::EnabledKeyBack() {
+    if (keyListener) keyListener->setEnabled(true);
+}
+
+void PlayArea::DisableKeyBack() {
+    if (keyListener) keyListener->setEnabled(false);
+}
+
+void PlayArea::addRays(ek::Node* rays) {
+    if (rays) _rayList.emplace_back(rays);
+}
+
+void PlayArea::HideRays() {
+    for (const ek::WeakPtr<ek::Node>& rays : _rayList) {
+        if (ek::Node* node = rays.get()) node->setVisible(false);
+    }
+    _rayList.clear();
+}
+
+bool PlayArea::isLevelOver(int levelCustomers) const {
+    if (customersEntered < levelCustomers && !closingFlag) return false;
+    return customersOnStage().empty();
+}
+
+void PlayArea::FinishLevel() {
+    if (getChildByTag(kLevelFinishTag)) return;
+    if (topPanel) {
+        for (ek::Node* child : topPanel->getChildren()) child->pause();
+    }
+    for (ek::Node* child : getChildren()) child->pause();
+    if (topPanel) topPanel->PauseTimer();
+    LevelFinishPopup* popup = LevelFinishPopup::create();
+    if (!popup) {
+        ek::logError("FinishLevel: the level-finish popup could not be made");
+        return;
+    }
+    addChild(popup, kLevelFinishZ, kLevelFinishTag);
+    const float percent = topPanel ? topPanel->getPercentageOfTopPanel() : 0.0f;
+    popup->ShowPopup(static_cast<int>(percent));
+}
+
+void PlayArea::startCustomerSpawner() {
+    schedule([this](float elapsed) { CharacterEntry(elapsed); }, getDelayBetweenCustomer(CurrentLevel),
+             "CustomerSpawner");
+}
+
+void PlayArea::registerListeners(const std::function<bool(ek::Touch*, ek::Event*)>& began,
+                                 const std::function<void(ek::Touch*, ek::Event*)>& moved,
+                                 const std::function<void(ek::Touch*, ek::Event*)>& ended) {
+    ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
+    keyListener = ek::EventListenerKeyboard::create();
+    keyListener->onKeyReleased = [](ek::EventKeyboard::KeyCode, ek::Event*) {};
+    dispatcher->addEventListenerWithSceneGraphPriority(keyListener.get(), this);
+    DisableKeyBack();
+    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
+
+    touchListener = ek::EventListenerTouchOneByOne::create();
+    touchListener->setSwallowTouches(false);
+    touchListener->onTouchBegan = began;
+    touchListener->onTouchMoved = moved;
+    touchListener->onTouchEnded = ended;
+    dispatcher->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
 }

@@ -27,10 +27,22 @@
 //    is up. The customer is a checked handle, null when the area no longer holds a child with her
 //    tag or she is gone. The popup is still the area's child during the call and leaves right after;
 //    it reports only to the area of its own number (CurrentPhase), else it just leaves.
+// The level flow that every area shares:
+//  - customersOnStage(): the customers in tag order, as every area scans them;
+//  - the spawner (startCustomerSpawner: CharacterEntry every getDelayBetweenCustomer seconds);
+//  - the rays and new badges that the opening show hides (addRays, HideRays);
+//  - the listener switches of the scene (EnableTouch ... DisableKeyBack);
+//  - the level-end test (isLevelOver) and the finish (FinishLevel: children paused, clock stopped,
+//    LevelFinishPopup at z 10000 with tag 11111, opened once).
+// UpgradePopup calls StartView() when it closes over an area.
 #pragma once
+
+#include <functional>
+#include <vector>
 
 #include "areas/StationTable.h"
 #include "base/Ref.h"
+#include "events/EventDispatcher.h"
 #include "scene/Layer.h"
 
 class Character;
@@ -67,8 +79,9 @@ public:
     virtual void setClosingFlag() { closingFlag = true; }
     bool isClosingTime() const { return closingFlag; }
     virtual void DirectCustomerToCashCounter() {}
-    virtual void PauseCharacterProgress() {}
-    virtual void ResumeCharacterProgress() {}
+    // The patience bars of every customer on stage.
+    virtual void PauseCharacterProgress();
+    virtual void ResumeCharacterProgress();
     // Null while the area has no worker.
     virtual Character* getWorker() const { return nullptr; }
     int getFirstCustomerTag() const { return firstCustomerTag; }
@@ -80,20 +93,66 @@ public:
     // The area of the current play area (CurrentPhase) that holds `node` as a direct child, or null.
     static PlayArea* areaOf(const ek::Node* node);
 
+    // --- the shared level flow ---
+    static const int kLevelFinishTag = 11111;
+    static const int kLevelFinishZ = 10000;
+
+    // The opening show after the upgrade gate.
+    virtual void StartView() {}
+    // The customers on stage: children tagged firstCustomerTag + 1 up to nextCustomerTag that are
+    // Characters, in tag order.
+    std::vector<Character*> customersOnStage() const;
+    // The first customer on stage (role 2) whose destination is `point`, or null.
+    Character* firstCustomerAt(int point) const;
+    int getCustomersEntered() const { return customersEntered; }
+    bool isTutorialActive() const { return tutorialActive; }
+    void setTutorialActive(bool active) { tutorialActive = active; }
+
+    void EnableTouch();
+    void DisableTouch();
+    void EnabledKeyBack();
+    void DisableKeyBack();
+    bool isTouchEnabled() const { return touchListener && touchListener->isEnabled(); }
+    bool isKeyBackEnabled() const { return keyListener && keyListener->isEnabled(); }
+
+    void addRays(ek::Node* rays);
+    // Hides every ray and badge handed to addRays and forgets them.
+    void HideRays();
+
+    // The level is over once every customer of the level has come in (or closing time has come) and
+    // no customer is left on stage.
+    bool isLevelOver(int levelCustomers) const;
+    // Pauses the HUD's children and then the area's, stops the clock and opens the level-finish popup
+    // with the coin bar's percentage (cut to an int); nothing when the popup is already there.
+    void FinishLevel();
+
 protected:
     explicit PlayArea(int areaNumber) : _areaNumber(areaNumber) {}
 
     // Adds the table as an invisible child and makes it the area's station table.
     void setStationTable(StationTable<Character>* table);
+    // Runs CharacterEntry every getDelayBetweenCustomer(CurrentLevel) seconds with the time since the
+    // previous call.
+    void startCustomerSpawner();
+    // The scene's one-finger listener (not swallowing) and its back-key listener (off at once, on 1 s
+    // later); the handlers are the area's.
+    void registerListeners(const std::function<bool(ek::Touch*, ek::Event*)>& began,
+                           const std::function<void(ek::Touch*, ek::Event*)>& moved,
+                           const std::function<void(ek::Touch*, ek::Event*)>& ended);
 
     TopPanel* topPanel = nullptr;  // the HUD, a child of the area
     bool closingFlag = false;
     // Customers are tagged from firstCustomerTag + 1 on; nextCustomerTag is the next one's tag.
     int firstCustomerTag = 1000;
     int nextCustomerTag = 1000;
+    int customersEntered = 0;
+    bool tutorialActive = false;
+    ek::RefPtr<ek::EventListenerTouchOneByOne> touchListener;
+    ek::RefPtr<ek::EventListenerKeyboard> keyListener;
 
 private:
     int _areaNumber;
     ek::RefPtr<StationTable<Character>> _stationTable;
     ek::WeakPtr<Character> _selectedCustomer;
+    std::vector<ek::WeakPtr<ek::Node>> _rayList;
 };

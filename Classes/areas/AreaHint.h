@@ -1,0 +1,94 @@
+// AreaHint: the tutorial overlay that a play area lays over its scene on the first play of its first
+// level. It darkens the screen except for a round spot on the next thing to tap, with a speech bubble
+// beside the spot, and lets a tap inside the spot through to the scene below.
+//
+// A step is the number of the thing to tap next (a destination point or a need id of the area); the
+// area's own overlay class gives each step's spot (centre and scale) and text, and is told when the
+// last step has been hidden (tutorialEnded, after which the overlay removes itself).
+//
+// The gate: the overlay claims every touch. A touch whose 2 x 2 box at the touch point meets the spot
+// (a circle of spotRadius() x the stencil's horizontal scale around the stencil) while tapArmed is set
+// stops the swallowing for that very touch, so the scene's listener below hears it too; tapArmed is
+// cleared and comes back 1.5 s later (an action on darkCover), and the swallowing 0.1 s later (an
+// action on the overlay). Any other touch goes nowhere. The play loop writes tapArmed when a tap
+// selects a customer, so the next step's tap needs no wait.
+//
+// spotStencil (opacity 0) is the spot's shape and place. The clipper cuts with spotCutout, an opaque
+// copy that follows it: this renderer counts a stencil's opacity in its alpha test, so a stencil at
+// opacity 0 would cut no hole at all.
+#pragma once
+
+#include <deque>
+#include <vector>
+
+#include "base/Ref.h"
+#include "base/Types.h"
+#include "events/EventDispatcher.h"
+#include "scene/ClippingNode.h"
+#include "scene/Label.h"
+#include "scene/Layer.h"
+#include "scene/Sprite.h"
+
+class AreaHint : public ek::Layer {
+public:
+    struct Step {
+        int step;
+        ek::Vec2 centre;
+        float scaleX;
+        float scaleY;
+        const char* text;
+    };
+
+    static constexpr float kParkedAt = 100000.0f;
+    static constexpr float kBubbleSideX = 512.0f;
+
+    bool init() override;
+    // spotRing follows the stencil.
+    void update(float dt) override;
+
+    void setActivityList(const std::vector<int>& steps);
+    // Shows the next step; nothing when none is left or the overlay is already visible.
+    void showHint();
+    // Hides the overlay; when no step is left the tutorial ends.
+    void hideHint();
+
+    void EnableTouch();
+    void DisableTouch();
+    void EnabledKeyBack();
+    void DisableKeyBack();
+
+    virtual bool onTouchBegan(ek::Touch* touch, ek::Event* event);
+    virtual void onTouchMoved(ek::Touch* touch, ek::Event* event);
+    virtual void onTouchEnded(ek::Touch* touch, ek::Event* event);
+
+    // Whether a point in the overlay's space lies on the spot.
+    bool isOnSpot(ek::Vec2 point) const;
+    bool isSwallowing() const { return touchListener && touchListener->isSwallowTouches(); }
+    std::size_t stepsLeft() const { return activityList.size(); }
+
+    ek::RefPtr<ek::EventListenerKeyboard> keyListener;
+    ek::RefPtr<ek::EventListenerTouchOneByOne> touchListener;
+    ek::Vec2 touchLocation;
+    ek::Sprite* darkCover = nullptr;
+    ek::Sprite* spotRing = nullptr;
+    ek::Sprite* spotStencil = nullptr;
+    ek::Sprite* spotCutout = nullptr;
+    ek::ClippingNode* clipper = nullptr;
+    std::deque<int> activityList;
+    ek::Label* stepLabel = nullptr;
+    ek::Sprite* bubble = nullptr;
+    bool tapArmed = true;
+
+protected:
+    // The step's spot and text; null for a number the area has no spot for.
+    virtual const Step* findStep(int step) const = 0;
+    // The last step has been hidden; the overlay removes itself right after.
+    virtual void tutorialEnded() = 0;
+    // The spot's radius at stencil scale 1.
+    virtual float spotRadius() const { return 108.0f; }
+
+private:
+    void placeBubble();
+    // Ring and cutout take the stencil's place and scales.
+    void followSpot();
+};

@@ -1,0 +1,153 @@
+// Phase1: the hospital play scene, play area 1.
+//
+// Phase1::createScene() makes the scene of one level (the house-ad layer joins it 0.3 s later). The
+// build lays out the HUD (clock stopped), the tile map "Phase1.tmx", every station, tool and decor
+// sprite, the listeners and the per-frame level-end test, then InitGraph (station table, customer
+// tags from 1000, the doctor) and InitUpgrade (station pictures by upgrade status; levels 1 and 2 go
+// straight to StartView, later levels open the upgrade shop first).
+//
+// Level start: StartView switches taps off and runs the opening sign show; ShowDemoHint then starts
+// the tutorial (the first play of level 1) or the clock and the spawner. If the tutorial overlay
+// cannot be made the level starts normally instead.
+//
+// Customers: CharacterEntry(delay) runs one spawn attempt `delay` seconds later on `background`. An
+// attempt lets a customer in while closing time has not come, the level still needs customers and a
+// bought waiting chair (7, 8, 9 in this order) is free; she gets kind 1, role 2, a random pregnant
+// flag, the next customer tag and a need list (Phase1Needs, or 1, 27, 31 for the tutorial patient).
+// Her arrival seats her by her destination point.
+//
+// Node tags: job ticks 8989, tool rays 123456, station new badges 55555, the level-finish popup 11111.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "areas/PlayArea.h"
+#include "areas/hospital/Phase1Config.h"
+#include "areas/hospital/Phase1Hint.h"
+#include "hud/UpgradePopup.h"
+#include "scene/Label.h"
+#include "scene/Sprite.h"
+#include "tilemap/TMXTiledMap.h"
+
+class Character;
+
+class Phase1 : public PlayArea {
+public:
+    static constexpr int kJobTickTag = 8989;
+    static constexpr int kNewBadgeTag = 55555;
+    static constexpr int kRaysTag = 123456;
+    static constexpr int kHintZ = 1000000;
+
+    static ek::Scene* createScene();
+    static Phase1* create();
+    bool init() override;
+    // The level-end test.
+    void update(float dt) override;
+    void onKeyReleased(ek::EventKeyboard::KeyCode key, ek::Event* event);
+
+    // The scene's taps; began answers whether the touch is claimed.
+    virtual bool onTouchBegan(ek::Touch* touch, ek::Event* event);
+    virtual void onTouchMoved(ek::Touch* touch, ek::Event* event);
+    virtual void onTouchEnded(ek::Touch* touch, ek::Event* event);
+
+    void InitGraph();
+    void InitUpgrade();
+    void StartView() override;
+    void ShowAccesoriesAfterUnlock(int upgradeType);
+    void ShowDemoHint();
+    void HintCompleted();
+
+    void CharacterEntry(float delay) override;
+    std::vector<int> getRandomActivity(Character* customer);
+    void WaitingChairEmpty() override;
+    void CharacterReachedAtDesination(int role, Character* arrived, Character* forWhom) override;
+    // The worker dispatch; the job queue's steps come with the hospital's tap handling.
+    virtual void DoctorActivity() {}
+
+    Character* getWorker() const override { return worker; }
+    Phase1Config* getConfig() const { return config; }
+    // Null once the overlay or the shop has left the scene.
+    Phase1Hint* getHint() const { return hint.get(); }
+    UpgradePopup* getUpgradePopup() const { return upgradePopup.get(); }
+    // The nine upgradable stations in type order (treatment chairs, beds, waiting chairs).
+    std::vector<ek::Sprite*> upgradeStations() const;
+
+    struct BedGroup {
+        ek::Sprite* curtain = nullptr;
+        ek::Sprite* scanner = nullptr;
+        ek::Sprite* bed = nullptr;
+        ek::Sprite* bottleStand = nullptr;
+        ek::Sprite* dirt = nullptr;
+    };
+
+    // --- members ---
+    ek::Vec2 touchLocation;
+    ek::Sprite* background = nullptr;
+    ek::Sprite* heartMachine = nullptr;
+    ek::Sprite* objectBox = nullptr;
+    ek::Sprite* thermometerTool = nullptr;
+    ek::Sprite* heartbeatTool = nullptr;
+    ek::Sprite* creamTool = nullptr;
+    std::array<ek::Sprite*, 3> clinicChairs{};
+    std::array<ek::Sprite*, 3> chairTicks{};
+    std::array<ek::Sprite*, 3> chairDust{};
+    ek::Sprite* medicineBox = nullptr;
+    std::array<ek::Sprite*, 4> medicines{};
+    std::array<ek::Sprite*, 6> cashCounterParts{};
+    ek::Sprite* cashStand = nullptr;
+    std::array<BedGroup, 3> bedGroups{};
+    ek::Sprite* trolley = nullptr;
+    ek::Sprite* bpTool = nullptr;
+    ek::Sprite* diabetesTool = nullptr;
+    ek::Sprite* syrupTool = nullptr;
+    ek::Sprite* pregnancyTool = nullptr;
+    ek::Sprite* injectionTool = nullptr;
+    ek::Sprite* weightMachine = nullptr;
+    ek::Label* weightLabel = nullptr;
+    std::array<ek::Sprite*, 3> bedTicks{};
+    std::array<ek::Sprite*, 3> bedSymbols{};
+    // The first slot of each stays empty: chair 1 and waiting chair 1 have no placeholder.
+    std::array<ek::Sprite*, 3> chairSymbols{};
+    std::array<ek::Sprite*, 3> waitingChairSymbols{};
+    ek::Sprite* waitingAreaBack = nullptr;
+    ek::Sprite* waitingBench = nullptr;
+    std::array<ek::Sprite*, 3> waitingChairs{};
+    std::array<ek::Sprite*, 3> waitingChairTicks{};
+    ek::Sprite* waitingAreaFront = nullptr;
+    ek::Sprite* stair = nullptr;
+    ek::Sprite* cupboard = nullptr;
+    // The cleaning bubbles' places (scale 0 until a station is left dirty).
+    std::array<ek::Node*, 3> bedCleaningBubbles{};
+    std::array<ek::Node*, 3> chairCleaningBubbles{};
+    ek::TMXTiledMap* tileMap = nullptr;
+    ek::TMXLayer* walkLayer = nullptr;
+    int selectedCustomerTag = 0;
+    std::vector<int> workerJobs;
+    std::vector<Character*> moveQueueCustomers;
+    std::vector<int> moveQueuePoints;
+    std::vector<int> tutorialSteps;
+
+protected:
+    Phase1() : PlayArea(1) {}
+    // The tutorial overlay; null when it cannot be made.
+    virtual Phase1Hint* makeHint();
+
+    ek::WeakPtr<Phase1Hint> hint;
+    ek::WeakPtr<UpgradePopup> upgradePopup;
+    Character* worker = nullptr;
+    Phase1Config* config = nullptr;
+
+private:
+    void buildHud();
+    void buildStations();
+    // A tool: visible from its unlock level on, with rays and a job tick at its centre.
+    void dressTool(ek::Sprite* tool, int id);
+    // A station's new badge at `position` in it, hidden until bought in the shop.
+    void addBadge(ek::Node* station, ek::Vec2 position);
+    void spawnAttempt();
+    void seatCustomer(Character* customer);
+    // The normal level start: the clock, a first customer and the spawner.
+    void startLevel();
+    ek::Node* badgeOf(ek::Node* station) const;
+};

@@ -1,0 +1,34 @@
+#include "areas/hospital/Phase1Hint.h"
+
+#include "areas/hospital/Phase1.h"
+#include "scene/Create.h"
+
+namespace {
+
+const AreaHint::Step kSteps[] = {
+    {7, {817, 221}, 0.49f, 0.97f, "Tap on the patient."},
+    {1, {357, 574}, 0.76f, 1.41f, "Tap on the chair."},
+    {27, {393, 335}, 0.29f, 0.5f, "Go and take the right tool."},
+    {31, {816, 622}, 0.32f, 0.45f, "Go and take the right tool."},
+    {35, {847, 481}, 0.89f, 1.01f, "Now cash out the patient at the cash counter."},
+};
+
+}  // namespace
+
+Phase1Hint* Phase1Hint::create() {
+    return ek::createWithInit<Phase1Hint>();
+}
+
+const AreaHint::Step* Phase1Hint::findStep(int step) const {
+    for (const Step& entry : kSteps) {
+        if (entry.step == step) return &entry;
+    }
+    return nullptr;
+}
+
+void Phase1Hint::tutorialEnded() {
+    if (auto* scene = dynamic_cast<Phase1*>(getParent())) {
+        scene->setTutorialActive(false);
+        scene->HintCompleted();
+    }
+}
