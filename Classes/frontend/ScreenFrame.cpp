@@ -1,6 +1,8 @@
 #include "frontend/ScreenFrame.h"
 
+#include "audio/AudioEngine.h"
 #include "core/Sounds.h"
+#include "core/TapTests.h"
 #include "core/demoClass.h"
 #include "scene/Director.h"
 #include "storage/Settings.h"
@@ -61,6 +63,39 @@ void ScreenFrame::Start_Vocal() {
 
 void ScreenFrame::Tap_Sound() {
     playSFX("Other button.mp3");
+}
+
+void ScreenFrame::PauseMethod() {
+    PauseAllActivity();
+    if (ek::Node* parent = getParent()) parent->pause();
+    resume();
+    ek::AudioEngine::getInstance()->pauseAllEffects();
+}
+
+void ScreenFrame::ResumeMethod() {
+    ek::Node* parent = getParent();
+    if (!parent) return;
+    pauseRecursive(parent->getParent() ? parent->getParent() : parent, false, false);
+    pauseRecursive(parent, false, false);
+}
+
+void ScreenFrame::PauseAllActivity() {
+    ek::Node* parent = getParent();
+    if (!parent) return;
+    if (ek::Node* grandparent = parent->getParent()) pauseRecursive(grandparent, true, false);
+    pauseRecursive(parent, true, false);
+}
+
+void ScreenFrame::ResumeAllActivity() {
+    ResumeMethod();
+}
+
+void ScreenFrame::ResumeActivity(ek::Node* node) {
+    if (!node) return;
+    node->resume();
+    for (ek::Node* child : node->getChildren()) {
+        if (child->getChildrenCount() > 0) child->resume();
+    }
 }
 
 void ScreenFrame::onKeyReleased(ek::EventKeyboard::KeyCode, ek::Event*) {}

@@ -39,6 +39,17 @@ public:
     // "Other button.mp3".
     void Tap_Sound();
 
+    // Freezing what lies below a popup. PauseMethod pauses the subtrees of the grandparent (when
+    // there is one) and of the parent, then the parent, then lets this popup run again (its children
+    // stay paused) and pauses the sound effects. ResumeMethod resumes the subtrees of the grandparent
+    // (the parent when there is none) and of the parent. The two "AllActivity" forms do the subtree
+    // walks alone; ResumeActivity resumes a node and those of its children that have children.
+    void PauseMethod();
+    void ResumeMethod();
+    void PauseAllActivity();
+    void ResumeAllActivity();
+    void ResumeActivity(ek::Node* node);
+
     virtual void onKeyReleased(ek::EventKeyboard::KeyCode key, ek::Event* event);
     // Claims the touch. Subclasses test their buttons after storeTouch.
     virtual bool onTouchesBegan(ek::Touch* touch, ek::Event* event);

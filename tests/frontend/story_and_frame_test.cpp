@@ -213,4 +213,29 @@ TEST_F(StoryTest, AFrontEndSceneGetsItsHouseAdsOnce) {
     EXPECT_EQ(houseAds, 1);
 }
 
+TEST_F(StoryTest, PauseMethodFreezesWhatLiesBelowThePopup) {
+    ek::Layer* screen = ek::Layer::create();
+    scene()->addChild(screen);
+    ek::Node* sibling = ek::Node::create();
+    screen->addChild(sibling);
+    CountingScreen* popup = CountingScreen::create();
+    ASSERT_NE(popup, nullptr);
+    screen->addChild(popup);
+    ek::Node* part = ek::Node::create();
+    popup->addChild(part);
+
+    popup->PauseMethod();
+    EXPECT_TRUE(scene()->isPaused());
+    EXPECT_TRUE(screen->isPaused());
+    EXPECT_TRUE(sibling->isPaused());
+    EXPECT_FALSE(popup->isPaused());
+    EXPECT_TRUE(part->isPaused());
+
+    popup->ResumeMethod();
+    for (ek::Node* node : {static_cast<ek::Node*>(scene()), static_cast<ek::Node*>(screen), sibling,
+                           static_cast<ek::Node*>(popup), part}) {
+        EXPECT_FALSE(node->isPaused());
+    }
+}
+
 }  // namespace
