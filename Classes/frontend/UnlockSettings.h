@@ -8,6 +8,9 @@
 // "Power_Phase_<area>_Type_<power>" = level; the flag is not read.
 void PowerUnLockAt(int power, bool flag, int level, int area);
 int getPowerUnlockLevel(int power, int area);
+// Whether the newest level of the current area (CurrentPhase; area 1 for any other number) has reached
+// the power's unlock level there.
+bool IsUnLock(int power);
 
 // "setMainLevelLock_<area>": true while the area is locked.
 void setMainLevelLock(int area, bool locked);
