@@ -7,6 +7,7 @@
 
 #include "FrontEndTestKit.h"
 #include "areas/PlayScenes.h"
+#include "areas/hospital/Phase1.h"
 #include "events/Touch.h"
 #include "frontend/LVL_StoryScreen.h"
 #include "frontend/LoadingScreen.h"
@@ -287,16 +288,21 @@ TEST_F(LevelStartPopupTest, TheAreasPlaySceneReplacesTheGrid) {
         ASSERT_NE(popup, nullptr);
         tapNode(popup->playButton);
         advance(2.9f);
+        EXPECT_TRUE(childrenOf<Phase1>(scene()).empty());
         EXPECT_EQ(scene()->getChildByName("MissingPlayScene"), nullptr);
         advance(0.2f);
+        EXPECT_EQ(CurrentPhase, area);
+        EXPECT_EQ(CurrentLevel, 6);
+        EXPECT_TRUE(ek::Director::getInstance()->getEventDispatcher()->isEnabled());
+        if (area == 1) {
+            EXPECT_EQ(childrenOf<Phase1>(scene()).size(), 1u);
+            continue;
+        }
         auto* play = dynamic_cast<MissingPlayScene*>(scene()->getChildByName("MissingPlayScene"));
         ASSERT_NE(play, nullptr);
         EXPECT_EQ(play->getArea(), area);
         EXPECT_EQ(play->getLevel(), 6);
-        EXPECT_EQ(CurrentPhase, area);
-        EXPECT_EQ(CurrentLevel, 6);
         EXPECT_TRUE(logged("Area " + std::to_string(area) + " has no play scene yet"));
-        EXPECT_TRUE(ek::Director::getInstance()->getEventDispatcher()->isEnabled());
     }
 }
 

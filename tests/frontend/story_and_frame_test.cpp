@@ -5,6 +5,7 @@
 
 #include "FrontEndTestKit.h"
 #include "areas/PlayScenes.h"
+#include "areas/hospital/Phase1.h"
 #include "core/SC9Sprite.h"
 #include "frontend/LVL_StoryScreen.h"
 #include "frontend/LoadingScreen.h"
@@ -101,12 +102,11 @@ TEST_F(StoryTest, DoneLeadsThroughTheOverlayToThePlayScene) {
     tapNode(story->prevButton);
     EXPECT_EQ(story->getPageIndex(), 4);
     advance(2.9f);
-    EXPECT_EQ(scene()->getChildByName("MissingPlayScene"), nullptr);
+    EXPECT_TRUE(childrenOf<Phase1>(scene()).empty());
     advance(0.2f);
-    auto* play = dynamic_cast<MissingPlayScene*>(scene()->getChildByName("MissingPlayScene"));
-    ASSERT_NE(play, nullptr);
-    EXPECT_EQ(play->getArea(), 1);
-    EXPECT_EQ(play->getLevel(), 5);
+    EXPECT_EQ(childrenOf<Phase1>(scene()).size(), 1u);
+    EXPECT_EQ(CurrentPhase, 1);
+    EXPECT_EQ(CurrentLevel, 5);
 }
 
 TEST_F(StoryTest, ABannerShrunkViewDrawsThePagesLargerAndHigher) {
