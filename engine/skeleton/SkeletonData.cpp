@@ -201,7 +201,8 @@ std::shared_ptr<SkeletonData> SkeletonData::createFromJson(const std::string& js
         return nullptr;
     };
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
+    // Iterative: deep nesting in a bad file must not overflow the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     if (doc.HasParseError()) {
         return fail(formatString("JSON error at offset %zu: %s", doc.GetErrorOffset(),
                                  rapidjson::GetParseError_En(doc.GetParseError())));

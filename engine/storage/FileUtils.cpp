@@ -150,9 +150,18 @@ std::string elementText(const pugi::xml_node& node) {
     return text;
 }
 
-Value parsePlistNode(const pugi::xml_node& node);
+// Deeper documents are refused: the reader recurses once a level, and no game file nests past a few.
+constexpr int kMaxPlistDepth = 256;
 
-ValueMap parsePlistDict(const pugi::xml_node& dict) {
+// Set when a document nests deeper than kMaxPlistDepth; its containers are then read empty.
+struct PlistReader {
+    bool tooDeep = false;
+    Value node(const pugi::xml_node& node, int depth);
+    ValueMap dict(const pugi::xml_node& dict, int depth);
+    ValueVector array(const pugi::xml_node& array, int depth);
+};
+
+ValueMap PlistReader::dict(const pugi::xml_node& dict, int depth) {
     ValueMap map;
     std::string key;
     bool haveKey = false;
@@ -163,25 +172,30 @@ ValueMap parsePlistDict(const pugi::xml_node& dict) {
             key = elementText(child);
             haveKey = true;
         } else if (haveKey) {
-            map[key] = parsePlistNode(child);
+            map[key] = node(child, depth);
             haveKey = false;
         }
     }
     return map;
 }
 
-ValueVector parsePlistArray(const pugi::xml_node& array) {
+ValueVector PlistReader::array(const pugi::xml_node& array, int depth) {
     ValueVector vector;
     for (const pugi::xml_node& child : array.children()) {
-        if (child.type() == pugi::node_element) vector.push_back(parsePlistNode(child));
+        if (child.type() == pugi::node_element) vector.push_back(node(child, depth));
     }
     return vector;
 }
 
-Value parsePlistNode(const pugi::xml_node& node) {
+Value PlistReader::node(const pugi::xml_node& node, int depth) {
     const char* name = node.name();
-    if (std::strcmp(name, "dict") == 0) return Value(parsePlistDict(node));
-    if (std::strcmp(name, "array") == 0) return Value(parsePlistArray(node));
+    const bool container = std::strcmp(name, "dict") == 0 || std::strcmp(name, "array") == 0;
+    if (container && (tooDeep || depth >= kMaxPlistDepth)) {
+        tooDeep = true;
+        return Value();
+    }
+    if (std::strcmp(name, "dict") == 0) return Value(dict(node, depth + 1));
+    if (std::strcmp(name, "array") == 0) return Value(array(node, depth + 1));
     if (std::strcmp(name, "string") == 0 || std::strcmp(name, "date") == 0 || std::strcmp(name, "data") == 0) {
         return Value(elementText(node));
     }
@@ -216,7 +230,13 @@ Value parsePlistRoot(const std::string& xml) {
         return n.type() == pugi::node_element;
     });
     if (!root) return Value();
-    return parsePlistNode(root);
+    PlistReader reader;
+    Value value = reader.node(root, 0);
+    if (reader.tooDeep) {
+        logError("FileUtils: plist nests deeper than %d levels", kMaxPlistDepth);
+        return Value();
+    }
+    return value;
 }
 
 // ---- plist writing ----

@@ -107,6 +107,18 @@ TEST_F(SkeletonTest, MissingOrMalformedFilesGiveNullAndALogLine) {
     }
 }
 
+// 200,000 nested brackets overflowed the stack of a recursive parser.
+TEST_F(SkeletonTest, DeeplyNestedJsonParsesWithoutExhaustingTheStack) {
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    const std::shared_ptr<SkeletonData> data =
+        SkeletonData::createFromJson(R"({"bones": [{"name": "root"}], "extra": )" + deep + "}", nullptr);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->getBones().size(), 1u);
+    EXPECT_EQ(SkeletonData::createFromJson(R"({"bones": )" + deep + "}", nullptr), nullptr);
+    EXPECT_EQ(SkeletonData::createFromJson(std::string(200000, '['), nullptr), nullptr);
+    EXPECT_TRUE(logged("JSON error"));
+}
+
 TEST_F(SkeletonTest, ANonLoopingEntryCompletesAtItsDurationAndHoldsItsLastPose) {
     SkeletonAnimation* node = addTiny();
     ASSERT_NE(node, nullptr);

@@ -361,4 +361,46 @@ TEST_F(FileUtilsTest, MalformedPlistsGiveAnEmptyMap) {
     }
 }
 
+// Nesting as deep as the reader allows still reads; one level more, or a document deep enough to
+// overflow a recursive reader's stack, is refused with a log line.
+TEST_F(FileUtilsTest, PlistsNestedDeeperThan256LevelsAreRefused) {
+    auto nested = [](int depth, const char* open, const char* close, const std::string& inner) {
+        std::string xml = "<plist><dict><key>k</key>";
+        for (int i = 1; i < depth; ++i) xml += open;
+        xml += inner;
+        for (int i = 1; i < depth; ++i) xml += close;
+        return xml + "</dict></plist>";
+    };
+    std::vector<std::string> lines;
+    ek::setLogSink([&](const std::string&, const std::string& line) { lines.push_back(line); });
+
+    const ValueMap ok =
+        files().getValueMapFromData(nested(256, "<array>", "</array>", "<integer>7</integer>"));
+    ASSERT_EQ(ok.count("k"), 1u);
+    const Value* v = &ok.at("k");
+    for (int i = 1; i < 256; ++i) {  // the 255 arrays inside the outer dict
+        ASSERT_EQ(v->getType(), Value::Type::Vector) << i;
+        v = &v->asValueVector().at(0);
+    }
+    EXPECT_EQ(v->asInt(), 7);
+    EXPECT_TRUE(lines.empty());
+
+    const struct {
+        int depth;
+        const char* open;
+        const char* close;
+    } cases[] = {{257, "<array>", "</array>"},
+                 {257, "<dict><key>a</key>", "</dict>"},
+                 {100000, "<array>", "</array>"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        lines.clear();
+        const std::string xml = nested(c.depth, c.open, c.close, "");
+        EXPECT_TRUE(files().getValueMapFromData(xml).empty());
+        EXPECT_TRUE(files().getValueMapFromFile(put("deep.plist", xml)).empty());
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find("nests deeper than 256 levels"), std::string::npos) << lines.back();
+    }
+}
+
 }  // namespace
