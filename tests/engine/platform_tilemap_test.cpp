@@ -294,6 +294,25 @@ TEST_F(TileMapTest, MissingOrMalformedMapsGiveNullAndALogLine) {
     EXPECT_TRUE(logged("gone.tsx"));
 }
 
+// The cell limit was per layer: 20 compressed layers of a small file took hundreds of MiB.
+TEST_F(TileMapTest, TheCellLimitBoundsAllLayersTogether) {
+    const std::vector<unsigned char> zeros(std::size_t{2048} * 1024 * 4, 0);
+    const std::string layer =
+        R"(<layer name="L" width="2048" height="1024"><data encoding="base64" compression="zlib">)" +
+        base64(deflateBytes(zeros, 15)) + "</data></layer>\n";
+    auto map = [&](int layers) {
+        std::string xml =
+            R"(<map orientation="orthogonal" width="2048" height="1024" tilewidth="16" tileheight="16">)";
+        for (int i = 0; i < layers; ++i) xml += layer;
+        return xml + "</map>";
+    };
+    TMXTiledMap* two = TMXTiledMap::createWithXML(map(2), "");  // 4,194,304 cells in all
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->getLayers().size(), 2u);
+    EXPECT_EQ(TMXTiledMap::createWithXML(map(3), ""), nullptr);
+    EXPECT_TRUE(logged("too large"));
+}
+
 TEST(Base64Test, DecodesPaddingAndRejectsJunk) {
     std::vector<unsigned char> out;
     EXPECT_TRUE(decodeBase64("TWFu", out));
