@@ -108,9 +108,7 @@ std::shared_ptr<Atlas> Atlas::createFromText(const std::string& content, const s
             if (expectPage) {
                 AtlasPage page;
                 page.picture = line;
-                std::string path = dir + line;
-                if (!files.isFileExist(path)) path = files.fullPathForFilename(line);
-                page.fullPath = files.isFileExist(path) ? path : std::string();
+                page.fullPath = files.fullPathForReference(line, dir);
                 if (page.fullPath.empty()) logTagged("Skeleton", "atlas page picture %s not found", line.c_str());
                 atlas->_pages.push_back(page);
                 expectPage = false;

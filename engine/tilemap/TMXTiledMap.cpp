@@ -318,8 +318,7 @@ bool TMXTiledMap::initWithXML(const std::string& xml, const std::string& resourc
             if (element.attribute("source")) {
                 const std::string source = element.attribute("source").as_string();
                 FileUtils& files = FileUtils::getInstance();
-                std::string path = files.isAbsolutePath(source) ? source : resourceDir + source;
-                if (!files.isFileExist(path)) path = files.fullPathForFilename(source);
+                const std::string path = files.fullPathForReference(source, resourceDir);
                 const std::string tsx = path.empty() ? std::string() : files.getStringFromFile(path);
                 if (tsx.empty() || !external.load_buffer(tsx.data(), tsx.size())) {
                     return fail("cannot read tileset " + source);

@@ -403,4 +403,52 @@ TEST_F(FileUtilsTest, PlistsNestedDeeperThan256LevelsAreRefused) {
     }
 }
 
+// References inside data files (a tileset, a sheet's texture, an atlas page) accepted absolute paths
+// and "..": they are looked for beside the naming file, then through the search paths, and may not
+// leave them.
+TEST_F(FileUtilsTest, ReferencesFromDataFilesStayInsideTheSearchPaths) {
+    put("res/maps/near.tsx", "near");
+    put("res/tiles.png", "tiles");
+    put("pack/packed.png", "packed");
+    put("outside/secret.png", "secret");
+    put("loose.png", "loose");
+    files().setDefaultResourceRootPath(dir + "res");
+    files().addSearchPath(dir + "pack");
+    std::vector<std::string> lines;
+    ek::setLogSink([&](const std::string&, const std::string& line) { lines.push_back(line); });
+
+    const struct {
+        std::string reference, namingDir, found, logged;
+    } cases[] = {
+        {"near.tsx", dir + "res/maps/", dir + "res/maps/near.tsx", ""},
+        {"./near.tsx", dir + "res/maps", dir + "res/maps/near.tsx", ""},
+        {"../tiles.png", dir + "res/maps/", dir + "res/tiles.png", ""},
+        {"tiles.png", dir + "res/maps/", dir + "res/tiles.png", ""},  // through the search paths
+        {"packed.png", dir + "res/maps/", dir + "pack/packed.png", ""},
+        {"tiles.png", "", dir + "res/tiles.png", ""},
+        {"missing.png", dir + "res/maps/", "", ""},
+        {"../outside/secret.png", dir + "res/", "", "leaves the search paths"},
+        {"../../outside/secret.png", dir + "res/maps/", "", "leaves the search paths"},
+        {"maps/../../outside/secret.png", "", "", "leaves the search paths"},
+        {dir + "outside/secret.png", dir + "res/", "", "an absolute path"},
+        {"/etc/passwd", "", "", "an absolute path"},
+        // A naming file outside the search paths keeps its references in its own folder.
+        {"secret.png", dir + "outside/", dir + "outside/secret.png", ""},
+        {"../res/tiles.png", dir + "outside/", dir + "res/tiles.png", ""},
+        {"../loose.png", dir + "outside/", "", "leaves the search paths"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reference + " in " + c.namingDir);
+        lines.clear();
+        EXPECT_EQ(files().fullPathForReference(c.reference, c.namingDir), c.found);
+        if (c.logged.empty()) {
+            EXPECT_TRUE(lines.empty());
+        } else {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find(c.reference), std::string::npos) << lines[0];
+        }
+    }
+}
+
 }  // namespace
