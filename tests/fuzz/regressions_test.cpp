@@ -6,10 +6,18 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "FuzzEntries.h"
+
+namespace fuzz {
+// Test names and failures show the harness by name.
+void PrintTo(const Entry& entry, std::ostream* out) {
+    *out << entry.name;
+}
+}  // namespace fuzz
 
 namespace {
 
