@@ -189,13 +189,19 @@ void Canvas::drawTexture(const AffineTransform& nodeToCanvas, const Rect& quad, 
                          const Rect& texRect, bool rotated, bool flipX, bool flipY, const Color4B& tint,
                          const BlendFunc& blend, const LocalMask& mask) {
     if (!texture) return;
-    // Texel range of the rectangle as stored (a rotated rectangle lies on its side).
+    // Texel range of the rectangle as stored (a rotated rectangle lies on its side). Clipped in float
+    // to one texel around the texture before any conversion to int: a frame's rectangle comes from a
+    // file and may be anything. Texels outside the texture read transparent, so the clip shows nothing.
     const float storedW = rotated ? texRect.size.height : texRect.size.width;
     const float storedH = rotated ? texRect.size.width : texRect.size.height;
-    const int firstX = static_cast<int>(std::floor(texRect.origin.x));
-    const int firstY = static_cast<int>(std::floor(texRect.origin.y));
-    const int lastX = std::max(firstX, static_cast<int>(std::ceil(texRect.origin.x + storedW)) - 1);
-    const int lastY = std::max(firstY, static_cast<int>(std::ceil(texRect.origin.y + storedH)) - 1);
+    const float wide = static_cast<float>(texture->getPixelsWide());
+    const float high = static_cast<float>(texture->getPixelsHigh());
+    auto texelX = [wide](float v) { return static_cast<int>(v > -1.0f ? (v < wide ? v : wide) : -1.0f); };
+    auto texelY = [high](float v) { return static_cast<int>(v > -1.0f ? (v < high ? v : high) : -1.0f); };
+    const int firstX = texelX(std::floor(texRect.origin.x));
+    const int firstY = texelY(std::floor(texRect.origin.y));
+    const int lastX = std::max(firstX, texelX(std::ceil(texRect.origin.x + storedW) - 1.0f));
+    const int lastY = std::max(firstY, texelY(std::ceil(texRect.origin.y + storedH) - 1.0f));
     const float tintR = tint.r / 255.0f, tintG = tint.g / 255.0f, tintB = tint.b / 255.0f,
                 opacity = tint.a / 255.0f;
 
@@ -209,8 +215,8 @@ void Canvas::drawTexture(const AffineTransform& nodeToCanvas, const Rect& quad, 
         // Stored turned 90 degrees clockwise: the picture's top row is the stored right column.
         float tx = rotated ? texRect.origin.x + texRect.size.height - py : texRect.origin.x + px;
         float ty = rotated ? texRect.origin.y + px : texRect.origin.y + py;
-        const int ix = std::min(lastX, std::max(firstX, static_cast<int>(std::floor(tx))));
-        const int iy = std::min(lastY, std::max(firstY, static_cast<int>(std::floor(ty))));
+        const int ix = std::min(lastX, std::max(firstX, texelX(std::floor(tx))));
+        const int iy = std::min(lastY, std::max(firstY, texelY(std::floor(ty))));
         const Color4B texel = texture->getPixel(ix, iy);
         const float a = texel.a / 255.0f * opacity;
         const float src[4] = {texel.r / 255.0f * tintR * a, texel.g / 255.0f * tintG * a,

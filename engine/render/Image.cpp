@@ -41,8 +41,11 @@ void flushNothing(png_structp) {}
 void pngError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void pngWarning(png_structp, png_const_charp) {}
 
-// The limit keeps a hostile header from asking for gigabytes.
-const png_uint_32 kMaxSide = 16384;
+// The limits keep a hostile header from asking for gigabytes: the game's pictures are at most a few
+// thousand pixels a side. libpng refuses a longer side while reading the header; the pixel count is
+// checked before the pixels are allocated.
+const png_uint_32 kMaxSide = 8192;
+const std::size_t kMaxPixels = std::size_t{4096} * 4096;
 
 }  // namespace
 
@@ -96,6 +99,7 @@ bool decodePng(const unsigned char* data, std::size_t length, Decoded* out) {
 
     out->width = png_get_image_width(png, info);
     out->height = png_get_image_height(png, info);
+    if (static_cast<std::size_t>(out->width) * out->height > kMaxPixels) png_error(png, "picture too large");
     const int colourType = png_get_color_type(png, info);
     const int bitDepth = png_get_bit_depth(png, info);
     const bool hasTrns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;

@@ -152,21 +152,28 @@ void SpriteFrameCache::addFrames(const std::string& plistKey, const std::string&
     }
 
     if (!texture) {
-        std::string name = textureFile;
-        if (name.empty()) {
+        FileUtils& files = FileUtils::getInstance();
+        std::string name;    // as named, for the log
+        std::string chosen;  // what is loaded
+        if (!textureFile.empty()) {
+            // Named by the caller: beside the plist first, then as given.
+            name = textureFile;
+            const std::string beside = folderOf(plistPath) + name;
+            chosen = !files.isAbsolutePath(name) && files.isFileExist(beside) ? beside : name;
+        } else {
             auto meta = dict.find("metadata");
             if (meta != dict.end()) name = meta->second["textureFileName"].asString();
+            if (!name.empty()) {
+                // Named by the sheet itself: kept inside the search paths.
+                chosen = files.fullPathForReference(name, folderOf(plistPath));
+            } else {
+                name = plistPath;
+                const std::size_t dot = name.rfind('.');
+                if (dot != std::string::npos && dot > name.rfind('/') + 1) name.erase(dot);
+                chosen = name += ".png";
+            }
         }
-        if (name.empty()) {
-            name = plistPath;
-            const std::size_t dot = name.rfind('.');
-            if (dot != std::string::npos && dot > name.rfind('/') + 1) name.erase(dot);
-            name += ".png";
-        }
-        const std::string beside = folderOf(plistPath) + name;
-        FileUtils& files = FileUtils::getInstance();
-        const std::string chosen = !files.isAbsolutePath(name) && files.isFileExist(beside) ? beside : name;
-        texture = TextureCache::getInstance()->addImage(chosen);
+        texture = chosen.empty() ? nullptr : TextureCache::getInstance()->addImage(chosen);
         if (!texture) {
             log("SpriteFrameCache: no texture \"%s\" for \"%s\"", name.c_str(), plistPath.c_str());
             return;

@@ -25,7 +25,8 @@
 //     </dict>
 //
 // The alternative key names textureRect, textureRotated, spriteOffset and spriteSourceSize are read
-// as well. The texture file name is resolved beside the plist first, then through the search paths;
+// as well. The texture file name is resolved beside the plist first, then through the search paths
+// (a name from the plist itself as FileUtils::fullPathForReference allows);
 // without metadata it is the plist's name with ".png". Adding a file twice changes nothing; frames
 // whose names already exist keep the first definition. A missing plist or texture adds nothing and
 // logs a line. Frames retain their texture, so removing frames never invalidates a sprite.

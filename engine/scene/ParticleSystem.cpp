@@ -1,12 +1,21 @@
 #include "scene/ParticleSystem.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "base/Log.h"
 #include "scene/Create.h"
 #include "storage/FileUtils.h"
 
 namespace ek {
+
+namespace {
+
+// No effect of the game needs more; a file asking for billions would otherwise grow without end.
+constexpr int kMaxParticles = 10000;
+
+}  // namespace
 
 ParticleSystem::ParticleSystem() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
 
@@ -30,38 +39,57 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
 }
 
 bool ParticleSystem::initWithDictionary(const ValueMap& dictionary) {
-    auto number = [&](const char* key, float fallback) {
+    // Every number is read finite and within a range no real effect leaves: a NaN falls back to the
+    // default, anything else out of range is clamped, and one line names the fields that were.
+    std::string clamped;
+    auto number = [&](const char* key, float fallback, float low, float high) {
         const auto it = dictionary.find(key);
-        return it == dictionary.end() || it->second.isNull() ? fallback : it->second.asFloat();
+        if (it == dictionary.end() || it->second.isNull()) return fallback;
+        const double v = it->second.asDouble();
+        if (v >= low && v <= high) return static_cast<float>(v);
+        clamped += clamped.empty() ? key : std::string(", ") + key;
+        if (std::isnan(v)) return fallback;
+        return v < low ? low : high;
     };
-    if (!initWithTotalParticles(static_cast<int>(number("maxParticles", 0.0f)))) return false;
-    _duration = number("duration", DURATION_INFINITY);
-    _life = std::max(0.0f, number("particleLifespan", 0.0f));
-    _lifeVar = number("particleLifespanVariance", 0.0f);
+    constexpr float kFar = 1e6f;       // positions, speeds and sizes, in design units (a second)
+    constexpr float kLong = 86400.0f;  // times, in seconds
+    const float maxParticles = number("maxParticles", 0.0f, 0.0f, static_cast<float>(kMaxParticles));
+    if (!initWithTotalParticles(static_cast<int>(maxParticles))) return false;
+    _duration = number("duration", DURATION_INFINITY, DURATION_INFINITY, kLong);
+    _life = number("particleLifespan", 0.0f, 0.0f, kLong);
+    _lifeVar = number("particleLifespanVariance", 0.0f, -kLong, kLong);
     const float defaultRate = _life > 0.0f ? static_cast<float>(_totalParticles) / _life : 0.0f;
-    setEmissionRate(number("emissionRate", defaultRate));
-    _angle = number("angle", 0.0f);
-    _angleVar = number("angleVariance", 0.0f);
-    _speed = number("speed", 0.0f);
-    _speedVar = number("speedVariance", 0.0f);
-    _gravity = Vec2(number("gravityx", 0.0f), number("gravityy", 0.0f));
-    _mode = static_cast<int>(number("emitterType", 0.0f)) == 1 ? Mode::RADIUS : Mode::GRAVITY;
-    _posVar = Vec2(number("sourcePositionVariancex", 0.0f), number("sourcePositionVariancey", 0.0f));
-    _startSize = number("startParticleSize", 0.0f);
-    _endSize = number("finishParticleSize", _startSize);
-    switch (static_cast<int>(number("positionType", 0.0f))) {
-        case 1: _positionType = PositionType::RELATIVE; break;
-        case 2: _positionType = PositionType::GROUPED; break;
-        default: _positionType = PositionType::FREE; break;
+    setEmissionRate(number("emissionRate", std::min(defaultRate, kFar), 0.0f, kFar));
+    _angle = number("angle", 0.0f, -kFar, kFar);
+    _angleVar = number("angleVariance", 0.0f, -kFar, kFar);
+    _speed = number("speed", 0.0f, -kFar, kFar);
+    _speedVar = number("speedVariance", 0.0f, -kFar, kFar);
+    _gravity = Vec2(number("gravityx", 0.0f, -kFar, kFar), number("gravityy", 0.0f, -kFar, kFar));
+    _mode = static_cast<int>(number("emitterType", 0.0f, -kFar, kFar)) == 1 ? Mode::RADIUS : Mode::GRAVITY;
+    _posVar = Vec2(number("sourcePositionVariancex", 0.0f, -kFar, kFar),
+                   number("sourcePositionVariancey", 0.0f, -kFar, kFar));
+    _startSize = number("startParticleSize", 0.0f, -kFar, kFar);
+    _endSize = number("finishParticleSize", _startSize, -kFar, kFar);
+    switch (static_cast<int>(number("positionType", 0.0f, -kFar, kFar))) {
+        case 1:
+            _positionType = PositionType::RELATIVE;
+            break;
+        case 2:
+            _positionType = PositionType::GROUPED;
+            break;
+        default:
+            _positionType = PositionType::FREE;
+            break;
     }
     const auto texture = dictionary.find("textureFileName");
     if (texture != dictionary.end()) _textureFile = texture->second.asString();
-    setPosition(number("sourcePositionx", 0.0f), number("sourcePositiony", 0.0f));
+    setPosition(number("sourcePositionx", 0.0f, -kFar, kFar), number("sourcePositiony", 0.0f, -kFar, kFar));
+    if (!clamped.empty()) log("ParticleSystem: values out of range were clamped: %s", clamped.c_str());
     return true;
 }
 
 void ParticleSystem::setTotalParticles(int total) {
-    _totalParticles = std::max(0, total);
+    _totalParticles = std::min(kMaxParticles, std::max(0, total));
     if (getParticleCount() > _totalParticles) _timeToLive.resize(static_cast<std::size_t>(_totalParticles));
 }
 
@@ -103,7 +131,9 @@ void ParticleSystem::update(float dt) {
             const float rate = 1.0f / _emissionRate;
             _emitCounter = std::max(0.0f, _emitCounter + dt);
             const int room = _totalParticles - getParticleCount();
-            const int count = std::min(room, static_cast<int>(_emitCounter / rate));
+            // Compared in float: after a long frame the quotient may not fit an int.
+            const float due = _emitCounter / rate;
+            const int count = due >= static_cast<float>(room) ? room : static_cast<int>(due);
             for (int i = 0; i < count; ++i) emitOne();
             _emitCounter -= rate * static_cast<float>(count);
         }

@@ -20,6 +20,8 @@
 // particleLifespan(Variance), emissionRate (default maxParticles / particleLifespan), angle(Variance),
 // speed(Variance), gravityx/y, emitterType, sourcePositionx/y (the node's position),
 // sourcePositionVariancex/y, startParticleSize, finishParticleSize, positionType and textureFileName.
+// Numbers are read finite and within sane ranges (a NaN gives the default, other values out of range
+// are clamped, with one log line); no system holds more than 10000 particles, whatever it is given.
 // A file that is missing or not a plist gives null and a log line. create() is an empty system of
 // 150 particles: emission rate 0 and duration 0, so it stops on its first update.
 // The position type says how emitted particles follow a moving system (FREE: they stay where they

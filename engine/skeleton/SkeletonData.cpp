@@ -108,9 +108,7 @@ std::shared_ptr<Atlas> Atlas::createFromText(const std::string& content, const s
             if (expectPage) {
                 AtlasPage page;
                 page.picture = line;
-                std::string path = dir + line;
-                if (!files.isFileExist(path)) path = files.fullPathForFilename(line);
-                page.fullPath = files.isFileExist(path) ? path : std::string();
+                page.fullPath = files.fullPathForReference(line, dir);
                 if (page.fullPath.empty()) logTagged("Skeleton", "atlas page picture %s not found", line.c_str());
                 atlas->_pages.push_back(page);
                 expectPage = false;
@@ -201,7 +199,8 @@ std::shared_ptr<SkeletonData> SkeletonData::createFromJson(const std::string& js
         return nullptr;
     };
     rapidjson::Document doc;
-    doc.Parse(json.c_str(), json.size());
+    // Iterative: deep nesting in a bad file must not overflow the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.c_str(), json.size());
     if (doc.HasParseError()) {
         return fail(formatString("JSON error at offset %zu: %s", doc.GetErrorOffset(),
                                  rapidjson::GetParseError_En(doc.GetParseError())));

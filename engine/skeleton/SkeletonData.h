@@ -34,7 +34,7 @@
 // "alpha", when given, overrides its alpha.
 //
 // Atlas text (a subset of the usual text atlas layout): the first line names the page picture
-// (beside the atlas file); "key: value" lines after it are page settings (size, format, ... kept
+// (beside the atlas file, then through the search paths, as FileUtils::fullPathForReference allows); "key: value" lines after it are page settings (size, format, ... kept
 // as text); then each region is a name line followed by indented "xy: x, y" and "size: w, h" lines
 // (also "rotate: true|false", others ignored). A blank line followed by a name starts a new page.
 #pragma once

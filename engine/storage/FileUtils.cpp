@@ -150,9 +150,18 @@ std::string elementText(const pugi::xml_node& node) {
     return text;
 }
 
-Value parsePlistNode(const pugi::xml_node& node);
+// Deeper documents are refused: the reader recurses once a level, and no game file nests past a few.
+constexpr int kMaxPlistDepth = 256;
 
-ValueMap parsePlistDict(const pugi::xml_node& dict) {
+// Set when a document nests deeper than kMaxPlistDepth; its containers are then read empty.
+struct PlistReader {
+    bool tooDeep = false;
+    Value node(const pugi::xml_node& node, int depth);
+    ValueMap dict(const pugi::xml_node& dict, int depth);
+    ValueVector array(const pugi::xml_node& array, int depth);
+};
+
+ValueMap PlistReader::dict(const pugi::xml_node& dict, int depth) {
     ValueMap map;
     std::string key;
     bool haveKey = false;
@@ -163,25 +172,30 @@ ValueMap parsePlistDict(const pugi::xml_node& dict) {
             key = elementText(child);
             haveKey = true;
         } else if (haveKey) {
-            map[key] = parsePlistNode(child);
+            map[key] = node(child, depth);
             haveKey = false;
         }
     }
     return map;
 }
 
-ValueVector parsePlistArray(const pugi::xml_node& array) {
+ValueVector PlistReader::array(const pugi::xml_node& array, int depth) {
     ValueVector vector;
     for (const pugi::xml_node& child : array.children()) {
-        if (child.type() == pugi::node_element) vector.push_back(parsePlistNode(child));
+        if (child.type() == pugi::node_element) vector.push_back(node(child, depth));
     }
     return vector;
 }
 
-Value parsePlistNode(const pugi::xml_node& node) {
+Value PlistReader::node(const pugi::xml_node& node, int depth) {
     const char* name = node.name();
-    if (std::strcmp(name, "dict") == 0) return Value(parsePlistDict(node));
-    if (std::strcmp(name, "array") == 0) return Value(parsePlistArray(node));
+    const bool container = std::strcmp(name, "dict") == 0 || std::strcmp(name, "array") == 0;
+    if (container && (tooDeep || depth >= kMaxPlistDepth)) {
+        tooDeep = true;
+        return Value();
+    }
+    if (std::strcmp(name, "dict") == 0) return Value(dict(node, depth + 1));
+    if (std::strcmp(name, "array") == 0) return Value(array(node, depth + 1));
     if (std::strcmp(name, "string") == 0 || std::strcmp(name, "date") == 0 || std::strcmp(name, "data") == 0) {
         return Value(elementText(node));
     }
@@ -216,7 +230,13 @@ Value parsePlistRoot(const std::string& xml) {
         return n.type() == pugi::node_element;
     });
     if (!root) return Value();
-    return parsePlistNode(root);
+    PlistReader reader;
+    Value value = reader.node(root, 0);
+    if (reader.tooDeep) {
+        logError("FileUtils: plist nests deeper than %d levels", kMaxPlistDepth);
+        return Value();
+    }
+    return value;
 }
 
 // ---- plist writing ----
@@ -343,6 +363,88 @@ std::string resolve(const std::string& filename, const std::vector<std::string>&
 }
 
 }  // namespace
+
+namespace {
+
+// "a/./b//../c" -> "a/c", lexically (links are not followed). ".." at the top of an absolute path
+// stays at "/"; at the top of a relative one it is kept.
+std::string normalizedPath(const std::string& path) {
+    const bool absolute = !path.empty() && path[0] == '/';
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t slash = path.find('/', start);
+        if (slash == std::string::npos) slash = path.size();
+        const std::string part = path.substr(start, slash - start);
+        if (part == "..") {
+            if (!parts.empty() && parts.back() != "..") {
+                parts.pop_back();
+            } else if (!absolute) {
+                parts.push_back(part);
+            }
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+        start = slash + 1;
+    }
+    std::string out = absolute ? "/" : "";
+    for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? "/" : "") + parts[i];
+    return out;
+}
+
+// Folders end with '/'.
+bool isInside(const std::string& path, const std::string& folder) {
+    return !folder.empty() && path.compare(0, folder.size(), folder) == 0;
+}
+
+}  // namespace
+
+std::string FileUtils::fullPathForReference(const std::string& reference,
+                                            const std::string& namingDir) const {
+    if (reference.empty()) return std::string();
+    if (isAbsolutePath(reference)) {
+        logError("FileUtils: refused \"%s\" named in \"%s\": an absolute path", reference.c_str(),
+                 namingDir.c_str());
+        return std::string();
+    }
+    // The search folders in search order, as resolve() tries them.
+    std::vector<std::string> folders;
+    auto addFolder = [&](const std::string& searchPath) {
+        const std::string full = searchPath[0] == '/' ? searchPath : _resourceRoot + searchPath;
+        folders.push_back(withTrailingSlash(normalizedPath(full)));
+    };
+    for (std::size_t i = 0; i < _frontCount && i < _searchPaths.size(); ++i) addFolder(_searchPaths[i]);
+    if (!_resourceRoot.empty()) folders.push_back(withTrailingSlash(normalizedPath(_resourceRoot)));
+    for (std::size_t i = _frontCount; i < _searchPaths.size(); ++i) addFolder(_searchPaths[i]);
+    auto insideSearchPaths = [&](const std::string& path) {
+        return std::any_of(folders.begin(), folders.end(),
+                           [&](const std::string& f) { return isInside(path, f); });
+    };
+
+    bool refused = false;
+    if (!namingDir.empty()) {
+        const std::string dir = withTrailingSlash(normalizedPath(namingDir));
+        const std::string candidate = normalizedPath(dir + reference);
+        if (insideSearchPaths(candidate) || (!insideSearchPaths(dir) && isInside(candidate, dir))) {
+            if (isRegularFile(candidate)) return candidate;
+        } else {
+            refused = true;
+        }
+    }
+    for (const std::string& folder : folders) {
+        const std::string candidate = normalizedPath(folder + reference);
+        if (!isInside(candidate, folder)) {
+            refused = true;
+        } else if (isRegularFile(candidate)) {
+            return candidate;
+        }
+    }
+    if (refused) {
+        logError("FileUtils: refused \"%s\" named in \"%s\": it leaves the search paths", reference.c_str(),
+                 namingDir.c_str());
+    }
+    return std::string();
+}
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return resolve(filename, _searchPaths, _frontCount, _resourceRoot, exists);

@@ -42,6 +42,12 @@ public:
     bool isFileExist(const std::string& filename) const;
     bool isDirectoryExist(const std::string& path) const;
     bool isAbsolutePath(const std::string& path) const { return !path.empty() && path[0] == '/'; }
+    // Full path of a file that a data file names (a tileset, a sheet's texture, an atlas page): looked
+    // for in the naming file's folder first, then through the search paths. A reference must be
+    // relative and stay inside the search paths (inside `namingDir` when that lies outside them):
+    // absolute ones and ones whose ".." climb out are refused with a log line. "" when refused or
+    // not found.
+    std::string fullPathForReference(const std::string& reference, const std::string& namingDir) const;
 
     std::string getStringFromFile(const std::string& filename) const;
     std::vector<unsigned char> getDataFromFile(const std::string& filename) const;

@@ -14,6 +14,7 @@ namespace ek {
 namespace {
 
 // Larger maps are refused rather than allocated: no play area needs more than a few thousand cells.
+// The bound is on the cells of all layers together, so many layers cannot add up to gigabytes.
 constexpr long kMaxCells = 1L << 22;
 
 bool parseUnsigned(const char* text, uint32_t& out) {
@@ -301,6 +302,7 @@ bool TMXTiledMap::initWithXML(const std::string& xml, const std::string& resourc
     setContentSize(Size(_mapSize.width * _tileSize.width, _mapSize.height * _tileSize.height));
 
     int layerZ = 0;
+    long cellsRead = 0;
     for (pugi::xml_node element : map.children()) {
         const std::string kind = element.name();
         if (kind == "tileset") {
@@ -316,8 +318,7 @@ bool TMXTiledMap::initWithXML(const std::string& xml, const std::string& resourc
             if (element.attribute("source")) {
                 const std::string source = element.attribute("source").as_string();
                 FileUtils& files = FileUtils::getInstance();
-                std::string path = files.isAbsolutePath(source) ? source : resourceDir + source;
-                if (!files.isFileExist(path)) path = files.fullPathForFilename(source);
+                const std::string path = files.fullPathForReference(source, resourceDir);
                 const std::string tsx = path.empty() ? std::string() : files.getStringFromFile(path);
                 if (tsx.empty() || !external.load_buffer(tsx.data(), tsx.size())) {
                     return fail("cannot read tileset " + source);
@@ -344,6 +345,10 @@ bool TMXTiledMap::initWithXML(const std::string& xml, const std::string& resourc
             const int layerWidth = element.attribute("width").as_int(width);
             const int layerHeight = element.attribute("height").as_int(height);
             if (layerWidth != width || layerHeight != height) return fail("layer " + name + " is not map-sized");
+            cellsRead += static_cast<long>(width) * height;
+            if (cellsRead > kMaxCells) {
+                return fail(formatString("map too large: its layers hold more than %ld cells", kMaxCells));
+            }
             std::vector<uint32_t> gids;
             std::string error;
             if (!readLayerData(element.child("data"), static_cast<std::size_t>(width) * height, gids, error)) {

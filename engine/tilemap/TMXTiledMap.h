@@ -3,7 +3,8 @@
 // Supported subset of the TMX XML format (anything else makes the load fail, with a log line):
 // - <map orientation="orthogonal" width height tilewidth tileheight> with <properties>; maps made of
 //   chunks ("infinite" maps) are refused;
-// - <tileset firstgid ...> inline or through source="file.tsx" (resolved beside the map file), with
+// - <tileset firstgid ...> inline or through source="file.tsx" (beside the map file, then through the
+//   search paths; see FileUtils::fullPathForReference for what is refused), with
 //   <tile id="N"><properties>...</properties></tile>; the tileset picture is not loaded (nothing is
 //   drawn headless), only its name is kept;
 // - <layer name width height> whose <data> is CSV (encoding="csv"), base64 of little-endian 32-bit

@@ -107,6 +107,36 @@ TEST_F(SkeletonTest, MissingOrMalformedFilesGiveNullAndALogLine) {
     }
 }
 
+// An atlas page named by an absolute path or one leaving the search paths is not looked up.
+TEST_F(SkeletonTest, AtlasPagesOutsideTheSearchPathsAreRefused) {
+    const std::string picture = std::string(GAME_RESOURCES_DIR) + "/skeletons/tiny.png";
+    for (const std::string& page : {picture, std::string("../../../../../../../../etc/hostname")}) {
+        SCOPED_TRACE(page);
+        const std::shared_ptr<Atlas> atlas =
+            Atlas::createFromText(page + "\nsize: 64, 32\nglass\n  xy: 48, 0\n  size: 16, 16\n",
+                                  std::string(GAME_RESOURCES_DIR) + "/skeletons/");
+        ASSERT_NE(atlas, nullptr);
+        EXPECT_EQ(atlas->getPages()[0].fullPath, "");
+        EXPECT_TRUE(logged("refused \"" + page + "\""));
+    }
+    const std::shared_ptr<Atlas> atlas = Atlas::createFromText(
+        "tiny.png\nglass\n  xy: 48, 0\n", std::string(GAME_RESOURCES_DIR) + "/skeletons/");
+    ASSERT_NE(atlas, nullptr);
+    EXPECT_EQ(atlas->getPages()[0].fullPath, std::string(GAME_RESOURCES_DIR) + "/skeletons/tiny.png");
+}
+
+// 200,000 nested brackets overflowed the stack of a recursive parser.
+TEST_F(SkeletonTest, DeeplyNestedJsonParsesWithoutExhaustingTheStack) {
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    const std::shared_ptr<SkeletonData> data =
+        SkeletonData::createFromJson(R"({"bones": [{"name": "root"}], "extra": )" + deep + "}", nullptr);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->getBones().size(), 1u);
+    EXPECT_EQ(SkeletonData::createFromJson(R"({"bones": )" + deep + "}", nullptr), nullptr);
+    EXPECT_EQ(SkeletonData::createFromJson(std::string(200000, '['), nullptr), nullptr);
+    EXPECT_TRUE(logged("JSON error"));
+}
+
 TEST_F(SkeletonTest, ANonLoopingEntryCompletesAtItsDurationAndHoldsItsLastPose) {
     SkeletonAnimation* node = addTiny();
     ASSERT_NE(node, nullptr);

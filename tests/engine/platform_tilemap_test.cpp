@@ -300,6 +300,50 @@ TEST_F(TileMapTest, MissingOrMalformedMapsGiveNullAndALogLine) {
     EXPECT_TRUE(logged("gone.tsx"));
 }
 
+// A tileset named by an absolute path, or by one climbing out of the map's folder, is not read.
+TEST_F(TileMapTest, TilesetsOutsideTheSearchPathsAreRefused) {
+    ASSERT_TRUE(FileUtils::getInstance().createDirectory(writableDir() + "maps"));
+    writeFile("ext.tsx", std::string("<?xml version=\"1.0\"?>\n") + kTileset);
+    const std::string data = "<data encoding=\"csv\">" + csv(kGids) + "</data>";
+    const std::string absolute = writableDir() + "ext.tsx";
+    for (const std::string& source : {absolute, std::string("../ext.tsx")}) {
+        SCOPED_TRACE(source);
+        const std::string path =
+            writeFile("maps/m.tmx", mapXml(data, "", "<tileset firstgid=\"1\" source=\"" + source + "\"/>"));
+        EXPECT_EQ(TMXTiledMap::create(path), nullptr);
+        EXPECT_TRUE(logged("refused \"" + source + "\""));
+    }
+    const std::string path =
+        writeFile("maps/m.tmx", mapXml(data, "", "<tileset firstgid=\"1\" source=\"sub/../../ext.tsx\"/>"));
+    EXPECT_EQ(TMXTiledMap::create(path), nullptr);
+    // Beside the map it loads.
+    writeFile("maps/ext.tsx", std::string("<?xml version=\"1.0\"?>\n") + kTileset);
+    const std::string good =
+        writeFile("maps/m.tmx", mapXml(data, "", "<tileset firstgid=\"1\" source=\"./ext.tsx\"/>"));
+    TMXTiledMap* map = TMXTiledMap::create(good);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->getPropertiesForGID(3).at("Wall").asString(), "false");
+}
+
+// The cell limit was per layer: 20 compressed layers of a small file took hundreds of MiB.
+TEST_F(TileMapTest, TheCellLimitBoundsAllLayersTogether) {
+    const std::vector<unsigned char> zeros(std::size_t{2048} * 1024 * 4, 0);
+    const std::string layer =
+        R"(<layer name="L" width="2048" height="1024"><data encoding="base64" compression="zlib">)" +
+        base64(deflateBytes(zeros, 15)) + "</data></layer>\n";
+    auto map = [&](int layers) {
+        std::string xml =
+            R"(<map orientation="orthogonal" width="2048" height="1024" tilewidth="16" tileheight="16">)";
+        for (int i = 0; i < layers; ++i) xml += layer;
+        return xml + "</map>";
+    };
+    TMXTiledMap* two = TMXTiledMap::createWithXML(map(2), "");  // 4,194,304 cells in all
+    ASSERT_NE(two, nullptr);
+    EXPECT_EQ(two->getLayers().size(), 2u);
+    EXPECT_EQ(TMXTiledMap::createWithXML(map(3), ""), nullptr);
+    EXPECT_TRUE(logged("too large"));
+}
+
 TEST(Base64Test, DecodesPaddingAndRejectsJunk) {
     std::vector<unsigned char> out;
     EXPECT_TRUE(decodeBase64("TWFu", out));

@@ -136,6 +136,27 @@ TEST_F(FrameCacheTest, MissingSheetOrTextureAddsNothing) {
     EXPECT_EQ(cache->getSpriteFrameCount(), 3u);
 }
 
+// A sheet naming its texture by an absolute path or one climbing out of the search paths loads nothing.
+TEST_F(FrameCacheTest, ATextureNamedOutsideTheSearchPathsIsRefused) {
+    SpriteFrameCache* cache = SpriteFrameCache::getInstance();
+    ek::FileUtils& files = ek::FileUtils::getInstance();
+    ASSERT_TRUE(files.createDirectory(writableDir() + "sheets"));
+    files.setSearchPaths({writableDir() + "sheets"});
+    const std::string outside = writableDir() + "TestSheet.png";  // exists, but outside the search paths
+    for (const std::string& texture : {outside, std::string("../TestSheet.png")}) {
+        SCOPED_TRACE(texture);
+        writePlist("sheets/Escaping.plist", texture);
+        cache->addSpriteFramesWithFile("Escaping.plist");
+        EXPECT_EQ(cache->getSpriteFrameCount(), 0u);
+        EXPECT_TRUE(logged("refused \"" + texture + "\""));
+    }
+    // The same sheet naming a texture beside it loads.
+    ASSERT_TRUE(files.renameFile(outside, writableDir() + "sheets/TestSheet.png"));
+    writePlist("sheets/Escaping.plist", "TestSheet.png");
+    cache->addSpriteFramesWithFile("Escaping.plist");
+    EXPECT_EQ(cache->getSpriteFrameCount(), 3u);
+}
+
 TEST_F(FrameCacheTest, ProjectSheetsLoadTheirFrames) {
     SpriteFrameCache* cache = SpriteFrameCache::getInstance();
     cache->addSpriteFramesWithFile("DoctorSpriteSheet-1.plist");

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <string>
 #include <vector>
@@ -66,6 +67,60 @@ TEST_F(ImageTest, BadInputFailsWithoutCrashing) {
     EXPECT_TRUE(image->isEmpty());
 
     EXPECT_FALSE(Image::create()->saveToFile("empty.png"));  // nothing to write
+}
+
+// A black 1-bit greyscale PNG of any size: tiny on disk however many pixels it claims. Without data
+// it is only the header, as a hostile file would be.
+std::vector<unsigned char> greyPng(uint32_t width, uint32_t height, bool withData) {
+    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    auto chunk = [&](const char* type, const std::vector<unsigned char>& body) {
+        const uint32_t n = static_cast<uint32_t>(body.size());
+        for (int s = 24; s >= 0; s -= 8) png.push_back(static_cast<unsigned char>(n >> s));
+        std::vector<unsigned char> typed(type, type + 4);
+        typed.insert(typed.end(), body.begin(), body.end());
+        png.insert(png.end(), typed.begin(), typed.end());
+        const uLong crc = crc32(0, typed.data(), static_cast<uInt>(typed.size()));
+        for (int s = 24; s >= 0; s -= 8) png.push_back(static_cast<unsigned char>(crc >> s));
+    };
+    std::vector<unsigned char> header;
+    for (uint32_t v : {width, height}) {
+        for (int s = 24; s >= 0; s -= 8) header.push_back(static_cast<unsigned char>(v >> s));
+    }
+    header.insert(header.end(), {1, 0, 0, 0, 0});  // bit depth 1, greyscale, no interlace
+    chunk("IHDR", header);
+    if (withData) {
+        const std::vector<unsigned char> raw(static_cast<std::size_t>(height) * (1 + (width + 7) / 8), 0);
+        std::vector<unsigned char> packed(compressBound(raw.size()));
+        uLongf size = packed.size();
+        EXPECT_EQ(compress(packed.data(), &size, raw.data(), raw.size()), Z_OK);
+        packed.resize(size);
+        chunk("IDAT", packed);
+    }
+    chunk("IEND", {});
+    return png;
+}
+
+// A 142-byte file claiming 16384 x 16384 made the decoder zero-fill 1 GiB before reading any data.
+TEST_F(ImageTest, PicturesLargerThanTheLimitsAreRefusedBeforeDecoding) {
+    const struct {
+        uint32_t width, height;
+        bool withData, decodes;
+    } cases[] = {
+        {8192, 1, true, true},     {8193, 1, true, false},       {1, 8193, true, false},
+        {8192, 2049, true, false}, {16384, 16384, false, false}, {3, 2, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const std::vector<unsigned char> bytes = greyPng(c.width, c.height, c.withData);
+        Image* image = Image::create();
+        EXPECT_EQ(image->initWithImageData(bytes.data(), bytes.size()), c.decodes);
+        if (c.decodes) {
+            EXPECT_EQ(image->getWidth(), static_cast<int>(c.width));
+            EXPECT_EQ(image->getPixel(static_cast<int>(c.width) - 1, 0), Color4B(0, 0, 0, 255));
+        } else {
+            EXPECT_TRUE(image->isEmpty());
+        }
+    }
 }
 
 TEST_F(ImageTest, PixelAccessOutsideThePictureIsHarmless) {

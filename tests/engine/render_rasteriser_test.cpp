@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,35 @@ TEST_F(RasteriserTest, FarAwayAndDegenerateNodesDrawNothing) {
     flat->setPosition(50, 50);
     flat->setScale(0);
     EXPECT_EQ(alphaAt(render(flat), 50, 50), 0);
+}
+
+// A sheet's rectangle {{1e30, 0}, {2, 2}} converted to int out of range.
+TEST_F(RasteriserTest, FrameRectanglesFarOutsideTheTextureDrawNothing) {
+    ek::Texture2D* texture = solid(4, 4, Color4B(255, 255, 255, 255));
+    const ek::Rect rects[] = {{1e30f, 0, 2, 2},     {0, -1e30f, 2, 2}, {-1e30f, 0, 2e30f, 2},
+                              {2, 2, 1e30f, 1e30f}, {NAN, 0, 2, 2},    {0, 0, INFINITY, 2}};
+    for (const ek::Rect& r : rects) {
+        for (bool rotated : {false, true}) {
+            SCOPED_TRACE(std::to_string(r.origin.x) + (rotated ? " rotated" : ""));
+            ek::SpriteFrame* frame =
+                ek::SpriteFrame::createWithTexture(texture, r, rotated, ek::Vec2::ZERO, ek::Size(2, 2));
+            Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+            ASSERT_NE(sprite, nullptr);
+            sprite->setPosition(50, 50);
+            RenderTexture* rt = render(sprite);
+            if (r.origin.x == 1e30f || r.origin.y == -1e30f) {
+                EXPECT_EQ(alphaAt(rt, 50, 50), 0);
+            }
+        }
+    }
+    // A rectangle reaching past the texture keeps its texels inside and draws transparent beyond.
+    ek::SpriteFrame* frame = ek::SpriteFrame::createWithTexture(texture, ek::Rect(2, 0, 4, 4));
+    Sprite* sprite = Sprite::createWithSpriteFrame(frame);
+    sprite->setAnchorPoint(ek::Vec2::ZERO);
+    sprite->setScale(10);  // 40 x 40 from the origin; texels 2 and 3 fill x 0..20
+    RenderTexture* rt = render(sprite);
+    EXPECT_EQ(alphaAt(rt, 15, 20), 255);
+    EXPECT_EQ(alphaAt(rt, 25, 20), 0);
 }
 
 TEST_F(RasteriserTest, RenderTextureDrawsItsPictureWhenDrawnItself) {

@@ -395,4 +395,94 @@ TEST_F(FileUtilsTest, MalformedPlistsGiveAnEmptyMap) {
     }
 }
 
+// Nesting as deep as the reader allows still reads; one level more, or a document deep enough to
+// overflow a recursive reader's stack, is refused with a log line.
+TEST_F(FileUtilsTest, PlistsNestedDeeperThan256LevelsAreRefused) {
+    auto nested = [](int depth, const char* open, const char* close, const std::string& inner) {
+        std::string xml = "<plist><dict><key>k</key>";
+        for (int i = 1; i < depth; ++i) xml += open;
+        xml += inner;
+        for (int i = 1; i < depth; ++i) xml += close;
+        return xml + "</dict></plist>";
+    };
+    std::vector<std::string> lines;
+    ek::setLogSink([&](const std::string&, const std::string& line) { lines.push_back(line); });
+
+    const ValueMap ok =
+        files().getValueMapFromData(nested(256, "<array>", "</array>", "<integer>7</integer>"));
+    ASSERT_EQ(ok.count("k"), 1u);
+    const Value* v = &ok.at("k");
+    for (int i = 1; i < 256; ++i) {  // the 255 arrays inside the outer dict
+        ASSERT_EQ(v->getType(), Value::Type::Vector) << i;
+        v = &v->asValueVector().at(0);
+    }
+    EXPECT_EQ(v->asInt(), 7);
+    EXPECT_TRUE(lines.empty());
+
+    const struct {
+        int depth;
+        const char* open;
+        const char* close;
+    } cases[] = {{257, "<array>", "</array>"},
+                 {257, "<dict><key>a</key>", "</dict>"},
+                 {100000, "<array>", "</array>"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        lines.clear();
+        const std::string xml = nested(c.depth, c.open, c.close, "");
+        EXPECT_TRUE(files().getValueMapFromData(xml).empty());
+        EXPECT_TRUE(files().getValueMapFromFile(put("deep.plist", xml)).empty());
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find("nests deeper than 256 levels"), std::string::npos) << lines.back();
+    }
+}
+
+// References inside data files (a tileset, a sheet's texture, an atlas page) accepted absolute paths
+// and "..": they are looked for beside the naming file, then through the search paths, and may not
+// leave them.
+TEST_F(FileUtilsTest, ReferencesFromDataFilesStayInsideTheSearchPaths) {
+    put("res/maps/near.tsx", "near");
+    put("res/tiles.png", "tiles");
+    put("pack/packed.png", "packed");
+    put("outside/secret.png", "secret");
+    put("loose.png", "loose");
+    files().setDefaultResourceRootPath(dir + "res");
+    files().addSearchPath(dir + "pack");
+    std::vector<std::string> lines;
+    ek::setLogSink([&](const std::string&, const std::string& line) { lines.push_back(line); });
+
+    const struct {
+        std::string reference, namingDir, found, logged;
+    } cases[] = {
+        {"near.tsx", dir + "res/maps/", dir + "res/maps/near.tsx", ""},
+        {"./near.tsx", dir + "res/maps", dir + "res/maps/near.tsx", ""},
+        {"../tiles.png", dir + "res/maps/", dir + "res/tiles.png", ""},
+        {"tiles.png", dir + "res/maps/", dir + "res/tiles.png", ""},  // through the search paths
+        {"packed.png", dir + "res/maps/", dir + "pack/packed.png", ""},
+        {"tiles.png", "", dir + "res/tiles.png", ""},
+        {"missing.png", dir + "res/maps/", "", ""},
+        {"../outside/secret.png", dir + "res/", "", "leaves the search paths"},
+        {"../../outside/secret.png", dir + "res/maps/", "", "leaves the search paths"},
+        {"maps/../../outside/secret.png", "", "", "leaves the search paths"},
+        {dir + "outside/secret.png", dir + "res/", "", "an absolute path"},
+        {"/etc/passwd", "", "", "an absolute path"},
+        // A naming file outside the search paths keeps its references in its own folder.
+        {"secret.png", dir + "outside/", dir + "outside/secret.png", ""},
+        {"../res/tiles.png", dir + "outside/", dir + "res/tiles.png", ""},
+        {"../loose.png", dir + "outside/", "", "leaves the search paths"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reference + " in " + c.namingDir);
+        lines.clear();
+        EXPECT_EQ(files().fullPathForReference(c.reference, c.namingDir), c.found);
+        if (c.logged.empty()) {
+            EXPECT_TRUE(lines.empty());
+        } else {
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find(c.logged), std::string::npos) << lines[0];
+            EXPECT_NE(lines[0].find(c.reference), std::string::npos) << lines[0];
+        }
+    }
+}
+
 }  // namespace

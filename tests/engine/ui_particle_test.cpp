@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "EngineFixture.h"
@@ -178,4 +179,53 @@ TEST_F(ParticleTest, AMissingOrBrokenFileGivesNullAndALogLine) {
     const std::string broken = writableDir() + "Broken.plist";
     ASSERT_TRUE(FileUtils::getInstance().writeStringToFile("<plist><dict><key>max", broken));
     EXPECT_EQ(ParticleSystemQuad::create(broken), nullptr);
+}
+
+// maxParticles 1e10, emissionRate 1e30 and NaN types converted to int out of range, and maxParticles 2e9
+// with a high rate grew to 2 GiB within 30 frames.
+TEST_F(ParticleTest, OutOfRangeFileValuesAreClampedAndTheCountIsCapped) {
+    const struct {
+        double maxParticles, emissionRate, emitterType, positionType, duration;
+    } cases[] = {
+        {1e10, 1e30, NAN, NAN, NAN},
+        {2e9, 1e9, 1e300, -1e300, INFINITY},
+        {-5, -1, 1, 1, 1e300},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.maxParticles);
+        ValueMap m;
+        m["maxParticles"] = Value(c.maxParticles);
+        m["emissionRate"] = Value(c.emissionRate);
+        m["emitterType"] = Value(c.emitterType);
+        m["positionType"] = Value(c.positionType);
+        m["duration"] = Value(c.duration);
+        m["particleLifespan"] = Value(100.0);
+        const std::size_t before = logLines().size();
+        ParticleSystemQuad* p = ParticleSystemQuad::createWithTotalParticles(0);
+        ASSERT_TRUE(p->initWithDictionary(m));
+        EXPECT_GE(p->getTotalParticles(), 0);
+        EXPECT_LE(p->getTotalParticles(), 10000);
+        EXPECT_TRUE(std::isfinite(p->getDuration()));
+        ASSERT_EQ(logLines().size(), before + 1);
+        for (const char* key : {"maxParticles", "emissionRate", "duration"}) {
+            EXPECT_NE(logLines().back().find(key), std::string::npos) << logLines().back();
+        }
+        scene()->addChild(p);
+        advance(0.5f);
+        EXPECT_LE(p->getParticleCount(), 10000);
+        p->removeFromParent();
+    }
+    ParticleSystemQuad* coded = ParticleSystemQuad::createWithTotalParticles(2000000000);
+    EXPECT_EQ(coded->getTotalParticles(), 10000);
+
+    // Values in range load as they are, without a line.
+    ValueMap plain;
+    plain["maxParticles"] = Value(30);
+    plain["emitterType"] = Value(1);
+    const std::size_t before = logLines().size();
+    ParticleSystemQuad* p = ParticleSystemQuad::createWithTotalParticles(0);
+    ASSERT_TRUE(p->initWithDictionary(plain));
+    EXPECT_EQ(p->getTotalParticles(), 30);
+    EXPECT_EQ(p->getEmitterMode(), ParticleSystem::Mode::RADIUS);
+    EXPECT_EQ(logLines().size(), before);
 }
