@@ -61,8 +61,9 @@ void pauseAroundPopup(ek::Node* popup) {
     ek::AudioEngine::getInstance()->pauseAllEffects();
     pauseTreesAroundPopup(popup);
     if (ek::Node* parent = popup->getParent()) parent->pause();
-    // The walk above froze the popup too; its own listener must keep working.
-    popup->resume();
+    // The walk above froze the popup's own subtree too; resuming only the popup node would leave its
+    // content layer paused, and with it every button sequence that closes the popup.
+    pauseRecursive(popup, false, false);
 }
 
 void resumeTreesAroundPopup(ek::Node* popup) {

@@ -27,7 +27,7 @@ ek::Sprite* addLabelledButton(ek::Node* parent, const std::string& file, const e
                               const std::string& text, int fontSize);
 
 // Freezes everything around `popup` while keeping it running: sound effects, the grandparent's tree,
-// the parent's tree and the parent; then the popup itself resumes.
+// the parent's tree and the parent; then the popup and everything in it resume.
 void pauseAroundPopup(ek::Node* popup);
 // The two tree pauses of pauseAroundPopup only.
 void pauseTreesAroundPopup(ek::Node* popup);
