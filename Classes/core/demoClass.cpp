@@ -65,7 +65,7 @@ ek::Scene* runningScene() {
 // touches above everything else.
 void spreadGlobalZOrder(ek::Node* node, float z) {
     node->setGlobalZOrder(z);
-    for (ek::Node* child : node->getChildren()) spreadGlobalZOrder(child, z);
+    applyGlobalZOrderToChildren(node);
 }
 
 AlertPopup* addAlert(ek::Node* parent, int tag, const char* text, float globalZ) {
@@ -134,8 +134,7 @@ AppOpen_Loading* addOverlay(ek::Scene* scene) {
     if (!overlay) return nullptr;
     scene->addChild(overlay, 1000, kOverlayTag);
     placeOverlay(overlay);
-    overlay->setGlobalZOrder(199.0f);
-    applyGlobalZOrderToChildren(overlay);
+    spreadGlobalZOrder(overlay, 199.0f);
     overlay->setLbldescText("Ad is Loading...");
     overlay->PopupEnter(false, false);
     return overlay;
