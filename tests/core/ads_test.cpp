@@ -11,10 +11,12 @@
 #include "core/Globals.h"
 #include "core/JniCallbacks.h"
 #include "core/demoClass.h"
+#include "events/EventDispatcher.h"
 #include "jni/JavaBridge.h"
 #include "jni/JavaEnv.h"
 #include "promotion/GreatJob.h"
 #include "promotion/LocalAds.h"
+#include "scene/Director.h"
 #include "scene/Label.h"
 #include "storage/Settings.h"
 
@@ -310,6 +312,29 @@ TEST_F(AppOpenGateTest, SceneReplacedBeforeTheTimeIsUpLeavesTheGateClosed) {
     runScene(ek::Scene::create());
     advance(3.0f);
     EXPECT_FALSE(gateOpen());
+}
+
+TEST_F(AdsTest, OverlayTakesEveryTouchAndShowsItsTextTranslated) {
+    int below = 0;
+    auto* listener = ek::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&below](ek::Touch*, ek::Event*) { return ++below > 0; };
+    ek::Layer* screen = ek::Layer::create();
+    scene()->addChild(screen);
+    ek::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                              screen);
+    tapAt(ek::Vec2(100.0f, 100.0f));
+    ASSERT_EQ(below, 1);
+
+    LanguageID = 3;  // no table loaded: the English text
+    demoClass::showVideoAd("OneMoreSpin", "");
+    ASSERT_NE(overlay(), nullptr);
+    EXPECT_TRUE(overlay()->getDescriptionLabel()->isVisible());
+    EXPECT_EQ(overlayText(), "Ad is Loading...");
+    for (const ek::Vec2& point :
+         {ek::Vec2(100.0f, 100.0f), ek::Vec2(1000.0f, 700.0f), ek::Vec2(512.0f, 384.0f)}) {
+        tapAt(point);
+    }
+    EXPECT_EQ(below, 1);
 }
 
 TEST_F(AdsTest, SquareBannerFallsBackToTheHouseBannerWhenTheNetworkHasNone) {

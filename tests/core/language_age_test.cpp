@@ -76,6 +76,10 @@ TEST_F(ChoiceTest, FirstStartDoneStoresTheLanguageAndOpensTheAgeSelection) {
     EXPECT_EQ(popup->getSelectedIndex(), -1);
     EXPECT_FALSE(popup->getDoneButton()->isVisible());
     EXPECT_EQ(tickedRows(popup), 0u);
+    tapNode(popup->getDoneButton());  // hidden: nothing happens
+    advance(0.5f);
+    EXPECT_TRUE(store().getBoolForKey("isLanguageFirstTime"));
+    EXPECT_TRUE(isLanguageScreen);
 
     tapRow(popup, 3);
     EXPECT_TRUE(popup->getDoneButton()->isVisible());
