@@ -9,9 +9,12 @@
 #include "actions/Actions.h"
 #include "base/Log.h"
 #include "core/AlertPopup.h"
+#include "core/AppOpen_Loading.h"
 #include "core/AssetDownload.h"
 #include "core/Globals.h"
+#include "core/TapTests.h"
 #include "jni/JavaBridge.h"
+#include "promotion/LocalAds.h"
 #include "scene/Director.h"
 #include "scene/Layer.h"
 #include "scene/Node.h"
@@ -38,6 +41,10 @@ const int kAlertTag = 6565;
 const int kAssetPopupTag = 9876;
 const int kInternetAlertTag = 555;
 const int kInternetAlertAction = 888;
+const int kOverlayTag = 3535;
+const int kOverlayWaitAction = 879;
+const int kVideoPolls = 40;
+const float kSquareBannerShift = 270.0f;
 
 bool s_appUpdateAsked = false;
 
@@ -58,7 +65,7 @@ ek::Scene* runningScene() {
 // touches above everything else.
 void spreadGlobalZOrder(ek::Node* node, float z) {
     node->setGlobalZOrder(z);
-    for (ek::Node* child : node->getChildren()) spreadGlobalZOrder(child, z);
+    applyGlobalZOrderToChildren(node);
 }
 
 AlertPopup* addAlert(ek::Node* parent, int tag, const char* text, float globalZ) {
@@ -104,6 +111,80 @@ bool isOnlyIS() {
 
 bool isAssetPackEnabled() {
     return settings().getBoolForKey("IsAssetPackEnable");
+}
+
+bool isVideoLoaded() {
+    return settings().getIntegerForKey("isRVideoLoaded") == 1;
+}
+
+// An overlay still runs its waiting sequence: a second request sees that one is in progress.
+bool overlayWaiting(ek::Scene* scene) {
+    ek::Node* overlay = scene->getChildByTag(kOverlayTag);
+    return overlay && overlay->getActionByTag(kOverlayWaitAction);
+}
+
+// The overlay sits 270 further right while the square banner takes the left of the screen.
+void placeOverlay(ek::Node* overlay) {
+    const float shift = settings().getBoolForKey("IsSQBannerShown") ? kSquareBannerShift : 0.0f;
+    overlay->setPosition(WidthAdjust + shift, HeightAdjust);
+}
+
+AppOpen_Loading* addOverlay(ek::Scene* scene) {
+    AppOpen_Loading* overlay = AppOpen_Loading::create();
+    if (!overlay) return nullptr;
+    scene->addChild(overlay, 1000, kOverlayTag);
+    placeOverlay(overlay);
+    spreadGlobalZOrder(overlay, 199.0f);
+    overlay->setLbldescText("Ad is Loading...");
+    overlay->PopupEnter(false, false);
+    return overlay;
+}
+
+// Runs the overlay's waiting sequence: `delay`, then `show` with the label turned to
+// "Please Wait...", then 0.5 s, then the overlay goes.
+void runOverlayShow(AppOpen_Loading* overlay, float delay, std::function<void()> show) {
+    auto* wait = ek::Sequence::create({ek::DelayTime::create(delay),
+                                       ek::CallFuncN::create([show = std::move(show)](ek::Node* target) {
+                                           show();
+                                           if (auto* loading = dynamic_cast<AppOpen_Loading*>(target)) {
+                                               loading->setLbldescText("Please Wait...");
+                                           }
+                                       }),
+                                       ek::DelayTime::create(0.5f), ek::RemoveSelf::create(true)});
+    wait->setTag(kOverlayWaitAction);
+    overlay->runAction(wait);
+}
+
+void showInterstitialNow() {
+    JavaBridge::callStaticVoidMethod(kTev, isOnlyIS() ? "showISInterstitialAd" : "showInterstitialAd", kVoid);
+}
+
+void sendRewardClick(const std::string& item) {
+    JavaBridge::callStaticVoidMethod(kTev, "sendGameAnalyticsEventRewardClick", kString, {item});
+}
+
+void showVideoNow() {
+    JavaBridge::callStaticVoidMethod(kTev, isOnlyIS() ? "showISVideoAd" : "showVideoAd", kVoid);
+}
+
+// One 0.5-s poll of a waiting video request; `polls` counts the polls made so far.
+void pollVideo(ek::Node* overlay, int poll) {
+    ek::RefPtr<ek::Node> keep(overlay);
+    if (isVideoLoaded()) {
+        overlay->stopActionByTag(kOverlayWaitAction);
+        demoClass::showVideoAd(settings().getStringForKey("TempItem"), "");
+        overlay->removeFromParent();
+        return;
+    }
+    if (poll < kVideoPolls) return;
+    overlay->stopActionByTag(kOverlayWaitAction);
+    overlay->removeFromParent();
+    if (ek::Scene* scene = runningScene()) {
+        if (AlertPopup* alert =
+                addAlert(scene, kAlertTag, "Ads Not Available, Please Try After Sometime!", 199.0f)) {
+            alert->setPosition(WidthAdjust, HeightAdjust);
+        }
+    }
 }
 
 }  // namespace
@@ -352,14 +433,25 @@ void demoClass::ShowInternetMsg(ek::Node*) {
 void demoClass::ShowFullScreenAd(ek::Node* caller, const std::string& placement) {
     if (!CheckInternetConnection()) return;
     const std::string name = placementName(caller, placement);
+    if (name == "GreatJob" && settings().getIntegerForKey("IsFullAdLoaded") == 1) {
+        ek::Scene* scene = runningScene();
+        if (!scene || overlayWaiting(scene)) return;
+        scene->removeChildByTag(kOverlayTag);
+        SetAppOpenAdsNeedToDisplay(4.5f);
+        settings().setStringForKey("IntertialPlacement", name);
+        settings().flush();
+        if (AppOpen_Loading* overlay = addOverlay(scene)) runOverlayShow(overlay, 2.0f, showInterstitialNow);
+        return;
+    }
     SetAppOpenAdsNeedToDisplay(2.5f);
     settings().setStringForKey("IntertialPlacement", name);
     settings().flush();
-    JavaBridge::callStaticVoidMethod(kTev, isOnlyIS() ? "showISInterstitialAd" : "showInterstitialAd", kVoid);
+    showInterstitialNow();
 }
 
-void demoClass::showVideoAd(const std::string& item, const std::string&) {
-    if (!CheckInternetConnection()) {
+void demoClass::showVideoAd(const std::string& item, const std::string& placement) {
+    const bool online = CheckInternetConnection();
+    if (!online) {
         if (ek::Scene* scene = runningScene()) {
             AlertPopup* alert =
                 addAlert(scene, kAlertTag, "Please check your internet connection and try again..!", 100.0f);
@@ -372,8 +464,44 @@ void demoClass::showVideoAd(const std::string& item, const std::string&) {
     }
     settings().setStringForKey("TempItem", item);
     settings().flush();
-    JavaBridge::callStaticVoidMethod(kTev, "sendGameAnalyticsEventRewardClick", kString, {item});
-    JavaBridge::callStaticVoidMethod(kTev, isOnlyIS() ? "showISVideoAd" : "showVideoAd", kVoid);
+
+    if (!isVideoLoaded()) {
+        ek::Scene* scene = runningScene();
+        if (!scene) return;
+        scene->removeChildByTag(kOverlayTag);
+        SetAppOpenAdsNeedToDisplay(2.5f);
+        if (AppOpen_Loading* overlay = addOverlay(scene)) {
+            auto polls = std::make_shared<int>(0);
+            auto* poll = ek::Sequence::create(
+                ek::DelayTime::create(0.5f),
+                ek::CallFuncN::create([polls](ek::Node* target) { pollVideo(target, ++*polls); }));
+            auto* wait = ek::Repeat::create(poll, kVideoPolls);
+            wait->setTag(kOverlayWaitAction);
+            overlay->runAction(wait);
+        }
+        // The video is asked for at once as well; the click is counted once one has loaded.
+        showVideoNow();
+        return;
+    }
+
+    if (placement == "Ballon") {
+        ek::Scene* scene = runningScene();
+        if (!scene || overlayWaiting(scene)) return;
+        scene->removeChildByTag(kOverlayTag);
+        SetAppOpenAdsNeedToDisplay(4.5f);
+        sendRewardClick(item);
+        if (AppOpen_Loading* overlay = addOverlay(scene)) {
+            ek::RefPtr<ek::Node> keep(overlay);
+            runOverlayShow(overlay, 2.0f, [keep] {
+                showVideoNow();
+                placeOverlay(keep.get());
+            });
+        }
+        return;
+    }
+
+    sendRewardClick(item);
+    showVideoNow();
 }
 
 void demoClass::showAppOpenAds(bool now) {
@@ -388,8 +516,13 @@ void demoClass::showAppOpenAds(bool now) {
         return;
     }
     ek::Scene* scene = runningScene();
-    if (!scene || store.getIntegerForKey("IsAppOpenLoaded") != 1) return;
-    runAfter(scene, 0.5f, [] {
+    if (!scene || store.getIntegerForKey("IsAppOpenLoaded") != 1 || overlayWaiting(scene)) return;
+    scene->removeChildByTag(kOverlayTag);
+    AppOpen_Loading* overlay = addOverlay(scene);
+    if (!overlay) return;
+    // The ad may have gone in the meantime: give the Java part longer to load another.
+    const float delay = store.getIntegerForKey("IsAppOpenLoaded") == 1 ? 0.5f : 7.0f;
+    runOverlayShow(overlay, delay, [] {
         SetAppOpenAdsNeedToDisplay(1.0f);
         JavaBridge::callStaticVoidMethod(kTev, "showAppOpenAds", kVoid);
     });
@@ -424,17 +557,40 @@ void demoClass::loadBannerAdsWhenNeeded(bool load) {
 
 void demoClass::showSQBannerAd(ek::Node* caller, const std::string& placement) {
     if (!settings().getBoolForKey("isSQBannerShowFromConfig")) return;
+    ek::log("showSQBannerAd1==>%d", 1);
     settings().setBoolForKey("IsSQBannerShown", true);
     settings().flush();
     hideBannerAd();
+    ek::log("showSQBannerAd2==>%d", 2);
+    ek::Scene* scene = runningScene();
+    LocalAds* houseAds = scene ? scene->getChildByName<LocalAds*>("LocalAds") : nullptr;
+    const bool houseAdsMade = settings().getBoolForKey("IsLocalAdsCreated");
+    const bool networkLoaded = settings().getIntegerForKey("IsSQBannerLoaded") == 1;
+    if (houseAdsMade && !networkLoaded && houseAds) {
+        ek::log("showSQBannerAd3==>%d", 3);
+        if (ek::Node* strip = scene->getChildByName("TopStrip")) strip->setVisible(false);
+        houseAds->showLocalSQBannerAd();
+        return;
+    }
+    if (houseAdsMade && networkLoaded && houseAds) {
+        ek::log("showSQBannerAd4==>%d", 4);
+        houseAds->hideLocalSQBannerAd();
+    }
     const std::string name = placementName(caller, placement);
     settings().setStringForKey("SQBannerPlacement", name);
     settings().flush();
+    ek::log("showSQBannerAd5==>%d", 5);
     JavaBridge::callStaticVoidMethod(kTev, "showNativeAdds", kVoid);
 }
 
 void demoClass::hideSQBannerAd() {
     if (!settings().getBoolForKey("isSQBannerShowFromConfig")) return;
+    if (settings().getBoolForKey("IsLocalAdsCreated")) {
+        ek::Scene* scene = runningScene();
+        if (auto* houseAds = scene ? scene->getChildByName<LocalAds*>("LocalAds") : nullptr) {
+            houseAds->hideLocalSQBannerAd();
+        }
+    }
     settings().setBoolForKey("IsSQBannerShown", false);
     settings().flush();
     if (settings().getBoolForKey("isGamePlayFirstTime")) showBannerAd();

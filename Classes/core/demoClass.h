@@ -66,9 +66,20 @@ public:
     static void TakePhoto();
     static void ShowInternetMsg(ek::Node* node);
 
-    // Ads.
+    // Ads. While an ad is being fetched the running scene holds one loading overlay (node tag
+    // 3535); its waiting sequence carries action tag 879, and a request that finds it waiting is
+    // dropped (a rewarded video that is not loaded yet replaces it). Every ad request closes the
+    // app-open gate ("IsOpenAdNeedToDisplay") for a few seconds.
+    //
+    // The ad break ("GreatJob" by class name) shows the overlay 2 s before a loaded interstitial.
     static void ShowFullScreenAd(ek::Node* caller, const std::string& placement);
+    // Offline: only the internet alert. Otherwise the key goes to "TempItem", and the reward
+    // callback later sets the bool of that key. A video not loaded yet is asked for at once and
+    // polled every 0.5 s behind the overlay, shown once loaded, or after 40 polls given up with the
+    // "Ads Not Available" alert. The balloon ("Ballon") shows a loaded video after 2 s behind the
+    // overlay. The reward-click event goes out only for a loaded video.
     static void showVideoAd(const std::string& item, const std::string& placement);
+    // now: at once. Otherwise (back in the foreground) 0.5 s behind the overlay, when one is loaded.
     static void showAppOpenAds(bool now);
     static void loadAppOpenAds();
     static void showBannerAd();

@@ -441,6 +441,7 @@ TEST_F(BridgeTest, AppOpenGateClosesAndReopensAfterTheGivenTime) {
 
 TEST_F(BridgeTest, RewardedVideoStoresTheKeySendsTheClickThenShows) {
     online(true);
+    store().setIntegerForKey("isRVideoLoaded", 1);
     demoClass::showVideoAd("OneMoreSpin", "");
     EXPECT_EQ(store().getStringForKey("TempItem"), "OneMoreSpin");
     const auto calls = JavaBridge::callsTo(kTev, "sendGameAnalyticsEventRewardClick");

@@ -1,0 +1,7 @@
+#include "promotion/GreatJob.h"
+
+#include "scene/Create.h"
+
+GreatJob* GreatJob::create() {
+    return ek::createWithInit<GreatJob>();
+}
