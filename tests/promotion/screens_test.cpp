@@ -120,6 +120,7 @@ TEST_F(UpdatePopupTest, YesHandsOnAnEmptyLinkAndNoOpensNothing) {
 
     UpdateAppPopup* second = UpdateAppPopup::create();
     scene()->addChild(second);
+    ek::RefPtr<UpdateAppPopup> keepSecond(second);
     advance(1.5f);
     tapAt(centreOf(second->noButton));
     advance(0.45f);
