@@ -115,39 +115,35 @@ std::string readPromotionEntry(const rapidjson::Value& entry, PromotionEntryRule
     return key;
 }
 
-bool parsePromotionText(const std::string& text, rapidjson::Document& document) {
+bool parsePromotionText(const std::string& text, rapidjson::Document& document, bool anyRoot) {
     document.Parse(text.c_str(), text.size());
     if (document.HasParseError()) {
         std::cerr << "Error parsing JSON: " << static_cast<int>(document.GetParseError()) << "\n";
         return false;
     }
-    if (!document.IsObject()) {
+    if (!anyRoot && !document.IsObject()) {
         ek::log("promotion text ignored: its root is not an object");
         return false;
     }
     return true;
 }
 
-void setupMoreAppsMap() {
-    ek::FileUtils& files = ek::FileUtils::getInstance();
-    std::vector<std::string> sources;
-    if (MoreAppJsonContent.size() >= 2) sources.push_back(MoreAppJsonContent);
-    const std::string kept = ek::Settings::getInstance().getStringForKey("MoreAppJsonContent");
-    if (kept.size() >= 2) sources.push_back(kept);
-    if (files.isFileExist(kAssetList)) sources.push_back(files.getStringFromFile(kAssetList));
-    if (sources.empty()) sources.emplace_back();
-
+bool loadPromotionText(const char* assetList, rapidjson::Document& document, bool anyRoot) {
     // A source that does not parse gives way to the next one, so a bad kept text never hides the
     // shipped list.
+    if (MoreAppJsonContent.size() >= 2 && parsePromotionText(MoreAppJsonContent, document, anyRoot))
+        return true;
+    const std::string kept = ek::Settings::getInstance().getStringForKey("MoreAppJsonContent");
+    if (kept.size() >= 2 && parsePromotionText(kept, document, anyRoot)) return true;
+    ek::FileUtils& files = ek::FileUtils::getInstance();
+    const std::string shipped =
+        files.isFileExist(assetList) ? files.getStringFromFile(assetList) : std::string();
+    return parsePromotionText(shipped, document, anyRoot);
+}
+
+void setupMoreAppsMap() {
     rapidjson::Document document;
-    bool parsed = false;
-    for (const std::string& text : sources) {
-        if (parsePromotionText(text, document)) {
-            parsed = true;
-            break;
-        }
-    }
-    if (!parsed) return;
+    if (!loadPromotionText(kAssetList, document)) return;
     if (!MoreAppDetailsNew.empty() && !PrimaryAppDetailsNew.empty()) return;
 
     // Both tables are rebuilt from scratch, so a rebuild never adds the same entries twice.

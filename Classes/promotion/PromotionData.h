@@ -60,6 +60,9 @@ using PromotionDetails = std::map<std::string, std::string>;
 std::string readPromotionEntry(const rapidjson::Value& entry, PromotionEntryRules rules,
                                PromotionDetails& details);
 
-// Parses promotion text; true only for valid JSON with an object root. A parse failure writes
-// "Error parsing JSON: <code>" to the error stream.
-bool parsePromotionText(const std::string& text, rapidjson::Document& document);
+// Parses promotion text; true for valid JSON (with an object root unless `anyRoot`). A parse failure
+// writes "Error parsing JSON: <code>" to the error stream.
+bool parsePromotionText(const std::string& text, rapidjson::Document& document, bool anyRoot = false);
+// Parses the first promotion source that parses: this run's download, the kept setting (each when
+// it has 2 characters or more), then the asset file `assetList`. False when none does.
+bool loadPromotionText(const char* assetList, rapidjson::Document& document, bool anyRoot = false);

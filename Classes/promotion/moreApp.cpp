@@ -44,26 +44,10 @@ moreApp* moreApp::create() {
     return ek::createWithInit<moreApp>();
 }
 
-// Fills the screen's table; false when the text does not parse.
+// Fills the screen's table; false when no source parses.
 bool moreApp::readEntries() {
-    std::string text;
-    const std::string kept = ek::Settings::getInstance().getStringForKey("MoreAppJsonContent");
-    ek::FileUtils& files = ek::FileUtils::getInstance();
-    if (MoreAppJsonContent.size() >= 2) {
-        text = MoreAppJsonContent;
-    } else if (kept.size() >= 2) {
-        text = kept;
-    } else if (files.isFileExist(kAssetList)) {
-        text = files.getStringFromFile(kAssetList);
-    }
-    if (text.size() < 2) return true;
-
     rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError()) {
-        parsePromotionText(text, document);  // reports the error
-        return false;
-    }
+    if (!loadPromotionText(kAssetList, document, true)) return false;
     // The promotion text has an object root whose list is "more_apps"; a bare array is read as is.
     const rapidjson::Value* list = &document;
     if (document.IsObject()) {
