@@ -175,6 +175,10 @@ TEST_F(BalloonTest, EveryRewardCreditsOneHundredCoinsOrTenDiamondsOnce) {
         EXPECT_EQ(getTotalDiamond() - diamondsBefore, coins ? 0 : 10);
         EXPECT_TRUE(ek::Director::getInstance()->getEventDispatcher()->isEnabled());
         EXPECT_FALSE(screen->isPaused());
+        // After a reward the crossings start again on the second path, from x 1224 at height 384.
+        EXPECT_FLOAT_EQ(balloon->balloon->getPositionY(), 384.0f);
+        EXPECT_LT(balloon->balloon->getPositionX(), 1224.0f);
+        EXPECT_GT(balloon->balloon->getPositionX(), 1100.0f);
         (coins ? coinRewards : diamondRewards)++;
     }
     EXPECT_GT(coinRewards, 0);
