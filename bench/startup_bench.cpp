@@ -7,8 +7,10 @@
 #include <string>
 
 #include "base/Log.h"
+#include "core/AppConfig.h"
 #include "core/GameApplication.h"
 #include "core/Globals.h"
+#include "network/HttpClient.h"
 #include "scene/Director.h"
 #include "storage/FileUtils.h"
 #include "storage/Settings.h"
@@ -29,8 +31,12 @@ public:
         ek::Settings::destroyInstance();
         ek::Director::destroyInstance();
         resetGlobals();
+        // The launch asks for the promotion list: a local port that refuses, not the network.
+        appconfig::setPromotionHost("http://127.0.0.1:9");
     }
     ~LaunchSandbox() {
+        ek::HttpClient::destroyInstance();
+        appconfig::setPromotionHost(appconfig::PromotionHost);
         resetGlobals();
         ek::Director::destroyInstance();
         ek::Settings::destroyInstance();

@@ -2,12 +2,27 @@
 
 namespace appconfig {
 
+namespace {
+std::string& hostInUse() {
+    static std::string host = PromotionHost;
+    return host;
+}
+}  // namespace
+
+const std::string& promotionHost() {
+    return hostInUse();
+}
+
+void setPromotionHost(const std::string& host) {
+    hostInUse() = host;
+}
+
 std::string promotionListUrl() {
-    return std::string(PromotionHost) + "/api/get-sub-app-details/" + ApplicationId + "/?format=json";
+    return promotionHost() + "/api/get-sub-app-details/" + ApplicationId + "/?format=json";
 }
 
 std::string promotionPageLink() {
-    return std::string(PromotionHost) + "/promotion/" + ApplicationId;
+    return promotionHost() + "/promotion/" + ApplicationId;
 }
 
 }  // namespace appconfig

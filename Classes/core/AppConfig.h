@@ -17,9 +17,13 @@ inline constexpr const char* LeaderboardIds[5] = {"leaderboard_area_1", "leaderb
                                                   "leaderboard_area_3", "leaderboard_area_4",
                                                   "leaderboard_area_5"};
 
-// PromotionHost + "/api/get-sub-app-details/" + ApplicationId + "/?format=json".
+// The promotion host in use: PromotionHost until set otherwise (tests point it at a local server).
+const std::string& promotionHost();
+void setPromotionHost(const std::string& host);
+
+// promotionHost() + "/api/get-sub-app-details/" + ApplicationId + "/?format=json".
 std::string promotionListUrl();
-// PromotionHost + "/promotion/" + ApplicationId.
+// promotionHost() + "/promotion/" + ApplicationId.
 std::string promotionPageLink();
 
 }  // namespace appconfig

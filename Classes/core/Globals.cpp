@@ -75,8 +75,8 @@ std::vector<int> ViewSequence;
 bool IsLevelVideoJsonParsed = false;
 std::vector<std::string> LvlNMQuillbrook[10];
 
-std::map<std::string, std::map<std::string, std::string>> MoreAppDetailsNew;
-std::map<std::string, std::map<std::string, std::string>> PrimaryAppDetailsNew;
+PromotionTable MoreAppDetailsNew;
+PromotionTable PrimaryAppDetailsNew;
 std::string MoreAppJsonContent;
 std::vector<std::string> Str_LocalAdsList;
 std::string Str_CurrentLocalAds;

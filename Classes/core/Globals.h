@@ -99,9 +99,11 @@ extern std::vector<int> ViewSequence;                                           
 extern bool IsLevelVideoJsonParsed;                                               // false
 extern std::vector<std::string> LvlNMQuillbrook[10];                              // all empty
 
-// House-ad data.
-extern std::map<std::string, std::map<std::string, std::string>> MoreAppDetailsNew;
-extern std::map<std::string, std::map<std::string, std::string>> PrimaryAppDetailsNew;
+// House-ad data. The promotion tables map group -> entry number -> field name -> value, every level
+// ordered by text.
+using PromotionTable = std::map<std::string, std::map<std::string, std::map<std::string, std::string>>>;
+extern PromotionTable MoreAppDetailsNew;
+extern PromotionTable PrimaryAppDetailsNew;
 extern std::string MoreAppJsonContent;
 extern std::vector<std::string> Str_LocalAdsList;
 extern std::string Str_CurrentLocalAds;

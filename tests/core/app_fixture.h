@@ -7,6 +7,7 @@
 
 #include "EngineFixture.h"
 #include "base/Log.h"
+#include "core/AppConfig.h"
 #include "core/GameApplication.h"
 #include "core/Globals.h"
 #include "jni/JavaBridge.h"
@@ -20,12 +21,18 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         resetGlobals();
+        // Start-up requests the promotion list: never from the outside world in a test.
+        appconfig::setPromotionHost(kRefusingHost);
     }
     void TearDown() override {
         _app.reset();
         resetGlobals();
         EngineTest::TearDown();
+        appconfig::setPromotionHost(appconfig::PromotionHost);
     }
+
+    // Nothing listens on the discard port of this machine: the request fails at once.
+    static constexpr const char* kRefusingHost = "http://127.0.0.1:9";
 
     // A fresh application object (as after a new load of the library) and its launch routine; then
     // one tick so the first scene is running.

@@ -1,13 +1,17 @@
 // The launch routine: first and later starts, day markers, the skeleton-flag reset, the daily
 // challenge draw, the design resolution and what start-up keeps for the run.
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <ostream>
 #include <set>
+#include <thread>
 
+#include "LocalHttpServer.h"
 #include "app_fixture.h"
 #include "core/AppConfig.h"
 #include "frontend/SplashScreen.h"
+#include "network/HttpClient.h"
 #include "platform/Device.h"
 #include "platform/Seams.h"
 #include "promotion/LocalAds.h"
@@ -95,8 +99,27 @@ TEST_F(LaunchTest, LaunchSetsTheGlobalsAndObjectsKeptForTheRun) {
 
     ASSERT_NE(scene(), nullptr);
     EXPECT_NE(scene()->getChildByName("SplashScreen"), nullptr);
-    EXPECT_TRUE(logged(std::string("promotion list request: ") + appconfig::PromotionHost +
-                       "/api/get-sub-app-details/" + appconfig::ApplicationId + "/?format=json"));
+}
+
+TEST_F(LaunchTest, StartUpRequestsThePromotionListFromTheConfiguredHost) {
+    LocalHttpServer server;
+    ASSERT_TRUE(server.isRunning());
+    const std::string target =
+        std::string("/api/get-sub-app-details/") + appconfig::ApplicationId + "/?format=json";
+    server.setRoute(target, {200, R"({"more_apps":[]})", {}, 0.0, LocalHttpServer::kBodyLength, true});
+    appconfig::setPromotionHost(server.url(""));
+    launch();
+    for (int i = 0; i < 2000 && store().getStringForKey("MoreAppJsonContent").empty(); ++i) {
+        tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].target, target);
+    EXPECT_EQ(store().getStringForKey("MoreAppJsonContent"), R"({"more_apps":[]})");
+    ek::HttpClient::destroyInstance();
+    server.stop();
 }
 
 TEST_F(LaunchTest, SplashSceneGetsOneHouseAdLayerAfterAThirdOfASecondWhenHouseAdsAreOn) {

@@ -1,0 +1,164 @@
+#include "promotion/PromotionData.h"
+
+#include <iostream>
+#include <vector>
+
+#include "base/Log.h"
+#include "core/Globals.h"
+#include "promotion/LocalAds.h"
+#include "promotion/moreApp.h"
+#include "storage/FileUtils.h"
+#include "storage/Settings.h"
+
+namespace {
+
+constexpr const char* kFieldNames[] = {"MAPP_APPID",          "MAPP_ANDROIDPACKAGE", "MAPP_ANDROIDICONURL",
+                                       "MAPP_ANDROIDAPPNAME", "MAPP_ANDROIDURL",     "MAPP_CATEGORY",
+                                       "MAPP_ISFAMILY",       "MAPP_PLATFORMTYPE",   "MAPP_PRIMARYTYPE",
+                                       "MAPP_STATUS",         "MAPP_IMAGENAME"};
+constexpr const char* kMemberNames[] = {
+    "package_name",  "package_name", "image",  "app_name", "package_name", "category", "designed_for_family",
+    "platform_type", "primary_type", "status", ""};
+constexpr int kFieldCount = 11;
+constexpr const char* kStoreAddress = "https://play.google.com";
+constexpr const char* kAssetList = "LocalAds.json";
+
+int s_entryCount = 0;
+
+const rapidjson::Value* member(const rapidjson::Value& object, const char* name) {
+    if (!object.IsObject()) return nullptr;
+    auto it = object.FindMember(name);
+    return it == object.MemberEnd() ? nullptr : &it->value;
+}
+
+// Reads one array of entries into a table, grouped by the given field.
+void readEntries(const rapidjson::Value* entries, PromotionEntryRules rules, int groupField,
+                 PromotionTable& table, std::vector<std::string>& names) {
+    if (!entries || !entries->IsArray()) return;
+    for (const rapidjson::Value& entry : entries->GetArray()) {
+        PromotionDetails details;
+        const std::string key = readPromotionEntry(entry, rules, details);
+        if (key.empty() || details.empty()) continue;
+        if (key.size() >= 2) names.push_back(key);
+        auto found = details.find(kFieldNames[groupField]);
+        auto& group = table[found == details.end() ? std::string() : found->second];
+        group[std::to_string(group.size() + 1)] = std::move(details);
+    }
+}
+
+}  // namespace
+
+std::string getMoreAppStringForEnum(int index) {
+    return index >= 0 && index < kFieldCount ? kFieldNames[index] : "";
+}
+
+std::string getMoreAppJsonMemberName(int index) {
+    return index >= 0 && index < kFieldCount ? kMemberNames[index] : "";
+}
+
+bool isSafePackageName(const std::string& name) {
+    if (name.empty() || name.find("..") != std::string::npos) return false;
+    for (const char c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                           c == '.' || c == '_' || c == '-';
+        if (!plain) return false;
+    }
+    return true;
+}
+
+std::string storeDetailsLink(const std::string& packageName) {
+    return std::string(kStoreAddress) + "/store/apps/details?id=" + packageName;
+}
+
+std::string moreAppIconPath(const std::string& packageName) {
+    return ek::FileUtils::getInstance().getWritablePath() + packageName + "_MoreAppIcon.png";
+}
+
+std::string readPromotionEntry(const rapidjson::Value& entry, PromotionEntryRules rules,
+                               PromotionDetails& details) {
+    details.clear();
+    if (!entry.IsObject()) return std::string();
+    const rapidjson::Value* package = member(entry, "package_name");
+    const std::string key = package && package->IsString() ? package->GetString() : std::string();
+    if (!key.empty() && key.find(kOwnPackageId) != std::string::npos) return std::string();
+    // The name becomes a file name in the writable folder: anything else than a plain name is refused.
+    if (!isSafePackageName(key)) {
+        ek::log("promotion entry dropped: package name \"%s\"", key.c_str());
+        return std::string();
+    }
+
+    for (int v = 0; v < kFieldCount; ++v) {
+        const std::string name = kMemberNames[v];
+        const rapidjson::Value* value = name.empty() ? nullptr : member(entry, name.c_str());
+        if (value) {
+            const bool boolField = (rules == PromotionEntryRules::MoreApps && v == MAPP_ISFAMILY) ||
+                                   (rules == PromotionEntryRules::Android && v == MAPP_STATUS);
+            std::string text;
+            if (boolField) {
+                text = value->IsTrue() ? "1" : "0";
+            } else if (v == MAPP_ANDROIDURL) {
+                text = rules == PromotionEntryRules::MoreGamesScreen ? key : storeDetailsLink(key);
+            } else if (value->IsString()) {
+                text = value->GetString();
+            } else {
+                continue;
+            }
+            details[kFieldNames[v]] = text;
+            if (v == MAPP_ANDROIDICONURL) DownloadMoreAppAppIcon(key, text);
+            ek::log("jsonDoc=====%d----ID===%s", ++s_entryCount, text.c_str());
+        } else if (v == MAPP_IMAGENAME) {
+            const std::string path = moreAppIconPath(key);
+            details[kFieldNames[v]] =
+                ek::FileUtils::getInstance().isFileExist(path) ? path : std::string(kDefaultMoreAppIcon);
+        }
+    }
+    return key;
+}
+
+bool parsePromotionText(const std::string& text, rapidjson::Document& document, bool anyRoot) {
+    document.Parse(text.c_str(), text.size());
+    if (document.HasParseError()) {
+        std::cerr << "Error parsing JSON: " << static_cast<int>(document.GetParseError()) << "\n";
+        return false;
+    }
+    if (!anyRoot && !document.IsObject()) {
+        ek::log("promotion text ignored: its root is not an object");
+        return false;
+    }
+    return true;
+}
+
+bool loadPromotionText(const char* assetList, rapidjson::Document& document, bool anyRoot) {
+    // A source that does not parse gives way to the next one, so a bad kept text never hides the
+    // shipped list.
+    if (MoreAppJsonContent.size() >= 2 && parsePromotionText(MoreAppJsonContent, document, anyRoot))
+        return true;
+    const std::string kept = ek::Settings::getInstance().getStringForKey("MoreAppJsonContent");
+    if (kept.size() >= 2 && parsePromotionText(kept, document, anyRoot)) return true;
+    ek::FileUtils& files = ek::FileUtils::getInstance();
+    const std::string shipped =
+        files.isFileExist(assetList) ? files.getStringFromFile(assetList) : std::string();
+    return parsePromotionText(shipped, document, anyRoot);
+}
+
+void setupMoreAppsMap() {
+    rapidjson::Document document;
+    if (!loadPromotionText(kAssetList, document)) return;
+    if (!MoreAppDetailsNew.empty() && !PrimaryAppDetailsNew.empty()) return;
+
+    // Both tables are rebuilt from scratch, so a rebuild never adds the same entries twice.
+    MoreAppDetailsNew.clear();
+    PrimaryAppDetailsNew.clear();
+    std::vector<std::string> moreNames;
+    std::vector<std::string> primaryNames;
+    readEntries(member(document, "more_apps"), PromotionEntryRules::MoreApps, MAPP_CATEGORY,
+                MoreAppDetailsNew, moreNames);
+    const rapidjson::Value* primary = member(document, "primary_app");
+    readEntries(primary ? member(*primary, "android") : nullptr, PromotionEntryRules::Android,
+                MAPP_PRIMARYTYPE, PrimaryAppDetailsNew, primaryNames);
+    if (Str_LocalAdsList.empty()) {
+        Str_LocalAdsList = primaryNames;
+        Str_LocalAdsList.insert(Str_LocalAdsList.end(), moreNames.begin(), moreNames.end());
+    }
+    ChangeCurrentLocalAds(true);
+}

@@ -1,0 +1,214 @@
+// The ad break's gate and popup, the reward balloon and its claim popup.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "PromotionTestKit.h"
+#include "hud/Balances.h"
+#include "jni/JavaBridge.h"
+#include "promotion/GreatJob.h"
+#include "promotion/LocalAds.h"
+#include "promotion/UnlockLevelPopup.h"
+#include "promotion/VideoBallon.h"
+#include "scene/Director.h"
+#include "scene/Sprite.h"
+#include "ui/Button.h"
+
+namespace ektest {
+namespace {
+
+constexpr const char* kActivity = "org/stagekit/cpp/AppActivity";
+
+GameTimePoint at(std::time_t seconds) {
+    return std::chrono::system_clock::from_time_t(seconds);
+}
+
+class AdBreakTest : public PromotionTest {
+protected:
+    void SetUp() override {
+        PromotionTest::SetUp();
+        host = ek::Layer::create();
+        scene()->addChild(host);
+        store().setBoolForKey("IsGreatJobShow", true);
+        store().setIntegerForKey("GreateJobShowTime", 60);
+    }
+    GreatJob* popup() const {
+        for (ek::Node* child : host->getChildren()) {
+            if (auto* p = dynamic_cast<GreatJob*>(child)) return p;
+        }
+        return nullptr;
+    }
+    ek::Layer* host = nullptr;
+};
+
+TEST_F(AdBreakTest, GateOpensOnlyWithTheSwitchAHostTheElapsedTimeAndInputOn) {
+    struct Case {
+        const char* name;
+        bool on;
+        bool withHost;
+        std::time_t sinceLast;
+        bool inputOn;
+        bool opens;
+        bool resetsTheClock;
+    };
+    const Case cases[] = {
+        {"switch off", false, true, 100, true, false, false},
+        {"no host", true, false, 100, true, false, false},
+        {"too soon", true, true, 59, true, false, false},
+        {"input off", true, true, 100, false, false, true},
+        {"open", true, true, 60, true, true, true},
+    };
+    for (const Case& c : cases) {
+        for (ek::Node* child : std::vector<ek::Node*>(host->getChildren())) child->removeFromParent();
+        store().setBoolForKey("IsGreatJobShow", c.on);
+        GreateJobTime = at(clock.now - c.sinceLast);
+        const GameTimePoint before = GreateJobTime;
+        CallGreatJobPopup(c.withHost ? host : nullptr, 0.5f);
+        ek::Director::getInstance()->getEventDispatcher()->setEnabled(c.inputOn);
+        advance(0.45f);
+        EXPECT_EQ(popup(), nullptr) << c.name;
+        advance(0.1f);
+        ek::Director::getInstance()->getEventDispatcher()->setEnabled(true);
+        EXPECT_EQ(popup() != nullptr, c.opens) << c.name;
+        if (c.opens) {
+            EXPECT_EQ(popup()->getLocalZOrder(), 100000) << c.name;
+        }
+        EXPECT_EQ(GreateJobTime == before, !c.resetsTheClock) << c.name;
+    }
+    EXPECT_EQ(store().getIntegerForKey("GreatJobShowCount"), 1);
+}
+
+TEST_F(AdBreakTest, TwoCallsCloserThanTheGapGiveOneBreak) {
+    CallGreatJobPopup(host, 0.5f);
+    clock.advance(30);
+    CallGreatJobPopup(host, 0.5f);
+    advance(0.6f);
+    EXPECT_EQ(store().getIntegerForKey("GreatJobShowCount"), 1);
+}
+
+TEST_F(AdBreakTest, BreakFreezesTheScreenAndATapOutsideTheFrameEndsIt) {
+    store().setBoolForKey("greatejobshowintertial", true);
+    ek::JavaBridge::setBooleanAnswer(kActivity, "isInternetConnected", true);
+    CallGreatJobPopup(host, 0.5f);
+    advance(0.55f);
+    GreatJob* p = popup();
+    ASSERT_NE(p, nullptr);
+    EXPECT_TRUE(host->isPaused());
+    EXPECT_FALSE(p->dim->isVisible());
+    advance(1.05f);
+    ASSERT_TRUE(p->dim->isVisible());
+    EXPECT_EQ(p->getChildByTag(3535), nullptr);
+
+    tapAt({512, 384});  // inside the frame, on neither button
+    advance(0.5f);
+    ASSERT_NE(popup(), nullptr);
+    tapAt({20, 20});
+    advance(0.25f);
+    EXPECT_FALSE(host->isPaused());
+    EXPECT_EQ(ek::JavaBridge::callCount("org/stagekit/lib/TevActivity", "showInterstitialAd"), 1u);
+    advance(0.1f);
+    EXPECT_EQ(popup(), nullptr);
+}
+
+TEST_F(AdBreakTest, ATouchThatBeganOnTheHouseSquareBannerIsLeftToIt) {
+    store().setBoolForKey("isLocalAdsShow", true);
+    AddLocalAdsClass(nullptr);
+    auto* ads = dynamic_cast<LocalAds*>(scene()->getChildByName("LocalAds"));
+    ASSERT_NE(ads, nullptr);
+    ads->showLocalSQBannerAd();
+    CallGreatJobPopup(host, 0.5f);
+    advance(1.6f);
+    ASSERT_NE(popup(), nullptr);
+    tapAt({100, 384});  // on the square banner, outside the frame
+    advance(0.5f);
+    EXPECT_NE(popup(), nullptr);
+}
+
+class BalloonTest : public PromotionTest {
+protected:
+    void SetUp() override {
+        PromotionTest::SetUp();
+        ek::JavaBridge::setBooleanAnswer(kActivity, "isInternetConnected", true);
+        store().setBoolForKey("isBalloonMove", true);
+        store().setIntegerForKey("BalloonTime", 0);
+        store().setIntegerForKey("isRVideoLoaded", 1);  // a video is ready: 2 s of cover, then the video
+    }
+    VideoBallon* addBalloon(ek::Node* parent) {
+        VideoBallon* balloon = VideoBallon::create();
+        if (balloon) parent->addChild(balloon, 1000);
+        return balloon;
+    }
+};
+
+TEST_F(BalloonTest, EveryRewardCreditsOneHundredCoinsOrTenDiamondsOnce) {
+    int coinRewards = 0;
+    int diamondRewards = 0;
+    for (int round = 0; round < 8; ++round) {
+        runScene(ek::Scene::create());
+        ek::Layer* screen = ek::Layer::create();
+        scene()->addChild(screen);
+        VideoBallon* balloon = addBalloon(screen);
+        ASSERT_NE(balloon, nullptr);
+        tick();
+        ASSERT_TRUE(balloon->balloon->isVisible());
+        balloon->onBalloonClicked();
+        EXPECT_EQ(store().getStringForKey("TempItem"), "NEWWatchAd1");
+        advance(2.6f);  // the loading cover: 2 s before the video, gone 0.5 s after
+        store().setBoolForKey("NEWWatchAd1", true);
+        tick();
+        UnlockLevelPopup* popup = nullptr;
+        for (ek::Node* child : balloon->getChildren()) {
+            if (auto* p = dynamic_cast<UnlockLevelPopup*>(child)) popup = p;
+        }
+        ASSERT_NE(popup, nullptr);
+        EXPECT_FALSE(store().getBoolForKey("NEWWatchAd1"));
+        EXPECT_TRUE(store().getBoolForKey("LevelNewTag_1"));
+        EXPECT_TRUE(screen->isPaused());
+        const bool coins = popup->isCoins;
+        EXPECT_EQ(popup->amount, coins ? 100 : 10);
+
+        const int coinsBefore = getTotalCoins();
+        const int diamondsBefore = getTotalDiamond();
+        tapAt({512, 384});
+        tapAt({512, 384});  // input is off until the popup closes
+        advance(0.6f);
+        EXPECT_EQ(getTotalCoins() - coinsBefore, coins ? 100 : 0);
+        EXPECT_EQ(getTotalDiamond() - diamondsBefore, coins ? 0 : 10);
+        EXPECT_TRUE(ek::Director::getInstance()->getEventDispatcher()->isEnabled());
+        EXPECT_FALSE(screen->isPaused());
+        // After a reward the crossings start again on the second path, from x 1224 at height 384.
+        EXPECT_FLOAT_EQ(balloon->balloon->getPositionY(), 384.0f);
+        EXPECT_LT(balloon->balloon->getPositionX(), 1224.0f);
+        EXPECT_GT(balloon->balloon->getPositionX(), 1100.0f);
+        (coins ? coinRewards : diamondRewards)++;
+    }
+    EXPECT_GT(coinRewards, 0);
+    EXPECT_GT(diamondRewards, 0);
+}
+
+TEST_F(BalloonTest, ASecondBalloonWhileOneIsAliveNeverFliesAndAHiddenOneIgnoresClicks) {
+    VideoBallon* first = addBalloon(scene());
+    VideoBallon* second = addBalloon(scene());
+    ASSERT_NE(second, nullptr);
+    tick();
+    EXPECT_EQ(first->balloon->getTag(), 1);
+    EXPECT_EQ(second->balloon->getTag(), -1);
+    advance(1.0f);
+    EXPECT_FALSE(second->balloon->isVisible());
+    EXPECT_EQ(second->balloon->getNumberOfRunningActions(), 0u);
+    second->onBalloonClicked();
+    EXPECT_EQ(store().getStringForKey("TempItem"), "");
+}
+
+TEST_F(BalloonTest, OfflineOrSwitchedOffTheBalloonStaysHidden) {
+    store().setBoolForKey("isBalloonMove", false);
+    VideoBallon* balloon = addBalloon(scene());
+    ASSERT_NE(balloon, nullptr);
+    advance(1.0f);
+    EXPECT_FALSE(balloon->balloon->isVisible());
+    EXPECT_FALSE(store().getBoolForKey("WatchAdDone"));
+    EXPECT_TRUE(store().getBoolForKey("IsOpenAdNeedToDisplay"));
+}
+
+}  // namespace
+}  // namespace ektest

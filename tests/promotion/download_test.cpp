@@ -1,0 +1,134 @@
+// The promotion list and icon downloads against a local server: what is kept, what is requested,
+// the short-URL thresholds, the icon-current test, failed answers and unsafe package names.
+#include <gtest/gtest.h>
+
+#include "PromotionTestKit.h"
+#include "promotion/moreApp.h"
+
+namespace ektest {
+namespace {
+
+class DownloadTest : public PromotionTest {
+protected:
+    // A promotion body whose icons point at this server.
+    std::string body() const {
+        return std::string(R"({"more_apps":[{"package_name":"com.maker.puzzle","image":")") +
+               server.url("/i/puzzle.png") +
+               R"("},{"package_name":"com.maker.cars"}],"primary_app":{"android":[{"package_name":"com.maker.farm","image":")" +
+               server.url("/i/farm.png") + R"("}]}})";
+    }
+};
+
+TEST_F(DownloadTest, UrlsShorterThanFiveCharactersAreNotRequested) {
+    struct Case {
+        std::string url;
+        bool requested;
+    };
+    for (const Case& c : {Case{"", false}, Case{"abcd", false}, Case{"abcde", true}}) {
+        const std::size_t before = logLines().size();
+        DownloadMoreAppJson(c.url);
+        DownloadMoreAppAppIcon("com.maker.puzzle", c.url);
+        std::size_t queued = 0;
+        for (std::size_t i = before; i < logLines().size(); ++i)
+            queued += logLines()[i] == "##MoreAppIcon ProfilePic 3";
+        EXPECT_EQ(queued, c.requested ? 2u : 0u) << "\"" << c.url << "\"";
+    }
+}
+
+TEST_F(DownloadTest, AGoodBodyIsKeptAndEveryListedIconIsSavedWithoutAlpha) {
+    server.setRoute("/list", route(200, body()));
+    server.setRoute("/i/puzzle.png", route(200, iconPng()));
+    server.setRoute("/i/farm.png", route(200, iconPng()));
+    DownloadMoreAppJson(server.url("/list"));
+    ASSERT_TRUE(waitForLog("##MoreAppIcon save file success", 2));
+
+    EXPECT_EQ(MoreAppJsonContent, body());
+    EXPECT_EQ(store().getStringForKey("MoreAppJsonContent"), body());
+    for (const char* package : {"com.maker.puzzle", "com.maker.farm"}) {
+        ek::Image* saved = ek::Image::create();
+        ASSERT_TRUE(saved->initWithImageFile(iconPath(package))) << package;
+        EXPECT_FALSE(saved->hasAlpha());
+        EXPECT_EQ(saved->getWidth(), 4);
+    }
+    EXPECT_EQ(store().getStringForKey("Appcom.maker.puzzle_IconUrl"), server.url("/i/puzzle.png"));
+    EXPECT_EQ(store().getStringForKey("Appcom.maker.farm_IconUrl"), server.url("/i/farm.png"));
+    EXPECT_FALSE(fileExists(iconPath("com.maker.cars")));
+}
+
+// Whatever goes wrong, the kept list of the last good run stays and no icon is asked for.
+TEST_F(DownloadTest, FailedAnswersAndBodiesThatAreNotAnObjectKeepNothing) {
+    struct Case {
+        const char* name;
+        LocalHttpServer::Route answer;
+        const char* handled;  // the log line that shows the answer was dealt with
+    };
+    const Case cases[] = {
+        {"error page", route(500, R"({"more_apps":[]})"), "request failed"},
+        {"html page", route(200, "<html><body>Service unavailable</body></html>"),
+         "##MoreAppIcon Response 1.1"},
+        {"array root", route(200, R"([{"package_name":"com.maker.puzzle"}])"), "##MoreAppIcon Response 1.1"},
+        {"time-out", route(200, "{}", 3.0), "request failed"},
+    };
+    ek::HttpClient::getInstance()->setTimeoutForConnect(0.3f);
+    ek::HttpClient::getInstance()->setTimeoutForRead(0.3f);
+    std::size_t failed = 0;
+    std::size_t answered = 0;
+    for (const Case& c : cases) {
+        store().setStringForKey("MoreAppJsonContent", R"({"more_apps":[]})");
+        MoreAppJsonContent.clear();
+        server.setRoute("/list", c.answer);
+        const std::size_t before = server.requests().size();
+        const bool fails = std::string(c.handled) == "request failed";
+        DownloadMoreAppJson(server.url("/list"));
+        ASSERT_TRUE(waitForLog(c.handled, fails ? ++failed : ++answered)) << c.name;
+        tick();
+        EXPECT_EQ(MoreAppJsonContent, "") << c.name;
+        EXPECT_EQ(store().getStringForKey("MoreAppJsonContent"), R"({"more_apps":[]})") << c.name;
+        EXPECT_EQ(server.requests().size(), before + 1) << c.name;
+    }
+}
+
+TEST_F(DownloadTest, AnIconOnDiskForTheSameLinkIsNotFetchedAgainButAChangedLinkIs) {
+    server.setRoute("/i/a.png", route(200, iconPng()));
+    server.setRoute("/i/b.png", route(200, iconPng()));
+    DownloadMoreAppAppIcon("com.maker.puzzle", server.url("/i/a.png"));
+    ASSERT_TRUE(waitForLog("##MoreAppIcon save file success"));
+    ASSERT_TRUE(fileExists(iconPath("com.maker.puzzle")));
+
+    DownloadMoreAppAppIcon("com.maker.puzzle", server.url("/i/a.png"));
+    advance(0.2f);
+    EXPECT_EQ(requestsTo("/i/a.png"), 1u);
+
+    DownloadMoreAppAppIcon("com.maker.puzzle", server.url("/i/b.png"));
+    ASSERT_TRUE(waitForLog("##MoreAppIcon save file success", 2));
+    EXPECT_EQ(requestsTo("/i/b.png"), 1u);
+    EXPECT_EQ(store().getStringForKey("Appcom.maker.puzzle_IconUrl"), server.url("/i/b.png"));
+}
+
+TEST_F(DownloadTest, AnIconThatFailsToSaveLeavesNoFileAndNoLinkSoItIsAskedForAgain) {
+    server.setRoute("/i/a.png", route(200, "not a picture"));
+    DownloadMoreAppAppIcon("com.maker.puzzle", server.url("/i/a.png"));
+    ASSERT_TRUE(waitForLog("##MoreAppIcon save file failure"));
+    EXPECT_FALSE(fileExists(iconPath("com.maker.puzzle")));
+    EXPECT_FALSE(store().hasKey("Appcom.maker.puzzle_IconUrl"));
+
+    server.setRoute("/i/a.png", route(200, iconPng()));
+    DownloadMoreAppAppIcon("com.maker.puzzle", server.url("/i/a.png"));
+    ASSERT_TRUE(waitForLog("##MoreAppIcon save file success"));
+    EXPECT_EQ(requestsTo("/i/a.png"), 2u);
+    EXPECT_TRUE(fileExists(iconPath("com.maker.puzzle")));
+}
+
+TEST_F(DownloadTest, PackageNamesThatAreNotPlainFileNamesAreRefused) {
+    server.setRoute("/i/a.png", route(200, iconPng()));
+    for (const char* name :
+         {"../escape", "a/b", "dir\\x", "..", "com.maker..x", "name with space", "ä", ""}) {
+        DownloadMoreAppAppIcon(name, server.url("/i/a.png"));
+    }
+    advance(0.2f);
+    EXPECT_EQ(requestsTo("/i/a.png"), 0u);
+    EXPECT_FALSE(fileExists(writableDir() + "../escape_MoreAppIcon.png"));
+}
+
+}  // namespace
+}  // namespace ektest
