@@ -1,5 +1,7 @@
 #include "areas/AreaSettings.h"
 
+#include <limits>
+
 #include "actions/Actions.h"
 #include "base/Log.h"
 #include "core/Globals.h"
@@ -49,7 +51,11 @@ void seedCustomersPerLevel() {
 }
 
 int truncatedPercent(int count, int goal) {
-    return static_cast<int>(exactPercent(count, goal));
+    const float percent = exactPercent(count, goal);
+    // A saturated counter over a small goal gives a percentage past the int range.
+    if (percent >= 2147483648.0f) return std::numeric_limits<int>::max();
+    if (percent <= -2147483648.0f) return std::numeric_limits<int>::min();
+    return static_cast<int>(percent);
 }
 
 float exactPercent(int count, int goal) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <random>
@@ -86,9 +87,11 @@ TEST_F(FirstStartKillTest, AKilledFirstStartIsWholeOrRedoneAfterTheNextStart) {
 
     int keptNothing = 0;
     int keptAll = 0;
-    // Six kills spread over the routine's log lines, and one just after it.
+    // Six kills spread over the routine's log lines, and one just after it returns (not by a line
+    // count: the promotion request's answer may add a line at any time).
     for (int part = 0; part <= 6; ++part) {
-        const std::size_t killAt = 1 + logLinesOfALaunch * static_cast<std::size_t>(part) / 6;
+        const std::size_t killAt =
+            part < 6 ? 1 + logLinesOfALaunch * static_cast<std::size_t>(part) / 6 : SIZE_MAX;
         SCOPED_TRACE(killAt);
         const std::string folder = writableDir() + "kill" + std::to_string(killAt) + "/";
         useFolder(folder);
