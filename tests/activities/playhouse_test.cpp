@@ -71,6 +71,7 @@ TEST_F(PlayHouseTest, EveryCraftTypeIsDoneWhenItsLastPieceMeetsItsStroke) {
         SCOPED_TRACE(type);
         area->reports.clear();
         CraftMaking* popup = openWithDraw<CraftMaking>(draw);
+        ek::RefPtr<CraftMaking> keep(popup);
         ASSERT_EQ(popup->getCraftType(), type);
         const std::vector<PieceRow>& pieces = craftTable()[draw];
         ASSERT_EQ(popup->getPieceCount(), static_cast<int>(pieces.size()));

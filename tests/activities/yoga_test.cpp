@@ -32,6 +32,7 @@ protected:
 
 TEST_F(YogaTest, TheFourthDistinctPoseEndsTheTaskAndTheReportHandsBackTheNeed) {
     Yoga* popup = openYoga(57);
+    ek::RefPtr<Yoga> keep(popup);
     EXPECT_EQ(popup->getSelectionMark(0)->getScaleX(), 1.0f);
     EXPECT_EQ(popup->getIndicationHand()->getPosition(), ek::Vec2(433, 104));
     // Repeats and button 0 in between do not count.
