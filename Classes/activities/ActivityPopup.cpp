@@ -180,6 +180,27 @@ bool ActivityPopup::hits(ek::Node* node) const {
     return isTapped(node, convertToWorldSpace(lastTouch), false);
 }
 
+bool ActivityPopup::boxHolds(const ek::Node* node) const {
+    return node && node->getBoundingBox().containsPoint(lastTouch);
+}
+
+bool ActivityPopup::boxesOverlap(const ek::Node* a, const ek::Node* b) {
+    return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox());
+}
+
+const char* ActivityPopup::motherName(int kind) {
+    switch (kind) {
+        case 1:
+            return "Vevivo";
+        case 2:
+            return "Zazor";
+        case 4:
+            return "Dudodu";
+        default:
+            return nullptr;
+    }
+}
+
 void ActivityPopup::switchInputOff() {
     dispatcher()->setEnabled(false);
     _switchedInputOff = true;
@@ -202,6 +223,13 @@ ek::FiniteTimeAction* ActivityPopup::reportAction(bool inputOn) {
     });
 }
 
+void ActivityPopup::runSuccess(float beforeBurst, float beforeReport, bool inputOn) {
+    dimBackground->runAction(
+        ek::Sequence::create(ek::DelayTime::create(beforeBurst),
+                             ek::CallFunc::create([this] { completeTask(ek::Vec2(580, 461)); }),
+                             ek::DelayTime::create(beforeReport), reportAction(inputOn)));
+}
+
 void ActivityPopup::report() {
     if (_reported) return;
     _reported = true;
@@ -217,7 +245,7 @@ void ActivityPopup::report() {
     }
     PlayArea* area = PlayArea::areaOf(this);
     if (area && area->getAreaNumber() == _areaNumber) {
-        area->onActivityDone(_customer);
+        area->onActivityDone(_customer, reportValue);
     } else {
         ek::log("Activity popup of area %d left without a report", _areaNumber);
     }
@@ -280,9 +308,24 @@ ek::Animate* ActivityPopup::frameAnimation(std::initializer_list<const char*> fi
     return ek::Animate::create(animation);
 }
 
-ek::Action* ActivityPopup::pulseForever(float scale) {
+ek::Action* ActivityPopup::pulseForever(float scale, float seconds) {
     return ek::RepeatForever::create(
-        ek::Sequence::create(ek::ScaleTo::create(0.5f, scale), ek::ScaleTo::create(0.5f, 1.0f)));
+        ek::Sequence::create(ek::ScaleTo::create(seconds, scale), ek::ScaleTo::create(seconds, 1.0f)));
+}
+
+void ActivityPopup::pulseHint(ek::Node* hand, const ek::Vec2& at) {
+    if (!hand) return;
+    hand->stopAllActions();
+    hand->setOpacity(0);
+    hand->setOpacity(255);
+    hand->setPosition(at);
+    hand->runAction(pulseForever(1.1f, 0.4f));
+}
+
+void ActivityPopup::hideHint(ek::Node* hand) {
+    if (!hand) return;
+    hand->stopAllActions();
+    hand->setOpacity(0);
 }
 
 ek::Action* ActivityPopup::turnForever() {

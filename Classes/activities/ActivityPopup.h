@@ -31,8 +31,9 @@
 //
 // A new activity derives from this frame with its area's number, builds its art in buildActivity
 // (addSprite never yields null: a missing picture gives an empty sprite), names its per-mother art in
-// motherArt and motherFormat, and plays in the touch hooks. The report carries only the customer; an
-// area that wants more (the need, the point) reads it from her or from its own state.
+// motherArt and motherFormat, and plays in the touch hooks. The report carries the customer and
+// reportValue, -1 unless the activity hands back a value of the area's (yoga its need id, the newborn
+// bath and the nappy change their destination point).
 //
 // Engine-thread only.
 #pragma once
@@ -71,6 +72,8 @@ public:
 
     // The area the popup reports to (1 to 5).
     int getAreaNumber() const { return _areaNumber; }
+    // Handed to the area with the report.
+    int getReportValue() const { return reportValue; }
     // Null once she is gone.
     Character* getCustomer() const;
     int getCustomerTag() const { return _customerTag; }
@@ -94,6 +97,12 @@ protected:
 
     void createTimerPanel();
     bool hits(ek::Node* node) const;
+    // Plain box tests in the popup's space, shown or not: lastTouch inside the node's box, and two
+    // boxes that overlap (boxes that only touch count).
+    bool boxHolds(const ek::Node* node) const;
+    static bool boxesOverlap(const ek::Node* a, const ek::Node* b);
+    // "Vevivo", "Zazor", "Dudodu" for character kinds 1, 2, 4; null for any other kind.
+    static const char* motherName(int kind);
 
     // --- success ---
     void switchInputOff();
@@ -102,6 +111,10 @@ protected:
     void completeTask(const ek::Vec2& burstAt);
     // A sequence step that makes the report, first switching input on when `inputOn`.
     ek::FiniteTimeAction* reportAction(bool inputOn);
+    // The usual ending on the dim background: after `beforeBurst` s completeTask at (580, 461), after
+    // `beforeReport` s more the report (input switched on first when `inputOn`). Dropped with the
+    // popup when the time-out comes first.
+    void runSuccess(float beforeBurst, float beforeReport, bool inputOn);
     void report();
 
     // --- sounds ---
@@ -120,8 +133,13 @@ protected:
     ek::Sprite* addSprite(const std::string& file, const ek::Vec2& position, int z = 0);
     // One pass over the pictures, `delay` seconds each.
     static ek::Animate* frameAnimation(std::initializer_list<const char*> files, float delay);
-    // Scale to `scale` in 0.5 s and back to 1 in 0.5 s, forever.
-    static ek::Action* pulseForever(float scale);
+    // Scale to `scale` in `seconds` and back to 1 in `seconds`, forever.
+    static ek::Action* pulseForever(float scale, float seconds = 0.5f);
+    // The hint hand's pulse: stops the node's actions, shows it at `at` (opacity 0, then 255) and
+    // scales it to 1.1 and back in 0.4 s each, forever.
+    static void pulseHint(ek::Node* hand, const ek::Vec2& at);
+    // Stops the node's actions and makes it fully transparent.
+    static void hideHint(ek::Node* hand);
     // A full turn every second, forever.
     static ek::Action* turnForever();
 
@@ -132,6 +150,7 @@ protected:
     const char* motherFormat = nullptr;
     // "heart go from progress bar.mp3" with each heart lost; an activity may go without it.
     bool heartLossSound = true;
+    int reportValue = -1;
 
 private:
     void loseHeart(int number);

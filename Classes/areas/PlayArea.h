@@ -27,6 +27,9 @@
 //    is up. The customer is a checked handle, null when the area no longer holds a child with her
 //    tag or she is gone. The popup is still the area's child during the call and leaves right after;
 //    it reports only to the area of its own number (CurrentPhase), else it just leaves.
+//  - onActivityDone(customer, value): the same report with the popup's value: -1, or what the area
+//    gave it (yoga: the need id; the newborn bath and the nappy change: their destination point).
+//    By default it is the plain report above; an area that wants the value overrides this one.
 // The level flow that every area shares:
 //  - customersOnStage(): the customers in tag order, as every area scans them;
 //  - the spawner (startCustomerSpawner: CharacterEntry every getDelayBetweenCustomer seconds);
@@ -89,6 +92,9 @@ public:
 
     // --- the activity popups' hook ---
     virtual void onActivityDone(const ek::WeakPtr<Character>& /*customer*/) {}
+    virtual void onActivityDone(const ek::WeakPtr<Character>& customer, int /*value*/) {
+        onActivityDone(customer);
+    }
 
     // The area of the current play area (CurrentPhase) that holds `node` as a direct child, or null.
     static PlayArea* areaOf(const ek::Node* node);

@@ -1,6 +1,6 @@
 // Test kit of the activity popups: a play area on the PlayArea base that records each report with
-// the frame time and the input switch at that moment, a customer on it, and a fixture that opens a
-// popup over the area the way the hospital does (child at z 10000, then setCharacter).
+// its value, the frame time and the input switch at that moment, a customer on it, and a fixture that
+// opens a popup over the area the way the hospital does (child at z 10000, then setCharacter).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -42,6 +42,7 @@ public:
         Character* customer;
         double time;
         bool inputOn;
+        int value;
     };
 
     static TestArea* create(int areaNumber) {
@@ -56,8 +57,8 @@ public:
 
     void CharacterReachedAtDesination(int, Character*, Character*) override {}
     void CharacterEntry(float) override {}
-    void onActivityDone(const ek::WeakPtr<Character>& customer) override {
-        reports.push_back({customer.get(), now(), dispatcher()->isEnabled()});
+    void onActivityDone(const ek::WeakPtr<Character>& customer, int value) override {
+        reports.push_back({customer.get(), now(), dispatcher()->isEnabled(), value});
         if (switchInputOnAtReport) dispatcher()->setEnabled(true);
     }
 
@@ -77,6 +78,15 @@ protected:
         area = TestArea::create(1);
         scene()->addChild(area);
         customer = addCustomer(1001, 1);
+    }
+
+    // Plays in area n from now on: a fresh area of that number, CurrentPhase n, the customer on it.
+    void useArea(int n, int kind = 1) {
+        area->removeFromParent();
+        CurrentPhase = n;
+        area = TestArea::create(n);
+        scene()->addChild(area);
+        customer = addCustomer(1001, kind);
     }
 
     Character* addCustomer(int tag, int kind) {
