@@ -148,6 +148,7 @@ void WorldDictionaryClass::callApi(const std::string& word) {
 }
 
 void WorldDictionaryClass::onHttpRequestCompleted(ek::HttpClient*, ek::HttpResponse* response) {
+    ++answersHandled;
     if (_closed || !response || !response->isSucceed()) return;
     const std::vector<char>* body = response->getResponseData();
     rapidjson::Document doc;

@@ -38,6 +38,7 @@ public:
 
     std::vector<std::string> words;
     int index = 0;
+    int answersHandled = 0;  // responses handed to onHttpRequestCompleted
     SC9Sprite* dimmer = nullptr;
     MSSprite* previousButton = nullptr;
     MSSprite* nextButton = nullptr;
