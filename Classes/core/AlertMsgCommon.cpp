@@ -1,5 +1,6 @@
 #include "core/AlertMsgCommon.h"
 
+#include "core/MultiLanguage.h"
 #include "core/NodeBuilders.h"
 #include "scene/Create.h"
 

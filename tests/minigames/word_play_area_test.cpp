@@ -3,6 +3,7 @@
 // through the event dispatcher.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "WordPuzzleFixture.h"
@@ -361,6 +362,59 @@ TEST_F(WordPlayAreaTest, BonusWordsPopupPausesTheScreen) {
     advance(0.5f);
     spell("TEN");  // under the popup: nothing
     EXPECT_EQ(store().getStringForKey("cw_0"), "");
+}
+
+TEST_F(WordPlayAreaTest, HelpLayerHoldsEveryOtherTouchUntilClosed) {
+    WordPlayArea* a = open(4);
+    auto point = [](ek::Node* n) { return n->getParent()->convertToWorldSpace(n->getPosition()); };
+    tapAt(point(a->helpButton));
+    advance(0.35f);
+    EXPECT_EQ(a->helpLayer->getPosition(), ek::Vec2(0, 0));
+    advance(0.5f);
+    touchBegin(letterPoint(0));  // ignored while the help shows
+    EXPECT_TRUE(a->selection.empty());
+    touchEnd(letterPoint(0));
+    tapAt(point(a->helpClose));
+    advance(0.35f);
+    EXPECT_EQ(a->helpLayer->getPosition(), ek::Vec2(20000, 20000));
+    touchBegin(letterPoint(0));
+    EXPECT_EQ(a->selection.size(), 1u);
+    touchEnd(letterPoint(0));
+}
+
+TEST_F(WordPlayAreaTest, ShuffleMovesEveryLetterToAnotherSlotOfTheWheel) {
+    WordPlayArea* a = open(5);
+    std::vector<ek::Vec2> slots;
+    for (int i = 0; i < 6; ++i) slots.push_back(WordPlayArea::wheelSlot(6, i));
+    tapAt(a->shuffleButton->getParent()->convertToWorldSpace(a->shuffleButton->getPosition()));
+    advance(0.4f);
+    std::vector<bool> taken(6, false);
+    for (int i = 0; i < 6; ++i) {
+        auto at = std::find(slots.begin(), slots.end(), a->highlights[i]->getPosition());
+        ASSERT_NE(at, slots.end()) << i;
+        EXPECT_FALSE(taken[at - slots.begin()]);
+        taken[at - slots.begin()] = true;
+        EXPECT_EQ(a->letterLabels[i]->getPosition(), a->highlights[i]->getPosition());
+    }
+    spell("LANE");  // letters are found where they now stand
+    EXPECT_EQ(sounds("word_valid.mp3"), 1u);
+}
+
+TEST_F(WordPlayAreaTest, BackPopsToTheScreenBelow) {
+    ek::Scene* below = ek::Scene::create();
+    runScene(below);
+    WorldWhichLevel = 4;
+    ek::Director::getInstance()->pushScene(WordPlayArea::createScene());
+    tick(0.0f);
+    advance(1.1f);
+    WordPlayArea* a = area();
+    ASSERT_NE(a, nullptr);
+    tapAt(a->backButton->getParent()->convertToWorldSpace(a->backButton->getPosition()));
+    advance(3.3f);
+    EXPECT_EQ(area(), a);
+    advance(0.1f);
+    tick();
+    EXPECT_EQ(scene(), below);
 }
 
 }  // namespace
