@@ -5,6 +5,7 @@ cd "$(dirname "$0")/.."
 tools/setup.sh
 # Placeholder assets are committed; CI only checks that they match their manifest.
 if [ "${CI:-}" = "true" ]; then python3 tools/make_placeholders.py --check; else python3 tools/make_placeholders.py; fi
+if [ "${CI:-}" = "true" ]; then python3 tools/make_word_levels.py --check; else python3 tools/make_word_levels.py; fi
 jobs=$(nproc)
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON

@@ -1,11 +1,23 @@
 #include "core/AppConfig.h"
 
+#ifndef GAME_DICTIONARY_API_KEY
+#define GAME_DICTIONARY_API_KEY ""
+#endif
+
 namespace appconfig {
 
 namespace {
 std::string& hostInUse() {
     static std::string host = PromotionHost;
     return host;
+}
+std::string& dictionaryHostInUse() {
+    static std::string value = DictionaryHost;
+    return value;
+}
+std::string& apiKey() {
+    static std::string value = GAME_DICTIONARY_API_KEY;
+    return value;
 }
 }  // namespace
 
@@ -15,6 +27,18 @@ const std::string& promotionHost() {
 
 void setPromotionHost(const std::string& host) {
     hostInUse() = host;
+}
+
+const std::string& dictionaryHost() {
+    return dictionaryHostInUse();
+}
+const std::string& dictionaryApiKey() {
+    return apiKey();
+}
+
+void setDictionaryService(const std::string& newHost, const std::string& newKey) {
+    dictionaryHostInUse() = newHost;
+    apiKey() = newKey;
 }
 
 std::string promotionListUrl() {

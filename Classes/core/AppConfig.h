@@ -2,7 +2,9 @@
 //
 // The promotion service's host and the application id make up the promotion-list URL and the
 // promotion page link; the community chat link opens from the "Support" launcher shortcut; the five
-// game-service identifiers go into LeaderboardId at start-up. Change them here, nowhere else.
+// game-service identifiers go into LeaderboardId at start-up. The word puzzle's definitions come from
+// the dictionary service at DictionaryHost; its API key is given to the build (GAME_DICTIONARY_API_KEY)
+// and is never written into the sources or the log. Change them here, nowhere else.
 #pragma once
 
 #include <string>
@@ -20,6 +22,14 @@ inline constexpr const char* LeaderboardIds[5] = {"leaderboard_area_1", "leaderb
 // The promotion host in use: PromotionHost until set otherwise (tests point it at a local server).
 const std::string& promotionHost();
 void setPromotionHost(const std::string& host);
+
+inline constexpr const char* DictionaryHost = "https://dictionary.stagekit.example";
+
+// The dictionary service's base address (scheme and host) and API key; both can be replaced at run
+// time (a test server, a key delivered later).
+const std::string& dictionaryHost();
+const std::string& dictionaryApiKey();
+void setDictionaryService(const std::string& host, const std::string& apiKey);
 
 // promotionHost() + "/api/get-sub-app-details/" + ApplicationId + "/?format=json".
 std::string promotionListUrl();
