@@ -1,0 +1,7 @@
+#include "promotion/VideoBallon.h"
+
+bool VideoBallon::init() {
+    if (!ek::Layer::init()) return false;
+    setName("VideoBallon");
+    return true;
+}
