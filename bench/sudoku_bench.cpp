@@ -3,10 +3,13 @@
 // must give the same puzzle; a run where they differ is reported as an error.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "minigames/sudoku/SudokuPuzzle.h"
 #include "platform/Seams.h"
@@ -22,6 +25,21 @@ void installRand(unsigned seed) {
                            {},
                            [engine] { return static_cast<int>((*engine)() % 2147483648u); },
                            [engine](unsigned s) { engine->seed(s); }});
+}
+
+// Times each puzzle on its own and reports the median over the run as "median_us".
+template <class Generate>
+void timeEachPuzzle(benchmark::State& state, Generate generate) {
+    std::vector<double> micros;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        generate();
+        micros.push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    if (micros.empty()) return;
+    std::nth_element(micros.begin(), micros.begin() + micros.size() / 2, micros.end());
+    state.counters["median_us"] = micros[micros.size() / 2];
 }
 
 class PlainGenerator {
@@ -94,10 +112,10 @@ private:
 void BM_SudokuGenerator(benchmark::State& state) {
     installRand(7u);
     SudokuPuzzle puzzle;
-    for (auto _ : state) {
+    timeEachPuzzle(state, [&] {
         puzzle.fillValues();
         benchmark::DoNotOptimize(puzzle.puzzle());
-    }
+    });
     ek::Random::resetToSystem();
 }
 BENCHMARK(BM_SudokuGenerator)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -105,10 +123,10 @@ BENCHMARK(BM_SudokuGenerator)->Unit(benchmark::kMicrosecond)->Repetitions(5)->Re
 void BM_PlainBacktrackingGenerator(benchmark::State& state) {
     installRand(7u);
     PlainGenerator plain;
-    for (auto _ : state) {
+    timeEachPuzzle(state, [&] {
         plain.generate();
         benchmark::DoNotOptimize(plain.mat);
-    }
+    });
     ek::Random::resetToSystem();
 }
 BENCHMARK(BM_PlainBacktrackingGenerator)
