@@ -62,6 +62,7 @@ protected:
                                [engine](unsigned seed) { engine->seed(seed); }});
     }
     void pushArc4(std::initializer_list<uint32_t> values) {
+        if (!_arc4) scriptArc4({});
         for (uint32_t v : values) _arc4->push_back(v);
     }
 
