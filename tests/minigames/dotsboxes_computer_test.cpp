@@ -3,6 +3,7 @@
 // 8th edge, and the end of a game with its result screen.
 #include "MiniGameTestKit.h"
 #include "core/MSSprite.h"
+#include "minigames/dotsboxes/CTD_ChoosePlayerType.h"
 #include "minigames/dotsboxes/CTD_LevelComplete.h"
 #include "minigames/dotsboxes/CTD_One_Player.h"
 #include "scene/Label.h"
@@ -141,6 +142,48 @@ TEST_F(DotsBoxesComputerTest, AGameEndsOnPointsWithTheResultOnTheTurnBoardThenTh
     EXPECT_EQ(result->resultLabel()->getString(), expected == 1   ? "Player 1 Won"
                                                   : expected == 3 ? "It's a Tie !"
                                                                   : "Computer Won");
+}
+
+TEST_F(DotsBoxesComputerTest, WithEveryVerticalDrawnTheComputerTakesHorizontalsAlongAChainThenAtRandom) {
+    build();
+    for (int j = 0; j < 10; ++j) {
+        pushArc4({0, static_cast<uint32_t>(10 + j)});
+        tapIn(game, game->verticalEdge(j)->getPosition());
+        advance(1.0f);
+    }
+    ASSERT_EQ(game->drawnCount(true), 20);
+    EXPECT_EQ(game->points(1), 0);
+    // Horizontal 1 leaves box 1 three-sided; each capture up the first column opens the next.
+    pushArc4({0, 1});
+    tapEdge(false, 1);
+    EXPECT_EQ(game->boxesClosed(1), 4);
+    for (int j : {4, 8, 12, 16}) EXPECT_TRUE(game->horizontalEdge(j)->isVisible()) << j;
+    advance(1.0f);
+    EXPECT_TRUE(logged("H_Edge : 1"));  // the coin said vertical, but none is left
+    EXPECT_TRUE(game->horizontalEdge(1)->isVisible());
+    EXPECT_TRUE(game->isSideOneToMove());
+}
+
+TEST_F(DotsBoxesComputerTest, TheHelpHidesTheButtonsAndHoldsTheBoardAndBackLeavesForTheChoice) {
+    build();
+    tapOn(game->helpButton());
+    advance(0.45f);
+    EXPECT_EQ(game->helpPopup()->getPosition(), ek::Vec2(0, 0));
+    EXPECT_FLOAT_EQ(game->helpPopup()->getScaleX(), 1.0f);
+    EXPECT_FALSE(game->backButton()->isVisible());
+    EXPECT_FALSE(game->helpButton()->isVisible());
+    advance(0.6f);
+    tapEdge(false, 1);
+    EXPECT_FALSE(game->horizontalEdge(0)->isVisible());
+    tapOn(game->helpCloseButton());
+    advance(0.35f);
+    EXPECT_EQ(game->helpPopup()->getPosition(), ek::Vec2(20000, 20000));
+    EXPECT_TRUE(game->backButton()->isVisible());
+    tapOn(game->backButton());
+    advance(0.45f);
+    EXPECT_NE(game->getChildByName("LoadingScreen"), nullptr);
+    advance(3.05f);
+    EXPECT_NE(screen<CTD_ChoosePlayerType>(), nullptr);
 }
 
 }  // namespace
