@@ -177,42 +177,60 @@ TEST_F(DotsBoxesTwoPlayerTest, EveryEighthEdgeOfEitherPlayerAsksForABreak) {
 }
 
 // Whole games in random orders, each move checked against the referee.
-TEST_F(DotsBoxesTwoPlayerTest, WholeGamesFollowTheRulesAndEndOnPoints) {
+class DotsBoxesWholeGameTest : public DotsBoxesTwoPlayerTest {
+protected:
+    using Order = std::vector<std::pair<bool, int>>;
+    void SetUp() override {
+        DotsBoxesTwoPlayerTest::SetUp();
+        for (int b = 0; b < 16; ++b) ref.values[b] = game->boxValue(b);
+    }
+    // The first shuffled order whose finished game the predicate accepts.
+    template <class Pred>
+    Order findOrder(Pred accept) const {
+        Order edges;
+        for (int tag = 1; tag <= 20; ++tag) {
+            edges.push_back({false, tag});
+            edges.push_back({true, tag});
+        }
+        for (unsigned seed = 1; seed < 5000; ++seed) {
+            Order candidate = edges;
+            std::shuffle(candidate.begin(), candidate.end(), std::mt19937(seed));
+            Referee trial = ref;
+            for (auto [vertical, tag] : candidate) trial.draw(vertical, tag);
+            if (accept(trial)) return candidate;
+        }
+        return {};
+    }
+    // Plays the order, checking points and turns after every move; the last touch end stays down.
+    void play(const Order& order) {
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const auto [vertical, tag] = order[k];
+            if (k + 1 < order.size()) {
+                tapIn(game, edgeCentre(vertical, tag));
+            } else {
+                touchBegin(world(game, edgeCentre(vertical, tag)));
+            }
+            ref.draw(vertical, tag);
+            ASSERT_EQ(game->points(0), ref.points[0]) << "move " << k;
+            ASSERT_EQ(game->points(1), ref.points[1]) << "move " << k;
+            ASSERT_EQ(game->boxesClosed(0), ref.boxes[0]) << "move " << k;
+            if (k + 1 < order.size()) {
+                ASSERT_EQ(game->isSideTwoToMove(), ref.side == 1) << "move " << k;
+            }
+        }
+        EXPECT_EQ(winner, 0);  // decided on the touch end
+        touchEnd(world(game, edgeCentre(order.back().first, order.back().second)));
+    }
     Referee ref;
-    for (int b = 0; b < 16; ++b) ref.values[b] = game->boxValue(b);
-    std::vector<std::pair<bool, int>> edges;
-    for (int tag = 1; tag <= 20; ++tag) {
-        edges.push_back({false, tag});
-        edges.push_back({true, tag});
-    }
-    // Pick an order in which the side with fewer boxes wins on points.
-    std::vector<std::pair<bool, int>> order;
-    for (unsigned seed = 1; seed < 5000 && order.empty(); ++seed) {
-        std::vector<std::pair<bool, int>> candidate = edges;
-        std::shuffle(candidate.begin(), candidate.end(), std::mt19937(seed));
-        Referee trial = ref;
-        for (auto [vertical, tag] : candidate) trial.draw(vertical, tag);
-        const int lead = trial.points[0] > trial.points[1] ? 0 : 1;
-        if (trial.points[0] != trial.points[1] && trial.boxes[lead] < trial.boxes[1 - lead])
-            order = candidate;
-    }
+};
+
+TEST_F(DotsBoxesWholeGameTest, TheSideWithFewerBoxesWinsOnPoints) {
+    const Order order = findOrder([](const Referee& r) {
+        const int lead = r.points[0] > r.points[1] ? 0 : 1;
+        return r.points[0] != r.points[1] && r.boxes[lead] < r.boxes[1 - lead];
+    });
     ASSERT_FALSE(order.empty());
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        const auto [vertical, tag] = order[k];
-        if (k + 1 < order.size()) {
-            tapIn(game, edgeCentre(vertical, tag));
-        } else {
-            touchBegin(world(game, edgeCentre(vertical, tag)));
-        }
-        ref.draw(vertical, tag);
-        ASSERT_EQ(game->points(0), ref.points[0]) << "move " << k;
-        ASSERT_EQ(game->points(1), ref.points[1]) << "move " << k;
-        if (k + 1 < order.size()) {
-            ASSERT_EQ(game->isSideTwoToMove(), ref.side == 1) << "move " << k;
-        }
-    }
-    EXPECT_EQ(winner, 0);  // decided on the touch end
-    touchEnd(world(game, edgeCentre(order.back().first, order.back().second)));
+    play(order);
     const int expected = ref.points[0] > ref.points[1] ? 2 : 1;
     EXPECT_EQ(winner, expected);
     EXPECT_TRUE(logged(expected == 2 ? "Player 1 Win" : "Player 2 Win"));
@@ -224,6 +242,27 @@ TEST_F(DotsBoxesTwoPlayerTest, WholeGamesFollowTheRulesAndEndOnPoints) {
     ASSERT_NE(result, nullptr);
     EXPECT_EQ(Player_Check, 2);
     EXPECT_EQ(result->resultLabel()->getString(), expected == 2 ? "You Won" : "Player 2 Won");
+}
+
+TEST_F(DotsBoxesWholeGameTest, EqualPointsWithUnequalBoxesIsATie) {
+    // Eight boxes of 50 and eight of 25, so that one 50 can tie two 25s.
+    scriptArc4({1, 0, 1, 0, 1, 0, 1, 0, 0, 1, 0, 1, 0, 1, 0, 1});
+    open(CTD_Two_Player::createScene());
+    game = screen<CTD_Two_Player>();
+    ASSERT_NE(game, nullptr);
+    advance(1.0f);
+    for (int b = 0; b < 16; ++b) ref.values[b] = game->boxValue(b);
+    ASSERT_EQ(game->boxValue(0), 50);
+    ASSERT_EQ(game->boxValue(1), 25);
+    const Order order =
+        findOrder([](const Referee& r) { return r.points[0] == r.points[1] && r.boxes[0] != r.boxes[1]; });
+    ASSERT_FALSE(order.empty());
+    play(order);
+    EXPECT_EQ(winner, 0);
+    EXPECT_TRUE(logged("Game Tie"));
+    advance(2.05f);
+    ASSERT_NE(screen<CTD_LevelComplete>(), nullptr);
+    EXPECT_EQ(screen<CTD_LevelComplete>()->resultLabel()->getString(), "It's a Tie !");
 }
 
 TEST(DotsBoxesResultTexts, TheResultLineOfEveryModeAndCode) {

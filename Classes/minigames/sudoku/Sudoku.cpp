@@ -213,9 +213,9 @@ bool Sudoku::isBusy() const {
     return _mainLayer->getNumberOfRunningActions() > 0 || getChildByTag(kResultTag) != nullptr;
 }
 
-bool Sudoku::buttonReady(MSSprite* button) const {
-    return isTapped(const_cast<Sudoku*>(this), button, _touchPoint, false) &&
-           button->getNumberOfRunningActions() == 0 && button->isVisible() && button->getOpacity() == 255;
+bool Sudoku::buttonReady(MSSprite* button) {
+    return isTapped(this, button, _touchPoint, false) && button->getNumberOfRunningActions() == 0 &&
+           button->isVisible() && button->getOpacity() == 255;
 }
 
 bool Sudoku::onTouchBegan(ek::Touch* touch, ek::Event*) {

@@ -81,7 +81,7 @@ public:
 
 private:
     bool isBusy() const;
-    bool buttonReady(MSSprite* button) const;
+    bool buttonReady(MSSprite* button);
     void tapCell(int row, int col);
     void checkBoard();
     void showMessage(const std::string& text);
