@@ -53,6 +53,7 @@ LoadingScreen::~LoadingScreen() {
 
 bool LoadingScreen::init() {
     if (!ek::Layer::init()) return false;
+    setName("LoadingScreen");
     isNewFlowKeybackStop = true;
 
     const ek::Size win = ek::Director::getInstance()->getWinSize();

@@ -110,6 +110,7 @@ void GreatJob::update(float) {}
 
 bool GreatJob::init() {
     if (!ek::Layer::init()) return false;
+    setName("GreatJob");
     settings().setIntegerForKey("GreatJobShowCount", settings().getIntegerForKey("GreatJobShowCount") + 1);
     settings().flush();
 

@@ -26,6 +26,17 @@ namespace {
 const char* const kActivity = "org/stagekit/cpp/AppActivity";
 const char* const kTev = "org/stagekit/lib/TevActivity";
 
+namespace {
+bool showsPicker() {
+    ek::Scene* running = ek::Director::getInstance()->getRunningScene();
+    if (!running) return false;
+    for (ek::Node* child : running->getChildren()) {
+        if (dynamic_cast<MiniGameLS*>(child)) return true;
+    }
+    return false;
+}
+}  // namespace
+
 class AlertPopupsTest : public ektest::GameTest {
 protected:
     void SetUp() override {
@@ -209,7 +220,7 @@ TEST_F(AlertPopupsTest, YesHoldsAllInputOffUntilThePickerIsShown) {
     advance(0.1f);
     EXPECT_TRUE(input()->isEnabled());
     tick();
-    ASSERT_NE(scene()->getChildByName("MiniGameLS"), nullptr);
+    ASSERT_TRUE(showsPicker());
 }
 
 TEST_F(AlertPopupsTest, PopupLeavingBeforeTheYesPathEndsSwitchesInputBackOn) {
@@ -222,7 +233,7 @@ TEST_F(AlertPopupsTest, PopupLeavingBeforeTheYesPathEndsSwitchesInputBackOn) {
     runScene(ek::Scene::create());  // another flow moves on meanwhile
     EXPECT_TRUE(input()->isEnabled());
     advance(3.0f);
-    EXPECT_EQ(scene()->getChildByName("MiniGameLS"), nullptr);
+    EXPECT_FALSE(showsPicker());
 }
 
 TEST_F(AlertPopupsTest, PopupLeavesInputAloneWhenAnotherFlowHadSwitchedItOff) {
