@@ -184,7 +184,7 @@ int PlayArea::runCashOut() {
     float delay = 0.0f;
     int queued = 0;
     for (Character* customer : customersOnStage()) {
-        if (!isCashQueuePoint(customer->getDestination())) continue;
+        if (!isCashQueuePoint(customer->getDestination()) || hasPaid(customer)) continue;
         ek::WeakPtr<Character> whom(customer);
         customer->runAction(
             ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create([this, whom] {
@@ -209,8 +209,16 @@ int PlayArea::runCashOut() {
     return queued;
 }
 
+bool PlayArea::hasPaid(const Character* customer) const {
+    for (int tag : _paidTags) {
+        if (tag == customer->getTag()) return true;
+    }
+    return false;
+}
+
 void PlayArea::payCustomer(Character* customer) {
-    if (customer->isWalking()) return;
+    if (customer->isWalking() || hasPaid(customer)) return;
+    _paidTags.push_back(customer->getTag());
     onCustomerPaying(customer);
     if (topPanel) topPanel->CustomerServerd();
     CharacterPopup* bubble = customer->bubble;

@@ -41,7 +41,8 @@
 //    with a log line and the next one is tried, so the queue never stalls;
 //  - the cash-out (runCashOut): the customers on stage whose destination is a cash-queue place pay
 //    kCashOutStep seconds apart in tag order; taps stay off and the worker busy until the last has
-//    paid. A customer still walking at her turn is skipped and stays queued.
+//    paid. A customer still walking at her turn is skipped and stays queued. A customer pays once:
+//    she stays in her place while her bubble shrinks away, and a second cash-out then passes her by.
 // UpgradePopup calls StartView() when it closes over an area.
 #pragma once
 
@@ -185,6 +186,7 @@ protected:
     // One customer's payment: served count, tip and coin flight, her coins (halved when her patience
     // is nearly gone) credited 0.3 s later as her bubble shrinks away and she leaves.
     void payCustomer(Character* customer);
+    bool hasPaid(const Character* customer) const;
 
     TopPanel* topPanel = nullptr;  // the HUD, a child of the area
     bool closingFlag = false;
@@ -202,4 +204,5 @@ private:
     ek::WeakPtr<Character> _selectedCustomer;
     std::vector<ek::WeakPtr<ek::Node>> _rayList;
     unsigned _workerArrivals = 0;
+    std::vector<int> _paidTags;  // customer tags are never reused in a level
 };
