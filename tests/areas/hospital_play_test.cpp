@@ -190,6 +190,51 @@ protected:
         return finishPopup() != nullptr;
     }
 
+    // A level under way without its spawner: the clock runs, the first customer is on her way.
+    Phase1* startLevel(int level) {
+        ek::Settings::getInstance().setBoolForKey("Phase1Config_HintShow_1", true);
+        for (int type = 1; type <= 9; ++type) Phase1Config::setUpgradeStatus(type, 1);
+        area = build(level);
+        if (UpgradePopup* shop = area->getUpgradePopup()) shop->HidePopup();
+        advance(4.2f);
+        area->unschedule("CustomerSpawner");
+        return area;
+    }
+
+    // A new customer put at `point` with `needs`, standing still.
+    Character* place(int point, const std::vector<int>& needs) {
+        area->CharacterEntry(0);
+        tick();
+        Character* customer = area->customersOnStage().back();
+        hold(customer, point);
+        customer->setCharacterActivity(needs);
+        return customer;
+    }
+
+    void hold(Character* character, int point) {
+        character->stopAllActions();
+        character->walkPath.clear();
+        character->walkStopped = true;
+        CharacterStationTable* table = area->getStationTable();
+        if (character->getRole() != 3) {
+            table->setCharacter(character->getDestination(), nullptr, -1);
+            table->setCharacter(point, character, character->getTag());
+        }
+        character->setDestination(point);
+        character->setPosition(table->getDestinationPoints(point, character->getRole() == 3));
+    }
+
+    // The item ready in the stock panel.
+    void ready(int item) {
+        TopPanel* hud = area->getTopPanel();
+        const int slot = hud->addItemInStock(item);
+        ASSERT_GE(slot, 0);
+        hud->slotIcons[slot]->setVisible(true);
+        hud->slotIcons[slot]->setOpacity(255);
+    }
+
+    static int counter(const char* key) { return ek::Settings::getInstance().getIntegerForKey(key); }
+
     Phase1* area = nullptr;
     int popupsPlayed = 0;
 };
@@ -284,6 +329,229 @@ TEST_F(HospitalPlayTest, LevelThreeWithCheckUpPopupsPlaysToTheFinishPopup) {
     EXPECT_EQ(getTotalCoins() - coinsBefore, hud->levelCoinCount);
     advance(5);
     EXPECT_EQ(getTotalCoins() - coinsBefore, hud->levelCoinCount);
+}
+
+// --- taps ---
+
+TEST_F(HospitalPlayTest, ASelectedCustomerGoesToTheChairTappedAboveY417) {
+    startLevel(2);
+    Character* customer = area->customersOnStage().front();
+    ASSERT_TRUE(runUntil([&] { return waiting(customer); }));
+    customer->setCharacterActivity({1, 27});
+    // The injection's tap box (grown by 50) covers chair 1 below y 497: out of the way.
+    area->injectionTool->setVisible(false);
+    tapNode(customer->frontSit);
+    EXPECT_EQ(area->getSelectedCustomer(), customer);
+    EXPECT_EQ(area->selectedCustomerTag, customer->getTag());
+    EXPECT_TRUE(customer->frontSitGlow->isVisible());
+    // Chair 1 spans y 413 to 573: at 415 it does not take her.
+    tapArea(ek::Vec2(365, 415));
+    EXPECT_EQ(customer->getDestination(), 7);
+    tapArea(ek::Vec2(365, 430));
+    EXPECT_EQ(customer->getDestination(), 1);
+    EXPECT_TRUE(customer->isWalking());
+    EXPECT_EQ(area->selectedCustomerTag, -1);
+    EXPECT_EQ(area->getSelectedCustomer(), nullptr);
+    EXPECT_TRUE(area->moveQueueCustomers.empty());
+    EXPECT_TRUE(area->workerJobs.empty());
+    ASSERT_TRUE(runUntil([&] { return waiting(customer); }));
+    EXPECT_EQ(customer->needs, (std::vector<int>{27}));
+}
+
+TEST_F(HospitalPlayTest, ChairThreeTakesACustomerOnlyLeftOfX698) {
+    startLevel(2);
+    Character* customer = area->customersOnStage().front();
+    ASSERT_TRUE(runUntil([&] { return waiting(customer); }));
+    customer->setCharacterActivity({1, 27});
+    tapNode(customer->frontSit);
+    tapArea(ek::Vec2(720, 500));  // chair 3 spans x 580 to 740
+    EXPECT_EQ(customer->getDestination(), 7);
+    EXPECT_TRUE(area->workerJobs.empty());  // nor is it a job for the worker
+    tapArea(ek::Vec2(690, 500));
+    EXPECT_EQ(customer->getDestination(), 3);
+}
+
+TEST_F(HospitalPlayTest, MedicineCustomerIsNotSelectedHerChairCallsTheWorker) {
+    startLevel(2);
+    Character* customer = area->customersOnStage().front();
+    ASSERT_TRUE(runUntil([&] { return waiting(customer); }));
+    customer->setCharacterActivity({31});
+    tapNode(customer->frontSit);
+    EXPECT_EQ(area->getSelectedCustomer(), nullptr);
+    EXPECT_FALSE(customer->frontSitGlow->isVisible());
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{7}));
+    EXPECT_TRUE(area->waitingChairTicks[0]->isVisible());
+}
+
+TEST_F(HospitalPlayTest, StationAndToolTapsQueueJobsInTapOrderWithoutRepeatingTheLast) {
+    startLevel(2);
+    area->getWorker()->setDoctorOnWork(true);  // busy: taps only add jobs
+    area->injectionTool->setVisible(false);    // its tap box covers chair 1 below y 497
+    tapArea(ek::Vec2(365, 470));               // chair 1 below y 481: no job
+    EXPECT_TRUE(area->workerJobs.empty());
+    area->injectionTool->setVisible(true);
+    tapChair(1);
+    tapChair(1);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{1}));
+    EXPECT_TRUE(area->chairTicks[0]->isVisible());
+    tapTool(27);
+    tapChair(1);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{1, 27, 1}));
+    EXPECT_TRUE(area->injectionTool->getChildByTag(8989)->isVisible());
+    // The cash counter with the worker elsewhere: 35 once.
+    tapNode(area->cashCounterParts[0]);
+    tapNode(area->cashCounterParts[0]);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{1, 27, 1, 35}));
+    EXPECT_TRUE(area->cashCounterParts[1]->getChildByTag(8989)->isVisible());
+    EXPECT_TRUE(logged("TT - DoctorActivity BUSY"));
+    // Free again, he walks to the first.
+    area->getWorker()->setDoctorOnWork(false);
+    area->DoctorActivity();
+    EXPECT_TRUE(area->getWorker()->isWalking());
+    EXPECT_EQ(area->getWorker()->getDestination(), 1);
+    EXPECT_TRUE(logged("TT - DoctorActivity 1"));
+}
+
+TEST_F(HospitalPlayTest, AToolTappedWithAFullPanelShakesTheHudAndQueuesNothing) {
+    startLevel(2);
+    TopPanel* hud = area->getTopPanel();
+    while (hud->isExistInStockPanel()) ASSERT_GE(hud->addItemInStock(31), 0);
+    tapTool(27);
+    EXPECT_TRUE(area->workerJobs.empty());
+    EXPECT_FALSE(area->injectionTool->getChildByTag(8989)->isVisible());
+    EXPECT_TRUE(ek::Settings::getInstance().getBoolForKey("IsStorageHint"));  // the shake's hint
+}
+
+// --- the worker's jobs ---
+
+TEST_F(HospitalPlayTest, AFetchedToolIsReadyHalfASecondAfterTheWorkerArrives) {
+    startLevel(2);
+    Character* worker = area->getWorker();
+    tapTool(27);
+    ASSERT_TRUE(runUntil([&] { return area->workerJobs.empty(); }));
+    const double arrived = now();
+    EXPECT_EQ(worker->getDestination(), 27);
+    EXPECT_FALSE(area->injectionTool->getChildByTag(8989)->isVisible());
+    EXPECT_TRUE(worker->isDoctorOnWork());
+    EXPECT_FALSE(area->getTopPanel()->isMedicineExist(27));
+    ASSERT_TRUE(runUntil([&] { return area->getTopPanel()->isMedicineExist(27); }, 2));
+    EXPECT_NEAR(now() - arrived, 0.5, 0.05);
+    ASSERT_TRUE(runUntil([&] { return !worker->isDoctorOnWork(); }, 5));
+}
+
+TEST_F(HospitalPlayTest, WorkerArrivalCarriesOutTheFrontJob) {
+    startLevel(20);
+    Character* worker = area->getWorker();
+    struct Case {
+        const char* what;
+        int job;
+        int customerPoint;  // 0: nobody there
+        std::vector<int> needs;
+        int readyItem;  // 0: nothing in the panel
+        bool busy;      // the worker at work right after the arrival
+        std::vector<int> needsLeft;
+    };
+    const Case cases[] = {
+        {"chair, item ready", 1, 1, {27, 31}, 27, true, {31}},
+        {"chair, item not ready", 1, 1, {27, 31}, 0, false, {27, 31}},
+        {"chair, nobody", 2, 0, {}, 0, false, {}},
+        {"bed, sonography needs no item", 4, 4, {22}, 0, true, {22}},
+        {"bed, item not ready", 5, 5, {30}, 0, false, {30}},
+        {"waiting chair, medicine ready", 7, 7, {32}, 32, true, {}},
+        {"waiting chair, medicine not ready", 8, 8, {33}, 0, false, {33}},
+        {"weight machine, nobody", 29, 0, {}, 0, false, {}},
+        {"fetch", 25, 0, {}, 0, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Character* customer : area->customersOnStage()) {
+            area->getStationTable()->setCharacter(customer->getDestination(), nullptr, -1);
+            customer->removeFromParent();
+        }
+        TopPanel* hud = area->getTopPanel();
+        for (int slot = 0; slot < hud->slotCount; ++slot) {
+            hud->slotIcons[slot]->setVisible(false);
+            hud->slotIcons[slot]->setOpacity(0);
+            hud->slotItems[slot] = -1;
+        }
+        Character* customer = c.customerPoint ? place(c.customerPoint, c.needs) : nullptr;
+        if (c.readyItem) ready(c.readyItem);
+        if (c.job == 25) {  // tapped: waiting in the panel
+            const int slot = hud->addItemInStock(25);
+            hud->slotIcons[slot]->setVisible(true);
+            hud->slotIcons[slot]->setOpacity(150);
+        }
+        worker->stopAllActions();
+        worker->setDoctorOnWork(false);
+        hold(worker, c.customerPoint ? c.customerPoint : c.job);
+        area->workerJobs = {c.job};
+        area->CharacterReachedAtDesination(3, worker, worker);
+        EXPECT_TRUE(area->workerJobs.empty());
+        EXPECT_EQ(worker->isDoctorOnWork(), c.busy);
+        if (customer) {
+            EXPECT_EQ(customer->needs, c.needsLeft);
+        }
+        if (c.job == 25) {
+            advance(0.6f);
+            EXPECT_TRUE(hud->isMedicineExist(25));
+        }
+        advance(6);  // whatever started runs out; no popup stays open for the next row
+        for (ek::Node* child : area->getChildren()) {
+            if (dynamic_cast<ActivityPopup*>(child)) child->removeFromParent();
+        }
+        worker->setDoctorOnWork(false);
+    }
+}
+
+TEST_F(HospitalPlayTest, AMedicineGivenOnAWaitingChairSendsHerToPayAfterTheWorkersAnimation) {
+    startLevel(2);
+    Character* customer = place(7, {31});
+    ready(31);
+    tapNode(area->waitingChairs[0]);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{7}));
+    ASSERT_TRUE(runUntil([&] { return area->workerJobs.empty(); }));
+    EXPECT_TRUE(customer->needs.empty());
+    EXPECT_EQ(customer->getTotalCoins(), 5);
+    EXPECT_FALSE(area->getTopPanel()->isMedicineExist(31));
+    EXPECT_EQ(customer->getDestination(), 7);
+    ASSERT_TRUE(runUntil([&] { return customer->getDestination() >= 56; }, 5));
+    EXPECT_EQ(customer->getDestination(), 56);
+    EXPECT_FALSE(area->getWorker()->isDoctorOnWork());
+}
+
+TEST_F(HospitalPlayTest, AJobWhoseWalkIsRefusedIsDroppedAndTheNextOneRuns) {
+    startLevel(2);
+    ek::TMXLayer* layer = area->walkLayer;
+    ASSERT_NE(layer, nullptr);
+    Character* worker = area->getWorker();
+    // A wall tile of the map put under the injection's place.
+    uint32_t wall = 0;
+    const ek::Size size = area->tileMap->getMapSize();
+    for (int x = 0; x < size.width && !wall; ++x) {
+        for (int y = 0; y < size.height && !wall; ++y) {
+            if (worker->isWallAtTileCoord(ek::Vec2(x, y))) wall = layer->getTileGIDAt(ek::Vec2(x, y));
+        }
+    }
+    ASSERT_NE(wall, 0u);
+    const ek::Vec2 target =
+        worker->tileCoordForPosition(area->getStationTable()->getDestinationPoints(27, true));
+    // The worker walks a copy of the layer with a wall there.
+    std::vector<uint32_t> tiles = layer->getTiles();
+    tiles[static_cast<std::size_t>(target.y * layer->getLayerSize().width + target.x)] = wall;
+    worker->tileLayer =
+        ek::TMXLayer::create("Background", layer->getLayerSize(), layer->getMapTileSize(), tiles);
+    ASSERT_TRUE(worker->isWallAtTileCoord(target));
+
+    area->getWorker()->setDoctorOnWork(true);
+    tapTool(27);
+    tapChair(1);
+    area->getWorker()->setDoctorOnWork(false);
+    area->DoctorActivity();
+    EXPECT_TRUE(logged("TT - DoctorActivity: job 27 dropped"));
+    EXPECT_FALSE(area->injectionTool->getChildByTag(8989)->isVisible());
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{1}));
+    EXPECT_TRUE(worker->isWalking());
+    EXPECT_EQ(worker->getDestination(), 1);
 }
 
 }  // namespace
