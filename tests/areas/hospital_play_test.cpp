@@ -8,7 +8,12 @@
 
 #include "AreaTestFixture.h"
 #include "activities/ActivityPopup.h"
+#include "activities/BPCheckUp.h"
+#include "activities/DiabetesCheckup.h"
 #include "activities/HeartbeatCheckup.h"
+#include "activities/PreganancyCheckUp.h"
+#include "activities/Sonography.h"
+#include "activities/StretchCreamPopup.h"
 #include "areas/hospital/InitPhase1.h"
 #include "areas/hospital/Phase1.h"
 #include "areas/hospital/Phase1Config.h"
@@ -552,6 +557,174 @@ TEST_F(HospitalPlayTest, AJobWhoseWalkIsRefusedIsDroppedAndTheNextOneRuns) {
     EXPECT_EQ(area->workerJobs, (std::vector<int>{1}));
     EXPECT_TRUE(worker->isWalking());
     EXPECT_EQ(worker->getDestination(), 1);
+}
+
+// --- treatments ---
+
+template <class Popup>
+bool is(const ActivityPopup* popup) {
+    return dynamic_cast<const Popup*>(popup) != nullptr;
+}
+
+TEST_F(HospitalPlayTest, EachNeedStopsTheClockAndIsBookedWhenItsRowSays) {
+    enum Booked { kAtStart, kAtReport, kAfterReport };
+    struct Row {
+        int need;
+        int point;
+        bool clockStopsAtStart;
+        bool (*popup)(const ActivityPopup*);  // null: an animation only
+        bool clockStopsAtOpen;
+        Booked booked;
+        const char* logLine;
+    };
+    const Row rows[] = {
+        {21, 4, true, is<BPCheckUp>, true, kAfterReport, "BLOODPRESSURE"},
+        {22, 5, false, is<Sonography>, true, kAfterReport, "SONOGRAPHY"},
+        {23, 1, false, is<DiabetesCheckup>, true, kAtReport, "DIABETES"},
+        {24, 2, false, is<HeartbeatCheckup>, false, kAfterReport, "HEARTBEAT"},
+        {25, 6, true, is<StretchCreamPopup>, true, kAtReport, "STRETCHCREAM"},
+        {26, 3, false, is<PreganancyCheckUp>, true, kAtReport, "PREGANANCY"},
+        {27, 1, false, nullptr, false, kAtStart, "INJECTION"},
+        {28, 2, false, nullptr, false, kAtStart, "THERMOMETER"},
+        {30, 4, false, nullptr, false, kAtStart, "SYRUP"},
+        {33, 3, false, nullptr, false, kAtStart, "MEDICINE"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.need);
+        startLevel(20);
+        TopPanel* hud = area->getTopPanel();
+        Character* worker = area->getWorker();
+        Character* customer = place(row.point, {row.need, 31});
+        hold(worker, row.point);
+        if (row.need != 22) ready(row.need);
+        ASSERT_TRUE(hud->isClockRunning());
+
+        area->StartTreatment(customer);
+        EXPECT_TRUE(logged(row.logLine));
+        EXPECT_TRUE(worker->isDoctorOnWork());
+        EXPECT_EQ(hud->isClockRunning(), !row.clockStopsAtStart);
+        EXPECT_EQ(customer->needs.front() != row.need, row.booked == kAtStart);
+        if (row.need != 22) {
+            EXPECT_FALSE(hud->isMedicineExist(row.need));  // the item is used
+        }
+        if (!row.popup) {
+            ASSERT_TRUE(runUntil([&] { return !worker->isDoctorOnWork(); }, 5));
+            EXPECT_TRUE(hud->isClockRunning());
+            EXPECT_EQ(customer->needs, (std::vector<int>{31}));
+            EXPECT_EQ(customer->getTotalCoins(), 5);
+            continue;
+        }
+        ASSERT_TRUE(runUntil([&] { return openPopup() != nullptr; }, 6));
+        ActivityPopup* popup = openPopup();
+        EXPECT_TRUE(row.popup(popup));
+        EXPECT_EQ(popup->getLocalZOrder(), 10000);
+        EXPECT_EQ(popup->getTag(), -1);  // no tag
+        EXPECT_EQ(hud->isClockRunning(), !row.clockStopsAtOpen);
+        EXPECT_EQ(customer->needs.front(), row.need);
+        EXPECT_TRUE(worker->isDoctorOnWork());
+
+        // The report, as the popup makes it before it leaves.
+        area->onActivityDone(ek::WeakPtr<Character>(customer));
+        popup->removeFromParent();
+        EXPECT_TRUE(hud->isClockRunning());
+        EXPECT_EQ(customer->needs.front() != row.need, row.booked == kAtReport);
+        ASSERT_TRUE(runUntil([&] { return !worker->isDoctorOnWork(); }, 5));
+        EXPECT_EQ(customer->needs, (std::vector<int>{31}));
+        EXPECT_EQ(customer->getTotalCoins(), 5);
+    }
+}
+
+TEST_F(HospitalPlayTest, ASyrupAsHerLastNeedSendsHerToPayOnceTheAnimationHasRun) {
+    startLevel(20);
+    Character* worker = area->getWorker();
+    Character* customer = place(4, {30});
+    hold(worker, 4);
+    ready(30);
+    area->StartTreatment(customer);
+    EXPECT_TRUE(customer->needs.empty());
+    EXPECT_EQ(customer->getDestination(), 4);
+    ASSERT_TRUE(runUntil([&] { return !worker->isDoctorOnWork(); }, 5));
+    EXPECT_GE(customer->getDestination(), 56);
+    EXPECT_LE(customer->getDestination(), 65);
+}
+
+TEST_F(HospitalPlayTest, NoTreatmentWithoutTheItemOrApartFromTheWorker) {
+    startLevel(20);
+    Character* worker = area->getWorker();
+    Character* customer = place(1, {27, 31});
+    hold(worker, 1);
+    area->StartTreatment(customer);  // nothing in the panel
+    EXPECT_FALSE(worker->isDoctorOnWork());
+    EXPECT_EQ(customer->needs.front(), 27);
+    ready(27);
+    hold(worker, 2);
+    area->StartTreatment(customer);  // he stands at another chair
+    EXPECT_FALSE(worker->isDoctorOnWork());
+    EXPECT_EQ(customer->needs.front(), 27);
+    hold(worker, 1);
+    area->StartTreatment(customer);
+    EXPECT_TRUE(worker->isDoctorOnWork());
+}
+
+// --- faults ---
+
+TEST_F(HospitalPlayTest, AReportWithoutItsCustomerFreesTheWorkerAndRestartsTheClock) {
+    startLevel(20);
+    Character* worker = area->getWorker();
+    Character* customer = place(1, {23, 31});
+    hold(worker, 1);
+    ready(23);
+    area->StartTreatment(customer);
+    ASSERT_TRUE(runUntil([&] { return openPopup() != nullptr; }, 6));
+    EXPECT_FALSE(area->getTopPanel()->isClockRunning());
+    area->workerJobs = {28};  // a job waiting for him
+    area->onActivityDone(ek::WeakPtr<Character>());
+    openPopup()->removeFromParent();
+    EXPECT_FALSE(worker->isDoctorOnWork());
+    EXPECT_TRUE(area->getTopPanel()->isClockRunning());
+    EXPECT_TRUE(area->isTouchEnabled());
+    EXPECT_TRUE(worker->isWalking());
+    EXPECT_EQ(worker->getDestination(), 28);
+}
+
+class NoPopupPhase1 : public Phase1 {
+public:
+    static NoPopupPhase1* create() {
+        auto* layer = new (std::nothrow) NoPopupPhase1();
+        if (layer && layer->init()) {
+            layer->autorelease();
+            return layer;
+        }
+        delete layer;
+        return nullptr;
+    }
+
+protected:
+    ActivityPopup* makeActivityPopup(int) override { return nullptr; }
+};
+
+TEST_F(HospitalPlayTest, ACheckUpWhosePopupCannotBeMadeReportsAtOnce) {
+    ek::Settings::getInstance().setBoolForKey("Phase1Config_HintShow_1", true);
+    CurrentPhase = 1;
+    CurrentLevel = 2;
+    isIphone5 = true;
+    NoPopupPhase1* scenePart = NoPopupPhase1::create();
+    ASSERT_NE(scenePart, nullptr);
+    scene()->addChild(scenePart);
+    area = scenePart;
+    advance(4.2f);
+    area->unschedule("CustomerSpawner");
+    Character* worker = area->getWorker();
+    Character* customer = place(1, {24, 31});
+    hold(worker, 1);
+    ready(24);
+    area->StartTreatment(customer);
+    ASSERT_TRUE(runUntil([&] { return logged("the popup of need 24 could not be made"); }, 6));
+    EXPECT_EQ(openPopup(), nullptr);
+    EXPECT_TRUE(area->getTopPanel()->isClockRunning());
+    // As after any heartbeat report: the need is booked after the writing animation.
+    ASSERT_TRUE(runUntil([&] { return !worker->isDoctorOnWork(); }, 5));
+    EXPECT_EQ(customer->needs, (std::vector<int>{31}));
 }
 
 }  // namespace
