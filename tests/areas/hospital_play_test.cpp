@@ -666,6 +666,129 @@ TEST_F(HospitalPlayTest, NoTreatmentWithoutTheItemOrApartFromTheWorker) {
     EXPECT_TRUE(worker->isDoctorOnWork());
 }
 
+// --- cash-out and level end ---
+
+TEST_F(HospitalPlayTest, TheCashQueuePaysOneCustomerEvery0_7SecondsWithCombosAtTwoAndFour) {
+    struct Case {
+        int queued;
+        int cashoutCombos;
+        int threeX;
+    };
+    const Case cases[] = {{1, 0, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.queued);
+        startLevel(20);
+        Character* worker = area->getWorker();
+        for (Character* first : area->customersOnStage()) hold(first, 60);
+        std::vector<Character*> queue = area->customersOnStage();
+        while (static_cast<int>(queue.size()) < c.queued) queue.push_back(place(56 + int(queue.size()), {}));
+        hold(worker, 35);
+        const int combos = counter("addAchivementCashoutCombo");
+        const int threeX = counter("addAchivement3XActivity");
+        TopPanel* hud = area->getTopPanel();
+
+        area->CoinCollect();
+        const double start = now();
+        EXPECT_EQ(counter("addAchivementCashoutCombo") - combos, c.cashoutCombos);
+        EXPECT_EQ(counter("addAchivement3XActivity") - threeX, c.threeX);
+        EXPECT_FALSE(area->isTouchEnabled());
+        EXPECT_TRUE(worker->isDoctorOnWork());
+        for (int k = 1; k <= c.queued; ++k) {
+            ASSERT_TRUE(runUntil([&] { return hud->getTotalCustomerServed() == k; }, 2));
+            EXPECT_NEAR(now() - start, 0.7 * (k - 1), 0.02) << "payment " << k;
+        }
+        ASSERT_TRUE(runUntil([&] { return area->isTouchEnabled(); }, 2));
+        EXPECT_NEAR(now() - start, 0.7 * c.queued, 0.02);
+        EXPECT_FALSE(worker->isDoctorOnWork());
+        // Each pays once: a second cash-out while they leave pays nobody again.
+        area->CoinCollect();
+        advance(3);
+        EXPECT_EQ(hud->getTotalCustomerServed(), c.queued);
+    }
+}
+
+TEST_F(HospitalPlayTest, NearlyOutOfPatienceShePaysHalfHerCoinsRoundedUp) {
+    struct Case {
+        int coins;
+        float percent;
+        int paid;
+    };
+    const Case cases[] = {{15, 14, 8}, {15, 15, 15}, {5, 3, 3}, {10, 0, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.percent);
+        EXPECT_EQ(PlayArea::payableCoins(c.coins, c.percent), c.paid);
+        startLevel(2);  // a target of 36 coins
+        Character* customer = area->customersOnStage().front();
+        hold(customer, 56);
+        customer->needs = {98};
+        customer->totalCoins = c.coins;
+        customer->bubble->progressEnabled = false;
+        customer->bubble->PauseProgress();
+        customer->bubble->mainProgress->setPercentage(c.percent);
+        hold(area->getWorker(), 35);
+        TopPanel* hud = area->getTopPanel();
+        const float before = hud->coinProgress;
+        area->CoinCollect();
+        advance(0.25f);
+        EXPECT_FLOAT_EQ(hud->coinProgress, before);
+        advance(0.1f);  // her coins at 0.3 s; her tip comes after its own flight
+        EXPECT_NEAR(hud->coinProgress - before, c.paid * 100.0f / 36.0f, 0.01f);
+    }
+}
+
+TEST_F(HospitalPlayTest, PowerOneServesEveryoneAndOneWhoWasWalkingPaysOnArrival) {
+    startLevel(2);
+    Character* walking = area->customersOnStage().front();
+    hold(walking, 7);
+    walking->setCharacterActivity({1, 27});
+    Character* seated = place(8, {31});
+
+    area->DirectCustomerToCashCounter();
+    EXPECT_TRUE(walking->needs.empty());
+    EXPECT_TRUE(seated->needs.empty());
+    EXPECT_EQ(walking->getTotalCoins(), 5);
+    EXPECT_EQ(seated->getTotalCoins(), 5);
+    // A walk under way when the power's call to the cash queue comes (walks here take under 1 s).
+    advance(0.9f);
+    walking->moveTowardUsingConfig(1, walking, false);
+    advance(0.15f);
+    ASSERT_TRUE(walking->isWalking());
+    EXPECT_EQ(walking->getDestination(), 1);  // the call passed her by
+    EXPECT_EQ(seated->getDestination(), 56);
+
+    // Arrived at the chair with nothing left to do, she goes to pay after all.
+    ASSERT_TRUE(runUntil([&] { return walking->getDestination() != 1; }, 10));
+    EXPECT_EQ(walking->getDestination(), 57);
+    // In the cash queue an empty list is what it should be: she waits there to pay.
+    ASSERT_TRUE(runUntil([&] { return !walking->isWalking(); }, 10));
+    advance(2);
+    EXPECT_EQ(walking->getDestination(), 57);
+    EXPECT_EQ(walking->getRole(), 2);
+    EXPECT_EQ(walking->needs, (std::vector<int>{98}));
+}
+
+TEST_F(HospitalPlayTest, TheLevelIsOverOnceAllHaveComeInAndTheStageIsEmpty) {
+    startLevel(2);
+    ASSERT_EQ(area->getCustomersEntered(), 1);
+    Character* customer = area->customersOnStage().front();
+    EXPECT_FALSE(area->isLevelOver(1));  // she is still on stage
+    customer->removeFromParent();
+    EXPECT_TRUE(area->isLevelOver(1));
+    EXPECT_FALSE(area->isLevelOver(2));  // one more to come
+    area->setClosingFlag();
+    EXPECT_TRUE(area->isLevelOver(2));
+}
+
+TEST_F(HospitalPlayTest, ALevelWhereEveryoneLeavesUnservedStillEnds) {
+    ek::Settings::getInstance().setBoolForKey("Phase1Config_HintShow_1", true);
+    area = build(1);
+    ASSERT_TRUE(runUntil([this] { return finishPopup() != nullptr; }, 900));
+    EXPECT_EQ(area->getTopPanel()->getTotalCustomerServed(), 0);
+    EXPECT_EQ(area->getCustomersEntered(), 4);
+    EXPECT_EQ(finishPopup()->getPercentage(), 0);
+    EXPECT_TRUE(area->customersOnStage().empty());
+}
+
 // --- faults ---
 
 TEST_F(HospitalPlayTest, AReportWithoutItsCustomerFreesTheWorkerAndRestartsTheClock) {

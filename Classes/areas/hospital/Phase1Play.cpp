@@ -832,7 +832,11 @@ void Phase1::DirectCustomerToCashCounter() {
         AddParticle(customer, "DirectCustomerServed.plist", ek::Vec2(30, 100), false, true, 0);
         ek::WeakPtr<Character> whom(customer);
         after(customer, 1.0f, [whom] {
-            if (Character* c = whom.get()) c->GoToCashCounter();
+            Character* c = whom.get();
+            // One still walking goes on to where she was headed; her arrival there, with nothing
+            // left to do, sends her to pay (a walker would only be given a queue place she never
+            // takes).
+            if (c && !c->isWalking()) c->GoToCashCounter();
         });
     }
 }
