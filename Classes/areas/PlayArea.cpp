@@ -141,12 +141,6 @@ void PlayArea::registerListeners(const std::function<bool(ek::Touch*, ek::Event*
     dispatcher->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
 }
 
-bool PlayArea::appendJob(int job) {
-    if (isLastJob(job)) return false;
-    workerJobs.push_back(job);
-    return true;
-}
-
 void PlayArea::removeFrontJob() {
     if (!workerJobs.empty()) workerJobs.erase(workerJobs.begin());
 }

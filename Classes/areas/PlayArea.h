@@ -34,8 +34,8 @@
 //  - the listener switches of the scene (EnableTouch ... DisableKeyBack);
 //  - the level-end test (isLevelOver) and the finish (FinishLevel: children paused, clock stopped,
 //    LevelFinishPopup at z 10000 with tag 11111, opened once);
-//  - the worker job queue (workerJobs, first in first out): appendJob skips a job equal to the last
-//    one; dispatchWorker hands the front job to the area's startWorkerJob while the worker is idle
+//  - the worker job queue (workerJobs, first in first out; taps test isLastJob so as not to repeat
+//    the last job); dispatchWorker hands the front job to the area's startWorkerJob while the worker is idle
 //    (neither walking nor busy). The job stays at the front until the area's arrival handling takes
 //    it out; a job whose walk the map refuses (neither a walk nor an arrival came of it) is dropped
 //    with a log line and the next one is tried, so the queue never stalls;
@@ -136,10 +136,6 @@ public:
     void FinishLevel();
 
     // --- the worker job queue ---
-    static constexpr int kNoJob = -1;
-    // Appends the job unless it is already the last one; true when appended.
-    bool appendJob(int job);
-    int frontJob() const { return workerJobs.empty() ? kNoJob : workerJobs.front(); }
     bool isLastJob(int job) const { return !workerJobs.empty() && workerJobs.back() == job; }
     void removeFrontJob();
     std::vector<int> workerJobs;

@@ -180,7 +180,7 @@ private:
 
     // --- play (Phase1Play.cpp) ---
     void workerArrived();
-    void selectCustomer(ek::Vec2 world);
+    void selectCustomer();
     bool sendSelectedCustomer(ek::Vec2 world);
     enum class ToolTap { kMissed, kQueued, kNoRoom };
     ToolTap tapTool(ek::Vec2 world);

@@ -179,7 +179,7 @@ bool Phase1::onTouchBegan(ek::Touch* touch, ek::Event* /*event*/) {
     touchLocation = convertToNodeSpace(touch->getLocation());
     ek::log("\n%1f*POSX,%1f*POSY", touchLocation.x, touchLocation.y);
     const ek::Vec2 world = touch->getLocation();
-    selectCustomer(world);
+    selectCustomer();
     if (sendSelectedCustomer(world)) return false;
     const ToolTap tool = tapTool(world);
     if (tool == ToolTap::kQueued) return false;
@@ -188,7 +188,7 @@ bool Phase1::onTouchBegan(ek::Touch* touch, ek::Event* /*event*/) {
     return !tapStation(world);
 }
 
-void Phase1::selectCustomer(ek::Vec2 /*world*/) {
+void Phase1::selectCustomer() {
     for (Character* customer : customersOnStage()) {
         if (!customer->isTappedCharacter() || frontNeed(customer) == 10 || customer->isWalking()) continue;
         if (selectedCustomerTag != customer->getTag() && selectedCustomerTag != -1) {
