@@ -334,6 +334,17 @@ TEST_F(HospitalPlayTest, LevelThreeWithCheckUpPopupsPlaysToTheFinishPopup) {
     EXPECT_EQ(getTotalCoins() - coinsBefore, hud->levelCoinCount);
     advance(5);
     EXPECT_EQ(getTotalCoins() - coinsBefore, hud->levelCoinCount);
+    // Stations stay clean here: the cleaning bubbles never came up.
+    for (int i = 0; i < 3; ++i) {
+        for (CleaningPopup* bubble : {area->chairCleaningBubbles[i], area->bedCleaningBubbles[i]}) {
+            ASSERT_NE(bubble, nullptr);
+            EXPECT_FLOAT_EQ(bubble->popupBack->getScale(), 0.0f);
+        }
+    }
+    EXPECT_EQ(area->chairCleaningBubbles[0]->getParent(), area->clinicChairs[0]);
+    EXPECT_EQ(area->chairCleaningBubbles[0]->getPosition(), ek::Vec2(93, 231));
+    EXPECT_EQ(area->bedCleaningBubbles[0]->getParent(), area->bedGroups[0].dirt);
+    EXPECT_EQ(area->bedCleaningBubbles[0]->getPosition(), ek::Vec2(53, 39));
 }
 
 // --- taps ---
