@@ -1,7 +1,9 @@
 #include "areas/PlayArea.h"
 
+#include "actions/Actions.h"
 #include "base/Log.h"
 #include "characters/Character.h"
+#include "characters/CharacterAreaRules.h"
 #include "characters/CharacterPopup.h"
 #include "core/Globals.h"
 #include "frontend/LevelFinishPopup.h"
@@ -137,4 +139,101 @@ void PlayArea::registerListeners(const std::function<bool(ek::Touch*, ek::Event*
     touchListener->onTouchMoved = moved;
     touchListener->onTouchEnded = ended;
     dispatcher->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
+}
+
+void PlayArea::removeFrontJob() {
+    if (!workerJobs.empty()) workerJobs.erase(workerJobs.begin());
+}
+
+void PlayArea::dispatchWorker(const char* logName) {
+    Character* worker = getWorker();
+    while (worker && !workerJobs.empty()) {
+        if (worker->isWalking() || worker->isDoctorOnWork()) {
+            ek::log("%s BUSY", logName);
+            return;
+        }
+        const int job = workerJobs.front();
+        ek::log("%s %d", logName, job);
+        const unsigned arrivals = _workerArrivals;
+        if (!startWorkerJob(job)) return;
+        if (worker->isWalking() || arrivals != _workerArrivals) return;
+        // The map refused the walk (a wall at the target): the job could never be reached.
+        ek::log("%s: job %d dropped, its place cannot be reached", logName, job);
+        if (workerJobs.empty() || workerJobs.front() != job) return;
+        onJobDropped(job);
+        removeFrontJob();
+    }
+}
+
+int PlayArea::payableCoins(int coins, float patiencePercent) {
+    return patiencePercent < kHalfPayBelow ? coins - coins / 2 : coins;
+}
+
+bool PlayArea::isCashQueuePoint(int point) const {
+    const CharacterAreaRules* rules = characterRulesOf(_areaNumber);
+    return rules && rules->cashQueue.contains(point);
+}
+
+int PlayArea::runCashOut() {
+    float delay = 0.0f;
+    int queued = 0;
+    for (Character* customer : customersOnStage()) {
+        if (!isCashQueuePoint(customer->getDestination()) || hasPaid(customer)) continue;
+        ek::WeakPtr<Character> whom(customer);
+        customer->runAction(
+            ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create([this, whom] {
+                                     if (Character* c = whom.get()) payCustomer(c);
+                                 })));
+        delay += kCashOutStep;
+        ++queued;
+    }
+    onCashOutCounted(queued);
+    DisableTouch();
+    Character* worker = getWorker();
+    if (!worker) {
+        EnableTouch();
+        return queued;
+    }
+    worker->setDoctorOnWork(true);
+    worker->runAction(ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create([this, worker] {
+                                               worker->setDoctorOnWork(false);
+                                               onCashOutEnded();
+                                               EnableTouch();
+                                           })));
+    return queued;
+}
+
+bool PlayArea::hasPaid(const Character* customer) const {
+    for (int tag : _paidTags) {
+        if (tag == customer->getTag()) return true;
+    }
+    return false;
+}
+
+void PlayArea::payCustomer(Character* customer) {
+    if (customer->isWalking() || hasPaid(customer)) return;
+    _paidTags.push_back(customer->getTag());
+    onCustomerPaying(customer);
+    if (topPanel) topPanel->CustomerServerd();
+    CharacterPopup* bubble = customer->bubble;
+    if (bubble) {
+        bubble->addTips();
+        bubble->addCoinToProgress();
+    }
+    const int coins = payableCoins(customer->getTotalCoins(), customer->getHeartPercentage());
+    customer->NormalAnimation(-1);
+    if (!bubble) {
+        // Nothing to shrink away: she pays and leaves at once.
+        addLevelCoins(coins);
+        customer->CharacterTimerOverAndExit();
+        return;
+    }
+    ek::WeakPtr<CharacterPopup> popup(bubble);
+    bubble->runAction(
+        ek::Sequence::create(ek::DelayTime::create(0.3f), ek::CallFunc::create([this, popup, coins] {
+                                 CharacterPopup* shown = popup.get();
+                                 if (!shown) return;
+                                 shown->AutoHidePopup();
+                                 addLevelCoins(coins);
+                             })));
 }

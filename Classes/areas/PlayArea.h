@@ -36,7 +36,16 @@
 //  - the rays and new badges that the opening show hides (addRays, HideRays);
 //  - the listener switches of the scene (EnableTouch ... DisableKeyBack);
 //  - the level-end test (isLevelOver) and the finish (FinishLevel: children paused, clock stopped,
-//    LevelFinishPopup at z 10000 with tag 11111, opened once).
+//    LevelFinishPopup at z 10000 with tag 11111, opened once);
+//  - the worker job queue (workerJobs, first in first out; taps test isLastJob so as not to repeat
+//    the last job); dispatchWorker hands the front job to the area's startWorkerJob while the worker is idle
+//    (neither walking nor busy). The job stays at the front until the area's arrival handling takes
+//    it out; a job whose walk the map refuses (neither a walk nor an arrival came of it) is dropped
+//    with a log line and the next one is tried, so the queue never stalls;
+//  - the cash-out (runCashOut): the customers on stage whose destination is a cash-queue place pay
+//    kCashOutStep seconds apart in tag order; taps stay off and the worker busy until the last has
+//    paid. A customer still walking at her turn is skipped and stays queued. A customer pays once:
+//    she stays in her place while her bubble shrinks away, and a second cash-out then passes her by.
 // UpgradePopup calls StartView() when it closes over an area.
 #pragma once
 
@@ -132,6 +141,18 @@ public:
     // with the coin bar's percentage (cut to an int); nothing when the popup is already there.
     void FinishLevel();
 
+    // --- the worker job queue ---
+    bool isLastJob(int job) const { return !workerJobs.empty() && workerJobs.back() == job; }
+    void removeFrontJob();
+    std::vector<int> workerJobs;
+
+    // --- the cash-out ---
+    static constexpr float kCashOutStep = 0.7f;
+    // Below this patience percentage a customer pays half her coins, rounded up.
+    static constexpr float kHalfPayBelow = 15.0f;
+    static int payableCoins(int coins, float patiencePercent);
+    bool isCashQueuePoint(int point) const;
+
 protected:
     explicit PlayArea(int areaNumber) : _areaNumber(areaNumber) {}
 
@@ -145,6 +166,29 @@ protected:
     void registerListeners(const std::function<bool(ek::Touch*, ek::Event*)>& began,
                            const std::function<void(ek::Touch*, ek::Event*)>& moved,
                            const std::function<void(ek::Touch*, ek::Event*)>& ended);
+
+    // The worker dispatch: the front job goes to startWorkerJob when the worker is idle. `logName`
+    // heads the debug lines ("<name> BUSY", "<name> <job>").
+    void dispatchWorker(const char* logName);
+    // Sends the worker off for the job; false when the job asks for no walk.
+    virtual bool startWorkerJob(int /*job*/) { return false; }
+    // A job dropped because its place cannot be reached (the job is still at the front).
+    virtual void onJobDropped(int /*job*/) {}
+    // Each area calls this first thing when its worker reports an arrival.
+    void noteWorkerArrival() { ++_workerArrivals; }
+
+    // Cashes out the cash queue (see the header); returns how many customers were queued.
+    int runCashOut();
+    // The area's counters for a cash-out of `queued` customers.
+    virtual void onCashOutCounted(int /*queued*/) {}
+    // The last customer has paid: the worker is free again and taps are back.
+    virtual void onCashOutEnded() {}
+    // The area's own first steps of one customer's payment (daily counters, the worker's pose).
+    virtual void onCustomerPaying(Character* /*customer*/) {}
+    // One customer's payment: served count, tip and coin flight, her coins (halved when her patience
+    // is nearly gone) credited 0.3 s later as her bubble shrinks away and she leaves.
+    void payCustomer(Character* customer);
+    bool hasPaid(const Character* customer) const;
 
     TopPanel* topPanel = nullptr;  // the HUD, a child of the area
     bool closingFlag = false;
@@ -161,4 +205,6 @@ private:
     ek::RefPtr<StationTable<Character>> _stationTable;
     ek::WeakPtr<Character> _selectedCustomer;
     std::vector<ek::WeakPtr<ek::Node>> _rayList;
+    unsigned _workerArrivals = 0;
+    std::vector<int> _paidTags;  // customer tags are never reused in a level
 };

@@ -584,6 +584,9 @@ TEST_F(HospitalSceneTest, TapInsideTheSpotPassesThroughOnceUntilReArmed) {
     Phase1Hint* hint = area->getHint();
     hint->setActivityList({27});
     hint->showHint();
+    // A full stock panel: the tap on the injection reaches the scene but queues nothing.
+    for (int i = 0; i < 5 && area->getTopPanel()->isExistInStockPanel(); ++i)
+        area->getTopPanel()->addItemInStock(28);
     const ek::Vec2 spot = hint->convertToWorldSpace(ek::Vec2(393, 335));
     const ek::Vec2 outside = hint->convertToWorldSpace(ek::Vec2(600, 600));
 

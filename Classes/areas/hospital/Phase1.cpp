@@ -42,13 +42,13 @@ ek::Sprite* addJobTick(ek::Node* parent, ek::Vec2 position, int z) {
     return tick;
 }
 
-// An empty stand-in for a cleaning bubble, at scale 0 as the bubble starts.
-ek::Node* addCleaningSpot(ek::Node* parent, ek::Vec2 position, int z) {
-    ek::Node* spot = ek::Layer::create();
-    spot->setPosition(position);
-    spot->setScale(0.0f);
-    parent->addChild(spot, z);
-    return spot;
+// A cleaning bubble; it starts at scale 0. Null (the station goes without) when it cannot be made.
+CleaningPopup* addCleaningSpot(ek::Node* parent, ek::Vec2 position, int z) {
+    CleaningPopup* bubble = CleaningPopup::create();
+    if (!bubble) return nullptr;
+    bubble->setPosition(position);
+    parent->addChild(bubble, z);
+    return bubble;
 }
 
 bool isOpenAtLevel(int need) {
@@ -482,11 +482,6 @@ void Phase1::update(float /*dt*/) {
 
 void Phase1::onKeyReleased(ek::EventKeyboard::KeyCode /*key*/, ek::Event* /*event*/) {}
 
-bool Phase1::onTouchBegan(ek::Touch* touch, ek::Event* /*event*/) {
-    touchLocation = convertToNodeSpace(touch->getLocation());
-    return false;
-}
-
 void Phase1::onTouchMoved(ek::Touch* touch, ek::Event* /*event*/) {
     touchLocation = convertToNodeSpace(touch->getLocation());
 }
@@ -563,11 +558,18 @@ void Phase1::WaitingChairEmpty() {
 
 void Phase1::CharacterReachedAtDesination(int role, Character* /*arrived*/, Character* forWhom) {
     if (role == 2 && forWhom) seatCustomer(forWhom);
+    if (role == 3 && forWhom) workerArrived();
 }
 
 void Phase1::seatCustomer(Character* customer) {
     customer->DisabledGlow();
     customer->NormalAnimation(-1);
+    if (customer->needs.empty() && !isCashQueuePoint(customer->getDestination())) {
+        // Her needs were all done while she walked here (power 1): she would wait for good.
+        customer->HideThinkingPopup();
+        customer->GoToCashCounter();
+        return;
+    }
     const auto doneFront = [customer] {
         if (!customer->needs.empty()) customer->DoneActivity(customer->needs.front());
     };

@@ -16,6 +16,16 @@
 // flag, the next customer tag and a need list (Phase1Needs, or 1, 27, 31 for the tutorial patient).
 // Her arrival seats her by her destination point.
 //
+// Play (Phase1Play.cpp): a tap selects a waiting customer and a free station sends her there
+// (customer move queue, PatientActivity); taps on tools, medicines, stations and the cash counter
+// queue worker jobs (the PlayArea job queue, DoctorActivity); the worker's arrival carries out the
+// front job; StartTreatment plays an animation or opens a check-up popup (z 10000) and
+// DoneTreatment (the popup's report) books the need, frees the worker and restarts the clock;
+// CoinCollect cashes out the cash queue 0.7 s apart.
+// Faults the play loop guards against: a report without a customer still frees the worker and
+// restarts the clock; a check-up popup that cannot be made reports at once; a customer who arrives
+// away from the cash queue with no need left (the power 1 sent her while she walked) goes to pay.
+//
 // Node tags: job ticks 8989, tool rays 123456, station new badges 55555, the level-finish popup 11111.
 #pragma once
 
@@ -25,11 +35,13 @@
 #include "areas/PlayArea.h"
 #include "areas/hospital/Phase1Config.h"
 #include "areas/hospital/Phase1Hint.h"
+#include "characters/CleaningPopup.h"
 #include "hud/UpgradePopup.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
 #include "tilemap/TMXTiledMap.h"
 
+class ActivityPopup;
 class Character;
 
 class Phase1 : public PlayArea {
@@ -62,8 +74,16 @@ public:
     std::vector<int> getRandomActivity(Character* customer);
     void WaitingChairEmpty() override;
     void CharacterReachedAtDesination(int role, Character* arrived, Character* forWhom) override;
-    // The worker dispatch; the job queue's steps come with the hospital's tap handling.
-    virtual void DoctorActivity() {}
+
+    // --- play ---
+    void PatientActivity();
+    // The worker dispatch; harmless at any time.
+    void DoctorActivity();
+    void StartTreatment(Character* customer);
+    void DoneTreatment(Character* customer);
+    void onActivityDone(const ek::WeakPtr<Character>& customer) override;
+    void CoinCollect();
+    void DirectCustomerToCashCounter() override;
 
     Character* getWorker() const override { return worker; }
     Phase1Config* getConfig() const { return config; }
@@ -117,13 +137,12 @@ public:
     ek::Sprite* waitingAreaFront = nullptr;
     ek::Sprite* stair = nullptr;
     ek::Sprite* cupboard = nullptr;
-    // The cleaning bubbles' places (scale 0 until a station is left dirty).
-    std::array<ek::Node*, 3> bedCleaningBubbles{};
-    std::array<ek::Node*, 3> chairCleaningBubbles{};
+    // Stations stay clean in this area: the bubbles keep their build state (scale 0).
+    std::array<CleaningPopup*, 3> bedCleaningBubbles{};
+    std::array<CleaningPopup*, 3> chairCleaningBubbles{};
     ek::TMXTiledMap* tileMap = nullptr;
     ek::TMXLayer* walkLayer = nullptr;
-    int selectedCustomerTag = 0;
-    std::vector<int> workerJobs;
+    int selectedCustomerTag = -1;
     std::vector<Character*> moveQueueCustomers;
     std::vector<int> moveQueuePoints;
     std::vector<int> tutorialSteps;
@@ -132,6 +151,14 @@ protected:
     Phase1() : PlayArea(1) {}
     // The tutorial overlay; null when it cannot be made.
     virtual Phase1Hint* makeHint();
+    // The check-up popup of a need (21 to 26); null when it cannot be made.
+    virtual ActivityPopup* makeActivityPopup(int need);
+
+    bool startWorkerJob(int job) override;
+    void onJobDropped(int job) override;
+    void onCashOutCounted(int queued) override;
+    void onCashOutEnded() override;
+    void onCustomerPaying(Character* customer) override;
 
     ek::WeakPtr<Phase1Hint> hint;
     ek::WeakPtr<UpgradePopup> upgradePopup;
@@ -150,4 +177,26 @@ private:
     // The normal level start: the clock, a first customer and the spawner.
     void startLevel();
     ek::Node* badgeOf(ek::Node* station) const;
+
+    // --- play (Phase1Play.cpp) ---
+    void workerArrived();
+    void selectCustomer();
+    bool sendSelectedCustomer(ek::Vec2 world);
+    enum class ToolTap { kMissed, kQueued, kNoRoom };
+    ToolTap tapTool(ek::Vec2 world);
+    bool tapCashCounter(ek::Vec2 world);
+    bool tapStation(ek::Vec2 world);
+    // The job tick of a job (1 to 9, a tool or medicine id, 35); null for any other.
+    ek::Node* jobTick(int job) const;
+    void showJobTick(int job, bool shown);
+    // The sprite of a tool or medicine id, null for any other.
+    ek::Sprite* toolSprite(int id) const;
+    // While the worker has nothing more queued: his thinking gesture and the panel's shake.
+    void workerTail();
+    // The end of a treatment: her next need shown, or off to pay.
+    void nextNeedOrPay(Character* customer);
+    void openActivityPopup(Character* customer, int need);
+    void hintShow();
+    void hintHide();
+    Character* customerByTag(int tag) const;
 };

@@ -1,0 +1,864 @@
+// The hospital's play loop: whole levels played with taps through the event dispatcher, from the
+// opening show to the level-finish popup.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "AreaTestFixture.h"
+#include "activities/ActivityPopup.h"
+#include "activities/BPCheckUp.h"
+#include "activities/DiabetesCheckup.h"
+#include "activities/HeartbeatCheckup.h"
+#include "activities/PreganancyCheckUp.h"
+#include "activities/Sonography.h"
+#include "activities/StretchCreamPopup.h"
+#include "areas/hospital/InitPhase1.h"
+#include "areas/hospital/Phase1.h"
+#include "areas/hospital/Phase1Config.h"
+#include "areas/hospital/Phase1Hint.h"
+#include "characters/Character.h"
+#include "characters/CharacterPopup.h"
+#include "core/Globals.h"
+#include "frontend/LevelFinishPopup.h"
+#include "hud/Balances.h"
+#include "hud/TopPanel.h"
+#include "hud/UpgradePopup.h"
+#include "scene/Director.h"
+#include "storage/Settings.h"
+
+namespace {
+
+class HospitalPlayTest : public ektest::AreaTest {
+protected:
+    void SetUp() override {
+        AreaTest::SetUp();
+        InitPhase1();
+    }
+
+    Phase1* build(int level) {
+        CurrentPhase = 1;
+        CurrentLevel = level;
+        isIphone5 = true;
+        I5_Width = 130;
+        runScene(Phase1::createScene());
+        tick();
+        for (ek::Node* child : scene()->getChildren()) {
+            if (auto* found = dynamic_cast<Phase1*>(child)) return found;
+        }
+        ADD_FAILURE() << "no Phase1 on the scene";
+        return nullptr;
+    }
+
+    double now() const { return ek::Director::getInstance()->getTotalTime(); }
+
+    // Ticks until the condition holds; false after `limit` seconds.
+    bool runUntil(const std::function<bool()>& condition, float limit = 30.0f) {
+        const double end = now() + limit;
+        while (now() < end) {
+            if (condition()) return true;
+            tick();
+        }
+        return condition();
+    }
+
+    bool workerIdle() const {
+        Character* worker = area->getWorker();
+        return !worker->isWalking() && !worker->isDoctorOnWork() && area->workerJobs.empty();
+    }
+
+    // Seated (or standing) where she was sent, her bubble showing a need.
+    static bool waiting(const Character* customer) {
+        return customer->getRole() == 2 && !customer->isWalking() && customer->getActivity() != -1;
+    }
+
+    Character* customerAt(int point) const {
+        for (Character* customer : area->customersOnStage()) {
+            if (customer->getDestination() == point && customer->getRole() == 2) return customer;
+        }
+        return nullptr;
+    }
+
+    LevelFinishPopup* finishPopup() const {
+        return dynamic_cast<LevelFinishPopup*>(area->getChildByTag(11111));
+    }
+
+    ActivityPopup* openPopup() const {
+        for (ek::Node* child : area->getChildren()) {
+            if (auto* popup = dynamic_cast<ActivityPopup*>(child)) return popup;
+        }
+        return nullptr;
+    }
+
+    // A tap in the area's own coordinates.
+    void tapArea(ek::Vec2 point) { tapAt(area->convertToWorldSpace(point)); }
+    // Treatment chair n (1 to 3) near its top: above y 481 and clear of the trolley's tools.
+    void tapChair(int n) {
+        const ek::Sprite* chair = area->clinicChairs[n - 1];
+        tapArea(ek::Vec2(chair->getPositionX(), chair->getBoundingBox().getMaxY() - 13));
+    }
+    // A tool or medicine where no tool tested before it reaches.
+    void tapTool(int need) {
+        if (need == 32) {
+            tapArea(ek::Vec2(940, 622));  // medicine 1's grown box ends at 907
+            return;
+        }
+        tapArea(toolOf(need)->getPosition());
+    }
+
+    // The heartbeat check played: four taps down the chest.
+    void playHeartbeat(HeartbeatCheckup* popup) {
+        advance(0.5f);
+        for (int i = 0; i < 4 && popup->getMarker()->getTag() < 4; ++i) {
+            tapAt(popup->convertToWorldSpace(popup->getMarker()->getPosition()));
+            advance(0.3f);
+        }
+        ++popupsPlayed;
+    }
+
+    // One move of a player who serves everyone: plays an open check-up, cashes out the queue, gives
+    // the next item or sends the next customer to a free station. False when nothing was to be done.
+    bool playOneMove() {
+        if (ActivityPopup* popup = openPopup()) {
+            if (auto* heartbeat = dynamic_cast<HeartbeatCheckup*>(popup)) {
+                if (heartbeat->getMarker()->getTag() < 4) {
+                    playHeartbeat(heartbeat);
+                    return true;
+                }
+            }
+            return false;
+        }
+        if (!workerIdle()) return false;
+        TopPanel* hud = area->getTopPanel();
+        for (Character* customer : area->customersOnStage()) {
+            const int point = customer->getDestination();
+            if (point >= 56 && point <= 65 && !customer->isWalking() && customer->getRole() == 2) {
+                tapNode(area->cashCounterParts[0]);
+                return true;
+            }
+        }
+        for (int point = 1; point <= 3; ++point) {
+            Character* customer = customerAt(point);
+            if (!customer || !waiting(customer)) continue;
+            const int need = customer->getActivity();
+            if (!hud->isMedicineExist(need)) {
+                tapTool(need);
+                runUntil([this] { return workerIdle(); });
+                runUntil([hud, need] { return hud->isMedicineExist(need); }, 2.0f);
+            }
+            tapChair(point);
+            return true;
+        }
+        // The waiting customers in the order they came in.
+        for (Character* customer : area->customersOnStage()) {
+            const int point = customer->getDestination();
+            if (point < 7 || point > 9 || !waiting(customer)) continue;
+            const int need = customer->getActivity();
+            if (need >= 31 && need <= 34) {
+                if (!hud->isMedicineExist(need)) {
+                    tapTool(need);
+                    runUntil([this] { return workerIdle(); });
+                    runUntil([hud, need] { return hud->isMedicineExist(need); }, 2.0f);
+                }
+                tapNode(area->waitingChairs[point - 7]);
+                return true;
+            }
+            if (need == 1 && !area->getStationTable()->getCharacter(1)) {
+                tapNode(customer->frontSit);
+                tapChair(1);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    ek::Sprite* toolOf(int need) const {
+        switch (need) {
+            case 24:
+                return area->heartbeatTool;
+            case 27:
+                return area->injectionTool;
+            case 28:
+                return area->thermometerTool;
+            default:
+                return need >= 31 && need <= 34 ? area->medicines[need - 31] : nullptr;
+        }
+    }
+
+    // Plays until the finish popup opens; false when it has not after `limit` seconds.
+    bool playToTheEnd(float limit) {
+        const double end = now() + limit;
+        while (now() < end && !finishPopup()) {
+            if (!playOneMove()) tick();
+        }
+        return finishPopup() != nullptr;
+    }
+
+    // A level under way without its spawner: the clock runs, the first customer is on her way.
+    Phase1* startLevel(int level) {
+        ek::Settings::getInstance().setBoolForKey("Phase1Config_HintShow_1", true);
+        for (int type = 1; type <= 9; ++type) Phase1Config::setUpgradeStatus(type, 1);
+        area = build(level);
+        if (UpgradePopup* shop = area->getUpgradePopup()) shop->HidePopup();
+        advance(4.2f);
+        area->unschedule("CustomerSpawner");
+        return area;
+    }
+
+    // A new customer put at `point` with `needs`, standing still.
+    Character* place(int point, const std::vector<int>& needs) {
+        area->CharacterEntry(0);
+        tick();
+        Character* customer = area->customersOnStage().back();
+        hold(customer, point);
+        customer->setCharacterActivity(needs);
+        return customer;
+    }
+
+    void hold(Character* character, int point) {
+        character->stopAllActions();
+        character->walkPath.clear();
+        character->walkStopped = true;
+        CharacterStationTable* table = area->getStationTable();
+        if (character->getRole() != 3) {
+            table->setCharacter(character->getDestination(), nullptr, -1);
+            table->setCharacter(point, character, character->getTag());
+        }
+        character->setDestination(point);
+        character->setPosition(table->getDestinationPoints(point, character->getRole() == 3));
+    }
+
+    // The item ready in the stock panel.
+    void ready(int item) {
+        TopPanel* hud = area->getTopPanel();
+        const int slot = hud->addItemInStock(item);
+        ASSERT_GE(slot, 0);
+        hud->slotIcons[slot]->setVisible(true);
+        hud->slotIcons[slot]->setOpacity(255);
+    }
+
+    static int counter(const char* key) { return ek::Settings::getInstance().getIntegerForKey(key); }
+
+    Phase1* area = nullptr;
+    int popupsPlayed = 0;
+};
+
+// Level 1 on its first play: the tutorial's patient guided step by step, then the rest of the level.
+TEST_F(HospitalPlayTest, LevelOneWithItsTutorialPlaysToTheFinishPopup) {
+    const int coinsBefore = getTotalCoins();
+    area = build(1);
+    ASSERT_TRUE(
+        runUntil([this] { return area->isTutorialActive() && !area->customersOnStage().empty(); }, 5));
+    Character* patient = area->customersOnStage().front();
+    Phase1Hint* hint = area->getHint();
+    ASSERT_NE(hint, nullptr);
+    // A step shown, its spot open to a tap again (1.5 s after the last tap let through).
+    const auto step = [hint](const char* text) {
+        return hint->isVisible() && hint->stepLabel->getString() == text && hint->tapArmed;
+    };
+
+    // 7: the patient on waiting chair 1.
+    ASSERT_TRUE(runUntil([&] { return waiting(patient) && step("Tap on the patient."); }));
+    tapNode(patient->frontSit);
+    EXPECT_EQ(area->getSelectedCustomer(), patient);
+    ASSERT_TRUE(step("Tap on the chair."));  // a selection re-arms the spot at once
+    // 1: treatment chair 1 sends her there; seated, she shows the injection.
+    tapChair(1);
+    EXPECT_EQ(patient->getDestination(), 1);
+    ASSERT_TRUE(runUntil([&] { return waiting(patient) && step("Go and take the right tool."); }));
+    EXPECT_EQ(patient->getActivity(), 27);
+    // 27: the worker fetches the injection; then chair 1 again and he gives it.
+    tapTool(27);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{27}));
+    ASSERT_TRUE(runUntil([&] { return step("Tap on the chair."); }));
+    tapChair(1);
+    // 31: medicine 1 fetched and given on the chair.
+    ASSERT_TRUE(runUntil([&] { return step("Go and take the right tool."); }));
+    EXPECT_EQ(patient->needs, (std::vector<int>{31}));
+    tapTool(31);
+    ASSERT_TRUE(runUntil([&] { return step("Tap on the chair."); }));
+    tapChair(1);
+    // 35: she waits in the cash queue; the tap on the counter ends the tutorial.
+    ASSERT_TRUE(runUntil([&] { return step("Now cash out the patient at the cash counter."); }));
+    EXPECT_EQ(patient->getDestination(), 56);
+    EXPECT_FALSE(area->getTopPanel()->isClockRunning());
+    tapNode(area->cashCounterParts[0]);
+    EXPECT_FALSE(area->isTutorialActive());
+    EXPECT_TRUE(area->getTopPanel()->isClockRunning());
+    ASSERT_TRUE(runUntil([&] { return area->getTopPanel()->getTotalCustomerServed() == 1; }));
+
+    // The other three customers, then the level's end.
+    ASSERT_TRUE(playToTheEnd(400));
+    LevelFinishPopup* popup = finishPopup();
+    TopPanel* hud = area->getTopPanel();
+    EXPECT_TRUE(popup->isShown());
+    EXPECT_EQ(popup->getLocalZOrder(), 10000);
+    EXPECT_EQ(hud->getTotalCustomerServed(), 4);
+    EXPECT_EQ(area->getCustomersEntered(), 4);
+    EXPECT_EQ(popup->getServed(), 4);
+    EXPECT_EQ(popup->getPercentage(), static_cast<int>(hud->getPercentageOfTopPanel()));
+    // The patient paid 11 (two needs and her tip), each of the others at least 6.
+    EXPECT_GE(hud->levelCoinCount, 11 + 3 * 6);
+    EXPECT_EQ(popup->getLevelCoins(), hud->levelCoinCount);
+    EXPECT_EQ(getTotalCoins() - coinsBefore, hud->levelCoinCount);
+    advance(5);
+    EXPECT_EQ(getTotalCoins() - coinsBefore, hud->levelCoinCount);
+}
+
+// Level 3: the upgrade shop first, then customers whose lists hold the heartbeat check-up, played
+// in its popup.
+TEST_F(HospitalPlayTest, LevelThreeWithCheckUpPopupsPlaysToTheFinishPopup) {
+    ek::Settings::getInstance().setBoolForKey("Phase1Config_HintShow_1", true);
+    const int coinsBefore = getTotalCoins();
+    area = build(3);
+    UpgradePopup* shop = area->getUpgradePopup();
+    ASSERT_NE(shop, nullptr);
+    advance(2.5f);
+    tapNode(shop->playButton);
+    ASSERT_TRUE(runUntil([this] { return area->getTopPanel()->isClockRunning(); }, 6));
+
+    ASSERT_TRUE(playToTheEnd(600));
+    LevelFinishPopup* popup = finishPopup();
+    TopPanel* hud = area->getTopPanel();
+    EXPECT_GE(popupsPlayed, 1);
+    EXPECT_FALSE(area->isClosingTime());
+    EXPECT_EQ(hud->getTotalCustomerServed(), 8);
+    EXPECT_EQ(area->getCustomersEntered(), 8);
+    EXPECT_EQ(popup->getServed(), 8);
+    EXPECT_TRUE(popup->isShown());
+    EXPECT_EQ(popup->getPercentage(), static_cast<int>(hud->getPercentageOfTopPanel()));
+    // Three needs of 5 coins and a tip each at least.
+    EXPECT_GE(hud->levelCoinCount, 8 * 11);
+    EXPECT_EQ(popup->getLevelCoins(), hud->levelCoinCount);
+    EXPECT_EQ(getTotalCoins() - coinsBefore, hud->levelCoinCount);
+    advance(5);
+    EXPECT_EQ(getTotalCoins() - coinsBefore, hud->levelCoinCount);
+    // Stations stay clean here: the cleaning bubbles never came up.
+    for (int i = 0; i < 3; ++i) {
+        for (CleaningPopup* bubble : {area->chairCleaningBubbles[i], area->bedCleaningBubbles[i]}) {
+            ASSERT_NE(bubble, nullptr);
+            EXPECT_FLOAT_EQ(bubble->popupBack->getScale(), 0.0f);
+        }
+    }
+    EXPECT_EQ(area->chairCleaningBubbles[0]->getParent(), area->clinicChairs[0]);
+    EXPECT_EQ(area->chairCleaningBubbles[0]->getPosition(), ek::Vec2(93, 231));
+    EXPECT_EQ(area->bedCleaningBubbles[0]->getParent(), area->bedGroups[0].dirt);
+    EXPECT_EQ(area->bedCleaningBubbles[0]->getPosition(), ek::Vec2(53, 39));
+}
+
+// --- taps ---
+
+TEST_F(HospitalPlayTest, ASelectedCustomerGoesToTheChairTappedAboveY417) {
+    startLevel(2);
+    Character* customer = area->customersOnStage().front();
+    ASSERT_TRUE(runUntil([&] { return waiting(customer); }));
+    customer->setCharacterActivity({1, 27});
+    // The injection's tap box (grown by 50) covers chair 1 below y 497: out of the way.
+    area->injectionTool->setVisible(false);
+    tapNode(customer->frontSit);
+    EXPECT_EQ(area->getSelectedCustomer(), customer);
+    EXPECT_EQ(area->selectedCustomerTag, customer->getTag());
+    EXPECT_TRUE(customer->frontSitGlow->isVisible());
+    // Chair 1 spans y 413 to 573: at 415 it does not take her.
+    tapArea(ek::Vec2(365, 415));
+    EXPECT_EQ(customer->getDestination(), 7);
+    tapArea(ek::Vec2(365, 430));
+    EXPECT_EQ(customer->getDestination(), 1);
+    EXPECT_TRUE(customer->isWalking());
+    EXPECT_EQ(area->selectedCustomerTag, -1);
+    EXPECT_EQ(area->getSelectedCustomer(), nullptr);
+    EXPECT_TRUE(area->moveQueueCustomers.empty());
+    EXPECT_TRUE(area->workerJobs.empty());
+    ASSERT_TRUE(runUntil([&] { return waiting(customer); }));
+    EXPECT_EQ(customer->needs, (std::vector<int>{27}));
+}
+
+TEST_F(HospitalPlayTest, ChairThreeTakesACustomerOnlyLeftOfX698) {
+    startLevel(2);
+    Character* customer = area->customersOnStage().front();
+    ASSERT_TRUE(runUntil([&] { return waiting(customer); }));
+    customer->setCharacterActivity({1, 27});
+    tapNode(customer->frontSit);
+    tapArea(ek::Vec2(720, 500));  // chair 3 spans x 580 to 740
+    EXPECT_EQ(customer->getDestination(), 7);
+    EXPECT_TRUE(area->workerJobs.empty());  // nor is it a job for the worker
+    tapArea(ek::Vec2(690, 500));
+    EXPECT_EQ(customer->getDestination(), 3);
+}
+
+TEST_F(HospitalPlayTest, MedicineCustomerIsNotSelectedHerChairCallsTheWorker) {
+    startLevel(2);
+    Character* customer = area->customersOnStage().front();
+    ASSERT_TRUE(runUntil([&] { return waiting(customer); }));
+    customer->setCharacterActivity({31});
+    tapNode(customer->frontSit);
+    EXPECT_EQ(area->getSelectedCustomer(), nullptr);
+    EXPECT_FALSE(customer->frontSitGlow->isVisible());
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{7}));
+    EXPECT_TRUE(area->waitingChairTicks[0]->isVisible());
+}
+
+TEST_F(HospitalPlayTest, StationAndToolTapsQueueJobsInTapOrderWithoutRepeatingTheLast) {
+    startLevel(2);
+    area->getWorker()->setDoctorOnWork(true);  // busy: taps only add jobs
+    area->injectionTool->setVisible(false);    // its tap box covers chair 1 below y 497
+    tapArea(ek::Vec2(365, 470));               // chair 1 below y 481: no job
+    EXPECT_TRUE(area->workerJobs.empty());
+    area->injectionTool->setVisible(true);
+    tapChair(1);
+    tapChair(1);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{1}));
+    EXPECT_TRUE(area->chairTicks[0]->isVisible());
+    tapTool(27);
+    tapChair(1);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{1, 27, 1}));
+    EXPECT_TRUE(area->injectionTool->getChildByTag(8989)->isVisible());
+    // The cash counter with the worker elsewhere: 35 once.
+    tapNode(area->cashCounterParts[0]);
+    tapNode(area->cashCounterParts[0]);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{1, 27, 1, 35}));
+    EXPECT_TRUE(area->cashCounterParts[1]->getChildByTag(8989)->isVisible());
+    EXPECT_TRUE(logged("TT - DoctorActivity BUSY"));
+    // Free again, he walks to the first.
+    area->getWorker()->setDoctorOnWork(false);
+    area->DoctorActivity();
+    EXPECT_TRUE(area->getWorker()->isWalking());
+    EXPECT_EQ(area->getWorker()->getDestination(), 1);
+    EXPECT_TRUE(logged("TT - DoctorActivity 1"));
+}
+
+TEST_F(HospitalPlayTest, AToolTappedWithAFullPanelShakesTheHudAndQueuesNothing) {
+    startLevel(2);
+    TopPanel* hud = area->getTopPanel();
+    while (hud->isExistInStockPanel()) ASSERT_GE(hud->addItemInStock(31), 0);
+    tapTool(27);
+    EXPECT_TRUE(area->workerJobs.empty());
+    EXPECT_FALSE(area->injectionTool->getChildByTag(8989)->isVisible());
+    EXPECT_TRUE(ek::Settings::getInstance().getBoolForKey("IsStorageHint"));  // the shake's hint
+}
+
+// --- the worker's jobs ---
+
+TEST_F(HospitalPlayTest, AFetchedToolIsReadyHalfASecondAfterTheWorkerArrives) {
+    startLevel(2);
+    Character* worker = area->getWorker();
+    tapTool(27);
+    ASSERT_TRUE(runUntil([&] { return area->workerJobs.empty(); }));
+    const double arrived = now();
+    EXPECT_EQ(worker->getDestination(), 27);
+    EXPECT_FALSE(area->injectionTool->getChildByTag(8989)->isVisible());
+    EXPECT_TRUE(worker->isDoctorOnWork());
+    EXPECT_FALSE(area->getTopPanel()->isMedicineExist(27));
+    ASSERT_TRUE(runUntil([&] { return area->getTopPanel()->isMedicineExist(27); }, 2));
+    EXPECT_NEAR(now() - arrived, 0.5, 0.05);
+    ASSERT_TRUE(runUntil([&] { return !worker->isDoctorOnWork(); }, 5));
+}
+
+TEST_F(HospitalPlayTest, WorkerArrivalCarriesOutTheFrontJob) {
+    startLevel(20);
+    Character* worker = area->getWorker();
+    struct Case {
+        const char* what;
+        int job;
+        int customerPoint;  // 0: nobody there
+        std::vector<int> needs;
+        int readyItem;  // 0: nothing in the panel
+        bool busy;      // the worker at work right after the arrival
+        std::vector<int> needsLeft;
+    };
+    const Case cases[] = {
+        {"chair, item ready", 1, 1, {27, 31}, 27, true, {31}},
+        {"chair, item not ready", 1, 1, {27, 31}, 0, false, {27, 31}},
+        {"chair, nobody", 2, 0, {}, 0, false, {}},
+        {"bed, sonography needs no item", 4, 4, {22}, 0, true, {22}},
+        {"bed, item not ready", 5, 5, {30}, 0, false, {30}},
+        {"waiting chair, medicine ready", 7, 7, {32}, 32, true, {}},
+        {"waiting chair, medicine not ready", 8, 8, {33}, 0, false, {33}},
+        {"weight machine, nobody", 29, 0, {}, 0, false, {}},
+        {"fetch", 25, 0, {}, 0, true, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (Character* customer : area->customersOnStage()) {
+            area->getStationTable()->setCharacter(customer->getDestination(), nullptr, -1);
+            customer->removeFromParent();
+        }
+        TopPanel* hud = area->getTopPanel();
+        for (int slot = 0; slot < hud->slotCount; ++slot) {
+            hud->slotIcons[slot]->setVisible(false);
+            hud->slotIcons[slot]->setOpacity(0);
+            hud->slotItems[slot] = -1;
+        }
+        Character* customer = c.customerPoint ? place(c.customerPoint, c.needs) : nullptr;
+        if (c.readyItem) ready(c.readyItem);
+        if (c.job == 25) {  // tapped: waiting in the panel
+            const int slot = hud->addItemInStock(25);
+            hud->slotIcons[slot]->setVisible(true);
+            hud->slotIcons[slot]->setOpacity(150);
+        }
+        worker->stopAllActions();
+        worker->setDoctorOnWork(false);
+        hold(worker, c.customerPoint ? c.customerPoint : c.job);
+        area->workerJobs = {c.job};
+        area->CharacterReachedAtDesination(3, worker, worker);
+        EXPECT_TRUE(area->workerJobs.empty());
+        EXPECT_EQ(worker->isDoctorOnWork(), c.busy);
+        if (customer) {
+            EXPECT_EQ(customer->needs, c.needsLeft);
+        }
+        if (c.job == 25) {
+            advance(0.6f);
+            EXPECT_TRUE(hud->isMedicineExist(25));
+        }
+        advance(6);  // whatever started runs out; no popup stays open for the next row
+        for (ek::Node* child : area->getChildren()) {
+            if (dynamic_cast<ActivityPopup*>(child)) child->removeFromParent();
+        }
+        worker->setDoctorOnWork(false);
+    }
+}
+
+TEST_F(HospitalPlayTest, AMedicineGivenOnAWaitingChairSendsHerToPayAfterTheWorkersAnimation) {
+    startLevel(2);
+    Character* customer = place(7, {31});
+    ready(31);
+    tapNode(area->waitingChairs[0]);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{7}));
+    ASSERT_TRUE(runUntil([&] { return area->workerJobs.empty(); }));
+    EXPECT_TRUE(customer->needs.empty());
+    EXPECT_EQ(customer->getTotalCoins(), 5);
+    EXPECT_FALSE(area->getTopPanel()->isMedicineExist(31));
+    EXPECT_EQ(customer->getDestination(), 7);
+    ASSERT_TRUE(runUntil([&] { return customer->getDestination() >= 56; }, 5));
+    EXPECT_EQ(customer->getDestination(), 56);
+    EXPECT_FALSE(area->getWorker()->isDoctorOnWork());
+}
+
+TEST_F(HospitalPlayTest, AJobWhoseWalkIsRefusedIsDroppedAndTheNextOneRuns) {
+    startLevel(2);
+    ek::TMXLayer* layer = area->walkLayer;
+    ASSERT_NE(layer, nullptr);
+    Character* worker = area->getWorker();
+    // A wall tile of the map put under the injection's place.
+    uint32_t wall = 0;
+    const ek::Size size = area->tileMap->getMapSize();
+    for (int x = 0; x < size.width && !wall; ++x) {
+        for (int y = 0; y < size.height && !wall; ++y) {
+            if (worker->isWallAtTileCoord(ek::Vec2(x, y))) wall = layer->getTileGIDAt(ek::Vec2(x, y));
+        }
+    }
+    ASSERT_NE(wall, 0u);
+    const ek::Vec2 target =
+        worker->tileCoordForPosition(area->getStationTable()->getDestinationPoints(27, true));
+    // The worker walks a copy of the layer with a wall there.
+    std::vector<uint32_t> tiles = layer->getTiles();
+    tiles[static_cast<std::size_t>(target.y * layer->getLayerSize().width + target.x)] = wall;
+    worker->tileLayer =
+        ek::TMXLayer::create("Background", layer->getLayerSize(), layer->getMapTileSize(), tiles);
+    ASSERT_TRUE(worker->isWallAtTileCoord(target));
+
+    area->getWorker()->setDoctorOnWork(true);
+    tapTool(27);
+    tapChair(1);
+    area->getWorker()->setDoctorOnWork(false);
+    area->DoctorActivity();
+    EXPECT_TRUE(logged("TT - DoctorActivity: job 27 dropped"));
+    EXPECT_FALSE(area->injectionTool->getChildByTag(8989)->isVisible());
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{1}));
+    EXPECT_TRUE(worker->isWalking());
+    EXPECT_EQ(worker->getDestination(), 1);
+}
+
+// --- treatments ---
+
+template <class Popup>
+bool is(const ActivityPopup* popup) {
+    return dynamic_cast<const Popup*>(popup) != nullptr;
+}
+
+TEST_F(HospitalPlayTest, EachNeedStopsTheClockAndIsBookedWhenItsRowSays) {
+    enum Booked { kAtStart, kAtReport, kAfterReport };
+    struct Row {
+        int need;
+        int point;
+        bool clockStopsAtStart;
+        bool (*popup)(const ActivityPopup*);  // null: an animation only
+        bool clockStopsAtOpen;
+        Booked booked;
+        const char* logLine;
+    };
+    const Row rows[] = {
+        {21, 4, true, is<BPCheckUp>, true, kAfterReport, "BLOODPRESSURE"},
+        {22, 5, false, is<Sonography>, true, kAfterReport, "SONOGRAPHY"},
+        {23, 1, false, is<DiabetesCheckup>, true, kAtReport, "DIABETES"},
+        {24, 2, false, is<HeartbeatCheckup>, false, kAfterReport, "HEARTBEAT"},
+        {25, 6, true, is<StretchCreamPopup>, true, kAtReport, "STRETCHCREAM"},
+        {26, 3, false, is<PreganancyCheckUp>, true, kAtReport, "PREGANANCY"},
+        {27, 1, false, nullptr, false, kAtStart, "INJECTION"},
+        {28, 2, false, nullptr, false, kAtStart, "THERMOMETER"},
+        {30, 4, false, nullptr, false, kAtStart, "SYRUP"},
+        {33, 3, false, nullptr, false, kAtStart, "MEDICINE"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.need);
+        startLevel(20);
+        TopPanel* hud = area->getTopPanel();
+        Character* worker = area->getWorker();
+        Character* customer = place(row.point, {row.need, 31});
+        hold(worker, row.point);
+        if (row.need != 22) ready(row.need);
+        ASSERT_TRUE(hud->isClockRunning());
+
+        area->StartTreatment(customer);
+        EXPECT_TRUE(logged(row.logLine));
+        EXPECT_TRUE(worker->isDoctorOnWork());
+        EXPECT_EQ(hud->isClockRunning(), !row.clockStopsAtStart);
+        EXPECT_EQ(customer->needs.front() != row.need, row.booked == kAtStart);
+        if (row.need != 22) {
+            EXPECT_FALSE(hud->isMedicineExist(row.need));  // the item is used
+        }
+        if (!row.popup) {
+            ASSERT_TRUE(runUntil([&] { return !worker->isDoctorOnWork(); }, 5));
+            EXPECT_TRUE(hud->isClockRunning());
+            EXPECT_EQ(customer->needs, (std::vector<int>{31}));
+            EXPECT_EQ(customer->getTotalCoins(), 5);
+            continue;
+        }
+        ASSERT_TRUE(runUntil([&] { return openPopup() != nullptr; }, 6));
+        ActivityPopup* popup = openPopup();
+        EXPECT_TRUE(row.popup(popup));
+        EXPECT_EQ(popup->getLocalZOrder(), 10000);
+        EXPECT_EQ(popup->getTag(), -1);  // no tag
+        EXPECT_EQ(hud->isClockRunning(), !row.clockStopsAtOpen);
+        EXPECT_EQ(customer->needs.front(), row.need);
+        EXPECT_TRUE(worker->isDoctorOnWork());
+
+        // The report, as the popup makes it before it leaves.
+        area->onActivityDone(ek::WeakPtr<Character>(customer));
+        popup->removeFromParent();
+        EXPECT_TRUE(hud->isClockRunning());
+        EXPECT_EQ(customer->needs.front() != row.need, row.booked == kAtReport);
+        ASSERT_TRUE(runUntil([&] { return !worker->isDoctorOnWork(); }, 5));
+        EXPECT_EQ(customer->needs, (std::vector<int>{31}));
+        EXPECT_EQ(customer->getTotalCoins(), 5);
+    }
+}
+
+TEST_F(HospitalPlayTest, ASyrupAsHerLastNeedSendsHerToPayOnceTheAnimationHasRun) {
+    startLevel(20);
+    Character* worker = area->getWorker();
+    Character* customer = place(4, {30});
+    hold(worker, 4);
+    ready(30);
+    area->StartTreatment(customer);
+    EXPECT_TRUE(customer->needs.empty());
+    EXPECT_EQ(customer->getDestination(), 4);
+    ASSERT_TRUE(runUntil([&] { return !worker->isDoctorOnWork(); }, 5));
+    EXPECT_GE(customer->getDestination(), 56);
+    EXPECT_LE(customer->getDestination(), 65);
+}
+
+TEST_F(HospitalPlayTest, NoTreatmentWithoutTheItemOrApartFromTheWorker) {
+    startLevel(20);
+    Character* worker = area->getWorker();
+    Character* customer = place(1, {27, 31});
+    hold(worker, 1);
+    area->StartTreatment(customer);  // nothing in the panel
+    EXPECT_FALSE(worker->isDoctorOnWork());
+    EXPECT_EQ(customer->needs.front(), 27);
+    ready(27);
+    hold(worker, 2);
+    area->StartTreatment(customer);  // he stands at another chair
+    EXPECT_FALSE(worker->isDoctorOnWork());
+    EXPECT_EQ(customer->needs.front(), 27);
+    hold(worker, 1);
+    area->StartTreatment(customer);
+    EXPECT_TRUE(worker->isDoctorOnWork());
+}
+
+// --- cash-out and level end ---
+
+TEST_F(HospitalPlayTest, TheCashQueuePaysOneCustomerEvery0_7SecondsWithCombosAtTwoAndFour) {
+    struct Case {
+        int queued;
+        int cashoutCombos;
+        int threeX;
+    };
+    const Case cases[] = {{1, 0, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.queued);
+        startLevel(20);
+        Character* worker = area->getWorker();
+        for (Character* first : area->customersOnStage()) hold(first, 60);
+        std::vector<Character*> queue = area->customersOnStage();
+        while (static_cast<int>(queue.size()) < c.queued) queue.push_back(place(56 + int(queue.size()), {}));
+        hold(worker, 35);
+        const int combos = counter("addAchivementCashoutCombo");
+        const int threeX = counter("addAchivement3XActivity");
+        TopPanel* hud = area->getTopPanel();
+
+        area->CoinCollect();
+        const double start = now();
+        EXPECT_EQ(counter("addAchivementCashoutCombo") - combos, c.cashoutCombos);
+        EXPECT_EQ(counter("addAchivement3XActivity") - threeX, c.threeX);
+        EXPECT_FALSE(area->isTouchEnabled());
+        EXPECT_TRUE(worker->isDoctorOnWork());
+        for (int k = 1; k <= c.queued; ++k) {
+            ASSERT_TRUE(runUntil([&] { return hud->getTotalCustomerServed() == k; }, 2));
+            EXPECT_NEAR(now() - start, 0.7 * (k - 1), 0.02) << "payment " << k;
+        }
+        ASSERT_TRUE(runUntil([&] { return area->isTouchEnabled(); }, 2));
+        EXPECT_NEAR(now() - start, 0.7 * c.queued, 0.02);
+        EXPECT_FALSE(worker->isDoctorOnWork());
+        // Each pays once: a second cash-out while they leave pays nobody again.
+        area->CoinCollect();
+        advance(3);
+        EXPECT_EQ(hud->getTotalCustomerServed(), c.queued);
+    }
+}
+
+TEST_F(HospitalPlayTest, NearlyOutOfPatienceShePaysHalfHerCoinsRoundedUp) {
+    struct Case {
+        int coins;
+        float percent;
+        int paid;
+    };
+    const Case cases[] = {{15, 14, 8}, {15, 15, 15}, {5, 3, 3}, {10, 0, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.percent);
+        EXPECT_EQ(PlayArea::payableCoins(c.coins, c.percent), c.paid);
+        startLevel(2);  // a target of 36 coins
+        Character* customer = area->customersOnStage().front();
+        hold(customer, 56);
+        customer->needs = {98};
+        customer->totalCoins = c.coins;
+        customer->bubble->progressEnabled = false;
+        customer->bubble->PauseProgress();
+        customer->bubble->mainProgress->setPercentage(c.percent);
+        hold(area->getWorker(), 35);
+        TopPanel* hud = area->getTopPanel();
+        const float before = hud->coinProgress;
+        area->CoinCollect();
+        advance(0.25f);
+        EXPECT_FLOAT_EQ(hud->coinProgress, before);
+        advance(0.1f);  // her coins at 0.3 s; her tip comes after its own flight
+        EXPECT_NEAR(hud->coinProgress - before, c.paid * 100.0f / 36.0f, 0.01f);
+    }
+}
+
+TEST_F(HospitalPlayTest, PowerOneServesEveryoneAndOneWhoWasWalkingPaysOnArrival) {
+    startLevel(2);
+    Character* walking = area->customersOnStage().front();
+    hold(walking, 7);
+    walking->setCharacterActivity({1, 27});
+    Character* seated = place(8, {31});
+
+    area->DirectCustomerToCashCounter();
+    EXPECT_TRUE(walking->needs.empty());
+    EXPECT_TRUE(seated->needs.empty());
+    EXPECT_EQ(walking->getTotalCoins(), 5);
+    EXPECT_EQ(seated->getTotalCoins(), 5);
+    // A walk under way when the power's call to the cash queue comes (walks here take under 1 s).
+    advance(0.9f);
+    walking->moveTowardUsingConfig(1, walking, false);
+    advance(0.15f);
+    ASSERT_TRUE(walking->isWalking());
+    EXPECT_EQ(walking->getDestination(), 1);  // the call passed her by
+    EXPECT_EQ(seated->getDestination(), 56);
+
+    // Arrived at the chair with nothing left to do, she goes to pay after all.
+    ASSERT_TRUE(runUntil([&] { return walking->getDestination() != 1; }, 10));
+    EXPECT_EQ(walking->getDestination(), 57);
+    // In the cash queue an empty list is what it should be: she waits there to pay.
+    ASSERT_TRUE(runUntil([&] { return !walking->isWalking(); }, 10));
+    advance(2);
+    EXPECT_EQ(walking->getDestination(), 57);
+    EXPECT_EQ(walking->getRole(), 2);
+    EXPECT_EQ(walking->needs, (std::vector<int>{98}));
+}
+
+TEST_F(HospitalPlayTest, TheLevelIsOverOnceAllHaveComeInAndTheStageIsEmpty) {
+    startLevel(2);
+    ASSERT_EQ(area->getCustomersEntered(), 1);
+    Character* customer = area->customersOnStage().front();
+    EXPECT_FALSE(area->isLevelOver(1));  // she is still on stage
+    customer->removeFromParent();
+    EXPECT_TRUE(area->isLevelOver(1));
+    EXPECT_FALSE(area->isLevelOver(2));  // one more to come
+    area->setClosingFlag();
+    EXPECT_TRUE(area->isLevelOver(2));
+}
+
+TEST_F(HospitalPlayTest, ALevelWhereEveryoneLeavesUnservedStillEnds) {
+    ek::Settings::getInstance().setBoolForKey("Phase1Config_HintShow_1", true);
+    area = build(1);
+    ASSERT_TRUE(runUntil([this] { return finishPopup() != nullptr; }, 900));
+    EXPECT_EQ(area->getTopPanel()->getTotalCustomerServed(), 0);
+    EXPECT_EQ(area->getCustomersEntered(), 4);
+    EXPECT_EQ(finishPopup()->getPercentage(), 0);
+    EXPECT_TRUE(area->customersOnStage().empty());
+}
+
+// --- faults ---
+
+TEST_F(HospitalPlayTest, AReportWithoutItsCustomerFreesTheWorkerAndRestartsTheClock) {
+    startLevel(20);
+    Character* worker = area->getWorker();
+    Character* customer = place(1, {23, 31});
+    hold(worker, 1);
+    ready(23);
+    area->StartTreatment(customer);
+    ASSERT_TRUE(runUntil([&] { return openPopup() != nullptr; }, 6));
+    EXPECT_FALSE(area->getTopPanel()->isClockRunning());
+    area->workerJobs = {28};  // a job waiting for him
+    area->onActivityDone(ek::WeakPtr<Character>());
+    openPopup()->removeFromParent();
+    EXPECT_FALSE(worker->isDoctorOnWork());
+    EXPECT_TRUE(area->getTopPanel()->isClockRunning());
+    EXPECT_TRUE(area->isTouchEnabled());
+    EXPECT_TRUE(worker->isWalking());
+    EXPECT_EQ(worker->getDestination(), 28);
+}
+
+class NoPopupPhase1 : public Phase1 {
+public:
+    static NoPopupPhase1* create() {
+        auto* layer = new (std::nothrow) NoPopupPhase1();
+        if (layer && layer->init()) {
+            layer->autorelease();
+            return layer;
+        }
+        delete layer;
+        return nullptr;
+    }
+
+protected:
+    ActivityPopup* makeActivityPopup(int) override { return nullptr; }
+};
+
+TEST_F(HospitalPlayTest, ACheckUpWhosePopupCannotBeMadeReportsAtOnce) {
+    ek::Settings::getInstance().setBoolForKey("Phase1Config_HintShow_1", true);
+    CurrentPhase = 1;
+    CurrentLevel = 2;
+    isIphone5 = true;
+    NoPopupPhase1* scenePart = NoPopupPhase1::create();
+    ASSERT_NE(scenePart, nullptr);
+    scene()->addChild(scenePart);
+    area = scenePart;
+    advance(4.2f);
+    area->unschedule("CustomerSpawner");
+    Character* worker = area->getWorker();
+    Character* customer = place(1, {24, 31});
+    hold(worker, 1);
+    ready(24);
+    area->StartTreatment(customer);
+    ASSERT_TRUE(runUntil([&] { return logged("the popup of need 24 could not be made"); }, 6));
+    EXPECT_EQ(openPopup(), nullptr);
+    EXPECT_TRUE(area->getTopPanel()->isClockRunning());
+    // As after any heartbeat report: the need is booked after the writing animation.
+    ASSERT_TRUE(runUntil([&] { return !worker->isDoctorOnWork(); }, 5));
+    EXPECT_EQ(customer->needs, (std::vector<int>{31}));
+}
+
+}  // namespace
