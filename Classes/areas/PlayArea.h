@@ -34,7 +34,8 @@
 //  - the listener switches of the scene (EnableTouch ... DisableKeyBack);
 //  - the level-end test (isLevelOver) and the finish (FinishLevel: children paused, clock stopped,
 //    LevelFinishPopup at z 10000 with tag 11111, opened once).
-// UpgradePopup calls StartView() when it closes over an area.
+// UpgradePopup calls StartView() when it closes over an area, and after a purchase tells the area:
+// Phase1::ShowAccesoriesAfterUnlock in the hospital, UpgradeAccesories in the other areas.
 #pragma once
 
 #include <functional>
@@ -99,6 +100,8 @@ public:
 
     // The opening show after the upgrade gate.
     virtual void StartView() {}
+    // Areas 2 to 5: the upgrade popup raised the type's status; the scene catches up with it.
+    virtual void UpgradeAccesories(int /*upgradeType*/) {}
     // The customers on stage: children tagged firstCustomerTag + 1 up to nextCustomerTag that are
     // Characters, in tag order.
     std::vector<Character*> customersOnStage() const;
