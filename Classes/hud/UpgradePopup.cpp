@@ -1,5 +1,6 @@
 #include "hud/UpgradePopup.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "actions/Actions.h"

@@ -335,6 +335,7 @@ TEST_F(UpgradePopupTest, PlayClosesTheShopAndStartsTheLevelHalfASecondLater) {
 TEST_F(UpgradePopupTest, BackLeavesForTheLevelGridWithoutPlaying) {
     UpgradePopup* shop = openShop(2, 4, {{30, "Music_Chair_1_upgrade.png", 1, {300, 300}}});
     ASSERT_NE(shop, nullptr);
+    const ek::RefPtr<upgradetest::ShopArea> keep(shopArea);  // outlives the scene it leaves
     isOpenStorePopup = false;
     tapNode(shop->backButton);
     EXPECT_TRUE(isOpenStorePopup);
