@@ -331,3 +331,24 @@ const AreaLevelData kLevelData[] = {levelDataOf<1>(), levelDataOf<2>(), levelDat
 const AreaLevelData* areaLevelData(int area) {
     return area >= 1 && area <= 5 ? &kLevelData[area - 1] : nullptr;
 }
+
+namespace {
+
+template <int Area>
+constexpr AreaUpgradeData upgradeDataOf() {
+    return {AreaSettings<Area>::getUpgradeStatus,
+            AreaSettings<Area>::setUpgradeStatus,
+            AreaSettings<Area>::getCoin,
+            AreaSettings<Area>::getUpgradeInfo,
+            AreaSettings<Area>::getUpgradeInfoTitle,
+            AreaSettings<Area>::setUnlockLevel};
+}
+
+const AreaUpgradeData kUpgradeData[] = {upgradeDataOf<1>(), upgradeDataOf<2>(), upgradeDataOf<3>(),
+                                        upgradeDataOf<4>(), upgradeDataOf<5>()};
+
+}  // namespace
+
+const AreaUpgradeData* areaUpgradeData(int area) {
+    return area >= 1 && area <= 5 ? &kUpgradeData[area - 1] : nullptr;
+}

@@ -150,6 +150,18 @@ struct AreaLevelData {
 // Areas 1 to 5; null for any other number.
 const AreaLevelData* areaLevelData(int area);
 
+// The upgrade accessors of the area a number names (the upgrade popup by CurrentPhase).
+struct AreaUpgradeData {
+    int (*getUpgradeStatus)(int type);
+    void (*setUpgradeStatus)(int type, int status);
+    int (*getCoin)(int type);
+    std::string (*getUpgradeInfo)(int type, int ignored);
+    std::string (*getUpgradeInfoTitle)(int type, int ignored);
+    void (*setUnlockLevel)(int id, int level);
+};
+// Areas 1 to 5; null for any other number.
+const AreaUpgradeData* areaUpgradeData(int area);
+
 extern template class AreaSettings<1>;
 extern template class AreaSettings<2>;
 extern template class AreaSettings<3>;

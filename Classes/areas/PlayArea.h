@@ -46,7 +46,8 @@
 //    kCashOutStep seconds apart in tag order; taps stay off and the worker busy until the last has
 //    paid. A customer still walking at her turn is skipped and stays queued. A customer pays once:
 //    she stays in her place while her bubble shrinks away, and a second cash-out then passes her by.
-// UpgradePopup calls StartView() when it closes over an area.
+// UpgradePopup calls StartView() when it closes over an area, and after a purchase tells the area:
+// Phase1::ShowAccesoriesAfterUnlock in the hospital, UpgradeAccesories in the other areas.
 #pragma once
 
 #include <functional>
@@ -114,6 +115,8 @@ public:
 
     // The opening show after the upgrade gate.
     virtual void StartView() {}
+    // Areas 2 to 5: the upgrade popup raised the type's status; the scene catches up with it.
+    virtual void UpgradeAccesories(int /*upgradeType*/) {}
     // The customers on stage: children tagged firstCustomerTag + 1 up to nextCustomerTag that are
     // Characters, in tag order.
     std::vector<Character*> customersOnStage() const;

@@ -127,6 +127,10 @@ float InitToysUsingTime() {
     return static_cast<float>(elapsed);
 }
 
+void stampToyRefill() {
+    writeStampNow(toyStamp());
+}
+
 void setSystemTime(const std::string& name) {
     writeStampNow(namedStamp(name));
 }

@@ -14,6 +14,9 @@
 // the seconds already spent of the current period, 0 to 180 (180 once the stamp has been renewed), or
 // 0 when the balance is already 50 or more.
 float InitToysUsingTime();
+// Restarts the toy refill period from now (the balance strip, with 50 toys or more and at each toy it
+// adds).
+void stampToyRefill();
 
 // Starts or restarts the wait of `name`; "TimeOver_<name>" is left as it is.
 void setSystemTime(const std::string& name);

@@ -314,7 +314,7 @@ TEST_F(HospitalPlayTest, LevelThreeWithCheckUpPopupsPlaysToTheFinishPopup) {
     area = build(3);
     UpgradePopup* shop = area->getUpgradePopup();
     ASSERT_NE(shop, nullptr);
-    advance(2.5f);
+    advance(6.5f);  // the tips card covers the shop on its first showing and is gone by 6.2 s
     tapNode(shop->playButton);
     ASSERT_TRUE(runUntil([this] { return area->getTopPanel()->isClockRunning(); }, 6));
 
