@@ -514,9 +514,9 @@ void LevelFinishPopup::tapLevelButton() {
     isReplayTapped = false;
     setDispatcherEnabled(false);
     bookDiamond();
-    content->runAction(ek::Sequence::create(ek::DelayTime::create(kWayOutDelay),
-                                            ek::CallFunc::create([this] { leaveThroughOverlay(); }),
-                                            ek::DelayTime::create(2.5f)));
+    wayOutTimer()->runAction(ek::Sequence::create(ek::DelayTime::create(kWayOutDelay),
+                                                  ek::CallFunc::create([this] { leaveThroughOverlay(); }),
+                                                  ek::DelayTime::create(2.5f)));
 }
 
 void LevelFinishPopup::tapReplay() {
@@ -528,9 +528,9 @@ void LevelFinishPopup::tapReplay() {
     isReplayTapped = true;
     setDispatcherEnabled(false);
     bookDiamond();
-    content->runAction(ek::Sequence::create(ek::DelayTime::create(kWayOutDelay),
-                                            ek::CallFunc::create([] { replaceWithLevelGrid(); }),
-                                            ek::DelayTime::create(2.5f)));
+    wayOutTimer()->runAction(ek::Sequence::create(ek::DelayTime::create(kWayOutDelay),
+                                                  ek::CallFunc::create([] { replaceWithLevelGrid(); }),
+                                                  ek::DelayTime::create(2.5f)));
 }
 
 void LevelFinishPopup::tapNext() {
@@ -542,8 +542,12 @@ void LevelFinishPopup::tapNext() {
     TapEffect2(nextButton);
     setDispatcherEnabled(false);
     bookDiamond();
-    content->runAction(ek::Sequence::create(ek::DelayTime::create(kWayOutDelay),
-                                            ek::CallFunc::create([this] { leaveThroughOverlay(); })));
+    wayOutTimer()->runAction(ek::Sequence::create(ek::DelayTime::create(kWayOutDelay),
+                                                  ek::CallFunc::create([this] { leaveThroughOverlay(); })));
+}
+
+ek::Node* LevelFinishPopup::wayOutTimer() {
+    return content ? static_cast<ek::Node*>(content) : this;
 }
 
 void LevelFinishPopup::leaveThroughOverlay() {

@@ -121,6 +121,8 @@ private:
     void coinStep();
     // The way out of the level and next buttons: overlay, interstitial, the grid 3.05 s later.
     void leaveThroughOverlay();
+    // The button waits run on the content node (the popup itself when it has none).
+    ek::Node* wayOutTimer();
 
     bool shown = false;
     bool diamondBooked = false;

@@ -254,6 +254,9 @@ bool SubLevelScreen::init() {
     showPageOfCurrentLevel();
     runAction(ek::Sequence::create(ek::DelayTime::create(kPurgeDelay),
                                    ek::CallFunc::create([] { demoClass::Show_Banner(); })));
+    const int phase = CurrentPhase - 1;
+    if (phase >= 0 && phase < static_cast<int>(LeaderboardId.size()))
+        demoClass::submitScore(newestLevelAsStored(), LeaderboardId[phase].c_str());
     ratingGate();
     buildMiniGameButton();
     TouchMethod(kTouchDelay);
