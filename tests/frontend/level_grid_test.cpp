@@ -13,9 +13,13 @@
 #include "frontend/LevelStartPopup.h"
 #include "frontend/LoadingScreen.h"
 #include "frontend/MSExitPopup.h"
+#include "frontend/MainScreen.h"
 #include "frontend/SubLevelScreen.h"
 #include "minigames/hub/MiniGameLS.h"
+#include "rewards/AchivementsPopup.h"
+#include "rewards/DailyChallengePopup.h"
 #include "rewards/RateUsPopup.h"
+#include "rewards/SettingsPopup.h"
 #include "rewards/SpinWheelPopup.h"
 #include "scene/Sprite.h"
 #include "ui/Button.h"
@@ -429,6 +433,40 @@ TEST_F(ButtonPanelTest, TwoQuickLanguageTapsOpenOneList) {
     EXPECT_EQ(childrenOf<LanguageSelection>(screen).front()->getTag(), 1001);
 }
 
+TEST_F(ButtonPanelTest, DailyChallengesOpenFromTheButtonOrItsLabelAndSettingsOnlyOnce) {
+    enter();
+    tapNode(screen->buttonPanel->labelBox);
+    EXPECT_FALSE(isOpenStorePopup);
+    advance(0.4f);
+    auto* daily = dynamic_cast<DailyChallengePopup*>(screen->getChildByTag(100000));
+    ASSERT_NE(daily, nullptr);
+    EXPECT_EQ(daily->getLocalZOrder(), 10000);
+    EXPECT_TRUE(daily->isShown());
+
+    tapNode(screen->buttonPanel->settingsButton);
+    tapNode(screen->buttonPanel->settingsButton);  // the panel takes no touch for 0.3 s
+    advance(0.4f);
+    advance(0.5f);
+    tapNode(screen->buttonPanel->settingsButton);
+    advance(0.4f);
+    EXPECT_EQ(childrenOf<SettingsPopup>(screen).size(), 1u);
+    EXPECT_EQ(childrenOf<SettingsPopup>(screen).front()->getTag(), 1003);
+}
+
+TEST_F(ButtonPanelTest, AchievementsShowTheOneSharedLayer) {
+    AchivementsPopupObj = AchivementsPopup::create();
+    AchivementsPopupObj->retain();
+    enter();
+    EXPECT_EQ(screen->getChildByTag(999), AchivementsPopupObj);
+    tapNode(screen->buttonPanel->achievementsButton);
+    tapNode(screen->buttonPanel->achievementsButton);
+    EXPECT_EQ(AchivementsPopupObj->getShownCount(), 2);
+    EXPECT_EQ(childrenOf<AchivementsPopup>(screen).size(), 1u);
+    // The next grid takes the layer over.
+    enter(false);
+    EXPECT_EQ(AchivementsPopupObj->getParent(), screen);
+}
+
 TEST_F(ButtonPanelTest, BackAsksToLeaveAndYesReachesTheAreaList) {
     enter();
     tapNode(screen->buttonPanel->backButton);
@@ -462,6 +500,18 @@ TEST_F(ButtonPanelTest, NoClosesTheConfirmationAndTheGridGoesOn) {
     EXPECT_EQ(childrenOf<SubLevelScreen>(scene()).front(), screen);
     tapNode(screen->nextArrow);
     EXPECT_EQ(screen->pageIndex, 1);
+}
+
+TEST_F(LevelGridTest, LeaveConfirmationOnTheAreaListLeadsHome) {
+    runScene(LevelScreen::createScene());
+    LevelScreen* list = childrenOf<LevelScreen>(scene()).front();
+    MSExitPopup* popup = MSExitPopup::create();
+    list->addChild(popup, 10001);
+    tapNode(popup->yesButton);
+    advance(3.4f);
+    EXPECT_TRUE(childrenOf<MainScreen>(scene()).empty());
+    advance(0.1f);
+    EXPECT_EQ(childrenOf<MainScreen>(scene()).size(), 1u);
 }
 
 }  // namespace
