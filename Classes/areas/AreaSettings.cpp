@@ -319,8 +319,10 @@ namespace {
 
 template <int Area>
 constexpr AreaLevelData levelDataOf() {
-    return {AreaSettings<Area>::getTargetAtLevel, AreaSettings<Area>::getNumberOfHeartAtLevel,
-            AreaSettings<Area>::setNumberOfHeartAtLevel, AreaSettings<Area>::getCurrentLevel};
+    return {AreaSettings<Area>::getTargetAtLevel,        AreaSettings<Area>::getNumberOfHeartAtLevel,
+            AreaSettings<Area>::setNumberOfHeartAtLevel, AreaSettings<Area>::getCurrentLevel,
+            AreaSettings<Area>::getTotalHeart,           AreaSettings<Area>::getUnlockLevel,
+            AreaSettings<Area>::UnlockSubLevelScreen,    AreaSettings<Area>::getNumberOfCustomer};
 }
 
 const AreaLevelData kLevelData[] = {levelDataOf<1>(), levelDataOf<2>(), levelDataOf<3>(), levelDataOf<4>(),

@@ -146,6 +146,11 @@ struct AreaLevelData {
     int (*getNumberOfHeartAtLevel)(int level);
     void (*setNumberOfHeartAtLevel)(int level, int hearts);
     int (*getCurrentLevel)();
+    int (*getTotalHeart)();
+    int (*getUnlockLevel)(int id);
+    void (*UnlockSubLevelScreen)(int level);
+    // The level's customers, with the "More Customer" extra while PowerUp is 3.
+    int (*getNumberOfCustomer)(int level);
 };
 // Areas 1 to 5; null for any other number.
 const AreaLevelData* areaLevelData(int area);

@@ -11,4 +11,11 @@ public:
     // Null when the set-up fails.
     static AchivementsPopup* create();
     bool init() override;
+
+    // Brings the pages up; the stand-in only records the call.
+    void ShowPopup() { ++shownCount; }
+    int getShownCount() const { return shownCount; }
+
+private:
+    int shownCount = 0;
 };

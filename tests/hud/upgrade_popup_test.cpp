@@ -341,7 +341,10 @@ TEST_F(UpgradePopupTest, BackLeavesForTheLevelGridWithoutPlaying) {
     EXPECT_TRUE(isOpenStorePopup);
     advance(0.55f);
     ASSERT_NE(scene(), nullptr);
-    EXPECT_NE(scene()->getChildByName("SubLevelScreen"), nullptr);
+    bool grid = false;
+    for (ek::Node* child : scene()->getChildren())
+        grid = grid || dynamic_cast<SubLevelScreen*>(child) != nullptr;
+    EXPECT_TRUE(grid);
     EXPECT_EQ(shopArea->startViews, 0);
 }
 

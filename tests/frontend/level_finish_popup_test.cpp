@@ -1,0 +1,321 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FrontEndTestKit.h"
+#include "areas/PlayArea.h"
+#include "core/Globals.h"
+#include "frontend/LevelFinishPopup.h"
+#include "frontend/LevelStartPopup.h"
+#include "frontend/LoadingScreen.h"
+#include "frontend/SubLevelScreen.h"
+#include "hud/TopPanel.h"
+#include "jni/JavaBridge.h"
+#include "scene/Label.h"
+#include "scene/Sprite.h"
+
+namespace {
+
+using fetest::childrenOf;
+using fetest::store;
+
+// A play area with a HUD and nothing else: what the popup reads back from its parent.
+class BareArea : public PlayArea {
+public:
+    BareArea() : PlayArea(1) {}
+    static BareArea* create() {
+        auto* area = new BareArea();
+        if (!area->init()) {
+            delete area;
+            return nullptr;
+        }
+        area->autorelease();
+        return area;
+    }
+    bool init() override {
+        if (!ek::Layer::init()) return false;
+        topPanel = TopPanel::create();
+        if (!topPanel) return false;
+        addChild(topPanel, 50);
+        return true;
+    }
+    void CharacterReachedAtDesination(int, Character*, Character*) override {}
+    void CharacterEntry(float) override {}
+    TopPanel* hud() const { return topPanel; }
+};
+
+class LevelFinishPopupTest : public fetest::FrontEndTest {
+protected:
+    void SetUp() override {
+        FrontEndTest::SetUp();
+        CurrentPhase = 1;
+    }
+
+    // The area of level `level` with the newest level `newest`, its HUD showing `coins` earned.
+    BareArea* openArea(int level, int newest, int coins, int served = 3) {
+        CurrentLevel = level;
+        setNewestLevel(1, newest);
+        store().setIntegerForKey("Phase1_TargetCoins_" + std::to_string(level), 40);
+        area = BareArea::create();
+        scene()->addChild(area);
+        area->hud()->levelCoinCount = coins;
+        area->hud()->servedLabel->setTag(served);
+        return area;
+    }
+    LevelFinishPopup* finish(int percent) {
+        popup = LevelFinishPopup::create();
+        area->addChild(popup, 10000, 11111);
+        popup->ShowPopup(percent);
+        return popup;
+    }
+    int coins() const { return store().getIntegerForKey("TotalCoins"); }
+    int diamonds() const { return store().getIntegerForKey("TotalDiamond"); }
+    int newest() const { return store().getIntegerForKey("Phase1_CurrentLevel"); }
+    SubLevelScreen* grid() const {
+        for (ek::Node* child : scene()->getChildren()) {
+            if (auto* screen = dynamic_cast<SubLevelScreen*>(child)) return screen;
+        }
+        return nullptr;
+    }
+
+    BareArea* area = nullptr;
+    LevelFinishPopup* popup = nullptr;
+};
+
+TEST_F(LevelFinishPopupTest, MoreThanHalfTheTargetPassesAndExactlyHalfFails) {
+    struct Case {
+        int percent;
+        bool passes;
+    };
+    for (const Case& c : {Case{49, false}, Case{50, false}, Case{51, true}, Case{100, true}}) {
+        SCOPED_TRACE(c.percent);
+        openArea(4, 4, 10);
+        finish(c.percent);
+        EXPECT_EQ(popup->isPassed(), c.passes);
+        EXPECT_EQ(popup->title->getString(), c.passes ? "Level Completed" : "Level Failed");
+        EXPECT_EQ(newest(), c.passes ? 5 : 4);
+        EXPECT_EQ(popup->getDiamondReward(), c.passes ? 1 : 0);
+        if (c.passes) {
+            EXPECT_EQ(popup->nextButton->getPosition(), ek::Vec2(567.0f, 120.0f));
+            EXPECT_EQ(popup->replayButton->getPosition(), ek::Vec2(433.0f, 120.0f));
+        } else {
+            EXPECT_EQ(popup->nextButton->getPosition(), ek::Vec2(100000.0f, 100000.0f));
+            EXPECT_EQ(popup->levelButton->getPosition(), ek::Vec2(366.0f, 120.0f));
+            EXPECT_EQ(popup->replayButton->getPosition(), ek::Vec2(500.0f, 120.0f));
+        }
+        area->removeFromParent();
+    }
+}
+
+TEST_F(LevelFinishPopupTest, HudPercentOfFiftyPointNineReachesThePopupAsFiftyAndFails) {
+    openArea(4, 4, 7);
+    area->hud()->progressBar->setPercentage(50.9f);
+    area->FinishLevel();
+    auto* shown = dynamic_cast<LevelFinishPopup*>(area->getChildByTag(11111));
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->getPercentage(), 50);
+    EXPECT_FALSE(shown->isPassed());
+    EXPECT_EQ(shown->getLevelCoins(), 7);
+    EXPECT_EQ(newest(), 4);
+}
+
+TEST_F(LevelFinishPopupTest, OnlyAPassOfTheNewestLevelUnlocksTheNextAndEveryPassWinsOneDiamond) {
+    struct Case {
+        int level;
+        int newestBefore;
+        int newestAfter;
+    };
+    for (const Case& c : {Case{6, 6, 7}, Case{2, 6, 6}, Case{30, 30, 31}}) {
+        SCOPED_TRACE(c.level);
+        store().setIntegerForKey("TotalDiamond", 0);
+        openArea(c.level, c.newestBefore, 5);
+        finish(80);
+        EXPECT_EQ(newest(), c.newestAfter);
+        EXPECT_EQ(popup->getDiamondReward(), 1);
+        advance(4.2f);
+        EXPECT_EQ(diamonds(), 1);
+        area->removeFromParent();
+    }
+}
+
+TEST_F(LevelFinishPopupTest, TheDiamondIsBookedAtFourSecondsAndThePopupBooksNoCoins) {
+    store().setIntegerForKey("TotalCoins", 100);
+    openArea(3, 3, 12);
+    finish(75);
+    advance(3.9f);
+    EXPECT_EQ(diamonds(), 0);
+    EXPECT_EQ(coins(), 100);  // the coin flight at 3 s has flown, booking nothing
+    advance(0.2f);
+    EXPECT_EQ(diamonds(), 1);
+    advance(5.0f);
+    EXPECT_EQ(diamonds(), 1);
+    EXPECT_EQ(coins(), 100);
+}
+
+TEST_F(LevelFinishPopupTest, AFailBooksNeitherCoinsNorADiamond) {
+    store().setIntegerForKey("TotalCoins", 100);
+    openArea(3, 3, 12);
+    finish(40);
+    advance(6.0f);
+    EXPECT_EQ(diamonds(), 0);
+    EXPECT_EQ(coins(), 100);
+    EXPECT_EQ(popup->diamondRow->getString(), "0");
+}
+
+TEST_F(LevelFinishPopupTest, RowsCountUpToTheLevelFigures) {
+    openArea(3, 3, 12, 4);
+    finish(60);
+    EXPECT_EQ(popup->coinRow->getString(), "0/40");
+    advance(4.0f);
+    EXPECT_EQ(popup->coinRow->getString(), "12/40");
+    // The first number runs up to the level's customers, the second is the served count.
+    EXPECT_EQ(popup->customersRow->getString(),
+              std::to_string(store().getIntegerForKey("NumberOfCustomerInLevel_3")) + "/4");
+    EXPECT_EQ(popup->diamondRow->getString(), "1");
+}
+
+TEST_F(LevelFinishPopupTest, SmallHeartsLightWhereTheBarsLitEndReachesThem) {
+    struct Case {
+        int percent;
+        int lit;
+    };
+    for (const Case& c : {Case{0, 0}, Case{49, 0}, Case{50, 1}, Case{64, 1}, Case{65, 2}, Case{89, 2},
+                          Case{90, 3}, Case{100, 3}}) {
+        SCOPED_TRACE(c.percent);
+        openArea(3, 3, 5);
+        finish(c.percent);
+        advance(3.0f);
+        int lit = 0;
+        for (ek::Sprite* heart : popup->smallHearts) lit += heart->getTag() == 1;
+        EXPECT_EQ(lit, c.lit);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(popup->smallHearts[i]->getTag() == 1, i < c.lit);
+        area->removeFromParent();
+    }
+}
+
+TEST_F(LevelFinishPopupTest, ShowingTheResultMarksTheLevelForTheGridsHeartEffect) {
+    openArea(7, 7, 5);
+    finish(20);
+    EXPECT_EQ(store().getIntegerForKey("LevelFinish_HeartEffect"), 7);
+    EXPECT_EQ(PowerUp, -1);
+}
+
+TEST_F(LevelFinishPopupTest, LevelButtonLeavesForTheGridAfterTheOverlay) {
+    isReplayTapped = true;
+    openArea(3, 5, 5);
+    finish(70);
+    advance(3.0f);
+    tapNode(popup->levelButton);
+    EXPECT_FALSE(isReplayTapped);
+    advance(1.0f);
+    EXPECT_EQ(childrenOf<LoadingScreen>(popup).size(), 1u);
+    EXPECT_EQ(grid(), nullptr);
+    advance(2.7f);
+    ASSERT_NE(grid(), nullptr);
+    EXPECT_EQ(grid()->levelStartPopup, nullptr);
+    EXPECT_EQ(CurrentLevel, 3);
+}
+
+TEST_F(LevelFinishPopupTest, ReplayReopensTheSameLevelsStartPopupHalfASecondAfterTheTap) {
+    openArea(3, 5, 5);
+    finish(70);
+    advance(3.0f);
+    tapNode(popup->replayButton);
+    EXPECT_TRUE(isReplayTapped);
+    advance(0.4f);
+    EXPECT_EQ(grid(), nullptr);
+    advance(0.2f);
+    ASSERT_NE(grid(), nullptr);
+    EXPECT_NE(grid()->levelStartPopup, nullptr);
+    EXPECT_EQ(CurrentLevel, 3);
+    EXPECT_FALSE(isReplayTapped);
+}
+
+TEST_F(LevelFinishPopupTest, NextLeavesForTheGridAfterTheOverlay) {
+    openArea(3, 3, 5);
+    finish(70);
+    advance(3.0f);
+    tapNode(popup->nextButton);
+    advance(3.4f);
+    EXPECT_EQ(grid(), nullptr);
+    advance(0.3f);
+    ASSERT_NE(grid(), nullptr);
+    EXPECT_EQ(grid()->levelStartPopup, nullptr);
+}
+
+TEST_F(LevelFinishPopupTest, AWayOutBeforeFourSecondsStillBooksTheDiamondOnce) {
+    openArea(3, 3, 5);
+    finish(70);
+    advance(3.0f);
+    tapNode(popup->replayButton);
+    EXPECT_EQ(diamonds(), 1);
+    advance(1.0f);
+    EXPECT_EQ(diamonds(), 1);
+}
+
+TEST_F(LevelFinishPopupTest, TapsDuringThePopInDoNothing) {
+    openArea(3, 3, 5);
+    finish(70);
+    advance(0.3f);
+    tapAt(ek::Vec2(500.0f, 150.0f));
+    advance(4.0f);
+    EXPECT_EQ(grid(), nullptr);
+    EXPECT_FALSE(isReplayTapped);
+}
+
+class DoubleCoinsTest : public LevelFinishPopupTest {
+protected:
+    void watchVideo() {
+        advance(3.0f);
+        tapNode(popup->videoButton);
+    }
+    void rewardCallback() {
+        store().setBoolForKey("DoubleCoiner", true);
+        advance(1.0f);
+    }
+};
+
+TEST_F(DoubleCoinsTest, TheRewardBooksTheLevelCoinsOnceHoweverOftenItIsReported) {
+    store().setIntegerForKey("TotalCoins", 100);
+    openArea(3, 3, 6);
+    finish(80);
+    // A grant left from an earlier request does not count for this one.
+    store().setBoolForKey("DoubleCoiner", true);
+    watchVideo();
+    EXPECT_FALSE(store().getBoolForKey("DoubleCoiner"));
+    advance(0.5f);
+    EXPECT_EQ(coins(), 100);
+
+    rewardCallback();
+    EXPECT_EQ(coins(), 106);
+    EXPECT_TRUE(popup->isDoubleCoinsGranted());
+    EXPECT_FALSE(popup->videoButton->isVisible());
+    EXPECT_FALSE(store().getBoolForKey("DoubleCoiner"));
+    EXPECT_EQ(popup->coinRow->getString(), "12/40");
+
+    rewardCallback();
+    rewardCallback();
+    EXPECT_EQ(coins(), 106);
+    EXPECT_EQ(popup->coinRow->getString(), "12/40");
+}
+
+TEST_F(DoubleCoinsTest, AFailedLevelDoublesToo) {
+    store().setIntegerForKey("TotalCoins", 10);
+    openArea(3, 3, 4);
+    finish(30);
+    watchVideo();
+    rewardCallback();
+    EXPECT_EQ(coins(), 14);
+}
+
+TEST_F(DoubleCoinsTest, WithNoLevelCoinsTheRewardOnlyHidesTheOffer) {
+    store().setIntegerForKey("TotalCoins", 10);
+    openArea(3, 3, 0);
+    finish(30);
+    watchVideo();
+    rewardCallback();
+    EXPECT_EQ(coins(), 10);
+    EXPECT_FALSE(popup->videoButton->isVisible());
+}
+
+}  // namespace
