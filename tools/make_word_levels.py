@@ -3,7 +3,9 @@
 
 Every level is built from one base word: its letters, shuffled, are the wheel ("WORDS"), and the
 level words ("SPELL") are the words of the list below that can be spelled from the wheel, each
-letter used at most as often as the wheel holds it. Early levels keep few short words; later ones
+letter used at most as often as the wheel holds it. The first 100 levels take the base words listed
+below; the later ones (up to 1000, ten maps of 100) go round the list's words of five to eight
+letters that give at least four level words, in a fixed shuffled order, each time with a new wheel. Early levels keep few short words; later ones
 take more and longer ones. The bonus-word file ("extra") holds every word of the list, so a word
 that is not a level word of the level still counts as a bonus word there. The output depends only
 on this file (fixed seeds).
@@ -21,7 +23,8 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 RESOURCES = os.path.join(ROOT, "Resources")
 LEVEL_FILE = os.path.join(RESOURCES, "Worldlevel_2.json")
 BONUS_FILE = os.path.join(RESOURCES, "World_extrawords.json")
-LEVELS = 100
+LEVELS = 1000
+LISTED_LEVELS = 100
 
 WORDS = """
 act ant ape apt arc are arm art ash ate awe bad bag ban bar bat bay bed bee bet bid big bin bit
@@ -108,11 +111,13 @@ def level_words(base, level, vocabulary):
 def build():
     vocabulary = sorted(set(WORDS.split()))
     bases = [b for b in BASES if 3 <= len(b) <= 8]
-    assert len(bases) >= LEVELS
+    assert len(bases) >= LISTED_LEVELS
+    later = [w for w in vocabulary if 5 <= len(w) <= 8 and len(level_words(w, LEVELS, vocabulary)) >= 4]
+    random.Random(1000).shuffle(later)
     levels = {}
     rng = random.Random(2026)
     for n in range(1, LEVELS + 1):
-        base = bases[n - 1]
+        base = bases[n - 1] if n <= LISTED_LEVELS else later[(n - LISTED_LEVELS - 1) % len(later)]
         letters = list(base)
         rng.shuffle(letters)
         words = level_words(base, n, vocabulary + [base])
