@@ -118,13 +118,15 @@ TEST_F(WordProgressTest, BonusWordsInCapitals) {
     EXPECT_TRUE(readBonusWords("[").empty());
 }
 
-TEST_F(WordProgressTest, ShippedFilesHoldAHundredPlayableLevels) {
-    for (int level = 1; level <= 100; ++level) {
+TEST_F(WordProgressTest, ShippedFilesHoldAThousandPlayableLevels) {
+    // Each load reads the whole file: a sample across the ten maps, both ends included.
+    for (int level = 1; level <= 1000; level += 9) {
         WordLevel l = loadWordLevel(level);
         EXPECT_TRUE(l.valid) << level;
         EXPECT_GE(l.words.size(), 2u) << level;
     }
-    EXPECT_FALSE(loadWordLevel(101).valid);
+    EXPECT_TRUE(loadWordLevel(1000).valid);
+    EXPECT_FALSE(loadWordLevel(1001).valid);
     const std::vector<std::string> bonus = loadBonusWords();
     EXPECT_GT(bonus.size(), 100u);
     for (const std::string& word : bonus)
