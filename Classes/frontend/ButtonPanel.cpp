@@ -86,6 +86,8 @@ void ButtonPanel::buildButtons() {
     }
     dailyButton = createSprite(this, "DailChallengeButton.png", sideOffset + 857.0f, 718.0f);
     if (dailyButton) {
+        // The daily-challenge popup finds the badge (its first child) by this name.
+        dailyButton->setName("DailChallengeButton");
         attentionBadge = createSprite(dailyButton, "ExclametrySign.png", 80.0f, 30.0f);
         if (attentionBadge) {
             attentionBadge->setVisible(false);

@@ -217,6 +217,8 @@ void SubLevelScreen::update(float) {}
 
 bool SubLevelScreen::init() {
     if (!ek::Layer::init()) return false;
+    // The achievements layer knows its host by this name.
+    setName("SubLevelScreen");
     WhichLevelScreen = 2;
     isPlayarea = false;
     if (VideoBallon* balloon = VideoBallon::create()) addChild(balloon, 10001);

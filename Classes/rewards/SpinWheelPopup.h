@@ -1,19 +1,61 @@
-// SpinWheelPopup: the lucky wheel popup.
+// SpinWheelPopup: the reward wheel of the level grid, eight segments, one free spin and one more
+// spin for a rewarded video.
 //
-// Minimal for now: an empty layer named "SpinWheelPopup" that records its ShowPopup. The rewards issue builds
-// the wheel and its prizes.
+// A spin draws its stop: target = rotation + 1800 + 360 x (r1 % 6) + 45 x (r2 % 8) with two
+// arc4random draws, turns the wheel there in 6 s, then CheckPrize pays segment (target % 360) / 45
+// (the table in the .cpp) and the one-more-spin button shows. Its tap asks for the "OneMoreSpin"
+// video and polls the flag every frame; the grant clears the flag, parks the button and makes the
+// spin available again, so an opening gives at most two spins. The spin label's opacity marks the
+// spin: 255 available, 254 used.
+//
+// The close button works while neither the dim layer nor the wheel runs an action; the popup removes
+// itself 1 s after HidePopup. The back key does nothing. isOpenStorePopup is false while the wheel
+// shows and true once it hides. Engine thread only.
 #pragma once
 
-#include "scene/Layer.h"
+#include "frontend/ScreenFrame.h"
 
-class SpinWheelPopup : public ek::Layer {
+namespace ek {
+class Label;
+class LayerColor;
+class Sprite;
+}  // namespace ek
+class MasterHintAnimation;
+
+class SpinWheelPopup : public ScreenFrame {
 public:
     static SpinWheelPopup* create();
+    static ek::Scene* createScene();
     bool init() override;
 
-    void ShowPopup() { shown = true; }
-    bool isShown() const { return shown; }
+    void ShowPopup();
+    void HidePopup();
+    void CheckPrize();
+    void CheckMoreSpinAvailabel();
+
+    bool onTouchesBegan(ek::Touch* touch, ek::Event* event) override;
+
+    // The prize of a stop index 0 to 7: coins or diamonds (both 0 for a blank).
+    struct Prize {
+        int coins;
+        int diamonds;
+    };
+    static Prize prizeAt(int index);
+
+    // --- state ---
+    int diamondPrizes[3] = {0, 0, 0};
+    int coinPrizes[3] = {0, 0, 0};
+    float targetAngle = 0.0f;
+    ek::LayerColor* dim = nullptr;
+    ek::Layer* panel = nullptr;
+    MasterHintAnimation* hint = nullptr;
+    ek::Sprite* board = nullptr;
+    ek::Sprite* closeButton = nullptr;
+    ek::Sprite* wheel = nullptr;
+    ek::Sprite* spinButton = nullptr;
+    ek::Label* spinLabel = nullptr;
+    ek::Sprite* moreSpinButton = nullptr;
 
 private:
-    bool shown = false;
+    void startSpin();
 };

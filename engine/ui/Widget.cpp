@@ -8,11 +8,15 @@
 namespace ek {
 namespace ui {
 
-Widget::Widget() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
+Widget::Widget() {
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+}
 
 Widget::~Widget() = default;
 
-Widget* Widget::create() { return createWithInit<Widget>(); }
+Widget* Widget::create() {
+    return createWithInit<Widget>();
+}
 
 void Widget::setEnabled(bool enabled) {
     _enabled = enabled;
@@ -77,6 +81,9 @@ void Widget::onEnter() {
 bool Widget::hitTest(const Vec2& worldPoint) const {
     const Size& size = getContentSize();
     if (size.width <= 0.0f || size.height <= 0.0f) return false;
+    // A widget scaled to nothing covers no point (the inverse of its transform does not exist).
+    const AffineTransform toWorld = getNodeToWorldTransform();
+    if (toWorld.a * toWorld.d - toWorld.b * toWorld.c == 0.0f) return false;
     return Rect(Vec2::ZERO, size).containsPoint(convertToNodeSpace(worldPoint));
 }
 
@@ -153,8 +160,8 @@ void Widget::onTouchEnded(Touch* touch, Event* /*event*/) {
     const Vec2 location = touch->getLocation();
     _touchEndPosition = location;
     propagate(TouchEventType::ENDED, touch);
-    const bool inside = !_touchTaken && canTakeTouches() && hitTest(location) &&
-                        isClippingParentContainsPoint(location);
+    const bool inside =
+        !_touchTaken && canTakeTouches() && hitTest(location) && isClippingParentContainsPoint(location);
     setHighlighted(false);
     if (!inside) {
         fire(TouchEventType::CANCELED);

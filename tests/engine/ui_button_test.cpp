@@ -112,6 +112,21 @@ TEST_F(ButtonTest, DisabledHiddenOrUnderAHiddenParentIgnoresTouches) {
     EXPECT_EQ(journal, (Journal{"began#0", "ended#0", "click"}));
 }
 
+TEST_F(ButtonTest, AButtonUnderAParentScaledToNothingTakesNoTouch) {
+    Node* holder = Node::create();
+    scene()->addChild(holder);
+    makeButton(holder);
+    holder->setScale(0.0f);
+    // Neither where it would stand unscaled nor at the point it collapses to.
+    tapAt(Vec2(300, 200));
+    tapAt(Vec2(0, 0));
+    EXPECT_TRUE(journal.empty());
+
+    holder->setScale(1.0f);
+    tapAt(Vec2(300, 200));
+    EXPECT_EQ(journal, (Journal{"began#0", "ended#0", "click"}));
+}
+
 TEST_F(ButtonTest, DisablingDuringATouchEndsItAsCanceled) {
     Button* b = makeButton();
     touchBegin(Vec2(300, 200));
@@ -154,7 +169,8 @@ TEST_F(ButtonTest, HitTestUsesTheBoxInWorldSpace) {
     b->setPosition(50, 50);
     parent->addChild(b);
     int began = 0;
-    b->addTouchEventListener([&](Ref*, Widget::TouchEventType t) { began += t == Widget::TouchEventType::BEGAN; });
+    b->addTouchEventListener(
+        [&](Ref*, Widget::TouchEventType t) { began += t == Widget::TouchEventType::BEGAN; });
     tapAt(Vec2(239, 419));
     EXPECT_EQ(began, 1);
     tapAt(Vec2(241, 400));

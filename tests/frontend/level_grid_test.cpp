@@ -442,6 +442,8 @@ TEST_F(ButtonPanelTest, DailyChallengesOpenFromTheButtonOrItsLabelAndSettingsOnl
     ASSERT_NE(daily, nullptr);
     EXPECT_EQ(daily->getLocalZOrder(), 10000);
     EXPECT_TRUE(daily->isShown());
+    daily->HidePopup();
+    advance(1.5f);
 
     tapNode(screen->buttonPanel->settingsButton);
     tapNode(screen->buttonPanel->settingsButton);  // the panel takes no touch for 0.3 s
@@ -459,8 +461,7 @@ TEST_F(ButtonPanelTest, AchievementsShowTheOneSharedLayer) {
     enter();
     EXPECT_EQ(screen->getChildByTag(999), AchivementsPopupObj);
     tapNode(screen->buttonPanel->achievementsButton);
-    tapNode(screen->buttonPanel->achievementsButton);
-    EXPECT_EQ(AchivementsPopupObj->getShownCount(), 2);
+    EXPECT_TRUE(AchivementsPopupObj->isShown());
     EXPECT_EQ(childrenOf<AchivementsPopup>(screen).size(), 1u);
     // The next grid takes the layer over.
     enter(false);

@@ -63,7 +63,8 @@ TEST_F(ShortagePopupTest, TheStoreButtonHandsOverToTheStoreInTheHost) {
     EXPECT_EQ(host->getChildByTag(2373), nullptr);
     EXPECT_EQ(host->getChildrenCount(), 1u);
     EXPECT_FALSE(isOpenStorePopup);
-    tapAt(ek::Vec2(512, 384));
+    advance(1.7f);  // the store takes taps once its entry is over
+    tapNode(shop->closeButton);
     EXPECT_FALSE(shop->isShown());
     EXPECT_TRUE(isOpenStorePopup);
 
@@ -124,10 +125,11 @@ TEST_F(ShortagePopupTest, AfterOneVisitToTheStoreTheLevelStartPopupOpensTheShort
     StorePopup* shop = storeIn(start);
     ASSERT_NE(shop, nullptr);
     EXPECT_FALSE(isOpenStorePopup);
-    tapAt(ek::Vec2(512, 384));
+    advance(1.7f);  // the store takes taps once its entry is over
+    tapNode(shop->closeButton);
     EXPECT_TRUE(isOpenStorePopup);
 
-    advance(0.5f);
+    advance(1.5f);  // the store is gone from the screen
     tapNode(start->playButton);
     EXPECT_NE(dynamic_cast<InsufficientCoinPopup*>(start->getChildByTag(2373)), nullptr);
     setSlotPick(nullptr);

@@ -1,0 +1,101 @@
+// The daily bonus: the streak moved at build time, the boxes of the streak's block and which pay.
+#include <gtest/gtest.h>
+
+#include "RewardsTestKit.h"
+#include "hud/Balances.h"
+#include "rewards/DailyBonusPopup.h"
+#include "scene/Label.h"
+#include "scene/Sprite.h"
+
+namespace ektest {
+namespace {
+
+class BonusTest : public RewardsTest {
+protected:
+    // A popup built on the 15th after a build on `lastDay` with the stored count `count`.
+    DailyBonusPopup* build(int lastDay, int count) {
+        store().setIntegerForKey("DailyBonusDate", lastDay);
+        store().setIntegerForKey("CurrentDayCount", count);
+        DailyBonusPopup* popup = DailyBonusPopup::create();
+        host->addChild(popup, 100000);
+        return popup;
+    }
+};
+
+TEST_F(BonusTest, StreakTableGivesTheBlockTodaysBoxAndEachBoxsCoins) {
+    struct Case {
+        int streak;
+        int todayBox;
+        int firstDay;
+        int todayCoins;
+    };
+    const Case cases[] = {{1, 0, 1, 10},   {2, 1, 1, 20},    {8, 7, 1, 80},    {9, 0, 9, 90},
+                          {16, 7, 9, 160}, {17, 0, 17, 170}, {25, 0, 25, 250}, {31, 6, 25, 310}};
+    for (const Case& c : cases) {
+        DailyBonusPopup* popup = build(14, c.streak - 1);
+        EXPECT_EQ(popup->streak, c.streak);
+        EXPECT_EQ(popup->todayBox, c.todayBox) << c.streak;
+        ASSERT_EQ(popup->dayLabels.size(), 8u);
+        for (int i = 0; i < 8; ++i) {
+            EXPECT_EQ(popup->dayLabels[i]->getString(), "Day " + std::to_string(c.firstDay + i)) << c.streak;
+            EXPECT_EQ(popup->coinLabels[i]->getString(), std::to_string((c.firstDay + i) * 10)) << c.streak;
+        }
+        EXPECT_EQ(popup->coinLabels[c.todayBox]->getString(), std::to_string(c.todayCoins));
+        EXPECT_EQ(store().getIntegerForKey("DailyBonusDate"), 15);
+        popup->removeFromParent();
+    }
+}
+
+TEST_F(BonusTest, OnlyTheDayAfterTheLastBuildContinuesTheStreak) {
+    struct Case {
+        int year, month, day;
+        int lastDay;
+        int streak;
+    };
+    const Case cases[] = {
+        {2026, 3, 15, 14, 5},  // the next day
+        {2026, 3, 15, 13, 1},  // a day left out
+        {2026, 3, 15, 15, 1},  // a second build the same day
+        {2026, 4, 1, 31, 1},   // a new month
+    };
+    for (const Case& c : cases) {
+        clock.set(c.year, c.month, c.day);
+        DailyBonusPopup* popup = build(c.lastDay, 4);
+        EXPECT_EQ(store().getIntegerForKey("CurrentDayCount"), c.streak) << c.lastDay;
+        EXPECT_EQ(store().getIntegerForKey("DailyBonusDate"), c.day);
+        popup->removeFromParent();
+    }
+}
+
+TEST_F(BonusTest, StreakThirtyOneBoxSixPays310OnceAndTheNextBoxNothing) {
+    DailyBonusPopup* popup = build(14, 30);
+    ek::WeakPtr<DailyBonusPopup> alive(popup);
+    advance(3.2f);  // shown, boxes popped in
+    tapNode(popup->boxes[7]);
+    advance(0.1f);
+    EXPECT_EQ(getTotalCoins(), 0);
+    tapNode(popup->boxes[6]);
+    tapNode(popup->boxes[5]);  // touches are off after the first payment
+    EXPECT_EQ(getTotalCoins(), 310);
+    advance(1.55f);
+    EXPECT_EQ(alive.get(), nullptr);
+}
+
+TEST_F(BonusTest, AnEarlierBoxPaysItsOwnCoinsAndCloseNothing) {
+    DailyBonusPopup* popup = build(14, 5);  // streak 6, today's box 5
+    advance(3.2f);
+    tapNode(popup->boxes[3]);
+    EXPECT_EQ(getTotalCoins(), 40);
+
+    DailyBonusPopup* second = build(14, 5);
+    ek::WeakPtr<DailyBonusPopup> alive(second);
+    advance(3.2f);
+    tapNode(second->closeButton);
+    advance(0.8f);
+    EXPECT_EQ(alive.get(), nullptr);
+    EXPECT_EQ(getTotalCoins(), 40);
+    EXPECT_TRUE(isOpenStorePopup);
+}
+
+}  // namespace
+}  // namespace ektest

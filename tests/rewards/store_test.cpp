@@ -1,0 +1,153 @@
+// The store: tabs, the free items' video payments in poll order and their shared five-minute
+// cool-down against the fixture's clock.
+#include <gtest/gtest.h>
+
+#include "RewardsTestKit.h"
+#include "hud/Balances.h"
+#include "hud/Refills.h"
+#include "rewards/StorePopup.h"
+#include "scene/Label.h"
+#include "scene/Sprite.h"
+#include "ui/Button.h"
+#include "ui/ScrollView.h"
+
+namespace ektest {
+namespace {
+
+class StoreTest : public RewardsTest {
+protected:
+    void SetUp() override {
+        RewardsTest::SetUp();
+        store().setBoolForKey("TimeOver_Coin", true);
+    }
+    StorePopup* build() {
+        StorePopup* popup = StorePopup::create();
+        host->addChild(popup, 10000, 2373);
+        return popup;
+    }
+    // A payment's own writes, as the poll makes them.
+    void paidNow() {
+        setSystemTime("Coin");
+        store().setBoolForKey("TimeOver_Coin", false);
+    }
+    static std::string clockText(StorePopup* popup, int tab) {
+        ek::Node* clock = popup->freeItem(tab)->getChildByTag(StorePopup::kClockTag);
+        if (!clock || clock->getChildren().empty()) return "";
+        auto* label = dynamic_cast<ek::Label*>(clock->getChildren().front());
+        return label ? label->getString() : "";
+    }
+    static void tapFree(StorePopup* popup, int tab) {
+        ek::ui::Button* item = popup->freeItem(tab);
+        if (tab == StorePopup::kCoinTab)
+            popup->CoinButtonPressed(item, ek::ui::Widget::TouchEventType::ENDED);
+        if (tab == StorePopup::kDiamondTab)
+            popup->DiamondButtonPressed(item, ek::ui::Widget::TouchEventType::ENDED);
+        if (tab == StorePopup::kToyTab) popup->ToysButtonPressed(item, ek::ui::Widget::TouchEventType::ENDED);
+    }
+    static constexpr int kTabs[3] = {StorePopup::kCoinTab, StorePopup::kDiamondTab, StorePopup::kToyTab};
+};
+
+TEST_F(StoreTest, TenSecondsAfterAPaymentTheClocksShow0450AndTheItemsFree291SecondsLater) {
+    paidNow();
+    clock.advance(10);
+    StorePopup* popup = build();
+    for (int tab : kTabs) {
+        EXPECT_EQ(clockText(popup, tab), "04:50") << tab;
+        EXPECT_FALSE(popup->freeItem(tab)->isEnabled()) << tab;
+    }
+    advance(1.0f);
+    EXPECT_EQ(clockText(popup, StorePopup::kToyTab), "04:50");
+    advance(289.0f);
+    EXPECT_EQ(clockText(popup, StorePopup::kCoinTab), "00:01");
+    EXPECT_FALSE(popup->freeItem(StorePopup::kDiamondTab)->isEnabled());
+    advance(1.0f);  // 291 s: the tick showing 00:00
+    for (int tab : kTabs) {
+        EXPECT_TRUE(popup->freeItem(tab)->isEnabled()) << tab;
+        EXPECT_EQ(popup->freeItem(tab)->getChildByTag(StorePopup::kClockTag), nullptr) << tab;
+    }
+}
+
+TEST_F(StoreTest, AStoreBuiltAfterTheWaitFindsItOverAndStoresIt) {
+    paidNow();
+    clock.advance(300);
+    StorePopup* popup = build();
+    EXPECT_TRUE(store().getBoolForKey("TimeOver_Coin"));
+    for (int tab : kTabs) {
+        EXPECT_TRUE(popup->freeItem(tab)->isEnabled());
+        EXPECT_EQ(popup->freeItem(tab)->getChildByTag(StorePopup::kClockTag), nullptr);
+    }
+}
+
+TEST_F(StoreTest, APaymentInDecemberReadInJanuaryFreesTheItemsAndRestartsTheWait) {
+    clock.set(2026, 12, 31, 23, 58, 0);
+    paidNow();
+    clock.set(2027, 1, 1, 0, 1, 0);
+    StorePopup* popup = build();
+    for (int tab : kTabs) EXPECT_TRUE(popup->freeItem(tab)->isEnabled());
+    EXPECT_EQ(store().getIntegerForKey("CoinTimerSavedMonth"), 0);
+    EXPECT_EQ(store().getIntegerForKey("CoinTimerSavedMonthOfTheDay"), 1);
+    EXPECT_FALSE(store().getBoolForKey("TimeOver_Coin"));
+
+    clock.advance(60);
+    StorePopup* next = build();
+    EXPECT_FALSE(next->freeItem(StorePopup::kCoinTab)->isEnabled());
+    EXPECT_EQ(clockText(next, StorePopup::kCoinTab), "04:00");
+}
+
+TEST_F(StoreTest, ThePollPaysTheFirstFlagInOrderOncePerTap) {
+    StorePopup* popup = build();
+    store().setBoolForKey("ToyBestValue", true);
+    store().setBoolForKey("CoinBestValue", true);
+    tapFree(popup, StorePopup::kDiamondTab);
+    EXPECT_EQ(store().getStringForKey("TempItem"), "");  // offline: no video asked for
+    tick();
+    EXPECT_EQ(getTotalCoins(), 300);
+    EXPECT_EQ(getTotalToys(), 0);
+    EXPECT_FALSE(store().getBoolForKey("CoinBestValue"));
+    EXPECT_FALSE(store().getBoolForKey("TimeOver_Coin"));
+    // The store on screen stays available after a payment.
+    EXPECT_TRUE(popup->freeItem(StorePopup::kCoinTab)->isEnabled());
+    advance(0.5f);
+    EXPECT_EQ(getTotalToys(), 0);  // the poll stopped with the payment
+
+    tapFree(popup, StorePopup::kToyTab);
+    tick();
+    EXPECT_EQ(getTotalToys(), 10);
+    EXPECT_EQ(store().getIntegerForKey("Saga Challenge15"), 10);  // one saga point per toy
+    EXPECT_FALSE(store().getBoolForKey("ToyBestValue"));
+
+    store().setBoolForKey("DiamondBestValue", true);
+    tapFree(popup, StorePopup::kCoinTab);
+    tick();
+    EXPECT_EQ(getTotalDiamond(), 5);
+    EXPECT_EQ(getTotalCoins(), 300);
+}
+
+TEST_F(StoreTest, TabsSwitchOnlyFromAWhiteButtonAndCloseWaitsForTheOpening) {
+    StorePopup* popup = build();
+    popup->ShowPopup();
+    popup->OpenDiamondStore();
+    EXPECT_FALSE(isOpenStorePopup);
+    EXPECT_EQ(popup->title->getString(), "Diamonds Shop");
+    EXPECT_EQ(popup->highlight->getPosition(), popup->tabs[1].button->getPosition());
+    tapNode(popup->closeButton);  // still opening
+    advance(0.6f);
+    EXPECT_FLOAT_EQ(popup->panel->getScale(), 0.9f);
+    advance(1.5f);
+    EXPECT_EQ(popup->tabs[2].list->getPosition(), ek::Vec2(100000, 100000));
+    tapNode(popup->tabs[1].button);  // the open tab
+    EXPECT_EQ(popup->title->getString(), "Diamonds Shop");
+    tapNode(popup->tabs[0].button);
+    EXPECT_EQ(popup->title->getString(), "Coins Shop");
+    EXPECT_EQ(popup->tabs[0].list->getPosition(), ek::Vec2(61, 47));
+    advance(2.1f);
+    tapNode(popup->closeButton);
+    EXPECT_TRUE(isOpenStorePopup);
+    advance(1.1f);
+    EXPECT_FLOAT_EQ(popup->panel->getScale(), 0.0f);
+    EXPECT_FALSE(popup->getTouchListener()->isEnabled());
+    EXPECT_EQ(popup->getParent(), host);
+}
+
+}  // namespace
+}  // namespace ektest

@@ -1,0 +1,127 @@
+// The lucky wheel: the stop drawn from two scripted draws, the prize table, the second spin and the
+// extra-spin grant, and the fly-ins.
+#include <gtest/gtest.h>
+
+#include "RewardsTestKit.h"
+#include "hud/Balances.h"
+#include "rewards/RewardEffects.h"
+#include "rewards/SpinWheelPopup.h"
+#include "scene/Label.h"
+#include "scene/Sprite.h"
+
+namespace ektest {
+namespace {
+
+class WheelTest : public RewardsTest {
+protected:
+    SpinWheelPopup* open() {
+        SpinWheelPopup* wheel = SpinWheelPopup::create();
+        host->addChild(wheel, 100);
+        wheel->ShowPopup();
+        advance(2.1f);  // both entry effects, the opener's and the popup's own
+        return wheel;
+    }
+    void spin(SpinWheelPopup* wheel, uint32_t r1, uint32_t r2) {
+        scriptRandom({r1, r2});
+        tapNode(wheel->spinLabel);
+        advance(6.1f);
+    }
+};
+
+TEST_F(WheelTest, FromRestTheSecondDrawsLowBitsPickTheSegmentAndItsPrize) {
+    struct Case {
+        uint32_t r2;
+        int coins;
+        int diamonds;
+    };
+    // Index 0..7: 5 diamonds, blank, 250 coins, 10 diamonds, 500 coins, blank, 15 diamonds, 100 coins.
+    const Case cases[] = {{0, 0, 5},   {1, 0, 0}, {2, 250, 0}, {3, 0, 10},
+                          {4, 500, 0}, {5, 0, 0}, {6, 0, 15},  {8 + 7, 100, 0}};
+    for (const Case& c : cases) {
+        for (ek::Node* child : std::vector<ek::Node*>(host->getChildren())) child->removeFromParent();
+        SpinWheelPopup* wheel = open();
+        const int coins = getTotalCoins();
+        const int diamonds = getTotalDiamond();
+        spin(wheel, 11, c.r2);  // 11 % 6 = 5 extra turns
+        EXPECT_FLOAT_EQ(wheel->targetAngle, 1800.0f + 5 * 360.0f + 45.0f * static_cast<float>(c.r2 % 8))
+            << c.r2;
+        EXPECT_EQ(getTotalCoins() - coins, c.coins) << c.r2;
+        EXPECT_EQ(getTotalDiamond() - diamonds, c.diamonds) << c.r2;
+        EXPECT_TRUE(wheel->moreSpinButton->isVisible());
+    }
+}
+
+TEST_F(WheelTest, TheExtraSpinComesWithTheVideoFlagAndStopsAtTheSumOfBothSteps) {
+    SpinWheelPopup* wheel = open();
+    EXPECT_FALSE(isOpenStorePopup);
+    spin(wheel, 0, 3);  // segment 3: 10 diamonds
+    ASSERT_EQ(getTotalDiamond(), 10);
+
+    // Used: a tap on the label does nothing until the grant.
+    tapNode(wheel->spinLabel);
+    advance(0.1f);
+    EXPECT_EQ(wheel->spinLabel->getOpacity(), 254);
+
+    tapNode(wheel->moreSpinButton);
+    advance(0.1f);
+    EXPECT_EQ(wheel->spinLabel->getOpacity(), 254);
+    store().setBoolForKey("OneMoreSpin", true);
+    tick();
+    EXPECT_FALSE(store().getBoolForKey("OneMoreSpin"));
+    EXPECT_EQ(wheel->spinLabel->getOpacity(), 255);
+    EXPECT_FALSE(wheel->moreSpinButton->isVisible());
+    // Offline here: the bridge's own alert went over the wheel; the player dismisses it.
+    for (ek::Node* child : std::vector<ek::Node*>(scene()->getChildren())) {
+        if (child != host) child->removeFromParent();
+    }
+
+    // 3 + 6 = 9, so segment 1: a blank.
+    const int coins = getTotalCoins();
+    spin(wheel, 2, 6);
+    EXPECT_EQ(getTotalCoins(), coins);
+    EXPECT_EQ(getTotalDiamond(), 10);
+    int degrees = static_cast<int>(wheel->targetAngle) % 360;
+    EXPECT_EQ(degrees / 45, 1);
+    EXPECT_EQ(wheel->moreSpinButton->getPosition(), ek::Vec2(100000, 100000));  // parked: no third spin
+}
+
+TEST_F(WheelTest, CloseWaitsForTheSpinAndTheWheelLeavesOneSecondAfterHiding) {
+    SpinWheelPopup* wheel = open();
+    scriptRandom({0, 0});
+    tapNode(wheel->spinLabel);
+    advance(1.0f);
+    tapNode(wheel->closeButton);
+    advance(1.5f);
+    EXPECT_EQ(wheel->getParent(), host);
+    advance(4.0f);
+    ek::WeakPtr<SpinWheelPopup> alive(wheel);
+    tapNode(wheel->closeButton);
+    EXPECT_TRUE(isOpenStorePopup);
+    advance(1.1f);
+    EXPECT_EQ(alive.get(), nullptr);
+}
+
+TEST_F(WheelTest, FlyInsPutTenIconsThatLandOnTheirCounters) {
+    struct Case {
+        void (*effect)(ek::Node*, ek::Vec2);
+        ek::Vec2 to;
+        float lastLanding;
+    };
+    const Case cases[] = {{addCoinEffect, {284, 764}, 1.1f},
+                          {addDimaondEffect, {477, 755}, 1.1f},
+                          {addToysEffect, {675, 755}, 0.65f}};
+    for (const Case& c : cases) {
+        c.effect(host, ek::Vec2(509, 476));
+        ASSERT_EQ(host->getChildrenCount(), 10u);
+        ek::Node* last = host->getChildren().back();
+        EXPECT_EQ(last->getLocalZOrder(), 10000);
+        advance(c.lastLanding - 0.025f);
+        EXPECT_EQ(host->getChildrenCount(), 1u);
+        EXPECT_NE(last->getPosition(), c.to);
+        advance(0.1f);
+        EXPECT_EQ(host->getChildrenCount(), 0u);
+    }
+}
+
+}  // namespace
+}  // namespace ektest
