@@ -1,0 +1,6 @@
+#include "promotion/GreatJobCall.h"
+
+void CallGreatJobPopup(ek::Node* caller, float delay) {
+    (void)caller;
+    (void)delay;
+}
