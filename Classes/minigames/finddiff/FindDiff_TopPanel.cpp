@@ -16,6 +16,8 @@
 #include "core/demoClass.h"
 #include "minigames/finddiff/FindDiffData.h"
 #include "minigames/finddiff/FindDiffEffects.h"
+#include "minigames/finddiff/FindDiffResultScreens.h"
+#include "minigames/finddiff/FindDiff_ExitPopup.h"
 #include "minigames/finddiff/FindDiff_Playarea.h"
 #include "platform/Seams.h"
 #include "scene/Create.h"
@@ -581,6 +583,12 @@ void FindDiff_TopPanel::CallLevelCompleted() {
     runAction(ek::Sequence::create(ek::DelayTime::create(1.5f), ek::CallFunc::create([this] {
                                        PauseAllActivity(getParent() ? getParent() : this);
                                        ++endCount;
+                                       if (SelectedLevelMode == kModeRobo) {
+                                           openComputerResult();
+                                       } else if (auto* screen = FindDiff_LevelCompletedScreen::create()) {
+                                           addChild(screen, 10000);
+                                           screen->ShowPopup(clockSeconds + 1);
+                                       }
                                    })));
 }
 
@@ -592,6 +600,7 @@ void FindDiff_TopPanel::CallLevelFailed(bool quiet) {
     if (SelectedLevelMode == kModeRobo) {
         ending = Ending::Failed;
         ++endCount;
+        openComputerResult();
         return;
     }
     if (playerCount == differences) {
@@ -602,6 +611,18 @@ void FindDiff_TopPanel::CallLevelFailed(bool quiet) {
     if (quiet) return;
     ending = Ending::Failed;
     ++endCount;
+    if (auto* screen = FindDiff_LevelFailedScreen::create()) {
+        addChild(screen, 10000);
+        screen->ShowPopup(lifeCount > 0 ? FindDiff_LevelFailedScreen::kOutOfTime
+                                        : FindDiff_LevelFailedScreen::kOutOfAttempts);
+    }
+}
+
+void FindDiff_TopPanel::openComputerResult() {
+    if (auto* screen = FindDiff_LvlCmpltComputerMode::create()) {
+        addChild(screen, 1000000);
+        screen->ShowPopup();
+    }
 }
 
 bool FindDiff_TopPanel::isTappOnPlayarea() {
@@ -629,7 +650,11 @@ bool FindDiff_TopPanel::onTouchBegan(ek::Touch* touch) {
     const ek::Vec2 point = convertToNodeSpace(touch->getLocation());
     if (isTapped(this, pauseButton, point, false)) {
         TapSound();
-        // The leave-level confirmation opens here once it is built; until then the play goes on.
+        PauseAllActivity(getParent() ? getParent() : this);
+        if (FindDiff_ExitPopup* popup = FindDiff_ExitPopup::create()) {
+            addChild(popup, 1000);
+            popup->PauseMethod();
+        }
         return true;
     }
     if (watchAdClock->isVisible() && isTapped(this, watchAdClock, point, false)) {

@@ -76,6 +76,7 @@ private:
     void stopWarning();
     void endTests();
     void setVideoLook(bool video);
+    void openComputerResult();
 
     int differences = 0;
     int secondsPerDifference = 0;
