@@ -159,6 +159,21 @@ TEST_F(HudTest, TimeModeMissedDifferenceIsMarkedAndTheNextFollows) {
     EXPECT_EQ(hud->getEnding(), FindDiff_TopPanel::Ending::None);
 }
 
+TEST_F(HudTest, TimeModeIsWonWithEveryDifferenceFoundAndClosesOnce) {
+    FindDiff_TopPanel* hud = play(1, 13, 5001);
+    advance(2.6f);
+    for (int i = 0; i < 7; ++i) {
+        ASSERT_FALSE(area->getRemaining().empty());
+        tapAt(worldOf(area->getRightSpot(area->getRemaining().front())));
+        advance(2.0f);
+    }
+    EXPECT_EQ(hud->getPlayerCount(), 7);
+    advance(4.0f);
+    EXPECT_EQ(hud->getEnding(), FindDiff_TopPanel::Ending::Completed);
+    EXPECT_EQ(hud->getEndCount(), 1);
+    EXPECT_EQ(getReachLevelFD(1), 14);
+}
+
 TEST_F(HudTest, HintSpendsOneAndPointsAtTheDifference) {
     ek::Settings::getInstance().setIntegerForKey("UDGameHint", 1);
     SetHintTime();
