@@ -58,6 +58,14 @@ void pulse(ek::Node* node, float delay) {
                              })));
 }
 
+// The y scale grows from 0 after `delay`.
+void unfold(ek::Node* node, float delay, float time) {
+    if (!node) return;
+    node->setScaleY(0);
+    node->runAction(ek::Sequence::create(ek::DelayTime::create(delay),
+                                         ek::EaseBounceOut::create(ek::ScaleTo::create(time, 1.0f, 1.0f))));
+}
+
 void popIn(ek::Node* node, float delay) {
     const float rest = node->getScale();
     node->setScale(0);
@@ -184,6 +192,10 @@ bool FindDiff_LevelCompletedScreen::init() {
     title = createLabelTTF(panel, "Great Job!", kFont, 70, ek::Vec2(338, 80), ek::Vec2(568, 333), kWhite, 0);
     subtitle = createLabelTTF(panel, levelLine("Level", "Completed"), kFont, 30, ek::Vec2(338, 40),
                               ek::Vec2(568, 210), kWhite, 0);
+    titleEffect = MSSprite::create("LevelCompleteTitle_EffectNode.png");
+    titleEffect->setPosition(ek::Vec2(568, 503));
+    titleEffect->setScale(0);
+    panel->addChild(titleEffect, 10);
     addStarBar(ek::Vec2(578, 425));
     next = button("LevelComplete_Next.png", "Next Level", 40, ek::Vec2(712, 79));
     replay = button("LevelComplete_Retry.png", "Replay", 40, ek::Vec2(424, 79));
@@ -194,7 +206,28 @@ void FindDiff_LevelCompletedScreen::ShowPopup(int unused) {
     (void)unused;
     runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
                                    ek::CallFunc::create([] { playSound("level complete.mp3"); })));
-    if (title) popIn(title, 0.4f);
+    titleEffect->setScale(0);
+    titleEffect->setOpacity(255);
+    titleEffect->runAction(ek::Sequence::create(
+        ek::DelayTime::create(0.2f), ek::CallFunc::create([this] {
+            AddParticleFD(panel, "LevelCompleteNew1.plist", ek::Vec2(580, 400), false, true, 0);
+        }),
+        ek::EaseBounceOut::create(ek::ScaleTo::create(0.3f, 1.0f)), ek::CallFunc::create([this] {
+            AddParticleFD(panel, "LevelCompleteNew2.plist", ek::Vec2(580, 400), false, true, 0);
+        }),
+        ek::Spawn::create(ek::ScaleTo::create(0.2f, 1.0f, 0.0f), ek::FadeOut::create(0.2f))));
+    if (title) {
+        title->setScale(0);
+        title->runAction(ek::Sequence::create(ek::DelayTime::create(0.4f),
+                                              ek::EaseBounceOut::create(ek::ScaleTo::create(0.5f, 1.0f))));
+    }
+    if (subtitle && title) {
+        subtitle->setScaleY(0);
+        subtitle->setPosition(title->getPosition());
+        subtitle->runAction(ek::Sequence::create(
+            ek::DelayTime::create(0.6f), ek::Spawn::create(ek::MoveTo::create(0.3f, ek::Vec2(568, 210)),
+                                                           ek::ScaleTo::create(0.3f, 1.0f))));
+    }
     addStarRewardSecond(100);
     popIn(starBack, 0.5f);
     popIn(replay, 1.0f);
@@ -255,6 +288,8 @@ bool FindDiff_LevelFailedScreen::init() {
 void FindDiff_LevelFailedScreen::ShowPopup(int why) {
     backdrop->setOpacity(0);
     backdrop->runAction(ek::FadeIn::create(0.2f));
+    unfold(title, 0.2f, 0.3f);
+    unfold(subtitle, 0.3f, 0.3f);
     popIn(replay, 0.9f);
     popIn(retry, 0.9f);
     pulse(retry, 1.4f);
@@ -334,6 +369,8 @@ bool FindDiff_LvlCmpltComputerMode::init() {
 void FindDiff_LvlCmpltComputerMode::ShowPopup() {
     backdrop->setOpacity(0);
     backdrop->runAction(ek::FadeIn::create(0.2f));
+    unfold(title, 0.2f, 0.5f);
+    unfold(subtitle, 0.4f, 0.5f);
     popIn(starBack, 0.7f);
     popIn(replay, 0.8f);
     popIn(next, 0.8f);

@@ -62,6 +62,7 @@ public:
 private:
     MSSprite* next = nullptr;
     MSSprite* replay = nullptr;
+    MSSprite* titleEffect = nullptr;
 };
 
 class FindDiff_LevelFailedScreen : public FindDiffResultFrame {
