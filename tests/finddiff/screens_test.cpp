@@ -101,6 +101,28 @@ TEST_F(ScreensTest, FailedOffersAndGrantsTheVideoBonus) {
     }
 }
 
+TEST_F(ScreensTest, FailedOutOfAttemptsShowsTheHeartAndItsTears) {
+    for (int reason : {8988, 8989}) {
+        auto* screen = FindDiff_LevelFailedScreen::create();
+        scene()->addChild(screen);
+        screen->ShowPopup(reason);
+        EXPECT_EQ(screen->getReason()->getString(), "Out Of Attempt!");
+        EXPECT_TRUE(screen->getHeartGroup()->isVisible());
+        EXPECT_FALSE(screen->getReasonIcon()->isVisible());
+        const size_t before = screen->getHeartGroup()->getChildren().size();
+        advance(0.8f);
+        EXPECT_EQ(screen->getHeartGroup()->getChildren().size(), before + 1);
+        advance(1.5f);
+        EXPECT_GE(screen->getHeartGroup()->getChildren().size(), before + 1);
+        screen->removeFromParentAndCleanup(true);
+    }
+    auto* timeOut = FindDiff_LevelFailedScreen::create();
+    scene()->addChild(timeOut);
+    timeOut->ShowPopup(8990);
+    EXPECT_TRUE(timeOut->getReasonIcon()->isVisible());
+    EXPECT_FALSE(timeOut->getHeartGroup()->isVisible());
+}
+
 TEST_F(ScreensTest, ComputerTieIsALoss) {
     FindDiff_TopPanel* hud = hudAlone(5003, 9);
     for (int i = 0; i < 4; ++i) {

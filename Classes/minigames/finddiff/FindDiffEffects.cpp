@@ -51,6 +51,10 @@ ek::ParticleSystemQuad* AddParticleFD(ek::Node* parent, const std::string& file,
     return particle;
 }
 
+ek::SpriteFrame* getSpriteFrame2(const std::string& file) {
+    return MSSprite::create(file)->getSpriteFrame();
+}
+
 void CoinEffectFD(ek::Node* parent, ek::Vec2 from, int amount) {
     playSound("coin purchase.mp3");
     for (int i = 0; i < 6; ++i) {

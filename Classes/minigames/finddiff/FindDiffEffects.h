@@ -9,6 +9,7 @@
 namespace ek {
 class Node;
 class ParticleSystemQuad;
+class SpriteFrame;
 }  // namespace ek
 
 // Whether `point` (in parent's space) lies in the spot's box, widened to at least 80 x 80 about the
@@ -20,5 +21,7 @@ void ScalePosExactFitFD(ek::Node* node);
 void setObjectPosFD(ek::Node* reference, ek::Node* node);
 ek::ParticleSystemQuad* AddParticleFD(ek::Node* parent, const std::string& file, ek::Vec2 position, bool stop,
                                       bool autoRemove, int z);
+// The frame of a new MSSprite made from the file (for frame animations).
+ek::SpriteFrame* getSpriteFrame2(const std::string& file);
 // Six coins fly from `from`; the first to land adds `amount` to the purse.
 void CoinEffectFD(ek::Node* parent, ek::Vec2 from, int amount);

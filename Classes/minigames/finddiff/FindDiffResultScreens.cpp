@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "actions/Actions.h"
+#include "actions/Animate.h"
 #include "actions/Ease.h"
 #include "audio/AudioEngine.h"
 #include "core/Effects.h"
@@ -277,6 +278,38 @@ bool FindDiff_LevelFailedScreen::init() {
     if (subtitle) subtitle->setAnchorPoint(ek::Vec2(0.5f, 1));
     reason = createLabelTTF(panel, "You're Out Of Time", kFont, 40, ek::Vec2(568, 40), ek::Vec2(568, 194),
                             kWhite, 0);
+    reasonIcon = MSSprite::create("OutOfAttempt_Icon.png");
+    reasonIcon->setPosition(ek::Vec2(568, 301));
+    reasonIcon->setVisible(false);
+    panel->addChild(reasonIcon);
+    heartGroup = MSSprite::create("HeartShadow.png");
+    heartGroup->setPosition(ek::Vec2(568, 603));
+    heartGroup->setVisible(false);
+    panel->addChild(heartGroup);
+    heartShadow = MSSprite::create("Minus3Shadow.png");
+    heartShadow->setPosition(ek::Vec2(87, 10));
+    heartGroup->addChild(heartShadow);
+    heart = MSSprite::create("Heart.png");
+    heart->setAnchorPoint(ek::Vec2(0.5f, 0));
+    heart->setPosition(ek::Vec2(46, 8));
+    heartGroup->addChild(heart);
+    face = MSSprite::create("Happy.png");
+    face->setPosition(ek::Vec2(70, 61));
+    heart->addChild(face);
+    minus = MSSprite::create("Minus3.png");
+    minus->setPosition(ek::Vec2(90, 36));
+    heartGroup->addChild(minus, 5);
+    tearTimer = MSSprite::create("FindDiff_Tear01.png");
+    tearTimer->setPosition(ek::Vec2(2250, 63));
+    tearTimer->setVisible(false);
+    heartGroup->addChild(tearTimer);
+    std::vector<ek::SpriteFrame*> frames;
+    for (int i = 1; i <= 11; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "FindDiff_Tear0%d.png", i);
+        frames.push_back(getSpriteFrame2(name));
+    }
+    tears = ek::Animation::createWithSpriteFrames(frames, 0.05f);
     replay = button("Failed_Replay.png", "Replay", 40, ek::Vec2(424, 79));
     retry = button("Failed_Retry.png", "Retry", 50, ek::Vec2(712, 79));
     const ek::Size box = retry->getContentSize();
@@ -286,6 +319,7 @@ bool FindDiff_LevelFailedScreen::init() {
 }
 
 void FindDiff_LevelFailedScreen::ShowPopup(int why) {
+    if (why == 8989) why = kOutOfAttempts;
     backdrop->setOpacity(0);
     backdrop->runAction(ek::FadeIn::create(0.2f));
     unfold(title, 0.2f, 0.3f);
@@ -304,6 +338,40 @@ void FindDiff_LevelFailedScreen::ShowPopup(int why) {
                                          ek::FadeIn::create(0.5f), ek::FadeOut::create(0.3f))));
                                  })));
     }
+    if (why == kOutOfTime) {
+        reasonIcon->setTexture("OutOfTime_Icon.png");
+        reasonIcon->setVisible(true);
+        popIn(reasonIcon, 0.6f);
+        return;
+    }
+    heartGroup->setVisible(true);
+    heartShadow->setScale(0.3f);
+    heartShadow->setOpacity(255);
+    heartShadow->runAction(ek::Sequence::create(ek::DelayTime::create(0.5f), ek::ScaleTo::create(0.2f, 1.0f),
+                                                ek::DelayTime::create(0.5f), ek::FadeOut::create(0.3f)));
+    minus->setScale(0);
+    minus->setOpacity(255);
+    minus->setPosition(ek::Vec2(90, 36));
+    minus->runAction(ek::Sequence::create(
+        ek::DelayTime::create(0.5f), ek::ScaleTo::create(0.2f, 1.0f), ek::DelayTime::create(0.5f),
+        ek::Spawn::create(ek::MoveBy::create(0.8f, ek::Vec2(0, 150)), ek::FadeOut::create(1.0f))));
+    tearTimer->runAction(ek::Sequence::create(
+        ek::DelayTime::create(0.7f), ek::Show::create(), ek::CallFunc::create([this] {
+            face->setTexture("Sad.png");
+            addDrops();
+            heart->runAction(ek::RepeatForever::create(ek::Sequence::create(
+                ek::ScaleTo::create(0.2f, 1.02f, 0.98f), ek::ScaleTo::create(0.2f, 1.0f, 1.0f))));
+        })));
+}
+
+void FindDiff_LevelFailedScreen::addDrops() {
+    MSSprite* tear = MSSprite::create("FindDiff_Tear01.png");
+    tear->setPosition(ek::Vec2(45, 63));
+    heartGroup->addChild(tear);
+    tear->runAction(ek::Sequence::create(ek::Show::create(), ek::Animate::create(tears.get()),
+                                         ek::DelayTime::create(0.4f),
+                                         ek::CallFunc::create([this] { addDrops(); }),
+                                         ek::DelayTime::create(0.15f), ek::RemoveSelf::create()));
 }
 
 bool FindDiff_LevelFailedScreen::onTouchesBegan(ek::Touch* touch, ek::Event* event) {

@@ -10,10 +10,13 @@
 #include <functional>
 #include <string>
 
+#include "base/Ref.h"
 #include "frontend/ScreenFrame.h"
+#include "render/Animation.h"
 
 class MSSprite;
 namespace ek {
+class Animation;
 class Label;
 class ProgressTimer;
 class Scene;
@@ -77,11 +80,23 @@ public:
     MSSprite* getReplay() const { return replay; }
     ek::Label* getReason() const { return reason; }
     ek::Label* getOffer() const { return offer; }
+    ek::Node* getHeartGroup() const { return heartGroup; }
+    MSSprite* getReasonIcon() const { return reasonIcon; }
+    // One tear, which starts the next 0.4 s later.
+    void addDrops();
 
 protected:
     void update(float dt) override;
 
 private:
+    ek::RefPtr<ek::Animation> tears;
+    ek::Node* heartGroup = nullptr;
+    MSSprite* reasonIcon = nullptr;
+    MSSprite* heartShadow = nullptr;
+    MSSprite* heart = nullptr;
+    MSSprite* face = nullptr;
+    MSSprite* minus = nullptr;
+    MSSprite* tearTimer = nullptr;
     MSSprite* replay = nullptr;
     MSSprite* retry = nullptr;
     ek::Label* reason = nullptr;
