@@ -107,11 +107,13 @@ void SupportBTN::setUpPrimaryAd(ek::Vec2 position, float scale) {
     if (!isPrimaryAdShown()) primaryFrame->setPosition(kParked);
     primaryFrame->setScale(scale);
 
+    // The app id comes from the promotion service: only a plain package name becomes a file name.
     const std::string appId = getPrimaryAdsDetail(MAPP_APPID);
-    std::string iconFile = ek::FileUtils::getInstance().getWritablePath() + appId + "_MoreAppIcon.png";
-    if (appId.empty() || !ek::FileUtils::getInstance().isFileExist(iconFile)) {
+    const bool safeId = isSafePackageName(appId);
+    std::string iconFile = safeId ? moreAppIconPath(appId) : std::string();
+    if (!safeId || !ek::FileUtils::getInstance().isFileExist(iconFile)) {
         iconFile = getPrimaryAdsDetail(MAPP_IMAGENAME);
-        if (!appId.empty()) DownloadMoreAppAppIcon(appId, getPrimaryAdsDetail(MAPP_ANDROIDICONURL));
+        if (safeId) DownloadMoreAppAppIcon(appId, getPrimaryAdsDetail(MAPP_ANDROIDICONURL));
     }
     primaryIcon = SC9Sprite::create(iconFile);
     const ek::Size frame = primaryFrame->getContentSize();

@@ -82,6 +82,23 @@ TEST_F(SupportPanelTest, VideoOpensNothingWhileMoreAppsAreSwitchedOff) {
     EXPECT_TRUE(moreAppLinks().empty());
 }
 
+TEST_F(SupportPanelTest, PrimaryAppShowsWhenSwitchedOnAndOpensItsLink) {
+    I5_Width = 130;
+    PrimaryAppDetailsNew["primary"]["0"] = {{"MAPP_APPID", "org.example.other"},
+                                            {"MAPP_ANDROIDURL", "https://store.example/other"},
+                                            {"MAPP_PRIMARYTYPE", "primary"},
+                                            {"MAPP_IMAGENAME", "MoreGamesIconButton1515.png"}};
+    SupportBTN* hidden = open();
+    EXPECT_EQ(hidden->primaryFrame->getPosition(), kParked);
+
+    store().setBoolForKey("IsPrimaryAdDisplay", true);
+    SupportBTN* panel = open();
+    EXPECT_EQ(panel->primaryFrame->getPosition(), ek::Vec2(-52, 82));
+    EXPECT_EQ(panel->primaryIcon->getName(), "https://store.example/other");
+    tapNode(panel->primaryIcon);
+    EXPECT_EQ(links(), std::vector<std::string>{"https://store.example/other"});
+}
+
 TEST_F(SupportPanelTest, UnusedTouchesReachTheScreenBelow) {
     SupportBTN* panel = open();
     EXPECT_FALSE(panel->getTouchListener()->isSwallowTouches());
