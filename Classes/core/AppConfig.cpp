@@ -45,6 +45,10 @@ std::string promotionListUrl() {
     return promotionHost() + "/api/get-sub-app-details/" + ApplicationId + "/?format=json";
 }
 
+std::string gameStorePageLink() {
+    return std::string("https://play.google.com/store/apps/details?id=") + PackageId;
+}
+
 std::string promotionPageLink() {
     return promotionHost() + "/promotion/" + ApplicationId;
 }

@@ -5,6 +5,8 @@
 // game-service identifiers go into LeaderboardId at start-up. The word puzzle's definitions come from
 // the dictionary service at DictionaryHost; its API key is given to the build (GAME_DICTIONARY_API_KEY)
 // and is never written into the sources or the log. Change them here, nowhere else.
+// The chat link also stands behind the rating popup's support view, the home screen's support button
+// and the community invitation.
 #pragma once
 
 #include <string>
@@ -15,6 +17,14 @@ inline constexpr const char* GLViewName = "CareGame";
 inline constexpr const char* PromotionHost = "https://promo.stagekit.example";
 inline constexpr const char* ApplicationId = "caregame";
 inline constexpr const char* CommunityChatLink = "https://chat.stagekit.example/caregame";
+// The game's package id in the store, and the maker's pages the settings and support screens open.
+inline constexpr const char* PackageId = "org.stagekit.caregame";
+inline constexpr const char* PrivacyPolicyLink = "https://www.stagekit.example/privacy-policy";
+inline constexpr const char* DeveloperPageLink = "https://play.google.com/store/apps/dev?id=stagekit";
+inline constexpr const char* FacebookLink = "https://www.facebook.com/stagekit";
+inline constexpr const char* XLink = "https://x.com/stagekit";
+inline constexpr const char* YouTubeLink = "https://www.youtube.com/@stagekit";
+inline constexpr const char* InstagramLink = "https://www.instagram.com/stagekit";
 inline constexpr const char* LeaderboardIds[5] = {"leaderboard_area_1", "leaderboard_area_2",
                                                   "leaderboard_area_3", "leaderboard_area_4",
                                                   "leaderboard_area_5"};
@@ -33,6 +43,8 @@ void setDictionaryService(const std::string& host, const std::string& apiKey);
 
 // promotionHost() + "/api/get-sub-app-details/" + ApplicationId + "/?format=json".
 std::string promotionListUrl();
+// The store's details page of PackageId.
+std::string gameStorePageLink();
 // promotionHost() + "/promotion/" + ApplicationId.
 std::string promotionPageLink();
 
