@@ -13,6 +13,9 @@ inline constexpr const char* GLViewName = "CareGame";
 inline constexpr const char* PromotionHost = "https://promo.stagekit.example";
 inline constexpr const char* ApplicationId = "caregame";
 inline constexpr const char* CommunityChatLink = "https://chat.stagekit.example/caregame";
+// The home screen's privacy-policy entry and the pause popup's more-games entry.
+inline constexpr const char* PrivacyPolicyLink = "https://stagekit.example/caregame/privacy";
+inline constexpr const char* DeveloperPageLink = "https://store.stagekit.example/developer/stagekit";
 inline constexpr const char* LeaderboardIds[5] = {"leaderboard_area_1", "leaderboard_area_2",
                                                   "leaderboard_area_3", "leaderboard_area_4",
                                                   "leaderboard_area_5"};
