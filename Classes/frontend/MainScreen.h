@@ -29,6 +29,8 @@ public:
     void update(float) override {}
     bool onTouchesBegan(ek::Touch* touch, ek::Event* event) override;
     void onKeyReleased(ek::EventKeyboard::KeyCode key, ek::Event* event) override;
+    // The home screen's voice-over hook is silent: it does nothing.
+    void Start_Vocal() {}
 
     // Whether today's daily bonus is due: the key of day `day` unset and `day` not the install day.
     static bool isDailyBonusDue(int day);
