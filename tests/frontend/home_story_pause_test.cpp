@@ -16,12 +16,14 @@
 #include "frontend/LoadingScreen.h"
 #include "frontend/MainScreen.h"
 #include "frontend/PauseScreen.h"
+#include "frontend/Story.h"
 #include "frontend/StoryScreen.h"
 #include "jni/JavaBridge.h"
 #include "rewards/DailyBonusPopup.h"
 #include "rewards/ExitPopup.h"
 #include "rewards/Setting.h"
 #include "rewards/SettingsPopup.h"
+#include "scene/Director.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
 
@@ -136,6 +138,20 @@ TEST_F(HomeTest, FourTapsLeaveTheStoryAndEarlyTapsAreIgnored) {
     tapNode(story->getButton());
     tick();
     EXPECT_NE(only<MainScreen>(scene()), nullptr);
+}
+
+TEST_F(HomeTest, TheOnePageStoryLeadsToTheAreaListOneSecondAfterItsButton) {
+    I5_Width = 130;
+    runScene(Story::createScene());
+    Story* story = only<Story>(scene());
+    ASSERT_NE(story, nullptr);
+    tapNode(story->getNextButton());
+    EXPECT_FALSE(ek::Director::getInstance()->getEventDispatcher()->isEnabled());
+    advance(0.9f);
+    EXPECT_EQ(only<LevelScreen>(scene()), nullptr);
+    advance(0.2f);
+    EXPECT_NE(only<LevelScreen>(scene()), nullptr);
+    EXPECT_TRUE(ek::Director::getInstance()->getEventDispatcher()->isEnabled());
 }
 
 class PausePopupTest : public fetest::FrontEndTest {
