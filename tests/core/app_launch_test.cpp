@@ -146,6 +146,9 @@ TEST_F(LaunchTest, NoHouseAdLayerWhileHouseAdsAreOff) {
 TEST_F(LaunchTest, LanguageIdComesFromTheStoreAtStartUp) {
     store().setBoolForKey("isLaunchFirstTime", true);
     store().setIntegerForKey("LanguageID", 4);
+    // The splash screen, the first scene, then takes it from "HLanguageID" after the first start.
+    store().setBoolForKey("isFirstStart", true);
+    store().setIntegerForKey("HLanguageID", 4);
     launch();
     EXPECT_EQ(LanguageID, 4);
 }

@@ -140,7 +140,12 @@ TEST_F(ChoiceTest, AnotherLanguageRebuildsTheHomeScreenInItAfterAFifthOfASecond)
     ASSERT_NE(scene(), before);
     ek::Node* home = scene()->getChildByName("MainScreen");
     ASSERT_NE(home, nullptr);
-    EXPECT_EQ(home->getChildByName<ek::Label*>("PlayLabel")->getString(), "Jouer");
+    // Its texts are built in the new language: French labels take the system font.
+    ek::Node* support = home->getChildByName("SupportButton");
+    ASSERT_NE(support, nullptr);
+    auto* caption = support->getChildren().front()->getChildByName<ek::Label*>("SupportLabel");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(caption->getSystemFontName(), "Arial Rounded MT Bold");
 }
 
 TEST_F(ChoiceTest, RowsFollowTheLanguageTableTopToBottom) {

@@ -132,8 +132,9 @@ TEST_F(PauseTest, ThePauseTapAnswersOnlyAtFullOpacity) {
     EXPECT_EQ(played("common pick.mp3"), 1);
 
     pause->ResumePlay();
-    tick();
-    EXPECT_EQ(pauseScreen(), nullptr);
+    advance(0.1f);
+    // The closed popup stays a hidden child of the HUD.
+    EXPECT_FALSE(pause->isShown());
     EXPECT_TRUE(hud->isClockRunning());
     EXPECT_FALSE(hud->isPaused());
 }

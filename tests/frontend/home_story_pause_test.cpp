@@ -1,0 +1,289 @@
+// The intro story, the home screen (its daily-bonus rule, the back key, the play button) and the
+// pause popup's switches and buttons; the two spare popups.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FrontEndTestKit.h"
+#include "audio/AudioEngine.h"
+#include "core/FileHelpers.h"
+#include "core/Globals.h"
+#include "core/SC9Sprite.h"
+#include "frontend/CompletePopup.h"
+#include "frontend/InstructionPopup.h"
+#include "frontend/LevelScreen.h"
+#include "frontend/LoadingScreen.h"
+#include "frontend/MainScreen.h"
+#include "frontend/PauseScreen.h"
+#include "frontend/Story.h"
+#include "frontend/StoryScreen.h"
+#include "jni/JavaBridge.h"
+#include "platform/Seams.h"
+#include "rewards/DailyBonusPopup.h"
+#include "rewards/ExitPopup.h"
+#include "rewards/Setting.h"
+#include "rewards/SettingsPopup.h"
+#include "scene/Director.h"
+#include "scene/Label.h"
+#include "scene/Sprite.h"
+
+namespace {
+
+using fetest::childrenOf;
+using fetest::store;
+
+const char* const kTev = "org/stagekit/lib/TevActivity";
+
+template <class T>
+T* only(ek::Node* parent) {
+    auto found = childrenOf<T>(parent);
+    return found.size() == 1 ? found[0] : nullptr;
+}
+
+class HomeTest : public fetest::FrontEndTest {
+protected:
+    // The home screen on its install day, so no daily bonus covers it.
+    MainScreen* openHome() {
+        if (!store().hasKey("InstallDate"))
+            store().setIntegerForKey("InstallDate", ek::Time::localTime().tm_mday);
+        runScene(MainScreen::createScene());
+        return only<MainScreen>(scene());
+    }
+};
+
+TEST_F(HomeTest, TheDailyBonusOpensOnceOnANewDayNumberAndNeverOnTheInstallDay) {
+    clock.set(2026, 5, 12);
+    store().setIntegerForKey("InstallDate", 9);
+    MainScreen* home = openHome();
+    ASSERT_NE(home, nullptr);
+    DailyBonusPopup* bonus = only<DailyBonusPopup>(home);
+    ASSERT_NE(bonus, nullptr);
+    EXPECT_EQ(bonus->getLocalZOrder(), 100000);
+    EXPECT_TRUE(store().getBoolForKey("DailyBonusPopup_12"));
+
+    home = openHome();  // the same day
+    EXPECT_EQ(only<DailyBonusPopup>(home), nullptr);
+    clock.set(2026, 6, 12);  // the same day number a month later
+    home = openHome();
+    EXPECT_EQ(only<DailyBonusPopup>(home), nullptr);
+    clock.set(2026, 6, 9);  // the install day's number
+    home = openHome();
+    EXPECT_EQ(only<DailyBonusPopup>(home), nullptr);
+    EXPECT_FALSE(store().getBoolForKey("DailyBonusPopup_9"));
+}
+
+TEST_F(HomeTest, BuildingItMarksTheFirstRunDone) {
+    store().setBoolForKey("WatchAdDone", true);
+    openHome();
+    EXPECT_TRUE(store().getBoolForKey("isGamePlayFirstTime"));
+    EXPECT_FALSE(store().getBoolForKey("WatchAdDone"));
+    EXPECT_TRUE(store().getBoolForKey("isSettingFromSecondTime"));
+    EXPECT_EQ(WhichLevelScreen, 1);
+    EXPECT_FALSE(store().getBoolForKey("IsOpenAdNeedToDisplay"));
+    advance(1.1f);
+    EXPECT_TRUE(store().getBoolForKey("IsOpenAdNeedToDisplay"));
+}
+
+TEST_F(HomeTest, TheBackKeyTogglesTheExitConfirmationByWhetherItShows) {
+    MainScreen* home = openHome();
+    pressBack();
+    EXPECT_EQ(home->getChildByTag(2020), nullptr);  // the first second
+    advance(1.0f);
+    pressBack();
+    auto* exit = dynamic_cast<ExitPopup*>(home->getChildByTag(2020));
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->getLocalZOrder(), 1000);
+    EXPECT_TRUE(exit->isShown());
+    pressBack();
+    tick();
+    EXPECT_EQ(home->getChildByTag(2020), exit);  // dismissed, kept as a hidden child
+    EXPECT_FALSE(exit->isShown());
+    pressBack();
+    EXPECT_TRUE(exit->isShown());
+
+    isNewFlowKeybackStop = true;
+    pressBack();
+    EXPECT_TRUE(exit->isShown());
+}
+
+TEST_F(HomeTest, TheBackKeyClosesTheSettings) {
+    MainScreen* home = openHome();
+    advance(1.0f);
+    tapNode(home->getSettingsButton());
+    advance(0.5f);
+    ASSERT_NE(dynamic_cast<Setting*>(home->getChildByTag(2020)), nullptr);
+    pressBack();
+    tick();
+    EXPECT_EQ(home->getChildByTag(2020), nullptr);
+}
+
+TEST_F(HomeTest, PlayReachesTheAreaList4Point15SecondsAfterTheTap) {
+    MainScreen* home = openHome();
+    advance(5.0f);  // the button sways
+    tapNode(home->getPlayButton());
+    advance(1.2f);
+    EXPECT_NE(only<LoadingScreen>(home), nullptr);
+    advance(2.9f);
+    EXPECT_EQ(only<LevelScreen>(scene()), nullptr);
+    advance(0.1f);
+    EXPECT_NE(only<LevelScreen>(scene()), nullptr);
+}
+
+TEST_F(HomeTest, FourTapsLeaveTheStoryAndEarlyTapsAreIgnored) {
+    runScene(StoryScreen::createScene());
+    StoryScreen* story = only<StoryScreen>(scene());
+    ASSERT_NE(story, nullptr);
+    tapNode(story->getButton());  // still hidden
+    EXPECT_EQ(story->getPage(), 0);
+    advance(3.2f);
+    for (int page = 1; page <= 3; ++page) {
+        tapNode(story->getButton());
+        EXPECT_EQ(story->getPage(), page);
+        advance(1.0f);
+        tapNode(story->getButton());  // the button has not grown back
+        EXPECT_EQ(story->getPage(), page);
+        advance(2.3f);
+    }
+    EXPECT_EQ(ek::AudioEngine::getInstance()->countCalls("playBackgroundMusic", "StartStorySound_4.mp3"), 1u);
+    tapNode(story->getButton());
+    tick();
+    EXPECT_NE(only<MainScreen>(scene()), nullptr);
+}
+
+TEST_F(HomeTest, TheOnePageStoryLeadsToTheAreaListOneSecondAfterItsButton) {
+    I5_Width = 130;
+    runScene(Story::createScene());
+    Story* story = only<Story>(scene());
+    ASSERT_NE(story, nullptr);
+    tapNode(story->getNextButton());
+    EXPECT_FALSE(ek::Director::getInstance()->getEventDispatcher()->isEnabled());
+    advance(0.9f);
+    EXPECT_EQ(only<LevelScreen>(scene()), nullptr);
+    advance(0.2f);
+    EXPECT_NE(only<LevelScreen>(scene()), nullptr);
+    EXPECT_TRUE(ek::Director::getInstance()->getEventDispatcher()->isEnabled());
+}
+
+class PausePopupTest : public fetest::FrontEndTest {
+protected:
+    PauseScreen* openPause() {
+        host = ek::Layer::create();
+        scene()->addChild(host);
+        PauseScreen* pause = PauseScreen::create();
+        host->addChild(pause, 10000);
+        pause->ShowPopup();
+        return pause;
+    }
+    ek::Layer* host = nullptr;
+};
+
+TEST_F(PausePopupTest, TheMusicSwitchTurnsTheVolumeDownTo0Point0001AndStoresNothing) {
+    music = 1;
+    store().setIntegerForKey("music_Vol", 1);
+    PauseScreen* pause = openPause();
+    tapNode(pause->getMusicTrack());
+    tapNode(pause->getMusicTrack());  // the first tap's action still runs
+    advance(0.2f);
+    EXPECT_EQ(music, 0);
+    EXPECT_EQ(pause->getMusicCaption()->getString(), "Off");
+    const ek::AudioCall* volume = ek::AudioEngine::getInstance()->lastCall("setBackgroundMusicVolume");
+    ASSERT_NE(volume, nullptr);
+    EXPECT_FLOAT_EQ(volume->args.at(0), 0.0001f);
+    EXPECT_EQ(store().getIntegerForKey("music_Vol"), 1);
+    advance(0.1f);
+    tapNode(pause->getMusicTrack());
+    advance(0.3f);
+    EXPECT_EQ(music, 1);
+    EXPECT_FLOAT_EQ(ek::AudioEngine::getInstance()->lastCall("setBackgroundMusicVolume")->args.at(0), 1.0f);
+}
+
+TEST_F(PausePopupTest, OptionShowsOneSettingsPopupAndLevelShowsTheExitConfirmation) {
+    PauseScreen* pause = openPause();
+    ASSERT_NE(pause->getExitPopup(), nullptr);
+    EXPECT_EQ(pause->getExitPopup()->getLocalZOrder(), 10001);
+    EXPECT_FALSE(pause->getExitPopup()->isShown());
+    tapNode(pause->getOptionButton());
+    advance(0.5f);
+    tapNode(pause->getOptionButton());
+    auto settings = childrenOf<SettingsPopup>(pause);
+    ASSERT_EQ(settings.size(), 1u);
+    EXPECT_EQ(settings[0]->getTag(), 5555);
+    EXPECT_TRUE(settings[0]->isVisible());
+    settings[0]->HidePopup();
+    advance(1.5f);
+    tapNode(pause->getLevelButton());
+    EXPECT_TRUE(pause->getExitPopup()->isShown());
+}
+
+TEST_F(PausePopupTest, ResumeHidesThePopupAndLeavesItInPlace) {
+    PauseScreen* pause = openPause();
+    EXPECT_TRUE(pause->getTouchListener()->isSwallowTouches());
+    tapNode(pause->getResumeButton());
+    EXPECT_FALSE(pause->isShown());
+    advance(0.01f);
+    EXPECT_FALSE(pause->getTouchListener()->isEnabled());
+    advance(0.6f);
+    EXPECT_EQ(only<PauseScreen>(host), pause);
+}
+
+class SparePopupTest : public fetest::FrontEndTest {};
+
+TEST_F(SparePopupTest, ALevelNameOutOfRangeIsTheEmptyText) {
+    const std::vector<std::string> names = GetLevelName();
+    EXPECT_EQ(CompletePopup::levelNameAt(-1), "");
+    EXPECT_EQ(CompletePopup::levelNameAt(static_cast<int>(names.size())), "");
+    if (!names.empty()) {
+        EXPECT_EQ(CompletePopup::levelNameAt(0), names[0]);
+    }
+}
+
+TEST_F(SparePopupTest, TheOriginalLevelIsTheViewOfTheStoredReplayLevel) {
+    ViewSequence = {7, 5, 9};
+    store().setIntegerForKey("LevelForReplay", 1);
+    CompletePopup* popup = CompletePopup::create();
+    ASSERT_NE(popup, nullptr);
+    auto events = ek::JavaBridge::callsTo(kTev, "sendBBEvent");
+    ASSERT_EQ(events.size(), 1u);
+    const std::vector<std::string> values = events[0].args.at(2).asStringArray();
+    ASSERT_EQ(values.size(), 5u);
+    EXPECT_EQ(values[0], "2");
+    EXPECT_EQ(values[4], std::to_string(GetViewNum(1)));
+    EXPECT_EQ(store().getIntegerForKey("FirebaseLevelUP"), 1);
+}
+
+TEST_F(SparePopupTest, NextPastTheEndOfTheLevelNamesStaysWithoutTouchingThePacks) {
+    IsLevelVideoJsonParsed = true;
+    WhichLevelToOpen = 1000;
+    AssetPackNameList = {"AssetPack1"};
+    CompletePopup* popup = CompletePopup::create();
+    ek::Layer* hostLayer = ek::Layer::create();
+    scene()->addChild(hostLayer);
+    hostLayer->addChild(popup, 100000);
+    ek::Scene* before = scene();
+    advance(0.1f);
+    tapNode(popup->getNextButton());
+    advance(0.5f);
+    EXPECT_EQ(WhichLevelToOpen, 1001);
+    EXPECT_EQ(store().getIntegerForKey("LevelForReplay"), 1000);
+    EXPECT_EQ(scene(), before);
+}
+
+TEST_F(SparePopupTest, TheInstructionShowsItsTextForTwoSecondsAndStays) {
+    InstructionPopup* popup = InstructionPopup::create();
+    ASSERT_NE(popup, nullptr);
+    scene()->addChild(popup);
+    popup->ShowPopup(ek::Vec2(300, 200), "Tap To Remove");
+    EXPECT_EQ(popup->getTextLabel()->getString(), "Tap To Remove");
+    advance(1.6f);
+    EXPECT_FLOAT_EQ(popup->getCharacter()->getScale(), 1.0f);
+    isOpenStorePopup = false;
+    advance(0.5f);
+    EXPECT_TRUE(isOpenStorePopup);
+    advance(1.5f);
+    EXPECT_FLOAT_EQ(popup->getCharacter()->getScale(), 0.0f);
+    EXPECT_FALSE(popup->getTouchListener()->isSwallowTouches());
+    EXPECT_EQ(popup->getParent(), scene());
+}
+
+}  // namespace
