@@ -295,12 +295,15 @@ bool MainScreen::onTouchesBegan(ek::Touch* touch, ek::Event*) {
         TapEffect(settingsButton);
         TapSound();
         dispatcher->setEnabled(false);
-        runAction(ek::Sequence::create(ek::DelayTime::create(0.45f), ek::CallFunc::create([this] {
-                                           ek::Director::getInstance()->getEventDispatcher()->setEnabled(
-                                               true);
-                                           if (Setting* settings = Setting::create())
-                                               addChild(settings, 1000, kPopupTag);
-                                       })));
+        runAction(
+            ek::Sequence::create(ek::DelayTime::create(0.45f), ek::CallFunc::create([this] {
+                                     ek::Director::getInstance()->getEventDispatcher()->setEnabled(true);
+                                     // A dismissed exit confirmation gives its tag up.
+                                     if (auto* exit = dynamic_cast<ExitPopup*>(getChildByTag(kPopupTag)))
+                                         removeChild(exit, true);
+                                     if (Setting* settings = Setting::create())
+                                         addChild(settings, 1000, kPopupTag);
+                                 })));
     } else if (hitInParent(revokeLabel, world)) {
         TapEffect(revokeLabel);
         TapSound();

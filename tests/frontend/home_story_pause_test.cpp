@@ -110,6 +110,9 @@ TEST_F(HomeTest, TheBackKeyTogglesTheExitConfirmationByWhetherItShows) {
 TEST_F(HomeTest, TheBackKeyClosesTheSettings) {
     MainScreen* home = openHome();
     advance(1.0f);
+    pressBack();
+    pressBack();  // a dismissed exit confirmation stays under the tag the settings take
+    advance(1.0f);
     tapNode(home->getSettingsButton());
     advance(0.5f);
     ASSERT_NE(dynamic_cast<Setting*>(home->getChildByTag(2020)), nullptr);
