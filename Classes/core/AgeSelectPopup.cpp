@@ -4,6 +4,7 @@
 #include "core/ChoiceList.h"
 #include "core/Effects.h"
 #include "core/Globals.h"
+#include "core/ListenerSetup.h"
 #include "core/MultiLanguage.h"
 #include "core/NodeBuilders.h"
 #include "core/PopupParts.h"
@@ -67,19 +68,9 @@ bool AgeSelectPopup::init() {
     _fullWidth = !settings().getBoolForKey("isGamePlayFirstTime") && !bannerOnAgeScreen;
     _selected = 0;
 
-    _touchListener = ek::EventListenerTouchOneByOne::create();
-    _touchListener->setSwallowTouches(true);
-    _touchListener->onTouchBegan = [this](ek::Touch* touch, ek::Event* event) {
-        return onTouchesBegan(touch, event);
-    };
-    _touchListener->onTouchMoved = [this](ek::Touch* touch, ek::Event* event) {
-        onTouchesMoved(touch, event);
-    };
-    _touchListener->onTouchEnded = [this](ek::Touch* touch, ek::Event* event) {
-        onTouchesEnded(touch, event);
-    };
-    ek::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        _touchListener.get(), this);
+    _touchListener =
+        addTouchForwarding(this, &AgeSelectPopup::onTouchesBegan, &AgeSelectPopup::onTouchesMoved,
+                           &AgeSelectPopup::onTouchesEnded, true);
 
     _background = SC9Sprite::create("LS_BG.png");
     _background->setScale9PrefSize(ek::Size(IPAD_WIDTH1 * 1.5f, IPAD_HEIGHT1 * 1.5f), 0.0f, 0.0f, 0.0f, 0.0f);

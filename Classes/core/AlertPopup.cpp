@@ -3,6 +3,7 @@
 #include "actions/Actions.h"
 #include "core/Effects.h"
 #include "core/Globals.h"
+#include "core/ListenerSetup.h"
 #include "core/MultiLanguage.h"
 #include "core/NodeBuilders.h"
 #include "core/PopupParts.h"
@@ -46,19 +47,8 @@ bool AlertPopup::init() {
     demoClass::showSQBannerAd(this, "");
     _layout = 0;
 
-    _touchListener = ek::EventListenerTouchOneByOne::create();
-    _touchListener->setSwallowTouches(true);
-    _touchListener->onTouchBegan = [this](ek::Touch* touch, ek::Event* event) {
-        return onTouchesBegan(touch, event);
-    };
-    _touchListener->onTouchMoved = [this](ek::Touch* touch, ek::Event* event) {
-        onTouchesMoved(touch, event);
-    };
-    _touchListener->onTouchEnded = [this](ek::Touch* touch, ek::Event* event) {
-        onTouchesEnded(touch, event);
-    };
-    ek::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        _touchListener.get(), this);
+    _touchListener = addTouchForwarding(this, &AlertPopup::onTouchesBegan, &AlertPopup::onTouchesMoved,
+                                        &AlertPopup::onTouchesEnded, true);
 
     _background = createSprite(this, "Complete_PopupBg.png", popupWindowCentre());
     CreatePopup();

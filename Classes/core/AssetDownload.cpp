@@ -8,6 +8,7 @@
 #include "core/AlertPopup.h"
 #include "core/Effects.h"
 #include "core/Globals.h"
+#include "core/ListenerSetup.h"
 #include "core/MultiLanguage.h"
 #include "core/NodeBuilders.h"
 #include "core/PopupParts.h"
@@ -71,19 +72,8 @@ bool AssetDownload::init() {
     DW_Percentage = 0;
     _fillSpeed = 4;
 
-    _touchListener = ek::EventListenerTouchOneByOne::create();
-    _touchListener->setSwallowTouches(true);
-    _touchListener->onTouchBegan = [this](ek::Touch* touch, ek::Event* event) {
-        return onTouchesBegan(touch, event);
-    };
-    _touchListener->onTouchMoved = [this](ek::Touch* touch, ek::Event* event) {
-        onTouchesMoved(touch, event);
-    };
-    _touchListener->onTouchEnded = [this](ek::Touch* touch, ek::Event* event) {
-        onTouchesEnded(touch, event);
-    };
-    ek::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        _touchListener.get(), this);
+    _touchListener = addTouchForwarding(this, &AssetDownload::onTouchesBegan, &AssetDownload::onTouchesMoved,
+                                        &AssetDownload::onTouchesEnded, true);
     _background = createSprite(this, "Complete_PopupBg.png", popupWindowCentre());
 
     buildPopup();

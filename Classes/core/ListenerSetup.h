@@ -1,0 +1,46 @@
+// The listener set-up shared by popups and mini-game screens that do not derive from ScreenFrame.
+//
+// addTouchForwarding registers a one-finger touch listener for `owner` whose began/moved/ended call
+// the given member handlers (virtual ones dispatch as usual). addDelayedBackKey registers a key
+// listener for `owner` switched off, forwarding released keys, and calls `enable` on `owner`
+// `delay` seconds later (scheduled under "EnabledKeyBack"). Neither touches the dispatcher's own
+// enabled state. Both listeners end with the owner.
+//
+// Engine-thread only.
+#pragma once
+
+#include "base/Ref.h"
+#include "events/EventDispatcher.h"
+#include "scene/Director.h"
+
+template <class T>
+ek::RefPtr<ek::EventListenerTouchOneByOne> addTouchForwarding(T* owner,
+                                                              bool (T::*began)(ek::Touch*, ek::Event*),
+                                                              void (T::*moved)(ek::Touch*, ek::Event*),
+                                                              void (T::*ended)(ek::Touch*, ek::Event*),
+                                                              bool swallow) {
+    ek::RefPtr<ek::EventListenerTouchOneByOne> listener = ek::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(swallow);
+    listener->onTouchBegan = [owner, began](ek::Touch* t, ek::Event* e) { return (owner->*began)(t, e); };
+    listener->onTouchMoved = [owner, moved](ek::Touch* t, ek::Event* e) { (owner->*moved)(t, e); };
+    listener->onTouchEnded = [owner, ended](ek::Touch* t, ek::Event* e) { (owner->*ended)(t, e); };
+    ek::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(),
+                                                                                              owner);
+    return listener;
+}
+
+template <class T>
+ek::RefPtr<ek::EventListenerKeyboard> addDelayedBackKey(T* owner,
+                                                        void (T::*released)(ek::EventKeyboard::KeyCode,
+                                                                            ek::Event*),
+                                                        void (T::*enable)(), float delay = 1.0f) {
+    ek::RefPtr<ek::EventListenerKeyboard> listener = ek::EventListenerKeyboard::create();
+    listener->onKeyReleased = [owner, released](ek::EventKeyboard::KeyCode key, ek::Event* e) {
+        (owner->*released)(key, e);
+    };
+    ek::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(),
+                                                                                              owner);
+    listener->setEnabled(false);
+    owner->scheduleOnce([owner, enable](float) { (owner->*enable)(); }, delay, "EnabledKeyBack");
+    return listener;
+}
