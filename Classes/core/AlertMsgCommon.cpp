@@ -2,12 +2,12 @@
 
 #include "actions/Actions.h"
 #include "core/Effects.h"
-#include "core/ListenerSetup.h"
 #include "core/MSSprite.h"
 #include "core/MultiLanguage.h"
 #include "core/NodeBuilders.h"
 #include "core/PopupParts.h"
 #include "core/SC9Sprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/demoClass.h"

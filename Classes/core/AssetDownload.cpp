@@ -8,11 +8,11 @@
 #include "core/AlertPopup.h"
 #include "core/Effects.h"
 #include "core/Globals.h"
-#include "core/ListenerSetup.h"
 #include "core/MultiLanguage.h"
 #include "core/NodeBuilders.h"
 #include "core/PopupParts.h"
 #include "core/SC9Sprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/demoClass.h"
@@ -51,12 +51,7 @@ AssetDownload* AssetDownload::create() {
 }
 
 ek::Scene* AssetDownload::createScene() {
-    ek::Scene* scene = ek::Scene::create();
-    if (!scene) return nullptr;
-    if (AssetDownload* popup = create()) scene->addChild(popup);
-    scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
-                                          ek::CallFunc::create([] { AddLocalAdsClass(nullptr); })));
-    return scene;
+    return sceneWithHouseAds(create());
 }
 
 AssetDownload::~AssetDownload() {

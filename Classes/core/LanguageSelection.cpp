@@ -6,11 +6,11 @@
 #include "core/ChoiceList.h"
 #include "core/Effects.h"
 #include "core/Globals.h"
-#include "core/ListenerSetup.h"
 #include "core/MultiLanguage.h"
 #include "core/NodeBuilders.h"
 #include "core/PopupParts.h"
 #include "core/SC9Sprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/demoClass.h"
@@ -79,12 +79,7 @@ LanguageSelection* LanguageSelection::create() {
 }
 
 ek::Scene* LanguageSelection::createScene() {
-    ek::Scene* scene = ek::Scene::create();
-    if (!scene) return nullptr;
-    if (LanguageSelection* popup = create()) scene->addChild(popup);
-    scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
-                                          ek::CallFunc::create([] { AddLocalAdsClass(nullptr); })));
-    return scene;
+    return sceneWithHouseAds(create());
 }
 
 LanguageSelection::~LanguageSelection() {

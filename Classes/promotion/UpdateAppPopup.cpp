@@ -2,8 +2,8 @@
 
 #include "actions/Actions.h"
 #include "core/Effects.h"
-#include "core/ListenerSetup.h"
 #include "core/MSSprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "platform/Application.h"
 #include "promotion/LocalAds.h"

@@ -2,8 +2,8 @@
 
 #include "actions/Actions.h"
 #include "base/Log.h"
-#include "core/ListenerSetup.h"
 #include "core/NodeBuilders.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/Timers.h"
 #include "core/demoClass.h"

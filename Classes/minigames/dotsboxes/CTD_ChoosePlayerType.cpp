@@ -8,6 +8,7 @@
 #include "core/MiniGameKit.h"
 #include "core/NodeBuilders.h"
 #include "core/SC9Sprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/Timers.h"
@@ -35,12 +36,7 @@ void replaceWith(ek::Scene* scene) {
 }  // namespace
 
 ek::Scene* CTD_ChoosePlayerType::createScene() {
-    ek::Scene* scene = ek::Scene::create();
-    if (!scene) return nullptr;
-    if (auto* layer = ek::createWithInit<CTD_ChoosePlayerType>()) scene->addChild(layer);
-    scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
-                                          ek::CallFunc::create([] { AddLocalAdsClass(nullptr); })));
-    return scene;
+    return sceneWithHouseAds(ek::createWithInit<CTD_ChoosePlayerType>());
 }
 
 bool CTD_ChoosePlayerType::init() {

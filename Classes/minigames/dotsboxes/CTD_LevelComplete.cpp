@@ -8,6 +8,7 @@
 #include "core/MultiLanguage.h"
 #include "core/NodeBuilders.h"
 #include "core/SC9Sprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/demoClass.h"
@@ -34,12 +35,7 @@ void replaceWith(ek::Scene* scene) {
 }  // namespace
 
 ek::Scene* CTD_LevelComplete::createScene() {
-    ek::Scene* scene = ek::Scene::create();
-    if (!scene) return nullptr;
-    if (auto* layer = ek::createWithInit<CTD_LevelComplete>()) scene->addChild(layer);
-    scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
-                                          ek::CallFunc::create([] { AddLocalAdsClass(nullptr); })));
-    return scene;
+    return sceneWithHouseAds(ek::createWithInit<CTD_LevelComplete>());
 }
 
 std::string CTD_LevelComplete::resultText(int playerCheck, int winnerCode) {

@@ -7,6 +7,7 @@
 #include "core/MiniGameKit.h"
 #include "core/NodeBuilders.h"
 #include "core/SC9Sprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/Timers.h"
@@ -37,12 +38,7 @@ void replaceWith(ek::Scene* scene) {
 }  // namespace
 
 ek::Scene* MiniGameLS::createScene() {
-    ek::Scene* scene = ek::Scene::create();
-    if (!scene) return nullptr;
-    if (MiniGameLS* layer = MiniGameLS::create()) scene->addChild(layer);
-    scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
-                                          ek::CallFunc::create([] { AddLocalAdsClass(nullptr); })));
-    return scene;
+    return sceneWithHouseAds(MiniGameLS::create());
 }
 
 MiniGameLS* MiniGameLS::create() {

@@ -16,6 +16,7 @@
 #include "core/MiniGameKit.h"
 #include "core/NodeBuilders.h"
 #include "core/SC9Sprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/demoClass.h"
@@ -70,12 +71,7 @@ void MaintainSudoku(int row, int col, int value) {
 }
 
 ek::Scene* Sudoku::createScene() {
-    ek::Scene* scene = ek::Scene::create();
-    if (!scene) return nullptr;
-    if (Sudoku* layer = Sudoku::create()) scene->addChild(layer);
-    scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
-                                          ek::CallFunc::create([] { AddLocalAdsClass(nullptr); })));
-    return scene;
+    return sceneWithHouseAds(Sudoku::create());
 }
 
 Sudoku* Sudoku::create() {

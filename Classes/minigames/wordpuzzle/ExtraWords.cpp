@@ -6,6 +6,7 @@
 #include "core/MiniGameKit.h"
 #include "core/NodeBuilders.h"
 #include "core/SC9Sprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "promotion/LocalAds.h"
@@ -14,11 +15,7 @@
 #include "scene/Label.h"
 
 ek::Scene* ExtraWords::createScene() {
-    ek::Scene* scene = ek::Scene::create();
-    if (ExtraWords* layer = create()) scene->addChild(layer);
-    scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
-                                          ek::CallFuncN::create([](ek::Node* s) { AddLocalAdsClass(s); })));
-    return scene;
+    return sceneWithOwnHouseAds(create());
 }
 
 ExtraWords* ExtraWords::create() {

@@ -16,6 +16,7 @@
 #include "core/MultiLanguage.h"
 #include "core/NodeBuilders.h"
 #include "core/SC9Sprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/demoClass.h"
@@ -70,11 +71,7 @@ bool idle(ek::Node* node) {
 }  // namespace
 
 ek::Scene* WordPlayArea::createScene() {
-    ek::Scene* scene = ek::Scene::create();
-    if (WordPlayArea* layer = create()) scene->addChild(layer);
-    scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
-                                          ek::CallFuncN::create([](ek::Node* s) { AddLocalAdsClass(s); })));
-    return scene;
+    return sceneWithOwnHouseAds(create());
 }
 
 WordPlayArea* WordPlayArea::create() {

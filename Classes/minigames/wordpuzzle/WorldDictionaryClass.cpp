@@ -10,6 +10,7 @@
 #include "core/MSSprite.h"
 #include "core/MiniGameKit.h"
 #include "core/SC9Sprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "minigames/wordpuzzle/WordPuzzleData.h"
@@ -52,11 +53,7 @@ bool idle(ek::Node* node) {
 }  // namespace
 
 ek::Scene* WorldDictionaryClass::createScene() {
-    ek::Scene* scene = ek::Scene::create();
-    if (WorldDictionaryClass* layer = create()) scene->addChild(layer);
-    scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
-                                          ek::CallFuncN::create([](ek::Node* s) { AddLocalAdsClass(s); })));
-    return scene;
+    return sceneWithOwnHouseAds(create());
 }
 
 WorldDictionaryClass* WorldDictionaryClass::create() {

@@ -8,6 +8,7 @@
 #include "core/MultiLanguage.h"
 #include "core/NodeBuilders.h"
 #include "core/SC9Sprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/demoClass.h"
@@ -21,11 +22,7 @@
 #include "storage/Settings.h"
 
 ek::Scene* WorldLevelComplete::createScene() {
-    ek::Scene* scene = ek::Scene::create();
-    if (WorldLevelComplete* layer = create()) scene->addChild(layer);
-    scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
-                                          ek::CallFuncN::create([](ek::Node* s) { AddLocalAdsClass(s); })));
-    return scene;
+    return sceneWithOwnHouseAds(create());
 }
 
 WorldLevelComplete* WorldLevelComplete::create() {

@@ -10,6 +10,7 @@
 #include "core/MSSprite.h"
 #include "core/MiniGameKit.h"
 #include "core/NodeBuilders.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/Timers.h"
@@ -31,11 +32,7 @@ constexpr float kInnerHeight = 1000.0f / 5.0f * 162.0f;  // 32400
 }
 
 ek::Scene* World_LS::createScene() {
-    ek::Scene* scene = ek::Scene::create();
-    if (World_LS* layer = create()) scene->addChild(layer);
-    scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
-                                          ek::CallFuncN::create([](ek::Node* s) { AddLocalAdsClass(s); })));
-    return scene;
+    return sceneWithOwnHouseAds(create());
 }
 
 World_LS* World_LS::create() {

@@ -1,10 +1,14 @@
-// The listener set-up shared by popups and mini-game screens that do not derive from ScreenFrame.
+// The set-up shared by popups and mini-game screens that do not derive from ScreenFrame.
+//
+// sceneWithHouseAds puts `layer` (when not null) into a new scene and adds the house-ad layer 0.3 s
+// later through AddLocalAdsClass: to the running scene then, or, for sceneWithOwnHouseAds, to this
+// new scene. Both give null when the scene cannot be made.
 //
 // addTouchForwarding registers a one-finger touch listener for `owner` whose began/moved/ended call
-// the given member handlers (virtual ones dispatch as usual). addDelayedBackKey registers a key
-// listener for `owner` switched off, forwarding released keys, and calls `enable` on `owner`
-// `delay` seconds later (scheduled under "EnabledKeyBack"). Neither touches the dispatcher's own
-// enabled state. Both listeners end with the owner.
+// the given member handlers (virtual ones dispatch as usual; a null moved or ended does nothing).
+// addDelayedBackKey registers a key listener for `owner` switched off, forwarding released keys, and calls
+// `enable` on `owner` `delay` seconds later (scheduled under "EnabledKeyBack"). Neither touches the
+// dispatcher's own enabled state. Both listeners end with the owner.
 //
 // Engine-thread only.
 #pragma once
@@ -12,6 +16,13 @@
 #include "base/Ref.h"
 #include "events/EventDispatcher.h"
 #include "scene/Director.h"
+
+namespace ek {
+class Scene;
+}
+
+ek::Scene* sceneWithHouseAds(ek::Node* layer);
+ek::Scene* sceneWithOwnHouseAds(ek::Node* layer);
 
 template <class T>
 ek::RefPtr<ek::EventListenerTouchOneByOne> addTouchForwarding(T* owner,
@@ -22,8 +33,12 @@ ek::RefPtr<ek::EventListenerTouchOneByOne> addTouchForwarding(T* owner,
     ek::RefPtr<ek::EventListenerTouchOneByOne> listener = ek::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(swallow);
     listener->onTouchBegan = [owner, began](ek::Touch* t, ek::Event* e) { return (owner->*began)(t, e); };
-    listener->onTouchMoved = [owner, moved](ek::Touch* t, ek::Event* e) { (owner->*moved)(t, e); };
-    listener->onTouchEnded = [owner, ended](ek::Touch* t, ek::Event* e) { (owner->*ended)(t, e); };
+    listener->onTouchMoved = [owner, moved](ek::Touch* t, ek::Event* e) {
+        if (moved) (owner->*moved)(t, e);
+    };
+    listener->onTouchEnded = [owner, ended](ek::Touch* t, ek::Event* e) {
+        if (ended) (owner->*ended)(t, e);
+    };
     ek::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(),
                                                                                               owner);
     return listener;
