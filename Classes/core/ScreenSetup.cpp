@@ -26,3 +26,12 @@ ek::Scene* sceneWithHouseAds(ek::Node* layer) {
 ek::Scene* sceneWithOwnHouseAds(ek::Node* layer) {
     return sceneWithAdsDelay(layer, true);
 }
+
+ek::RefPtr<ek::EventListenerKeyboard> addIgnoredKeys(ek::Node* owner, bool enabled) {
+    ek::RefPtr<ek::EventListenerKeyboard> listener = ek::EventListenerKeyboard::create();
+    listener->onKeyReleased = [](ek::EventKeyboard::KeyCode, ek::Event*) {};
+    listener->setEnabled(enabled);
+    ek::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(),
+                                                                                              owner);
+    return listener;
+}

@@ -24,11 +24,20 @@ class Scene;
 ek::Scene* sceneWithHouseAds(ek::Node* layer);
 ek::Scene* sceneWithOwnHouseAds(ek::Node* layer);
 
+// A key listener for `owner` that ignores every key (it only holds the back key), on or off.
+ek::RefPtr<ek::EventListenerKeyboard> addIgnoredKeys(ek::Node* owner, bool enabled);
+
+// Keeps the moved and ended handlers out of deduction, so that nullptr can stand for them.
+template <class T>
+struct TouchHandlerOf {
+    using type = void (T::*)(ek::Touch*, ek::Event*);
+};
+
 template <class T>
 ek::RefPtr<ek::EventListenerTouchOneByOne> addTouchForwarding(T* owner,
                                                               bool (T::*began)(ek::Touch*, ek::Event*),
-                                                              void (T::*moved)(ek::Touch*, ek::Event*),
-                                                              void (T::*ended)(ek::Touch*, ek::Event*),
+                                                              typename TouchHandlerOf<T>::type moved,
+                                                              typename TouchHandlerOf<T>::type ended,
                                                               bool swallow) {
     ek::RefPtr<ek::EventListenerTouchOneByOne> listener = ek::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(swallow);

@@ -95,12 +95,9 @@ bool WordPlayArea::init() {
     _touchListener->onTouchMoved = [this](ek::Touch* t, ek::Event* e) { onTouchMoved(t, e); };
     _touchListener->onTouchEnded = [this](ek::Touch* t, ek::Event* e) { onTouchEnded(t, e); };
     _touchListener->onTouchCancelled = [this](ek::Touch* t, ek::Event* e) { onTouchCancelled(t, e); };
-    auto* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    dispatcher->addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
-    _keyListener = ek::EventListenerKeyboard::create();
-    _keyListener->onKeyReleased = [](ek::EventKeyboard::KeyCode, ek::Event*) {};
-    _keyListener->setEnabled(false);
-    dispatcher->addEventListenerWithSceneGraphPriority(_keyListener.get(), this);
+    ek::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        _touchListener.get(), this);
+    _keyListener = addIgnoredKeys(this, false);
 
     mainLayer = ek::Layer::create();
     addChild(mainLayer, 0, "MainLayer");

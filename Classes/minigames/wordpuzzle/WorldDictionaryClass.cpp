@@ -62,16 +62,8 @@ WorldDictionaryClass* WorldDictionaryClass::create() {
 
 bool WorldDictionaryClass::init() {
     if (!ek::Layer::init()) return false;
-    _touchListener = ek::EventListenerTouchOneByOne::create();
-    _touchListener->setSwallowTouches(true);
-    _touchListener->onTouchBegan = [this](ek::Touch* t, ek::Event* e) { return onTouchBegan(t, e); };
-    _touchListener->onTouchMoved = [](ek::Touch*, ek::Event*) {};
-    _touchListener->onTouchEnded = [](ek::Touch*, ek::Event*) {};
-    auto* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    dispatcher->addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
-    _keyListener = ek::EventListenerKeyboard::create();
-    _keyListener->onKeyReleased = [](ek::EventKeyboard::KeyCode, ek::Event*) {};
-    dispatcher->addEventListenerWithSceneGraphPriority(_keyListener.get(), this);
+    _touchListener = addTouchForwarding(this, &WorldDictionaryClass::onTouchBegan, nullptr, nullptr, true);
+    _keyListener = addIgnoredKeys(this, true);
 
     dimmer = SC9Sprite::create("Sc9_Complete_PopupBg.png");
     dimmer->setScale9PrefSize(ek::Size(1536, 1382.4f), 0, 0, 0, 0);

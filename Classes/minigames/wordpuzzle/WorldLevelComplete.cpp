@@ -31,17 +31,8 @@ WorldLevelComplete* WorldLevelComplete::create() {
 
 bool WorldLevelComplete::init() {
     if (!ek::Layer::init()) return false;
-    _touchListener = ek::EventListenerTouchOneByOne::create();
-    _touchListener->setSwallowTouches(true);
-    _touchListener->onTouchBegan = [this](ek::Touch* t, ek::Event* e) { return onTouchBegan(t, e); };
-    _touchListener->onTouchMoved = [](ek::Touch*, ek::Event*) {};
-    _touchListener->onTouchEnded = [](ek::Touch*, ek::Event*) {};
-    auto* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    dispatcher->addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
-    _keyListener = ek::EventListenerKeyboard::create();
-    _keyListener->onKeyReleased = [](ek::EventKeyboard::KeyCode, ek::Event*) {};
-    _keyListener->setEnabled(false);
-    dispatcher->addEventListenerWithSceneGraphPriority(_keyListener.get(), this);
+    _touchListener = addTouchForwarding(this, &WorldLevelComplete::onTouchBegan, nullptr, nullptr, true);
+    _keyListener = addIgnoredKeys(this, false);
     runAction(ek::Sequence::create(ek::DelayTime::create(1.0f),
                                    ek::CallFunc::create([this] { EnabledKeyBack(); })));
 

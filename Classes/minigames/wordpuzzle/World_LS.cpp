@@ -110,12 +110,9 @@ bool World_LS::init() {
         _touchPoint = convertTouchToNodeSpace(touch);
         ek::log("x==>%f,y==>%f", _touchPoint.x, _touchPoint.y);
     };
-    auto* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    dispatcher->addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
-    _keyListener = ek::EventListenerKeyboard::create();
-    _keyListener->onKeyReleased = [](ek::EventKeyboard::KeyCode, ek::Event*) {};
-    _keyListener->setEnabled(false);
-    dispatcher->addEventListenerWithSceneGraphPriority(_keyListener.get(), this);
+    ek::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        _touchListener.get(), this);
+    _keyListener = addIgnoredKeys(this, false);
     runAction(ek::Sequence::create(ek::DelayTime::create(1.0f),
                                    ek::CallFunc::create([this] { EnabledKeyBack(); })));
     ScalePosExactFit(this);
