@@ -5,13 +5,15 @@
 // new scene. Both give null when the scene cannot be made.
 //
 // addTouchForwarding registers a one-finger touch listener for `owner` whose began/moved/ended call
-// the given member handlers (virtual ones dispatch as usual; a null moved or ended does nothing).
-// addDelayedBackKey registers a key listener for `owner` switched off, forwarding released keys, and calls
-// `enable` on `owner` `delay` seconds later (scheduled under "EnabledKeyBack"). Neither touches the
-// dispatcher's own enabled state. Both listeners end with the owner.
+// the given member handlers (virtual ones dispatch as usual; a began returning nothing claims every touch; a
+// null moved or ended does nothing). addDelayedBackKey registers a key listener for `owner` switched off,
+// forwarding released keys, and calls `enable` on `owner` `delay` seconds later (scheduled under
+// "EnabledKeyBack"). Neither touches the dispatcher's own enabled state. Both listeners end with the owner.
 //
 // Engine-thread only.
 #pragma once
+
+#include <type_traits>
 
 #include "base/Ref.h"
 #include "events/EventDispatcher.h"
@@ -33,15 +35,21 @@ struct TouchHandlerOf {
     using type = void (T::*)(ek::Touch*, ek::Event*);
 };
 
-template <class T>
-ek::RefPtr<ek::EventListenerTouchOneByOne> addTouchForwarding(T* owner,
-                                                              bool (T::*began)(ek::Touch*, ek::Event*),
+template <class T, class R>
+ek::RefPtr<ek::EventListenerTouchOneByOne> addTouchForwarding(T* owner, R (T::*began)(ek::Touch*, ek::Event*),
                                                               typename TouchHandlerOf<T>::type moved,
                                                               typename TouchHandlerOf<T>::type ended,
                                                               bool swallow) {
     ek::RefPtr<ek::EventListenerTouchOneByOne> listener = ek::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(swallow);
-    listener->onTouchBegan = [owner, began](ek::Touch* t, ek::Event* e) { return (owner->*began)(t, e); };
+    listener->onTouchBegan = [owner, began](ek::Touch* t, ek::Event* e) {
+        if constexpr (std::is_void_v<R>) {
+            (owner->*began)(t, e);
+            return true;
+        } else {
+            return (owner->*began)(t, e);
+        }
+    };
     listener->onTouchMoved = [owner, moved](ek::Touch* t, ek::Event* e) {
         if (moved) (owner->*moved)(t, e);
     };

@@ -51,20 +51,11 @@ bool CTD_ChoosePlayerType::init() {
         ek::log("%2.0d - %2.0d", V_Box_No1[j], V_Box_No2[j]);
     }
 
-    ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    _touchListener = ek::EventListenerTouchOneByOne::create();
-    _touchListener->onTouchBegan = [this](ek::Touch* t, ek::Event* e) {
-        onTouchesBegan(t, e);
-        return true;
-    };
-    _touchListener->onTouchMoved = [this](ek::Touch* t, ek::Event* e) { onTouchesMoved(t, e); };
-    _touchListener->onTouchEnded = [this](ek::Touch* t, ek::Event* e) { onTouchesEnded(t, e); };
-    dispatcher->addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
-    _keyListener = ek::EventListenerKeyboard::create();
-    _keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode k, ek::Event* e) { onKeyReleased(k, e); };
-    dispatcher->addEventListenerWithSceneGraphPriority(_keyListener.get(), this);
-    DisableKeyBack();
-    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
+    _touchListener =
+        addTouchForwarding(this, &CTD_ChoosePlayerType::onTouchesBegan, &CTD_ChoosePlayerType::onTouchesMoved,
+                           &CTD_ChoosePlayerType::onTouchesEnded, false);
+    _keyListener =
+        addDelayedBackKey(this, &CTD_ChoosePlayerType::onKeyReleased, &CTD_ChoosePlayerType::EnabledKeyBack);
 
     winner = 0;
 

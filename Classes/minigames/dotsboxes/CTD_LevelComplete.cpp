@@ -46,21 +46,12 @@ std::string CTD_LevelComplete::resultText(int playerCheck, int winnerCode) {
 
 bool CTD_LevelComplete::init() {
     if (!ek::Layer::init()) return false;
-    ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    _touchListener = ek::EventListenerTouchOneByOne::create();
-    _touchListener->onTouchBegan = [this](ek::Touch* t, ek::Event* e) {
-        onTouchesBegan(t, e);
-        return true;
-    };
-    _touchListener->onTouchMoved = [this](ek::Touch* t, ek::Event* e) { onTouchesMoved(t, e); };
-    _touchListener->onTouchEnded = [this](ek::Touch* t, ek::Event* e) { onTouchesEnded(t, e); };
-    dispatcher->addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
-    dispatcher->setEnabled(true);
-    _keyListener = ek::EventListenerKeyboard::create();
-    _keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode k, ek::Event* e) { onKeyReleased(k, e); };
-    _keyListener->setEnabled(false);
-    dispatcher->addEventListenerWithSceneGraphPriority(_keyListener.get(), this);
-    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
+    _touchListener =
+        addTouchForwarding(this, &CTD_LevelComplete::onTouchesBegan, &CTD_LevelComplete::onTouchesMoved,
+                           &CTD_LevelComplete::onTouchesEnded, false);
+    ek::Director::getInstance()->getEventDispatcher()->setEnabled(true);
+    _keyListener =
+        addDelayedBackKey(this, &CTD_LevelComplete::onKeyReleased, &CTD_LevelComplete::EnabledKeyBack);
 
     _mainLayer = ek::Layer::create();
     addChild(_mainLayer, 0, "MainLayer");

@@ -47,18 +47,9 @@ MiniGameLS* MiniGameLS::create() {
 
 bool MiniGameLS::init() {
     if (!ek::Layer::init()) return false;
-    ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    _touchListener = ek::EventListenerTouchOneByOne::create();
-    _touchListener->setSwallowTouches(true);
-    _touchListener->onTouchBegan = [this](ek::Touch* t, ek::Event* e) { return onTouchBegan(t, e); };
-    _touchListener->onTouchMoved = [this](ek::Touch* t, ek::Event* e) { onTouchMoved(t, e); };
-    _touchListener->onTouchEnded = [this](ek::Touch* t, ek::Event* e) { onTouchEnded(t, e); };
-    dispatcher->addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
-    _keyListener = ek::EventListenerKeyboard::create();
-    _keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode k, ek::Event* e) { onKeyReleased(k, e); };
-    _keyListener->setEnabled(false);
-    dispatcher->addEventListenerWithSceneGraphPriority(_keyListener.get(), this);
-    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
+    _touchListener = addTouchForwarding(this, &MiniGameLS::onTouchBegan, &MiniGameLS::onTouchMoved,
+                                        &MiniGameLS::onTouchEnded, true);
+    _keyListener = addDelayedBackKey(this, &MiniGameLS::onKeyReleased, &MiniGameLS::EnabledKeyBack);
 
     _background = SC9Sprite::create("MG_BG.png");
     _background->setPosition(kCentre);
