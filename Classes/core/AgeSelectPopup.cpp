@@ -67,14 +67,9 @@ bool AgeSelectPopup::init() {
         addTouchForwarding(this, &AgeSelectPopup::onTouchesBegan, &AgeSelectPopup::onTouchesMoved,
                            &AgeSelectPopup::onTouchesEnded, true);
 
-    _background = SC9Sprite::create("LS_BG.png");
-    _background->setScale9PrefSize(ek::Size(IPAD_WIDTH1 * 1.5f, IPAD_HEIGHT1 * 1.5f), 0.0f, 0.0f, 0.0f, 0.0f);
-    _background->setPosition(popupWindowCentre());
-    addChild(_background);
-    _content = ek::Layer::create();
-    _content->setName("MainLayer");
-    addChild(_content);
-    if (isShortScreenWithSquareBanner()) _content->setPositionY(80.0f);
+    const ChoiceScreenFrame frame = addChoiceScreenFrame(this);
+    _background = frame.background;
+    _content = frame.content;
     _content->runAction(ek::Sequence::create(ek::DelayTime::create(0.05f), ek::CallFunc::create([this] {
                                                  if (settings().getBoolForKey("showadonagescreen"))
                                                      demoClass::showSQBannerAd(this, "");

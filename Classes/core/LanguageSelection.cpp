@@ -101,14 +101,9 @@ bool LanguageSelection::init() {
         addTouchForwarding(this, &LanguageSelection::onTouchesBegan, &LanguageSelection::onTouchesMoved,
                            &LanguageSelection::onTouchesEnded, true);
 
-    _background = SC9Sprite::create("LS_BG.png");
-    _background->setScale9PrefSize(ek::Size(IPAD_WIDTH1 * 1.5f, IPAD_HEIGHT1 * 1.5f), 0.0f, 0.0f, 0.0f, 0.0f);
-    _background->setPosition(popupWindowCentre());
-    addChild(_background);
-    _content = ek::Layer::create();
-    _content->setName("MainLayer");
-    addChild(_content);
-    if (isShortScreenWithSquareBanner()) _content->setPositionY(80.0f);
+    const ChoiceScreenFrame frame = addChoiceScreenFrame(this);
+    _background = frame.background;
+    _content = frame.content;
 
     _normalFrame = "SC9_LS_Normal.png";
     _selectedFrame = "SC9_LS_Selected.png";
