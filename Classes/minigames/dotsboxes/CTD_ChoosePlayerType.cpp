@@ -118,15 +118,7 @@ void CTD_ChoosePlayerType::navigate_To_Next_Screen() {
 void CTD_ChoosePlayerType::goBack() {
     ek::Settings::getInstance().setStringForKey("IntertialPlacement", "CTD_PlayerType");
     ek::Settings::getInstance().flush();
-    demoClass::ShowFullScreenAd(this, "");
-    if (LoadingScreen* loading = LoadingScreen::create()) {
-        addChild(loading, 1000);
-        loading->AdjustPos();
-        if (getGlobalZOrder() > 0) {
-            loading->setGlobalZOrder(getGlobalZOrder() + 1);
-            applyGlobalZOrderToChildren(loading);
-        }
-    }
+    coverWithLoadingScreen(this);
     _mainLayer->runAction(ek::Sequence::create(
         ek::DelayTime::create(3.05f), ek::CallFunc::create([] { replaceWith(MiniGameLS::createScene()); })));
 }

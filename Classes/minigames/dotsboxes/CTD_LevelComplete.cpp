@@ -113,15 +113,7 @@ void CTD_LevelComplete::onTouchesBegan(ek::Touch* touch, ek::Event*) {
 }
 
 void CTD_LevelComplete::leave(bool replay) {
-    demoClass::ShowFullScreenAd(this, "");
-    if (LoadingScreen* loading = LoadingScreen::create()) {
-        addChild(loading, 1000);
-        loading->AdjustPos();
-        if (getGlobalZOrder() > 0) {
-            loading->setGlobalZOrder(getGlobalZOrder() + 1);
-            applyGlobalZOrderToChildren(loading);
-        }
-    }
+    coverWithLoadingScreen(this);
     _mainLayer->runAction(
         ek::Sequence::create(ek::DelayTime::create(3.05f), ek::CallFunc::create([replay] {
                                  if (!replay) {

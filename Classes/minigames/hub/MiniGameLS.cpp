@@ -182,15 +182,7 @@ void MiniGameLS::onTouchEnded(ek::Touch* touch, ek::Event*) {
 }
 
 void MiniGameLS::leave() {
-    demoClass::ShowFullScreenAd(this, "");
-    if (LoadingScreen* loading = LoadingScreen::create()) {
-        addChild(loading, 1000);
-        loading->AdjustPos();
-        if (getGlobalZOrder() > 0) {
-            loading->setGlobalZOrder(getGlobalZOrder() + 1);
-            applyGlobalZOrderToChildren(loading);
-        }
-    }
+    coverWithLoadingScreen(this);
     _popup->runAction(ek::Sequence::create(
         ek::DelayTime::create(3.05f), ek::CallFunc::create([] {
             replaceWith(WhichLevelScreen == 1 ? LevelScreen::createScene() : SubLevelScreen::createScene());
