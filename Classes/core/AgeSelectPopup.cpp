@@ -8,6 +8,7 @@
 #include "core/NodeBuilders.h"
 #include "core/PopupParts.h"
 #include "core/SC9Sprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/demoClass.h"
 #include "frontend/StoryScreen.h"
@@ -48,12 +49,7 @@ AgeSelectPopup* AgeSelectPopup::create() {
 }
 
 ek::Scene* AgeSelectPopup::createScene() {
-    ek::Scene* scene = ek::Scene::create();
-    if (!scene) return nullptr;
-    if (AgeSelectPopup* popup = create()) scene->addChild(popup);
-    scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
-                                          ek::CallFunc::create([] { AddLocalAdsClass(nullptr); })));
-    return scene;
+    return sceneWithHouseAds(create());
 }
 
 AgeSelectPopup::~AgeSelectPopup() {
@@ -67,28 +63,13 @@ bool AgeSelectPopup::init() {
     _fullWidth = !settings().getBoolForKey("isGamePlayFirstTime") && !bannerOnAgeScreen;
     _selected = 0;
 
-    _touchListener = ek::EventListenerTouchOneByOne::create();
-    _touchListener->setSwallowTouches(true);
-    _touchListener->onTouchBegan = [this](ek::Touch* touch, ek::Event* event) {
-        return onTouchesBegan(touch, event);
-    };
-    _touchListener->onTouchMoved = [this](ek::Touch* touch, ek::Event* event) {
-        onTouchesMoved(touch, event);
-    };
-    _touchListener->onTouchEnded = [this](ek::Touch* touch, ek::Event* event) {
-        onTouchesEnded(touch, event);
-    };
-    ek::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        _touchListener.get(), this);
+    _touchListener =
+        addTouchForwarding(this, &AgeSelectPopup::onTouchesBegan, &AgeSelectPopup::onTouchesMoved,
+                           &AgeSelectPopup::onTouchesEnded, true);
 
-    _background = SC9Sprite::create("LS_BG.png");
-    _background->setScale9PrefSize(ek::Size(IPAD_WIDTH1 * 1.5f, IPAD_HEIGHT1 * 1.5f), 0.0f, 0.0f, 0.0f, 0.0f);
-    _background->setPosition(popupWindowCentre());
-    addChild(_background);
-    _content = ek::Layer::create();
-    _content->setName("MainLayer");
-    addChild(_content);
-    if (isShortScreenWithSquareBanner()) _content->setPositionY(80.0f);
+    const ChoiceScreenFrame frame = addChoiceScreenFrame(this);
+    _background = frame.background;
+    _content = frame.content;
     _content->runAction(ek::Sequence::create(ek::DelayTime::create(0.05f), ek::CallFunc::create([this] {
                                                  if (settings().getBoolForKey("showadonagescreen"))
                                                      demoClass::showSQBannerAd(this, "");

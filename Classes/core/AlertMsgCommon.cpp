@@ -7,6 +7,7 @@
 #include "core/NodeBuilders.h"
 #include "core/PopupParts.h"
 #include "core/SC9Sprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/demoClass.h"
@@ -57,18 +58,9 @@ bool AlertMsgCommon::init() {
     if (!ek::Layer::init()) return false;
     _confirmation = false;
 
-    _touchListener = ek::EventListenerTouchOneByOne::create();
-    _touchListener->setSwallowTouches(true);
-    _touchListener->onTouchBegan = [this](ek::Touch* touch, ek::Event* event) {
-        return onTouchesBegan(touch, event);
-    };
-    _touchListener->onTouchMoved = [this](ek::Touch* touch, ek::Event* event) {
-        onTouchesMoved(touch, event);
-    };
-    _touchListener->onTouchEnded = [this](ek::Touch* touch, ek::Event* event) {
-        onTouchesEnded(touch, event);
-    };
-    dispatcher()->addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
+    _touchListener =
+        addTouchForwarding(this, &AlertMsgCommon::onTouchesBegan, &AlertMsgCommon::onTouchesMoved,
+                           &AlertMsgCommon::onTouchesEnded, true);
 
     _background = SC9Sprite::create("Complete_PopupBg.png");
     _background->setScale9PrefSize(ek::Size(2000.0f, 2000.0f), 0.0f, 0.0f, 0.0f, 0.0f);

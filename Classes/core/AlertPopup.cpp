@@ -7,6 +7,7 @@
 #include "core/NodeBuilders.h"
 #include "core/PopupParts.h"
 #include "core/SC9Sprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/demoClass.h"
@@ -29,12 +30,7 @@ AlertPopup* AlertPopup::create() {
 }
 
 ek::Scene* AlertPopup::createScene() {
-    ek::Scene* scene = ek::Scene::create();
-    if (!scene) return nullptr;
-    if (AlertPopup* popup = create()) scene->addChild(popup);
-    scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
-                                          ek::CallFunc::create([] { AddLocalAdsClass(nullptr); })));
-    return scene;
+    return sceneWithHouseAds(create());
 }
 
 AlertPopup::~AlertPopup() {
@@ -46,19 +42,8 @@ bool AlertPopup::init() {
     demoClass::showSQBannerAd(this, "");
     _layout = 0;
 
-    _touchListener = ek::EventListenerTouchOneByOne::create();
-    _touchListener->setSwallowTouches(true);
-    _touchListener->onTouchBegan = [this](ek::Touch* touch, ek::Event* event) {
-        return onTouchesBegan(touch, event);
-    };
-    _touchListener->onTouchMoved = [this](ek::Touch* touch, ek::Event* event) {
-        onTouchesMoved(touch, event);
-    };
-    _touchListener->onTouchEnded = [this](ek::Touch* touch, ek::Event* event) {
-        onTouchesEnded(touch, event);
-    };
-    ek::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        _touchListener.get(), this);
+    _touchListener = addTouchForwarding(this, &AlertPopup::onTouchesBegan, &AlertPopup::onTouchesMoved,
+                                        &AlertPopup::onTouchesEnded, true);
 
     _background = createSprite(this, "Complete_PopupBg.png", popupWindowCentre());
     CreatePopup();

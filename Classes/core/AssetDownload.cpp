@@ -12,6 +12,7 @@
 #include "core/NodeBuilders.h"
 #include "core/PopupParts.h"
 #include "core/SC9Sprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/demoClass.h"
@@ -50,12 +51,7 @@ AssetDownload* AssetDownload::create() {
 }
 
 ek::Scene* AssetDownload::createScene() {
-    ek::Scene* scene = ek::Scene::create();
-    if (!scene) return nullptr;
-    if (AssetDownload* popup = create()) scene->addChild(popup);
-    scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
-                                          ek::CallFunc::create([] { AddLocalAdsClass(nullptr); })));
-    return scene;
+    return sceneWithHouseAds(create());
 }
 
 AssetDownload::~AssetDownload() {
@@ -71,19 +67,8 @@ bool AssetDownload::init() {
     DW_Percentage = 0;
     _fillSpeed = 4;
 
-    _touchListener = ek::EventListenerTouchOneByOne::create();
-    _touchListener->setSwallowTouches(true);
-    _touchListener->onTouchBegan = [this](ek::Touch* touch, ek::Event* event) {
-        return onTouchesBegan(touch, event);
-    };
-    _touchListener->onTouchMoved = [this](ek::Touch* touch, ek::Event* event) {
-        onTouchesMoved(touch, event);
-    };
-    _touchListener->onTouchEnded = [this](ek::Touch* touch, ek::Event* event) {
-        onTouchesEnded(touch, event);
-    };
-    ek::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-        _touchListener.get(), this);
+    _touchListener = addTouchForwarding(this, &AssetDownload::onTouchesBegan, &AssetDownload::onTouchesMoved,
+                                        &AssetDownload::onTouchesEnded, true);
     _background = createSprite(this, "Complete_PopupBg.png", popupWindowCentre());
 
     buildPopup();

@@ -1,7 +1,10 @@
 #include "core/ChoiceList.h"
 
 #include "core/Globals.h"
+#include "core/PopupParts.h"
+#include "core/SC9Sprite.h"
 #include "scene/Director.h"
+#include "scene/Layer.h"
 #include "storage/FileUtils.h"
 #include "storage/Settings.h"
 #include "ui/Button.h"
@@ -59,4 +62,16 @@ ek::ui::Button* createChoiceRow(ek::ui::ScrollView* scroll, const std::string& p
 
 float choiceRowWidth(bool fullWidth) {
     return fullWidth ? IPAD_WIDTH1 - 2.0f * NotchPixel - 20.0f : 585.0f + WidthAdjust / 1.15f;
+}
+
+ChoiceScreenFrame addChoiceScreenFrame(ek::Node* screen) {
+    SC9Sprite* background = SC9Sprite::create("LS_BG.png");
+    background->setScale9PrefSize(ek::Size(IPAD_WIDTH1 * 1.5f, IPAD_HEIGHT1 * 1.5f), 0.0f, 0.0f, 0.0f, 0.0f);
+    background->setPosition(popupWindowCentre());
+    screen->addChild(background);
+    ek::Layer* content = ek::Layer::create();
+    content->setName("MainLayer");
+    screen->addChild(content);
+    if (isShortScreenWithSquareBanner()) content->setPositionY(80.0f);
+    return {background, content};
 }

@@ -20,12 +20,23 @@ class ScrollView;
 }  // namespace ui
 }  // namespace ek
 
+class SC9Sprite;
+
 // A row picture: the file when it exists, else the sprite frame of that name.
 void setChoicePicture(ek::ui::Button* button, const std::string& name);
 
 // True when "Scale_Ratio" is below 1 and "IsSQBannerShown" is true: the list takes a taller view
 // and the content layer moves up to y 80.
 bool isShortScreenWithSquareBanner();
+
+// The choice screen's frame added to `screen`: the backdrop "LS_BG.png" stretched to 1.5 x the design
+// screen at the popup centre, then the content layer "MainLayer" (at y 80 on a short screen with the
+// square banner).
+struct ChoiceScreenFrame {
+    SC9Sprite* background;
+    ek::Node* content;
+};
+ChoiceScreenFrame addChoiceScreenFrame(ek::Node* screen);
 
 // The list's scroll view, added to `content`; `y` is its centre's height on a plain screen.
 ek::ui::ScrollView* createChoiceScroll(ek::Node* content, bool fullWidth, float y);

@@ -11,6 +11,7 @@
 #include "core/MultiLanguage.h"
 #include "core/NodeBuilders.h"
 #include "core/SC9Sprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/Timers.h"
@@ -225,22 +226,10 @@ bool LocalAds::init() {
 
     setupMoreAppsMap();
 
-    ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    keyListener = ek::EventListenerKeyboard::create();
-    keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode key, ek::Event* e) {
-        onKeyReleased(key, e);
-    };
-    dispatcher->addEventListenerWithSceneGraphPriority(keyListener.get(), this);
-    keyListener->setEnabled(false);
-    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
-
-    touchListener = ek::EventListenerTouchOneByOne::create();
-    touchListener->onTouchBegan = [this](ek::Touch* t, ek::Event* e) { return onTouchesBegan(t, e); };
-    touchListener->onTouchMoved = [this](ek::Touch* t, ek::Event* e) { onTouchesMoved(t, e); };
-    touchListener->onTouchEnded = [this](ek::Touch* t, ek::Event* e) { onTouchesEnded(t, e); };
-    touchListener->setSwallowTouches(false);
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
-    dispatcher->setEnabled(true);
+    keyListener = addDelayedBackKey(this, &LocalAds::onKeyReleased, &LocalAds::EnabledKeyBack);
+    touchListener = addTouchForwarding(this, &LocalAds::onTouchesBegan, &LocalAds::onTouchesMoved,
+                                       &LocalAds::onTouchesEnded, false);
+    ek::Director::getInstance()->getEventDispatcher()->setEnabled(true);
 
     setUpBannerAd();
     setUpSQBannerAd();

@@ -3,6 +3,7 @@
 #include "actions/Actions.h"
 #include "core/Effects.h"
 #include "core/MSSprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "platform/Application.h"
 #include "promotion/LocalAds.h"
@@ -67,21 +68,10 @@ bool UpdateAppPopup::init() {
     Create_PlayArea();
     PauseMethod();
 
-    ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    keyListener = ek::EventListenerKeyboard::create();
-    keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode key, ek::Event* e) {
-        onKeyReleased(key, e);
-    };
-    dispatcher->addEventListenerWithSceneGraphPriority(keyListener.get(), this);
-    keyListener->setEnabled(false);
-    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
-    touchListener = ek::EventListenerTouchOneByOne::create();
-    touchListener->onTouchBegan = [this](ek::Touch* t, ek::Event* e) { return onTouchesBegan(t, e); };
-    touchListener->onTouchMoved = [this](ek::Touch* t, ek::Event* e) { onTouchesMoved(t, e); };
-    touchListener->onTouchEnded = [this](ek::Touch* t, ek::Event* e) { onTouchesEnded(t, e); };
-    touchListener->setSwallowTouches(true);
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
-    dispatcher->setEnabled(true);
+    keyListener = addDelayedBackKey(this, &UpdateAppPopup::onKeyReleased, &UpdateAppPopup::EnabledKeyBack);
+    touchListener = addTouchForwarding(this, &UpdateAppPopup::onTouchesBegan, &UpdateAppPopup::onTouchesMoved,
+                                       &UpdateAppPopup::onTouchesEnded, true);
+    ek::Director::getInstance()->getEventDispatcher()->setEnabled(true);
     return true;
 }
 

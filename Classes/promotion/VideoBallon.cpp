@@ -3,6 +3,7 @@
 #include "actions/Actions.h"
 #include "base/Log.h"
 #include "core/NodeBuilders.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/Timers.h"
 #include "core/demoClass.h"
@@ -77,21 +78,10 @@ bool VideoBallon::init() {
     s_squareBannerPreloaded = true;
     if (!isLevelPlayStartTimeSet()) setLevelPlayStartTime();
 
-    ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    keyListener = ek::EventListenerKeyboard::create();
-    keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode key, ek::Event* e) {
-        onKeyReleased(key, e);
-    };
-    dispatcher->addEventListenerWithSceneGraphPriority(keyListener.get(), this);
-    keyListener->setEnabled(false);
-    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
-    touchListener = ek::EventListenerTouchOneByOne::create();
-    touchListener->onTouchBegan = [this](ek::Touch* t, ek::Event* e) { return onTouchesBegan(t, e); };
-    touchListener->onTouchMoved = [this](ek::Touch* t, ek::Event* e) { onTouchesMoved(t, e); };
-    touchListener->onTouchEnded = [this](ek::Touch* t, ek::Event* e) { onTouchesEnded(t, e); };
-    touchListener->setSwallowTouches(false);
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
-    dispatcher->setEnabled(true);
+    keyListener = addDelayedBackKey(this, &VideoBallon::onKeyReleased, &VideoBallon::EnabledKeyBack);
+    touchListener = addTouchForwarding(this, &VideoBallon::onTouchesBegan, &VideoBallon::onTouchesMoved,
+                                       &VideoBallon::onTouchesEnded, false);
+    ek::Director::getInstance()->getEventDispatcher()->setEnabled(true);
 
     const int look = static_cast<int>(ek::Random::arc4randomUniform(2)) + 1;
     balloon = createButtonTP(ek::formatString("CMN_Teddy%d.png", look));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "GameFixture.h"
+#include "KitArea.h"
 #include "areas/AreaSettings.h"
 #include "areas/PlayArea.h"
 #include "audio/AudioEngine.h"
@@ -18,20 +19,8 @@
 
 namespace hudtest {
 
-class HudArea : public PlayArea {
+class HudArea : public KitArea<HudArea> {
 public:
-    static HudArea* create(int areaNumber) {
-        auto* area = new (std::nothrow) HudArea(areaNumber);
-        if (!area || !area->init()) {
-            delete area;
-            return nullptr;
-        }
-        area->autorelease();
-        return area;
-    }
-
-    void CharacterReachedAtDesination(int, Character*, Character*) override {}
-    void CharacterEntry(float) override {}
     void DirectCustomerToCashCounter() override { ++directCalls; }
     void PauseCharacterProgress() override { ++pauseProgressCalls; }
     void ResumeCharacterProgress() override { ++resumeProgressCalls; }
@@ -61,7 +50,8 @@ public:
     int resumeProgressCalls = 0;
 
 private:
-    explicit HudArea(int areaNumber) : PlayArea(areaNumber) {}
+    friend class KitArea<HudArea>;
+    explicit HudArea(int areaNumber) : KitArea(areaNumber) {}
 };
 
 class HudTest : public ektest::GameTest {

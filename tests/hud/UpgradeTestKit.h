@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "KitArea.h"
 #include "areas/PlayArea.h"
 #include "core/Globals.h"
 #include "hud/UpgradePopup.h"
@@ -22,19 +23,8 @@ inline ek::Settings& store() {
     return ek::Settings::getInstance();
 }
 
-class ShopArea : public PlayArea {
+class ShopArea : public hudtest::KitArea<ShopArea> {
 public:
-    static ShopArea* create(int areaNumber) {
-        auto* area = new (std::nothrow) ShopArea(areaNumber);
-        if (!area || !area->init()) {
-            delete area;
-            return nullptr;
-        }
-        area->autorelease();
-        return area;
-    }
-    void CharacterReachedAtDesination(int, Character*, Character*) override {}
-    void CharacterEntry(float) override {}
     void StartView() override { ++startViews; }
     void UpgradeAccesories(int type) override { upgraded.push_back(type); }
 
@@ -42,7 +32,8 @@ public:
     std::vector<int> upgraded;
 
 private:
-    explicit ShopArea(int areaNumber) : PlayArea(areaNumber) {}
+    friend class hudtest::KitArea<ShopArea>;
+    explicit ShopArea(int areaNumber) : KitArea(areaNumber) {}
 };
 
 // One upgradable station as an area hands it in.

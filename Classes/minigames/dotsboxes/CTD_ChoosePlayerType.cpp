@@ -8,6 +8,7 @@
 #include "core/MiniGameKit.h"
 #include "core/NodeBuilders.h"
 #include "core/SC9Sprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/Timers.h"
@@ -35,12 +36,7 @@ void replaceWith(ek::Scene* scene) {
 }  // namespace
 
 ek::Scene* CTD_ChoosePlayerType::createScene() {
-    ek::Scene* scene = ek::Scene::create();
-    if (!scene) return nullptr;
-    if (auto* layer = ek::createWithInit<CTD_ChoosePlayerType>()) scene->addChild(layer);
-    scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
-                                          ek::CallFunc::create([] { AddLocalAdsClass(nullptr); })));
-    return scene;
+    return sceneWithHouseAds(ek::createWithInit<CTD_ChoosePlayerType>());
 }
 
 bool CTD_ChoosePlayerType::init() {
@@ -55,20 +51,11 @@ bool CTD_ChoosePlayerType::init() {
         ek::log("%2.0d - %2.0d", V_Box_No1[j], V_Box_No2[j]);
     }
 
-    ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    _touchListener = ek::EventListenerTouchOneByOne::create();
-    _touchListener->onTouchBegan = [this](ek::Touch* t, ek::Event* e) {
-        onTouchesBegan(t, e);
-        return true;
-    };
-    _touchListener->onTouchMoved = [this](ek::Touch* t, ek::Event* e) { onTouchesMoved(t, e); };
-    _touchListener->onTouchEnded = [this](ek::Touch* t, ek::Event* e) { onTouchesEnded(t, e); };
-    dispatcher->addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
-    _keyListener = ek::EventListenerKeyboard::create();
-    _keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode k, ek::Event* e) { onKeyReleased(k, e); };
-    dispatcher->addEventListenerWithSceneGraphPriority(_keyListener.get(), this);
-    DisableKeyBack();
-    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
+    _touchListener =
+        addTouchForwarding(this, &CTD_ChoosePlayerType::onTouchesBegan, &CTD_ChoosePlayerType::onTouchesMoved,
+                           &CTD_ChoosePlayerType::onTouchesEnded, false);
+    _keyListener =
+        addDelayedBackKey(this, &CTD_ChoosePlayerType::onKeyReleased, &CTD_ChoosePlayerType::EnabledKeyBack);
 
     winner = 0;
 
@@ -131,15 +118,7 @@ void CTD_ChoosePlayerType::navigate_To_Next_Screen() {
 void CTD_ChoosePlayerType::goBack() {
     ek::Settings::getInstance().setStringForKey("IntertialPlacement", "CTD_PlayerType");
     ek::Settings::getInstance().flush();
-    demoClass::ShowFullScreenAd(this, "");
-    if (LoadingScreen* loading = LoadingScreen::create()) {
-        addChild(loading, 1000);
-        loading->AdjustPos();
-        if (getGlobalZOrder() > 0) {
-            loading->setGlobalZOrder(getGlobalZOrder() + 1);
-            applyGlobalZOrderToChildren(loading);
-        }
-    }
+    coverWithLoadingScreen(this);
     _mainLayer->runAction(ek::Sequence::create(
         ek::DelayTime::create(3.05f), ek::CallFunc::create([] { replaceWith(MiniGameLS::createScene()); })));
 }

@@ -8,6 +8,7 @@
 #include "core/MultiLanguage.h"
 #include "core/NodeBuilders.h"
 #include "core/SC9Sprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/demoClass.h"
@@ -34,12 +35,7 @@ void replaceWith(ek::Scene* scene) {
 }  // namespace
 
 ek::Scene* CTD_LevelComplete::createScene() {
-    ek::Scene* scene = ek::Scene::create();
-    if (!scene) return nullptr;
-    if (auto* layer = ek::createWithInit<CTD_LevelComplete>()) scene->addChild(layer);
-    scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
-                                          ek::CallFunc::create([] { AddLocalAdsClass(nullptr); })));
-    return scene;
+    return sceneWithHouseAds(ek::createWithInit<CTD_LevelComplete>());
 }
 
 std::string CTD_LevelComplete::resultText(int playerCheck, int winnerCode) {
@@ -50,21 +46,12 @@ std::string CTD_LevelComplete::resultText(int playerCheck, int winnerCode) {
 
 bool CTD_LevelComplete::init() {
     if (!ek::Layer::init()) return false;
-    ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    _touchListener = ek::EventListenerTouchOneByOne::create();
-    _touchListener->onTouchBegan = [this](ek::Touch* t, ek::Event* e) {
-        onTouchesBegan(t, e);
-        return true;
-    };
-    _touchListener->onTouchMoved = [this](ek::Touch* t, ek::Event* e) { onTouchesMoved(t, e); };
-    _touchListener->onTouchEnded = [this](ek::Touch* t, ek::Event* e) { onTouchesEnded(t, e); };
-    dispatcher->addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
-    dispatcher->setEnabled(true);
-    _keyListener = ek::EventListenerKeyboard::create();
-    _keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode k, ek::Event* e) { onKeyReleased(k, e); };
-    _keyListener->setEnabled(false);
-    dispatcher->addEventListenerWithSceneGraphPriority(_keyListener.get(), this);
-    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
+    _touchListener =
+        addTouchForwarding(this, &CTD_LevelComplete::onTouchesBegan, &CTD_LevelComplete::onTouchesMoved,
+                           &CTD_LevelComplete::onTouchesEnded, false);
+    ek::Director::getInstance()->getEventDispatcher()->setEnabled(true);
+    _keyListener =
+        addDelayedBackKey(this, &CTD_LevelComplete::onKeyReleased, &CTD_LevelComplete::EnabledKeyBack);
 
     _mainLayer = ek::Layer::create();
     addChild(_mainLayer, 0, "MainLayer");
@@ -126,15 +113,7 @@ void CTD_LevelComplete::onTouchesBegan(ek::Touch* touch, ek::Event*) {
 }
 
 void CTD_LevelComplete::leave(bool replay) {
-    demoClass::ShowFullScreenAd(this, "");
-    if (LoadingScreen* loading = LoadingScreen::create()) {
-        addChild(loading, 1000);
-        loading->AdjustPos();
-        if (getGlobalZOrder() > 0) {
-            loading->setGlobalZOrder(getGlobalZOrder() + 1);
-            applyGlobalZOrderToChildren(loading);
-        }
-    }
+    coverWithLoadingScreen(this);
     _mainLayer->runAction(
         ek::Sequence::create(ek::DelayTime::create(3.05f), ek::CallFunc::create([replay] {
                                  if (!replay) {

@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "core/MSSprite.h"
 #include "core/MultiLanguage.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "minigames/dotsboxes/EdgeTables.h"
 #include "platform/Seams.h"
@@ -17,12 +18,7 @@ constexpr const char* kComputerKey = "Computer_Player";
 }
 
 ek::Scene* CTD_One_Player::createScene() {
-    ek::Scene* scene = ek::Scene::create();
-    if (!scene) return nullptr;
-    if (CTD_One_Player* layer = CTD_One_Player::create()) scene->addChild(layer);
-    scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
-                                          ek::CallFunc::create([] { AddLocalAdsClass(nullptr); })));
-    return scene;
+    return sceneWithHouseAds(CTD_One_Player::create());
 }
 
 CTD_One_Player* CTD_One_Player::create() {

@@ -3,6 +3,7 @@
 #include "actions/Actions.h"
 #include "base/Log.h"
 #include "core/MSSprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "minigames/dotsboxes/EdgeTables.h"
 #include "promotion/GreatJob.h"
@@ -10,12 +11,7 @@
 #include "scene/Create.h"
 
 ek::Scene* CTD_Two_Player::createScene() {
-    ek::Scene* scene = ek::Scene::create();
-    if (!scene) return nullptr;
-    if (CTD_Two_Player* layer = CTD_Two_Player::create()) scene->addChild(layer);
-    scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
-                                          ek::CallFunc::create([] { AddLocalAdsClass(nullptr); })));
-    return scene;
+    return sceneWithHouseAds(CTD_Two_Player::create());
 }
 
 CTD_Two_Player* CTD_Two_Player::create() {

@@ -12,6 +12,7 @@
 #include "core/MultiLanguage.h"
 #include "core/NodeBuilders.h"
 #include "core/SC9Sprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/demoClass.h"
@@ -54,20 +55,10 @@ void replaceWith(ek::Scene* scene) {
 bool DotsBoxesBoard::initBoard(const Texts& texts) {
     if (!ek::Layer::init()) return false;
     _texts = texts;
-    ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    _touchListener = ek::EventListenerTouchOneByOne::create();
-    _touchListener->onTouchBegan = [this](ek::Touch* t, ek::Event* e) {
-        onTouchesBegan(t, e);
-        return true;
-    };
-    _touchListener->onTouchMoved = [this](ek::Touch* t, ek::Event* e) { onTouchesMoved(t, e); };
-    _touchListener->onTouchEnded = [this](ek::Touch* t, ek::Event* e) { onTouchesEnded(t, e); };
-    dispatcher->addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
-    _keyListener = ek::EventListenerKeyboard::create();
-    _keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode k, ek::Event* e) { onKeyReleased(k, e); };
-    dispatcher->addEventListenerWithSceneGraphPriority(_keyListener.get(), this);
-    DisableKeyBack();
-    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
+    _touchListener =
+        addTouchForwarding(this, &DotsBoxesBoard::onTouchesBegan, &DotsBoxesBoard::onTouchesMoved,
+                           &DotsBoxesBoard::onTouchesEnded, false);
+    _keyListener = addDelayedBackKey(this, &DotsBoxesBoard::onKeyReleased, &DotsBoxesBoard::EnabledKeyBack);
 
     _mainLayer = ek::Layer::create();
     addChild(_mainLayer, 0, "MainLayer");
@@ -428,15 +419,7 @@ void DotsBoxesBoard::CloseHelpPopup() {
 }
 
 void DotsBoxesBoard::goBack() {
-    demoClass::ShowFullScreenAd(this, "");
-    if (LoadingScreen* loading = LoadingScreen::create()) {
-        addChild(loading, 1000);
-        loading->AdjustPos();
-        if (getGlobalZOrder() > 0) {
-            loading->setGlobalZOrder(getGlobalZOrder() + 1);
-            applyGlobalZOrderToChildren(loading);
-        }
-    }
+    coverWithLoadingScreen(this);
     _mainLayer->runAction(ek::Sequence::create(ek::DelayTime::create(3.05f), ek::CallFunc::create([] {
                                                    replaceWith(CTD_ChoosePlayerType::createScene());
                                                })));

@@ -7,6 +7,7 @@
 #include "core/MiniGameKit.h"
 #include "core/NodeBuilders.h"
 #include "core/SC9Sprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/Timers.h"
@@ -37,12 +38,7 @@ void replaceWith(ek::Scene* scene) {
 }  // namespace
 
 ek::Scene* MiniGameLS::createScene() {
-    ek::Scene* scene = ek::Scene::create();
-    if (!scene) return nullptr;
-    if (MiniGameLS* layer = MiniGameLS::create()) scene->addChild(layer);
-    scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
-                                          ek::CallFunc::create([] { AddLocalAdsClass(nullptr); })));
-    return scene;
+    return sceneWithHouseAds(MiniGameLS::create());
 }
 
 MiniGameLS* MiniGameLS::create() {
@@ -51,18 +47,9 @@ MiniGameLS* MiniGameLS::create() {
 
 bool MiniGameLS::init() {
     if (!ek::Layer::init()) return false;
-    ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    _touchListener = ek::EventListenerTouchOneByOne::create();
-    _touchListener->setSwallowTouches(true);
-    _touchListener->onTouchBegan = [this](ek::Touch* t, ek::Event* e) { return onTouchBegan(t, e); };
-    _touchListener->onTouchMoved = [this](ek::Touch* t, ek::Event* e) { onTouchMoved(t, e); };
-    _touchListener->onTouchEnded = [this](ek::Touch* t, ek::Event* e) { onTouchEnded(t, e); };
-    dispatcher->addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
-    _keyListener = ek::EventListenerKeyboard::create();
-    _keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode k, ek::Event* e) { onKeyReleased(k, e); };
-    _keyListener->setEnabled(false);
-    dispatcher->addEventListenerWithSceneGraphPriority(_keyListener.get(), this);
-    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
+    _touchListener = addTouchForwarding(this, &MiniGameLS::onTouchBegan, &MiniGameLS::onTouchMoved,
+                                        &MiniGameLS::onTouchEnded, true);
+    _keyListener = addDelayedBackKey(this, &MiniGameLS::onKeyReleased, &MiniGameLS::EnabledKeyBack);
 
     _background = SC9Sprite::create("MG_BG.png");
     _background->setPosition(kCentre);
@@ -195,15 +182,7 @@ void MiniGameLS::onTouchEnded(ek::Touch* touch, ek::Event*) {
 }
 
 void MiniGameLS::leave() {
-    demoClass::ShowFullScreenAd(this, "");
-    if (LoadingScreen* loading = LoadingScreen::create()) {
-        addChild(loading, 1000);
-        loading->AdjustPos();
-        if (getGlobalZOrder() > 0) {
-            loading->setGlobalZOrder(getGlobalZOrder() + 1);
-            applyGlobalZOrderToChildren(loading);
-        }
-    }
+    coverWithLoadingScreen(this);
     _popup->runAction(ek::Sequence::create(
         ek::DelayTime::create(3.05f), ek::CallFunc::create([] {
             replaceWith(WhichLevelScreen == 1 ? LevelScreen::createScene() : SubLevelScreen::createScene());

@@ -16,6 +16,7 @@
 #include "core/MiniGameKit.h"
 #include "core/NodeBuilders.h"
 #include "core/SC9Sprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/demoClass.h"
@@ -70,12 +71,7 @@ void MaintainSudoku(int row, int col, int value) {
 }
 
 ek::Scene* Sudoku::createScene() {
-    ek::Scene* scene = ek::Scene::create();
-    if (!scene) return nullptr;
-    if (Sudoku* layer = Sudoku::create()) scene->addChild(layer);
-    scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
-                                          ek::CallFunc::create([] { AddLocalAdsClass(nullptr); })));
-    return scene;
+    return sceneWithHouseAds(Sudoku::create());
 }
 
 Sudoku* Sudoku::create() {
@@ -89,18 +85,9 @@ bool Sudoku::init() {
     _mainLayer->runAction(ek::DelayTime::create(1.6f));
 
     Sudoku_TimeCount = 1800;
-    ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    _touchListener = ek::EventListenerTouchOneByOne::create();
-    _touchListener->setSwallowTouches(true);
-    _touchListener->onTouchBegan = [this](ek::Touch* t, ek::Event* e) { return onTouchBegan(t, e); };
-    _touchListener->onTouchMoved = [this](ek::Touch* t, ek::Event* e) { onTouchMoved(t, e); };
-    _touchListener->onTouchEnded = [this](ek::Touch* t, ek::Event* e) { onTouchEnded(t, e); };
-    dispatcher->addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
-    _keyListener = ek::EventListenerKeyboard::create();
-    _keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode k, ek::Event* e) { onKeyReleased(k, e); };
-    _keyListener->setEnabled(false);
-    dispatcher->addEventListenerWithSceneGraphPriority(_keyListener.get(), this);
-    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
+    _touchListener =
+        addTouchForwarding(this, &Sudoku::onTouchBegan, &Sudoku::onTouchMoved, &Sudoku::onTouchEnded, true);
+    _keyListener = addDelayedBackKey(this, &Sudoku::onKeyReleased, &Sudoku::EnabledKeyBack);
     schedule([this](float dt) { Timer_Update(dt); }, 1.0f, "Timer_Update");
 
     createSprite2(this, "sudoku_BG_S1.png", kCentre.x, kCentre.y);

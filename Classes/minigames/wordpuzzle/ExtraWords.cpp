@@ -6,6 +6,7 @@
 #include "core/MiniGameKit.h"
 #include "core/NodeBuilders.h"
 #include "core/SC9Sprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "promotion/LocalAds.h"
@@ -14,11 +15,7 @@
 #include "scene/Label.h"
 
 ek::Scene* ExtraWords::createScene() {
-    ek::Scene* scene = ek::Scene::create();
-    if (ExtraWords* layer = create()) scene->addChild(layer);
-    scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
-                                          ek::CallFuncN::create([](ek::Node* s) { AddLocalAdsClass(s); })));
-    return scene;
+    return sceneWithOwnHouseAds(create());
 }
 
 ExtraWords* ExtraWords::create() {
@@ -27,16 +24,8 @@ ExtraWords* ExtraWords::create() {
 
 bool ExtraWords::init() {
     if (!ek::Layer::init()) return false;
-    _touchListener = ek::EventListenerTouchOneByOne::create();
-    _touchListener->setSwallowTouches(true);
-    _touchListener->onTouchBegan = [this](ek::Touch* t, ek::Event* e) { return onTouchBegan(t, e); };
-    _touchListener->onTouchMoved = [](ek::Touch*, ek::Event*) {};
-    _touchListener->onTouchEnded = [](ek::Touch*, ek::Event*) {};
-    auto* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    dispatcher->addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
-    _keyListener = ek::EventListenerKeyboard::create();
-    _keyListener->onKeyReleased = [](ek::EventKeyboard::KeyCode, ek::Event*) {};
-    dispatcher->addEventListenerWithSceneGraphPriority(_keyListener.get(), this);
+    _touchListener = addTouchForwarding(this, &ExtraWords::onTouchBegan, nullptr, nullptr, true);
+    _keyListener = addIgnoredKeys(this, true);
 
     dimmer = SC9Sprite::create("Sc9_Complete_PopupBg.png");
     dimmer->setScale9PrefSize(ek::Size(1536, 1382.4f), 0, 0, 0, 0);

@@ -16,6 +16,7 @@
 #include "core/MultiLanguage.h"
 #include "core/NodeBuilders.h"
 #include "core/SC9Sprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/demoClass.h"
@@ -70,11 +71,7 @@ bool idle(ek::Node* node) {
 }  // namespace
 
 ek::Scene* WordPlayArea::createScene() {
-    ek::Scene* scene = ek::Scene::create();
-    if (WordPlayArea* layer = create()) scene->addChild(layer);
-    scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
-                                          ek::CallFuncN::create([](ek::Node* s) { AddLocalAdsClass(s); })));
-    return scene;
+    return sceneWithOwnHouseAds(create());
 }
 
 WordPlayArea* WordPlayArea::create() {
@@ -98,12 +95,9 @@ bool WordPlayArea::init() {
     _touchListener->onTouchMoved = [this](ek::Touch* t, ek::Event* e) { onTouchMoved(t, e); };
     _touchListener->onTouchEnded = [this](ek::Touch* t, ek::Event* e) { onTouchEnded(t, e); };
     _touchListener->onTouchCancelled = [this](ek::Touch* t, ek::Event* e) { onTouchCancelled(t, e); };
-    auto* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    dispatcher->addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
-    _keyListener = ek::EventListenerKeyboard::create();
-    _keyListener->onKeyReleased = [](ek::EventKeyboard::KeyCode, ek::Event*) {};
-    _keyListener->setEnabled(false);
-    dispatcher->addEventListenerWithSceneGraphPriority(_keyListener.get(), this);
+    ek::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        _touchListener.get(), this);
+    _keyListener = addIgnoredKeys(this, false);
 
     mainLayer = ek::Layer::create();
     addChild(mainLayer, 0, "MainLayer");

@@ -10,6 +10,7 @@
 #include "core/MSSprite.h"
 #include "core/MiniGameKit.h"
 #include "core/SC9Sprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "minigames/wordpuzzle/WordPuzzleData.h"
@@ -52,11 +53,7 @@ bool idle(ek::Node* node) {
 }  // namespace
 
 ek::Scene* WorldDictionaryClass::createScene() {
-    ek::Scene* scene = ek::Scene::create();
-    if (WorldDictionaryClass* layer = create()) scene->addChild(layer);
-    scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
-                                          ek::CallFuncN::create([](ek::Node* s) { AddLocalAdsClass(s); })));
-    return scene;
+    return sceneWithOwnHouseAds(create());
 }
 
 WorldDictionaryClass* WorldDictionaryClass::create() {
@@ -65,16 +62,8 @@ WorldDictionaryClass* WorldDictionaryClass::create() {
 
 bool WorldDictionaryClass::init() {
     if (!ek::Layer::init()) return false;
-    _touchListener = ek::EventListenerTouchOneByOne::create();
-    _touchListener->setSwallowTouches(true);
-    _touchListener->onTouchBegan = [this](ek::Touch* t, ek::Event* e) { return onTouchBegan(t, e); };
-    _touchListener->onTouchMoved = [](ek::Touch*, ek::Event*) {};
-    _touchListener->onTouchEnded = [](ek::Touch*, ek::Event*) {};
-    auto* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    dispatcher->addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
-    _keyListener = ek::EventListenerKeyboard::create();
-    _keyListener->onKeyReleased = [](ek::EventKeyboard::KeyCode, ek::Event*) {};
-    dispatcher->addEventListenerWithSceneGraphPriority(_keyListener.get(), this);
+    _touchListener = addTouchForwarding(this, &WorldDictionaryClass::onTouchBegan, nullptr, nullptr, true);
+    _keyListener = addIgnoredKeys(this, true);
 
     dimmer = SC9Sprite::create("Sc9_Complete_PopupBg.png");
     dimmer->setScale9PrefSize(ek::Size(1536, 1382.4f), 0, 0, 0, 0);

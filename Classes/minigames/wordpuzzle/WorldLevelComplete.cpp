@@ -8,6 +8,7 @@
 #include "core/MultiLanguage.h"
 #include "core/NodeBuilders.h"
 #include "core/SC9Sprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/demoClass.h"
@@ -21,11 +22,7 @@
 #include "storage/Settings.h"
 
 ek::Scene* WorldLevelComplete::createScene() {
-    ek::Scene* scene = ek::Scene::create();
-    if (WorldLevelComplete* layer = create()) scene->addChild(layer);
-    scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
-                                          ek::CallFuncN::create([](ek::Node* s) { AddLocalAdsClass(s); })));
-    return scene;
+    return sceneWithOwnHouseAds(create());
 }
 
 WorldLevelComplete* WorldLevelComplete::create() {
@@ -34,17 +31,8 @@ WorldLevelComplete* WorldLevelComplete::create() {
 
 bool WorldLevelComplete::init() {
     if (!ek::Layer::init()) return false;
-    _touchListener = ek::EventListenerTouchOneByOne::create();
-    _touchListener->setSwallowTouches(true);
-    _touchListener->onTouchBegan = [this](ek::Touch* t, ek::Event* e) { return onTouchBegan(t, e); };
-    _touchListener->onTouchMoved = [](ek::Touch*, ek::Event*) {};
-    _touchListener->onTouchEnded = [](ek::Touch*, ek::Event*) {};
-    auto* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    dispatcher->addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
-    _keyListener = ek::EventListenerKeyboard::create();
-    _keyListener->onKeyReleased = [](ek::EventKeyboard::KeyCode, ek::Event*) {};
-    _keyListener->setEnabled(false);
-    dispatcher->addEventListenerWithSceneGraphPriority(_keyListener.get(), this);
+    _touchListener = addTouchForwarding(this, &WorldLevelComplete::onTouchBegan, nullptr, nullptr, true);
+    _keyListener = addIgnoredKeys(this, false);
     runAction(ek::Sequence::create(ek::DelayTime::create(1.0f),
                                    ek::CallFunc::create([this] { EnabledKeyBack(); })));
 

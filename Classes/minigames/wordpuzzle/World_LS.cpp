@@ -10,6 +10,7 @@
 #include "core/MSSprite.h"
 #include "core/MiniGameKit.h"
 #include "core/NodeBuilders.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/Timers.h"
@@ -31,11 +32,7 @@ constexpr float kInnerHeight = 1000.0f / 5.0f * 162.0f;  // 32400
 }
 
 ek::Scene* World_LS::createScene() {
-    ek::Scene* scene = ek::Scene::create();
-    if (World_LS* layer = create()) scene->addChild(layer);
-    scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
-                                          ek::CallFuncN::create([](ek::Node* s) { AddLocalAdsClass(s); })));
-    return scene;
+    return sceneWithOwnHouseAds(create());
 }
 
 World_LS* World_LS::create() {
@@ -113,12 +110,9 @@ bool World_LS::init() {
         _touchPoint = convertTouchToNodeSpace(touch);
         ek::log("x==>%f,y==>%f", _touchPoint.x, _touchPoint.y);
     };
-    auto* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    dispatcher->addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
-    _keyListener = ek::EventListenerKeyboard::create();
-    _keyListener->onKeyReleased = [](ek::EventKeyboard::KeyCode, ek::Event*) {};
-    _keyListener->setEnabled(false);
-    dispatcher->addEventListenerWithSceneGraphPriority(_keyListener.get(), this);
+    ek::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
+        _touchListener.get(), this);
+    _keyListener = addIgnoredKeys(this, false);
     runAction(ek::Sequence::create(ek::DelayTime::create(1.0f),
                                    ek::CallFunc::create([this] { EnabledKeyBack(); })));
     ScalePosExactFit(this);
