@@ -158,6 +158,8 @@ protected:
         bumpTag();
         kid->setCharacterActivity(needs);
         hold(kid, point);
+        kid->ShowFrontCharacter({0, 0});
+        kid->ShowThinkingPopup({0, 0}, true);
         return kid;
     }
 
@@ -189,6 +191,25 @@ protected:
         hud->slotIcons[slot]->setVisible(true);
         hud->slotIcons[slot]->setOpacity(255);
     }
+
+    // The level's opening kid taken off again: an empty park with a free baby-sitter at the counter.
+    void clearStage() {
+        for (Character* kid : area->customersOnStage()) {
+            area->getStationTable()->setCharacter(kid->getDestination(), nullptr, -1);
+            kid->removeFromParent();
+        }
+        hold(area->getWorker(), 1);
+        area->getWorker()->setDoctorOnWork(false);
+    }
+
+    // The baby-sitter standing at the front job's point, reporting her arrival.
+    void sitterArrivesFor(int point) {
+        Character* sitter = area->getWorker();
+        hold(sitter, point);
+        area->CharacterReachedAtDesination(4, sitter, sitter);
+    }
+
+    static bool shook() { return ek::Settings::getInstance().getBoolForKey("IsStorageHint"); }
 
     Phase5* area = nullptr;
 };
@@ -260,6 +281,309 @@ TEST_F(KidsParkPlayTest, LevelOneWithItsTutorialPlaysToTheFinishPopup) {
     // The tutorial kid booked 5 coins for each of her four place and toy needs, plus her tip.
     EXPECT_GE(hud->levelCoinCount, 21 + 3 * 6);
     EXPECT_EQ(getTotalCoins() - coinsBefore, hud->levelCoinCount);
+}
+
+TEST_F(KidsParkPlayTest, ThePlaceFinderPrefersTheStationsOwnPlacesThenTheWaitingPlaces) {
+    startLevel(3);
+    clearStage();
+    // Holders of places, the place asked for, and the answer.
+    const struct {
+        const char* name;
+        std::vector<int> held;
+        int need, swingStatus, answer;
+    } cases[] = {
+        {"free single place", {}, 14, 0, 14},
+        {"tub kid never goes to 37", {}, 37, 0, 44},
+        {"second tub place", {44}, 37, 0, 45},
+        {"tub full: head of the line", {44, 45}, 37, 0, 8},
+        {"second in line", {44, 45, 8}, 37, 0, 9},
+        {"nothing free", {44, 45, 8, 9}, 37, 0, -1},
+        {"point 10 is never handed out", {14, 8, 9}, 14, 0, -1},
+        {"swing 2 shut at status 0", {24}, 24, 0, 8},
+        {"swing 2 from status 1", {24}, 24, 1, 25},
+        {"swing 3 shut at status 1", {24, 25}, 24, 1, 8},
+        {"swing 3 from status 2", {24, 25}, 24, 2, 26},
+        {"horse 2 not bought", {38}, 38, 0, 8},
+        {"second climbing place", {35}, 35, 0, 36},
+        {"second sand seat", {41}, 46, 0, 42},
+        {"sand kid never goes to 46", {}, 46, 0, 41},
+        {"carpet 1", {}, 33, 0, 33},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Phase5Config::setUpgradeStatus(24, c.swingStatus);
+        area->swings[1]->setVisible(c.swingStatus >= 1);
+        area->swings[2]->setVisible(c.swingStatus >= 2);
+        std::vector<Character*> holders;
+        for (int point : c.held) holders.push_back(place(point, {14, 17}));
+        Character* kid = place(10, {c.need, 17});
+        EXPECT_EQ(area->CheckEmptyPos(kid), c.answer);
+        holders.push_back(kid);
+        for (Character* holder : holders) {
+            area->getStationTable()->setCharacter(holder->getDestination(), nullptr, -1);
+            holder->removeFromParent();
+        }
+    }
+}
+
+TEST_F(KidsParkPlayTest, WaitingKidsMoveOnWhenAPlaceFreesButNotAcrossAPair) {
+    startLevel(3);
+    clearStage();
+    area->carpets[1]->setVisible(true);
+    Character* onCarpet2 = place(34, {33, 28});
+    Character* waitingForTub = place(8, {37, 18});
+    Character* onTub = place(44, {17});
+    Character* onTub2 = place(45, {17});
+    tick();
+    EXPECT_EQ(onCarpet2->getDestination(), 34);
+    EXPECT_EQ(waitingForTub->getDestination(), 8);
+    // The first tub place frees: the waiting kid takes it on the next frame.
+    area->getStationTable()->setCharacter(44, nullptr, -1);
+    onTub->removeFromParent();
+    tick();
+    EXPECT_EQ(waitingForTub->getDestination(), 44);
+    (void)onTub2;
+    // The line moves up: the second in line goes to the head.
+    Character* second = place(9, {14, 17});
+    place(14, {17});
+    area->ManageWaitingChair(0);
+    EXPECT_EQ(second->getDestination(), 8);
+}
+
+TEST_F(KidsParkPlayTest, TapsQueueBabySitterJobsInOrderAndTheCashCounterOnce) {
+    startLevel(3);
+    clearStage();
+    Character* sitter = area->getWorker();
+    hold(sitter, 47);
+    sitter->setDoctorOnWork(true);  // she stays put while the taps queue jobs
+    Character* atTub = place(44, {18});
+    advance(1.0f);  // her bubble has popped up
+    tapKid(atTub);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{44}));
+    EXPECT_EQ(area->getSelectedCustomer(), nullptr);
+    tapNode(area->iceCreamStall);
+    tapNode(area->iceCreamStall);
+    tapCashCounter();
+    tapCashCounter();
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{44, 14, 14, 1}));
+    EXPECT_TRUE(area->tickOf(1)->isVisible());
+    // A toy goes into the stock panel half ready and queues its pick-up.
+    tapToy(18);
+    EXPECT_EQ(area->workerJobs.back(), 18);
+    EXPECT_FALSE(area->getTopPanel()->isMedicineExist(18));
+    // The baby-sitter takes the jobs front first once she is free.
+    sitter->setDoctorOnWork(false);
+    area->BabySitterActivity();
+    EXPECT_EQ(sitter->getDestination(), 44);
+}
+
+TEST_F(KidsParkPlayTest, AToyTapWithAFullStockPanelShakesItAndQueuesNothing) {
+    startLevel(3);
+    clearStage();
+    area->getWorker()->setDoctorOnWork(true);
+    TopPanel* hud = area->getTopPanel();
+    while (hud->isExistInStockPanel()) ASSERT_GE(hud->addItemInStock(27), 0);
+    tapToy(18);
+    EXPECT_TRUE(area->workerJobs.empty());
+    EXPECT_TRUE(shook());
+}
+
+TEST_F(KidsParkPlayTest, AToyPickUpReadiesItHalfASecondLaterAndFreesHerAfter0_7Seconds) {
+    startLevel(3);
+    clearStage();
+    Character* sitter = area->getWorker();
+    TopPanel* hud = area->getTopPanel();
+    hud->addItemInStock(18);
+    area->workerJobs = {18};
+    sitterArrivesFor(18);
+    EXPECT_TRUE(area->workerJobs.empty());
+    EXPECT_TRUE(sitter->isDoctorOnWork());
+    advance(0.6f);
+    EXPECT_TRUE(hud->isMedicineExist(18));
+    EXPECT_TRUE(sitter->isDoctorOnWork());
+    advance(0.2f);
+    EXPECT_FALSE(sitter->isDoctorOnWork());
+}
+
+TEST_F(KidsParkPlayTest, ToyServicesWithoutTheToyAreRefusedTheOthersNeedNoToy) {
+    startLevel(3);
+    clearStage();
+    Character* sitter = area->getWorker();
+    const struct {
+        int point;
+        int need;
+        bool shakes;
+    } refused[] = {{33, 28, true}, {35, 32, false}, {44, 18, true}, {40, 29, true}, {41, 23, true}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.point);
+        ek::Settings::getInstance().setBoolForKey("IsStorageHint", false);
+        Character* kid = place(r.point, {r.need});
+        area->workerJobs = {r.point};
+        sitterArrivesFor(r.point);
+        EXPECT_TRUE(area->workerJobs.empty());
+        EXPECT_EQ(kid->getActivity(), r.need);
+        EXPECT_FALSE(kid->isDoctorOnWork());
+        EXPECT_FALSE(sitter->isDoctorOnWork());
+        EXPECT_EQ(shook(), r.shakes);
+        area->getStationTable()->setCharacter(r.point, nullptr, -1);
+        kid->removeFromParent();
+    }
+    // A swing needs only the baby-sitter: served, and she is free again 0.7 s later.
+    Character* swinger = place(24, {17});
+    area->workerJobs = {24};
+    sitterArrivesFor(24);
+    EXPECT_TRUE(area->workerJobs.empty());
+    EXPECT_TRUE(swinger->isDoctorOnWork());
+    EXPECT_TRUE(sitter->isDoctorOnWork());
+    advance(0.8f);
+    EXPECT_FALSE(sitter->isDoctorOnWork());
+    // With no need left after the push she goes to pay.
+    ASSERT_TRUE(runUntil([&] { return swinger->getDestination() == 60; }, 20));
+}
+
+TEST_F(KidsParkPlayTest, TheJumpingStationWithItsSocksBooksTheToyAndSendsHerOn) {
+    startLevel(3);
+    clearStage();
+    Character* kid = place(40, {29, 14, 17});
+    ready(29);
+    area->workerJobs = {40};
+    sitterArrivesFor(40);
+    EXPECT_TRUE(area->workerJobs.empty());
+    EXPECT_TRUE(kid->isDoctorOnWork());
+    EXPECT_FALSE(area->getTopPanel()->isMedicineExist(29));
+    const int coins = kid->getTotalCoins();
+    // 1.0 + 0.2 + 4.0 s of jumping, then the toy report 0.5 s later.
+    advance(5.0f);
+    EXPECT_EQ(kid->getActivity(), 29);
+    advance(1.0f);
+    EXPECT_EQ(kid->getTotalCoins(), coins + 5);
+    EXPECT_FALSE(kid->isDoctorOnWork());
+    EXPECT_EQ(kid->getDestination(), 14);
+}
+
+TEST_F(KidsParkPlayTest, AnIceCreamOrCandyReportAlwaysFreesTheBabySitterAndRestartsTheClock) {
+    for (bool withKid : {false, true}) {
+        SCOPED_TRACE(withKid);
+        startLevel(3);
+        clearStage();
+        Character* kid = place(14, {17});
+        area->workerJobs = {14};
+        sitterArrivesFor(14);
+        Character* sitter = area->getWorker();
+        EXPECT_TRUE(sitter->isDoctorOnWork());
+        EXPECT_FALSE(area->getTopPanel()->isClockRunning());
+        ASSERT_TRUE(runUntil([&] { return openPopup() != nullptr; }, 5));
+        ActivityPopup* popup = openPopup();
+        if (!withKid) {
+            // The power 1 served her while the popup was open: the report comes with -1 as need.
+            area->DirectCustomerToCashCounter();
+        }
+        popup->removeFromParent();
+        area->onActivityDone(ek::WeakPtr<Character>(withKid ? kid : nullptr));
+        EXPECT_FALSE(sitter->isDoctorOnWork());
+        EXPECT_TRUE(area->getTopPanel()->isClockRunning());
+        ASSERT_TRUE(runUntil([&] { return kid->getDestination() >= 60 && kid->getDestination() <= 67; }, 20));
+    }
+}
+
+TEST_F(KidsParkPlayTest, TheCashOutPaysEachQueuedKidOnceHalfASecondApart) {
+    startLevel(3);
+    clearStage();
+    TopPanel* hud = area->getTopPanel();
+    std::vector<Character*> kids;
+    for (int point : {60, 61, 62}) {
+        Character* kid = place(point, {14});
+        kid->DoneActivity(14);
+        kid->setCharacterActivity({98});
+        kids.push_back(kid);
+    }
+    Character* sitter = area->getWorker();
+    area->CoinCollect();
+    area->CoinCollect();  // a second tap while the first runs pays nobody twice
+    tapCashCounter();
+    EXPECT_TRUE(sitter->isDoctorOnWork());
+    advance(0.05f);
+    EXPECT_EQ(hud->getTotalCustomerServed(), 1);
+    advance(0.5f);
+    EXPECT_EQ(hud->getTotalCustomerServed(), 2);
+    advance(0.5f);
+    EXPECT_EQ(hud->getTotalCustomerServed(), 3);
+    EXPECT_TRUE(sitter->isDoctorOnWork());
+    advance(0.45f);
+    EXPECT_FALSE(sitter->isDoctorOnWork());
+    // Paid kids still on their way out are not paid again.
+    area->CoinCollect();
+    advance(2.0f);
+    EXPECT_EQ(hud->getTotalCustomerServed(), 3);
+    EXPECT_GE(hud->levelCoinCount, 15);
+}
+
+TEST_F(KidsParkPlayTest, AKidWithNothingLeftIsNeverSelectedAndAGoneKidClearsTheSelection) {
+    startLevel(3);
+    clearStage();
+    area->getWorker()->setDoctorOnWork(true);
+    Character* done = place(44, {});
+    tapKid(done);
+    EXPECT_EQ(area->getSelectedCustomer(), nullptr);
+    area->getStationTable()->setCharacter(44, nullptr, -1);
+    done->removeFromParent();
+    place(14, {17});
+    Character* waitingKid = place(8, {14, 17});  // the stall is taken: she waits
+    advance(1.0f);
+    tapKid(waitingKid);
+    EXPECT_EQ(area->getSelectedCustomer(), waitingKid);
+    area->getStationTable()->setCharacter(8, nullptr, -1);
+    waitingKid->removeFromParent();
+    EXPECT_EQ(area->getSelectedCustomer(), nullptr);
+    tapNode(area->iceCreamStall);  // with her gone the stall tap orders the baby-sitter
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{14}));
+}
+
+TEST_F(KidsParkPlayTest, AHorseRiderWaitsForABusyHorseAndAnEmptyHorseIsOpaqueAgain) {
+    Phase5Config::setUpgradeStatus(38, 1);
+    startLevel(5);
+    clearStage();
+    ek::Sprite* horse = area->horses[0];
+    ASSERT_TRUE(horse->isVisible());
+    horse->runAction(ek::DelayTime::create(1.0f));
+    Character* rider = place(38, {38, 17});
+    area->CharacterReachedAtDesination(6, rider, rider);
+    EXPECT_EQ(rider->needs.front(), 38);
+    EXPECT_GT(rider->bubble->getScale(), 0.0f);
+    EXPECT_EQ(horse->getOpacity(), 255);
+    advance(1.6f);
+    EXPECT_EQ(rider->needs.front(), 17);
+    EXPECT_EQ(horse->getOpacity(), 0);
+    // She leaves unserved: once the horse is idle it is drawn again.
+    area->getStationTable()->setCharacter(38, nullptr, -1);
+    rider->removeFromParent();
+    advance(5.5f);
+    EXPECT_EQ(horse->getOpacity(), 255);
+}
+
+TEST_F(KidsParkPlayTest, SwingsStandBySwingStatusAndTheUpgradeShowsTheSameSwing) {
+    const struct {
+        int status;
+        bool second, third;
+    } rows[] = {{0, false, false}, {1, true, false}, {2, true, true}, {3, true, true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.status);
+        Phase5Config::setUpgradeStatus(24, r.status);
+        startLevel(2);
+        EXPECT_TRUE(area->swings[0]->isVisible());
+        EXPECT_EQ(area->swings[1]->isVisible(), r.second);
+        EXPECT_EQ(area->swings[2]->isVisible(), r.third);
+    }
+    Phase5Config::setUpgradeStatus(24, 0);
+    startLevel(2);
+    Phase5Config::setUpgradeStatus(24, 1);
+    area->UpgradeAccesories(24);
+    EXPECT_TRUE(area->swings[1]->isVisible());
+    EXPECT_FALSE(area->swings[2]->isVisible());
+    EXPECT_TRUE(area->swings[1]->getChildByTag(55555)->isVisible());
+    Phase5Config::setUpgradeStatus(24, 2);
+    area->UpgradeAccesories(24);
+    EXPECT_TRUE(area->swings[2]->isVisible());
 }
 
 }  // namespace
