@@ -166,9 +166,9 @@ protected:
     void bumpTag() {
         // The next kid's tag moves on as the spawner's does.
         struct Opener : Phase5 {
-            static void bump(Phase5* scene) { static_cast<Opener*>(scene)->nextCustomerTag += 1; }
+            static int PlayArea::*tag() { return &Opener::nextCustomerTag; }
         };
-        Opener::bump(area);
+        area->*Opener::tag() += 1;
     }
 
     void hold(Character* character, int point) {
