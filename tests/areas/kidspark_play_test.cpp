@@ -586,4 +586,23 @@ TEST_F(KidsParkPlayTest, SwingsStandBySwingStatusAndTheUpgradeShowsTheSameSwing)
     EXPECT_TRUE(area->swings[2]->isVisible());
 }
 
+TEST_F(KidsParkPlayTest, ServeDirectlyBooksEveryNeedAndSendsEveryKidToPayASecondLater) {
+    startLevel(3);
+    clearStage();
+    Character* first = place(44, {18, 40, 29});
+    Character* second = place(8, {14, 17});
+    area->DirectCustomerToCashCounter();
+    EXPECT_TRUE(first->needs.empty());
+    EXPECT_TRUE(second->needs.empty());
+    EXPECT_EQ(first->getTotalCoins(), 15);  // 5 coins for each of ball, jumping station and socks
+    EXPECT_EQ(second->getTotalCoins(), 5);  // the baby-sitter need earns nothing
+    advance(0.9f);
+    EXPECT_EQ(first->getDestination(), 44);
+    advance(0.2f);
+    EXPECT_GE(first->getDestination(), 60);
+    EXPECT_LE(first->getDestination(), 67);
+    EXPECT_GE(second->getDestination(), 60);
+    EXPECT_LE(second->getDestination(), 67);
+}
+
 }  // namespace
