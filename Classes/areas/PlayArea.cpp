@@ -184,7 +184,7 @@ int PlayArea::runCashOut() {
             ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create([this, whom] {
                                      if (Character* c = whom.get()) payCustomer(c);
                                  })));
-        delay += kCashOutStep;
+        delay += cashOutStep();
         ++queued;
     }
     onCashOutCounted(queued);
@@ -220,7 +220,9 @@ void PlayArea::payCustomer(Character* customer) {
         bubble->addTips();
         bubble->addCoinToProgress();
     }
-    const int coins = payableCoins(customer->getTotalCoins(), customer->getHeartPercentage());
+    const int coins = halvesLatePay()
+                          ? payableCoins(customer->getTotalCoins(), customer->getHeartPercentage())
+                          : customer->getTotalCoins();
     customer->NormalAnimation(-1);
     if (!bubble) {
         // Nothing to shrink away: she pays and leaves at once.

@@ -186,6 +186,10 @@ protected:
     virtual void onCashOutCounted(int /*queued*/) {}
     // The last customer has paid: the worker is free again and taps are back.
     virtual void onCashOutEnded() {}
+    // Seconds between two payments of one cash-out.
+    virtual float cashOutStep() const { return kCashOutStep; }
+    // Whether a customer nearly out of patience pays half her coins.
+    virtual bool halvesLatePay() const { return true; }
     // The area's own first steps of one customer's payment (daily counters, the worker's pose).
     virtual void onCustomerPaying(Character* /*customer*/) {}
     // One customer's payment: served count, tip and coin flight, her coins (halved when her patience

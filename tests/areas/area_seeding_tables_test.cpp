@@ -452,7 +452,7 @@ TEST_F(AreaSeedingTablesTest, EveryUpgradableStationWithItsPricesAndTexts) {
     }
 }
 
-TEST_F(AreaSeedingTablesTest, MoreCustomerPowerAddsThreeInEveryAreaButTheKidsPark) {
+TEST_F(AreaSeedingTablesTest, MoreCustomerPowerAddsThreeInEveryArea) {
     seedEveryArea();
     const struct {
         int area, power, levelOne, levelThirty;
@@ -461,7 +461,7 @@ TEST_F(AreaSeedingTablesTest, MoreCustomerPowerAddsThreeInEveryAreaButTheKidsPar
         {2, -1, 4, 52}, {2, 0, 4, 52}, {2, 1, 4, 52}, {2, 2, 4, 52}, {2, 3, 7, 55}, {2, 4, 4, 52},
         {3, -1, 4, 52}, {3, 0, 4, 52}, {3, 1, 4, 52}, {3, 2, 4, 52}, {3, 3, 7, 55}, {3, 4, 4, 52},
         {4, -1, 4, 52}, {4, 0, 4, 52}, {4, 1, 4, 52}, {4, 2, 4, 52}, {4, 3, 7, 55}, {4, 4, 4, 52},
-        {5, -1, 4, 52}, {5, 0, 4, 52}, {5, 1, 4, 52}, {5, 2, 4, 52}, {5, 3, 4, 52}, {5, 4, 4, 52},
+        {5, -1, 4, 52}, {5, 0, 4, 52}, {5, 1, 4, 52}, {5, 2, 4, 52}, {5, 3, 7, 55}, {5, 4, 4, 52},
     };
     for (const auto& r : rows) {
         PowerUp = r.power;
@@ -473,7 +473,7 @@ TEST_F(AreaSeedingTablesTest, MoreCustomerPowerAddsThreeInEveryAreaButTheKidsPar
     store().setIntegerForKey("NumberOfCustomerInLevel_9", 10);
     PowerUp = 3;
     EXPECT_EQ(Phase4Config::getNumberOfCustomer(9), 13);
-    EXPECT_EQ(Phase5Config::getNumberOfCustomer(9), 10);
+    EXPECT_EQ(Phase5Config::getNumberOfCustomer(9), 13);
 }
 
 TEST_F(AreaSeedingTablesTest, RaysShowOnTheFirstPlayOfTheUnlockLevelOnlyInEveryArea) {

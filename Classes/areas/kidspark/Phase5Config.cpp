@@ -90,11 +90,6 @@ const int kToolCount = static_cast<int>(std::size(kTools));
 
 Phase5Config::Phase5Config() : StationTable<Character>(kParkSpots, std::size(kParkSpots), kNoPlace) {}
 
-int Phase5Config::getNumberOfCustomer(int level) {
-    return ek::Settings::getInstance().getIntegerForKey(
-        ek::formatString("%s%d", "NumberOfCustomerInLevel_", level));
-}
-
 void Phase5Config::MaintainRays(int id, ek::Node* rays) {
     const bool standing =
         std::find(std::begin(kStandingBadges), std::end(kStandingBadges), id) != std::end(kStandingBadges);

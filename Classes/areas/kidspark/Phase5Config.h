@@ -3,10 +3,10 @@
 // An instance is the station table of one park level (a child of the play scene). The park uses
 // points 0, 1, 8 to 48 (without 17 and 20) and the cash queue 60 to 67, eight numbers on four spots;
 // many stations have a separate spot for the baby-sitter. Every point not in the table, and any
-// number outside 0 to 99, lies at (967, 423). The static side is AreaSettings<5> with two forms of its
-// own: the customers per level carry no power bonus here, and the rays behind a new station's badge
-// do not turn (only the tools' rays do). Progress values are int percents cut toward zero in single
-// precision.
+// number outside 0 to 99, lies at (967, 423). The static side is AreaSettings<5> with one form of its
+// own: the rays behind a new station's badge do not turn (only the tools' rays do). The customers per
+// level get the "More Customer" bonus as in every area, since the level-start popup sells it here too.
+// Progress values are int percents cut toward zero in single precision.
 //
 // Achievements, 23 progress ids; 1 and 15 have no counter here. Every counter key is the park's own,
 // spelled as stored: served kids count under "addAchivementServedKids_Phase2", fully upgraded horses
@@ -24,8 +24,6 @@ public:
     Phase5Config();
     static Phase5Config* create() { return ek::createWithInit<Phase5Config>(); }
 
-    // The level's kids; unlike the other areas, "More Customer" adds none.
-    static int getNumberOfCustomer(int level);
     // Shows the rays once on the id's unlock level; a tool's rays turn, a station's badge stands.
     static void MaintainRays(int id, ek::Node* rays);
 

@@ -1,0 +1,608 @@
+// The kids park's play loop: level 1 played with taps through the event dispatcher, from the opening
+// show through the tutorial to the level-finish popup; then the place finder, the baby-sitter's job
+// queue, the station services, the reports and the cash-out.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "AreaTestFixture.h"
+#include "activities/ActivityPopup.h"
+#include "activities/CandyMaking.h"
+#include "activities/IcreamMaking.h"
+#include "areas/kidspark/InitPhase5.h"
+#include "areas/kidspark/Phase5.h"
+#include "areas/kidspark/Phase5Config.h"
+#include "areas/kidspark/Phase5Hint.h"
+#include "characters/Character.h"
+#include "characters/CharacterPopup.h"
+#include "core/Globals.h"
+#include "frontend/LevelFinishPopup.h"
+#include "hud/Balances.h"
+#include "hud/TopPanel.h"
+#include "hud/UpgradePopup.h"
+#include "scene/Director.h"
+#include "storage/Settings.h"
+
+namespace {
+
+class KidsParkPlayTest : public ektest::AreaTest {
+protected:
+    void SetUp() override {
+        AreaTest::SetUp();
+        InitPhase5();
+    }
+
+    Phase5* build(int level) {
+        CurrentPhase = 5;
+        CurrentLevel = level;
+        isIphone5 = true;
+        I5_Width = 130;
+        runScene(Phase5::createScene());
+        tick();
+        for (ek::Node* child : scene()->getChildren()) {
+            if (auto* found = dynamic_cast<Phase5*>(child)) return found;
+        }
+        ADD_FAILURE() << "no Phase5 on the scene";
+        return nullptr;
+    }
+
+    double now() const { return ek::Director::getInstance()->getTotalTime(); }
+
+    bool runUntil(const std::function<bool()>& condition, float limit = 30.0f) {
+        const double end = now() + limit;
+        while (now() < end) {
+            if (condition()) return true;
+            tick();
+        }
+        return condition();
+    }
+
+    bool sitterIdle() const {
+        Character* sitter = area->getWorker();
+        return !sitter->isWalking() && !sitter->isDoctorOnWork() && area->workerJobs.empty();
+    }
+
+    static bool waiting(const Character* kid) {
+        return kid->getRole() == 6 && !kid->isWalking() && !kid->isDoctorOnWork() && kid->getActivity() != -1;
+    }
+
+    LevelFinishPopup* finishPopup() const {
+        return dynamic_cast<LevelFinishPopup*>(area->getChildByTag(11111));
+    }
+
+    ActivityPopup* openPopup() const {
+        for (ek::Node* child : area->getChildren()) {
+            if (auto* popup = dynamic_cast<ActivityPopup*>(child)) return popup;
+        }
+        return nullptr;
+    }
+
+    void tapKid(Character* kid) { tapNode(kid->front->isVisible() ? kid->front : kid->side); }
+    void tapArea(ek::Vec2 point) { tapAt(area->convertToWorldSpace(point)); }
+    void tapToy(int id) { tapArea(area->toys.at(id)->getPosition()); }
+    void tapCashCounter() { tapArea(ek::Vec2(960, 300)); }
+
+    // One move of a player who serves every kid. False when nothing was to be done.
+    bool playOneMove() {
+        if (ActivityPopup* popup = openPopup()) {
+            if (auto* iceCream = dynamic_cast<IcreamMaking*>(popup)) {
+                if (!iceCream->isSwitchedOn()) {
+                    advance(0.5f);
+                    tapNode(iceCream->getSwitch());
+                    return true;
+                }
+            }
+            return false;
+        }
+        if (!sitterIdle()) return false;
+        TopPanel* hud = area->getTopPanel();
+        for (Character* kid : area->customersOnStage()) {
+            const int point = kid->getDestination();
+            if (point >= 60 && point <= 67 && !kid->isWalking() && kid->getRole() == 6 &&
+                kid->getActivity() == 98) {
+                tapCashCounter();
+                runUntil([this] { return sitterIdle(); });
+                return true;
+            }
+        }
+        for (Character* kid : area->customersOnStage()) {
+            if (!waiting(kid)) continue;
+            const int need = kid->getActivity();
+            if (need == 17) {
+                // At a stall she stands with her back to the player: the stall calls the baby-sitter.
+                if (kid->getDestination() == 14) {
+                    tapNode(area->iceCreamStall);
+                } else {
+                    tapKid(kid);
+                }
+                return true;
+            }
+            if (need == 18 || need == 29 || need == 27 || need == 30 || need == 23 || need == 48) {
+                if (!hud->isMedicineExist(need)) {
+                    tapToy(need == 48 ? 20 : need);
+                    runUntil([this] { return sitterIdle(); });
+                    runUntil([hud, need] { return hud->isMedicineExist(need); }, 2.0f);
+                }
+                tapKid(kid);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool playToTheEnd(float limit) {
+        const double end = now() + limit;
+        while (now() < end && !finishPopup()) {
+            if (!playOneMove()) tick();
+        }
+        return finishPopup() != nullptr;
+    }
+
+    // A level under way without its spawner.
+    Phase5* startLevel(int level) {
+        ek::Settings::getInstance().setBoolForKey("Phase5Config_HintShow_1", true);
+        area = build(level);
+        if (UpgradePopup* shop = area->getUpgradePopup()) shop->HidePopup();
+        advance(4.2f);
+        area->unschedule("CustomerSpawner");
+        return area;
+    }
+
+    // A kid standing still on `point` with `needs`.
+    Character* place(int point, const std::vector<int>& needs) {
+        Character* kid = Character::create();
+        area->addChild(kid, 4, area->getNextCustomerTag());
+        kid->CreateCharacter(area->tileMap, area->walkLayer, 7, 6, false);
+        bumpTag();
+        kid->setCharacterActivity(needs);
+        hold(kid, point);
+        kid->ShowFrontCharacter({0, 0});
+        kid->ShowThinkingPopup({0, 0}, true);
+        return kid;
+    }
+
+    void bumpTag() {
+        // The next kid's tag moves on as the spawner's does.
+        struct Opener : Phase5 {
+            static int PlayArea::*tag() { return &Opener::nextCustomerTag; }
+        };
+        area->*Opener::tag() += 1;
+    }
+
+    void hold(Character* character, int point) {
+        character->stopAllActions();
+        character->walkPath.clear();
+        character->walkStopped = true;
+        auto* table = area->getStationTable();
+        if (character->getRole() != 4) {
+            table->setCharacter(character->getDestination(), nullptr, -1);
+            table->setCharacter(point, character, character->getTag());
+        }
+        character->setDestination(point);
+        character->setPosition(table->getDestinationPoints(point, character->getRole() == 4));
+    }
+
+    void ready(int item) {
+        TopPanel* hud = area->getTopPanel();
+        const int slot = hud->addItemInStock(item);
+        ASSERT_GE(slot, 0);
+        hud->slotIcons[slot]->setVisible(true);
+        hud->slotIcons[slot]->setOpacity(255);
+    }
+
+    // The level's opening kid taken off again: an empty park with a free baby-sitter at the counter.
+    void clearStage() {
+        for (Character* kid : area->customersOnStage()) {
+            area->getStationTable()->setCharacter(kid->getDestination(), nullptr, -1);
+            kid->removeFromParent();
+        }
+        hold(area->getWorker(), 1);
+        area->getWorker()->setDoctorOnWork(false);
+    }
+
+    // The baby-sitter standing at the front job's point, reporting her arrival.
+    void sitterArrivesFor(int point) {
+        Character* sitter = area->getWorker();
+        hold(sitter, point);
+        area->CharacterReachedAtDesination(4, sitter, sitter);
+    }
+
+    static bool shook() { return ek::Settings::getInstance().getBoolForKey("IsStorageHint"); }
+
+    Phase5* area = nullptr;
+};
+
+TEST_F(KidsParkPlayTest, LevelOneWithItsTutorialPlaysToTheFinishPopup) {
+    const int coinsBefore = getTotalCoins();
+    area = build(1);
+    ASSERT_NE(area, nullptr);
+    ASSERT_TRUE(
+        runUntil([this] { return area->isTutorialActive() && !area->customersOnStage().empty(); }, 6));
+    Character* kid = area->customersOnStage().front();
+    EXPECT_EQ(kid->needs, (std::vector<int>{14, 17, 37, 18, 40, 29}));
+    Phase5Hint* hint = area->getHint();
+    ASSERT_NE(hint, nullptr);
+    const auto step = [hint](const char* text) {
+        return hint->isVisible() && hint->stepLabel->getString() == text && hint->tapArmed;
+    };
+
+    // 14: she stands at the ice-cream stall asking for the baby-sitter.
+    ASSERT_TRUE(runUntil([&] { return step("Tap on the icecream shop."); }));
+    EXPECT_EQ(kid->getDestination(), 14);
+    EXPECT_EQ(kid->getActivity(), 17);
+    EXPECT_FALSE(area->getTopPanel()->isClockRunning());
+    tapNode(area->iceCreamStall);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{14}));
+    ASSERT_TRUE(runUntil([&] { return dynamic_cast<IcreamMaking*>(openPopup()) != nullptr; }));
+    auto* iceCream = dynamic_cast<IcreamMaking*>(openPopup());
+    advance(0.5f);
+    tapNode(iceCream->getSwitch());
+    // 18: at the first tub place she wants the ball.
+    ASSERT_TRUE(runUntil([&] { return step("Take the ball."); }));
+    EXPECT_EQ(kid->getDestination(), 44);
+    EXPECT_EQ(kid->getActivity(), 18);
+    EXPECT_TRUE(area->getTopPanel()->isClockRunning());
+    tapToy(18);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{18}));
+    // 44: the ball fetched, a tap on her brings it.
+    ASSERT_TRUE(runUntil([&] { return step("Tap On The character."); }));
+    EXPECT_TRUE(area->getTopPanel()->isMedicineExist(18));
+    tapKid(kid);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{44}));
+    // 29: the jumping station, the socks.
+    ASSERT_TRUE(runUntil([&] { return step("Tap on the socks."); }));
+    EXPECT_EQ(kid->getDestination(), 40);
+    EXPECT_EQ(kid->getActivity(), 29);
+    tapToy(29);
+    ASSERT_TRUE(runUntil([&] { return step("Tap On The character."); }));
+    tapKid(kid);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{40}));
+    // 1: she waits at the head of the cash queue; the counter ends the tutorial.
+    ASSERT_TRUE(runUntil([&] { return step("Now cash out the kid at the cash counter."); }));
+    EXPECT_EQ(kid->getDestination(), 60);
+    EXPECT_EQ(kid->getActivity(), 98);
+    tapCashCounter();
+    EXPECT_FALSE(area->isTutorialActive());
+    EXPECT_EQ(area->getHint(), nullptr);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{1}));
+    ASSERT_TRUE(runUntil([&] { return area->getTopPanel()->getTotalCustomerServed() == 1; }));
+
+    ASSERT_TRUE(playToTheEnd(400));
+    LevelFinishPopup* popup = finishPopup();
+    TopPanel* hud = area->getTopPanel();
+    EXPECT_TRUE(popup->isShown());
+    EXPECT_EQ(popup->getLocalZOrder(), 10000);
+    EXPECT_EQ(hud->getTotalCustomerServed(), 4);
+    EXPECT_EQ(area->getCustomersEntered(), 4);
+    EXPECT_EQ(popup->getServed(), 4);
+    EXPECT_EQ(popup->getPercentage(), static_cast<int>(hud->getPercentageOfTopPanel()));
+    // The tutorial kid booked 5 coins for each of her four place and toy needs, plus her tip.
+    EXPECT_GE(hud->levelCoinCount, 21 + 3 * 6);
+    EXPECT_EQ(getTotalCoins() - coinsBefore, hud->levelCoinCount);
+}
+
+TEST_F(KidsParkPlayTest, ThePlaceFinderPrefersTheStationsOwnPlacesThenTheWaitingPlaces) {
+    startLevel(3);
+    clearStage();
+    // Holders of places, the place asked for, and the answer.
+    const struct {
+        const char* name;
+        std::vector<int> held;
+        int need, swingStatus, answer;
+    } cases[] = {
+        {"free single place", {}, 14, 0, 14},
+        {"tub kid never goes to 37", {}, 37, 0, 44},
+        {"second tub place", {44}, 37, 0, 45},
+        {"tub full: head of the line", {44, 45}, 37, 0, 8},
+        {"second in line", {44, 45, 8}, 37, 0, 9},
+        {"nothing free", {44, 45, 8, 9}, 37, 0, -1},
+        {"point 10 is never handed out", {14, 8, 9}, 14, 0, -1},
+        {"swing 2 shut at status 0", {24}, 24, 0, 8},
+        {"swing 2 from status 1", {24}, 24, 1, 25},
+        {"swing 3 shut at status 1", {24, 25}, 24, 1, 8},
+        {"swing 3 from status 2", {24, 25}, 24, 2, 26},
+        {"horse 2 not bought", {38}, 38, 0, 8},
+        {"second climbing place", {35}, 35, 0, 36},
+        {"second sand seat", {41}, 46, 0, 42},
+        {"sand kid never goes to 46", {}, 46, 0, 41},
+        {"carpet 1", {}, 33, 0, 33},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Phase5Config::setUpgradeStatus(24, c.swingStatus);
+        area->swings[1]->setVisible(c.swingStatus >= 1);
+        area->swings[2]->setVisible(c.swingStatus >= 2);
+        std::vector<Character*> holders;
+        for (int point : c.held) holders.push_back(place(point, {14, 17}));
+        Character* kid = place(10, {c.need, 17});
+        EXPECT_EQ(area->CheckEmptyPos(kid), c.answer);
+        holders.push_back(kid);
+        for (Character* holder : holders) {
+            area->getStationTable()->setCharacter(holder->getDestination(), nullptr, -1);
+            holder->removeFromParent();
+        }
+    }
+}
+
+TEST_F(KidsParkPlayTest, WaitingKidsMoveOnWhenAPlaceFreesButNotAcrossAPair) {
+    startLevel(3);
+    clearStage();
+    area->carpets[1]->setVisible(true);
+    Character* onCarpet2 = place(34, {33, 28});
+    Character* waitingForTub = place(8, {37, 18});
+    Character* onTub = place(44, {17});
+    Character* onTub2 = place(45, {17});
+    tick();
+    EXPECT_EQ(onCarpet2->getDestination(), 34);
+    EXPECT_EQ(waitingForTub->getDestination(), 8);
+    // The first tub place frees: the waiting kid takes it on the next frame.
+    area->getStationTable()->setCharacter(44, nullptr, -1);
+    onTub->removeFromParent();
+    tick();
+    EXPECT_EQ(waitingForTub->getDestination(), 44);
+    (void)onTub2;
+    // The line moves up: the second in line goes to the head.
+    Character* second = place(9, {14, 17});
+    place(14, {17});
+    area->ManageWaitingChair(0);
+    EXPECT_EQ(second->getDestination(), 8);
+}
+
+TEST_F(KidsParkPlayTest, TapsQueueBabySitterJobsInOrderAndTheCashCounterOnce) {
+    startLevel(3);
+    clearStage();
+    Character* sitter = area->getWorker();
+    hold(sitter, 47);
+    sitter->setDoctorOnWork(true);  // she stays put while the taps queue jobs
+    Character* atTub = place(44, {18});
+    advance(1.0f);  // her bubble has popped up
+    tapKid(atTub);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{44}));
+    EXPECT_EQ(area->getSelectedCustomer(), nullptr);
+    tapNode(area->iceCreamStall);
+    tapNode(area->iceCreamStall);
+    tapCashCounter();
+    tapCashCounter();
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{44, 14, 14, 1}));
+    EXPECT_TRUE(area->tickOf(1)->isVisible());
+    // A toy goes into the stock panel half ready and queues its pick-up.
+    tapToy(18);
+    EXPECT_EQ(area->workerJobs.back(), 18);
+    EXPECT_FALSE(area->getTopPanel()->isMedicineExist(18));
+    // The baby-sitter takes the jobs front first once she is free.
+    sitter->setDoctorOnWork(false);
+    area->BabySitterActivity();
+    EXPECT_EQ(sitter->getDestination(), 44);
+}
+
+TEST_F(KidsParkPlayTest, AToyTapWithAFullStockPanelShakesItAndQueuesNothing) {
+    startLevel(3);
+    clearStage();
+    area->getWorker()->setDoctorOnWork(true);
+    TopPanel* hud = area->getTopPanel();
+    while (hud->isExistInStockPanel()) ASSERT_GE(hud->addItemInStock(27), 0);
+    tapToy(18);
+    EXPECT_TRUE(area->workerJobs.empty());
+    EXPECT_TRUE(shook());
+}
+
+TEST_F(KidsParkPlayTest, AToyPickUpReadiesItHalfASecondLaterAndFreesHerAfter0_7Seconds) {
+    startLevel(3);
+    clearStage();
+    Character* sitter = area->getWorker();
+    TopPanel* hud = area->getTopPanel();
+    hud->addItemInStock(18);
+    area->workerJobs = {18};
+    sitterArrivesFor(18);
+    EXPECT_TRUE(area->workerJobs.empty());
+    EXPECT_TRUE(sitter->isDoctorOnWork());
+    advance(0.6f);
+    EXPECT_TRUE(hud->isMedicineExist(18));
+    EXPECT_TRUE(sitter->isDoctorOnWork());
+    advance(0.2f);
+    EXPECT_FALSE(sitter->isDoctorOnWork());
+}
+
+TEST_F(KidsParkPlayTest, ToyServicesWithoutTheToyAreRefusedTheOthersNeedNoToy) {
+    startLevel(3);
+    clearStage();
+    Character* sitter = area->getWorker();
+    const struct {
+        int point;
+        int need;
+        bool shakes;
+    } refused[] = {{33, 28, true}, {35, 32, false}, {44, 18, true}, {40, 29, true}, {41, 23, true}};
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.point);
+        ek::Settings::getInstance().setBoolForKey("IsStorageHint", false);
+        Character* kid = place(r.point, {r.need});
+        area->workerJobs = {r.point};
+        sitterArrivesFor(r.point);
+        EXPECT_TRUE(area->workerJobs.empty());
+        EXPECT_EQ(kid->getActivity(), r.need);
+        EXPECT_FALSE(kid->isDoctorOnWork());
+        EXPECT_FALSE(sitter->isDoctorOnWork());
+        EXPECT_EQ(shook(), r.shakes);
+        area->getStationTable()->setCharacter(r.point, nullptr, -1);
+        kid->removeFromParent();
+    }
+    // A swing needs only the baby-sitter: served, and she is free again 0.7 s later.
+    Character* swinger = place(24, {17});
+    area->workerJobs = {24};
+    sitterArrivesFor(24);
+    EXPECT_TRUE(area->workerJobs.empty());
+    EXPECT_TRUE(swinger->isDoctorOnWork());
+    EXPECT_TRUE(sitter->isDoctorOnWork());
+    advance(0.8f);
+    EXPECT_FALSE(sitter->isDoctorOnWork());
+    // With no need left after the push she goes to pay.
+    ASSERT_TRUE(runUntil([&] { return swinger->getDestination() == 60; }, 20));
+}
+
+TEST_F(KidsParkPlayTest, TheJumpingStationWithItsSocksBooksTheToyAndSendsHerOn) {
+    startLevel(3);
+    clearStage();
+    Character* kid = place(40, {29, 14, 17});
+    ready(29);
+    area->workerJobs = {40};
+    sitterArrivesFor(40);
+    EXPECT_TRUE(area->workerJobs.empty());
+    EXPECT_TRUE(kid->isDoctorOnWork());
+    EXPECT_FALSE(area->getTopPanel()->isMedicineExist(29));
+    const int coins = kid->getTotalCoins();
+    // 1.0 + 0.2 + 4.0 s of jumping, then the toy report 0.5 s later.
+    advance(5.0f);
+    EXPECT_EQ(kid->getActivity(), 29);
+    advance(1.0f);
+    EXPECT_EQ(kid->getTotalCoins(), coins + 5);
+    EXPECT_FALSE(kid->isDoctorOnWork());
+    EXPECT_EQ(kid->getDestination(), 14);
+}
+
+TEST_F(KidsParkPlayTest, AnIceCreamOrCandyReportAlwaysFreesTheBabySitterAndRestartsTheClock) {
+    for (bool withKid : {false, true}) {
+        SCOPED_TRACE(withKid);
+        startLevel(3);
+        clearStage();
+        Character* kid = place(14, {17});
+        area->workerJobs = {14};
+        sitterArrivesFor(14);
+        Character* sitter = area->getWorker();
+        EXPECT_TRUE(sitter->isDoctorOnWork());
+        EXPECT_FALSE(area->getTopPanel()->isClockRunning());
+        ASSERT_TRUE(runUntil([&] { return openPopup() != nullptr; }, 5));
+        ActivityPopup* popup = openPopup();
+        if (!withKid) {
+            // The power 1 served her while the popup was open: the report comes with -1 as need.
+            area->DirectCustomerToCashCounter();
+        }
+        popup->removeFromParent();
+        area->onActivityDone(ek::WeakPtr<Character>(withKid ? kid : nullptr));
+        EXPECT_FALSE(sitter->isDoctorOnWork());
+        EXPECT_TRUE(area->getTopPanel()->isClockRunning());
+        ASSERT_TRUE(runUntil([&] { return kid->getDestination() >= 60 && kid->getDestination() <= 67; }, 20));
+    }
+}
+
+TEST_F(KidsParkPlayTest, TheCashOutPaysEachQueuedKidOnceHalfASecondApart) {
+    startLevel(3);
+    clearStage();
+    TopPanel* hud = area->getTopPanel();
+    std::vector<Character*> kids;
+    for (int point : {60, 61, 62}) {
+        Character* kid = place(point, {14});
+        kid->DoneActivity(14);
+        kid->setCharacterActivity({98});
+        kids.push_back(kid);
+    }
+    Character* sitter = area->getWorker();
+    area->CoinCollect();
+    area->CoinCollect();  // a second tap while the first runs pays nobody twice
+    tapCashCounter();
+    EXPECT_TRUE(sitter->isDoctorOnWork());
+    advance(0.05f);
+    EXPECT_EQ(hud->getTotalCustomerServed(), 1);
+    advance(0.5f);
+    EXPECT_EQ(hud->getTotalCustomerServed(), 2);
+    advance(0.5f);
+    EXPECT_EQ(hud->getTotalCustomerServed(), 3);
+    EXPECT_TRUE(sitter->isDoctorOnWork());
+    advance(0.45f);
+    EXPECT_FALSE(sitter->isDoctorOnWork());
+    // Paid kids still on their way out are not paid again.
+    area->CoinCollect();
+    advance(2.0f);
+    EXPECT_EQ(hud->getTotalCustomerServed(), 3);
+    EXPECT_GE(hud->levelCoinCount, 15);
+}
+
+TEST_F(KidsParkPlayTest, AKidWithNothingLeftIsNeverSelectedAndAGoneKidClearsTheSelection) {
+    startLevel(3);
+    clearStage();
+    area->getWorker()->setDoctorOnWork(true);
+    Character* done = place(44, {});
+    tapKid(done);
+    EXPECT_EQ(area->getSelectedCustomer(), nullptr);
+    area->getStationTable()->setCharacter(44, nullptr, -1);
+    done->removeFromParent();
+    place(14, {17});
+    Character* waitingKid = place(8, {14, 17});  // the stall is taken: she waits
+    advance(1.0f);
+    tapKid(waitingKid);
+    EXPECT_EQ(area->getSelectedCustomer(), waitingKid);
+    area->getStationTable()->setCharacter(8, nullptr, -1);
+    waitingKid->removeFromParent();
+    EXPECT_EQ(area->getSelectedCustomer(), nullptr);
+    tapNode(area->iceCreamStall);  // with her gone the stall tap orders the baby-sitter
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{14}));
+}
+
+TEST_F(KidsParkPlayTest, AHorseRiderWaitsForABusyHorseAndAnEmptyHorseIsOpaqueAgain) {
+    Phase5Config::setUpgradeStatus(38, 1);
+    startLevel(5);
+    clearStage();
+    ek::Sprite* horse = area->horses[0];
+    ASSERT_TRUE(horse->isVisible());
+    horse->runAction(ek::DelayTime::create(1.0f));
+    Character* rider = place(38, {38, 17});
+    area->CharacterReachedAtDesination(6, rider, rider);
+    EXPECT_EQ(rider->needs.front(), 38);
+    EXPECT_GT(rider->bubble->getScale(), 0.0f);
+    EXPECT_EQ(horse->getOpacity(), 255);
+    advance(1.6f);
+    EXPECT_EQ(rider->needs.front(), 17);
+    EXPECT_EQ(horse->getOpacity(), 0);
+    // She leaves unserved: once the horse is idle it is drawn again.
+    area->getStationTable()->setCharacter(38, nullptr, -1);
+    rider->removeFromParent();
+    advance(5.5f);
+    EXPECT_EQ(horse->getOpacity(), 255);
+}
+
+TEST_F(KidsParkPlayTest, SwingsStandBySwingStatusAndTheUpgradeShowsTheSameSwing) {
+    const struct {
+        int status;
+        bool second, third;
+    } rows[] = {{0, false, false}, {1, true, false}, {2, true, true}, {3, true, true}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.status);
+        Phase5Config::setUpgradeStatus(24, r.status);
+        startLevel(2);
+        EXPECT_TRUE(area->swings[0]->isVisible());
+        EXPECT_EQ(area->swings[1]->isVisible(), r.second);
+        EXPECT_EQ(area->swings[2]->isVisible(), r.third);
+    }
+    Phase5Config::setUpgradeStatus(24, 0);
+    startLevel(2);
+    Phase5Config::setUpgradeStatus(24, 1);
+    area->UpgradeAccesories(24);
+    EXPECT_TRUE(area->swings[1]->isVisible());
+    EXPECT_FALSE(area->swings[2]->isVisible());
+    EXPECT_TRUE(area->swings[1]->getChildByTag(55555)->isVisible());
+    Phase5Config::setUpgradeStatus(24, 2);
+    area->UpgradeAccesories(24);
+    EXPECT_TRUE(area->swings[2]->isVisible());
+}
+
+TEST_F(KidsParkPlayTest, ServeDirectlyBooksEveryNeedAndSendsEveryKidToPayASecondLater) {
+    startLevel(3);
+    clearStage();
+    Character* first = place(44, {18, 40, 29});
+    Character* second = place(8, {14, 17});
+    area->DirectCustomerToCashCounter();
+    EXPECT_TRUE(first->needs.empty());
+    EXPECT_TRUE(second->needs.empty());
+    EXPECT_EQ(first->getTotalCoins(), 15);  // 5 coins for each of ball, jumping station and socks
+    EXPECT_EQ(second->getTotalCoins(), 5);  // the baby-sitter need earns nothing
+    advance(0.9f);
+    EXPECT_EQ(first->getDestination(), 44);
+    advance(0.2f);
+    EXPECT_GE(first->getDestination(), 60);
+    EXPECT_LE(first->getDestination(), 67);
+    EXPECT_GE(second->getDestination(), 60);
+    EXPECT_LE(second->getDestination(), 67);
+}
+
+}  // namespace
