@@ -57,6 +57,13 @@ void animateMonitor(ek::Sprite* monitor) {
         ek::CallFunc::create([monitor] { monitor->setTexture("P3_XRayMachine_1.png"); }))));
 }
 
+CharacterPopup* bubbleOf(ek::Node* newborn) {
+    for (ek::Node* child : newborn->getChildren()) {
+        if (auto* bubble = dynamic_cast<CharacterPopup*>(child)) return bubble;
+    }
+    return nullptr;
+}
+
 struct UpgradeLook {
     int firstType;
     int count;
@@ -256,6 +263,7 @@ void Phase3::buildStations() {
         babyBeds[i].empty = hiddenAt(this, "P3_BabyBed.png", emptyBabyBedAt[i], 10);
         place(this, ek::formatString("BedNumber_%d.png", i + 1), numberAt[i], 0);
         babyBeds[i].newborn = addNewborn(babyBeds[i].sprite, {40, 143}, {22, 65});
+        babyBeds[i].bubble = bubbleOf(babyBeds[i].newborn);
         addDoneTick(babyBeds[i].sprite, {49, 129}, 100);
     }
 
@@ -291,10 +299,9 @@ void Phase3::buildStations() {
         weightMachines[i].empty = hiddenAt(this, "P3_WeightMachine.png", emptyMachineAt[i], 15);
         ek::Sprite* baby = addNewborn(weightMachines[i].sprite, {132, 110}, {26, 63});
         baby->setRotation(-90);
-        for (ek::Node* child : baby->getChildren()) {
-            if (auto* bubble = dynamic_cast<CharacterPopup*>(child)) bubble->RotatePopup(90);
-        }
+        if (CharacterPopup* bubble = bubbleOf(baby)) bubble->RotatePopup(90);
         weightMachines[i].newborn = baby;
+        weightMachines[i].bubble = bubbleOf(baby);
         addDoneTick(weightMachines[i].sprite, {110, 98}, 100);
     }
 
@@ -334,6 +341,7 @@ void Phase3::buildStations() {
         addBadge(nappyBeds[i].sprite, nappyBadgeAt[i], 15);
         nappyBeds[i].empty = hiddenAt(this, "P3_NappiBed.png", emptyNappyAt[i], 30);
         nappyBeds[i].newborn = addNewborn(nappyBeds[i].sprite, nappyBabyAt[i], {26, 63});
+        nappyBeds[i].bubble = bubbleOf(nappyBeds[i].newborn);
         addDoneTick(nappyBeds[i].sprite, nappyTickAt[i], 100);
     }
     nappyStand = place(this, "P3_BathBed_Stand.png", {314, 150}, 30);
@@ -345,6 +353,7 @@ void Phase3::buildStations() {
         addBadge(baths[i].sprite, {96, 233}, 25);
         baths[i].empty = hiddenAt(this, "P3_BathTub.png", emptyBathAt[i], 20);
         baths[i].newborn = addNewborn(baths[i].sprite, {93, 150}, {20, 63});
+        baths[i].bubble = bubbleOf(baths[i].newborn);
         place(baths[i].sprite, "P3_BabyBath_Water_1.png", centreOf(baths[i].sprite), 20);
         addDoneTick(baths[i].sprite, {83, 126}, 100);
     }
@@ -592,17 +601,3 @@ void Phase3::update(float /*dt*/) {
 }
 
 void Phase3::onKeyReleased(ek::EventKeyboard::KeyCode /*key*/, ek::Event* /*event*/) {}
-
-bool Phase3::onTouchesBegan(ek::Touch* /*touch*/, ek::Event* /*event*/) {
-    return true;
-}
-
-void Phase3::onTouchesMoved(ek::Touch* /*touch*/, ek::Event* /*event*/) {}
-
-void Phase3::onTouchesEnded(ek::Touch* /*touch*/, ek::Event* /*event*/) {}
-
-void Phase3::CharacterReachedAtDesination(int role, Character* /*arrived*/, Character* forWhom) {
-    if (role == 2 && forWhom) seatCustomer(forWhom);
-}
-
-void Phase3::seatCustomer(Character* /*mom*/) {}

@@ -66,6 +66,19 @@ public:
     void CharacterReachedAtDesination(int role, Character* arrived, Character* forWhom) override;
     bool isCustomerExistWithoutServed() const;
 
+    // --- play (Phase3Play.cpp) ---
+    void PatientActivity();
+    // The doctor dispatch; harmless at any time.
+    void DoctorActivity();
+    void StartTreatment(Character* mom);
+    void ShowDoctorAfterCompleted(int bedIndex);
+    void DoneActivity(Character* mom);
+    void DoneActivityWithPopup(int point, Character* mom);
+    void onActivityDone(const ek::WeakPtr<Character>& customer) override;
+    void onActivityDone(const ek::WeakPtr<Character>& customer, int value) override;
+    void CoinCollect();
+    void DirectCustomerToCashCounter() override;
+
     Character* getWorker() const override { return doctor; }
     Phase3Config* getConfig() const { return config; }
     UpgradePopup* getUpgradePopup() const { return upgradePopup.get(); }
@@ -78,7 +91,9 @@ public:
     struct Station {
         ek::Sprite* sprite = nullptr;
         ek::Sprite* empty = nullptr;
-        ek::Sprite* newborn = nullptr;  // the newborn it shows, for the newborn stations
+        ek::Sprite* newborn = nullptr;     // the newborn it shows, for the newborn stations
+        CharacterPopup* bubble = nullptr;  // that newborn's bubble
+        ek::WeakPtr<Character> mother;     // whose newborn lies (or last lay) there
     };
     // The station of an upgrade type (8 to 10, 12 to 17, 19 to 24); null for any other.
     Station* stationOf(int upgradeType);
@@ -124,6 +139,12 @@ public:
     ek::TMXLayer* walkLayer = nullptr;
     int deliveriesDone = 0;
     Phase3Needs needs;
+    ek::Vec2 touchPoint;
+    int selectedTag = 0;
+    std::vector<ek::WeakPtr<Character>> moveQueueMoms;
+    std::vector<int> moveQueuePoints;
+    // Tags of the moms whose newborn got the pacifier.
+    std::vector<int> pacifierMoms;
 
 protected:
     Phase3() : PlayArea(3) {}
@@ -141,7 +162,32 @@ private:
     void addBadge(ek::Node* station, ek::Vec2 position, int z);
     // A hidden newborn on a station, with its glow; its bubble at `bubbleAt` when given.
     ek::Sprite* addNewborn(ek::Node* station, ek::Vec2 position, ek::Vec2 bubbleAt);
+    bool startWorkerJob(int job) override;
+    void onCashOutCounted(int queued) override;
+    void onCashOutEnded() override;
+    void onCustomerPaying(Character* customer) override;
+    int coinsDue(const Character* customer) const override;
+    float payShrinkDelay() const override { return 0.5f; }
+
     void spawnAttempt();
+    // --- play (Phase3Play.cpp) ---
+    void doctorArrived();
+    void visitMomBed(int point);
+    void visitWeightMachine(int point);
+    void visitBath(int point);
+    void visitNappyBed(int point);
+    void visitBabyBed(int point);
+    // The doctor's pose and depth steps of a stage's end: free again, next job.
+    void releaseDoctor();
+    void nextJobCheck();
+    bool tapPlaces(ek::Vec2 world);
+    bool tapItem(ek::Vec2 world);
+    Character* customerByTag(int tag) const;
+    bool hasPacifier(const Character* mom) const;
+    bool isBathFree() const;
+    // Her newborn's next need on a station bubble, shown when there is one.
+    void showNextBabyNeed(Station& station, Character* mom, bool show);
+    ek::Sprite* itemSprite(int need) const;
     void seatCustomer(Character* mom);
     void startLevel();
     ek::Node* badgeOf(ek::Node* station) const;
