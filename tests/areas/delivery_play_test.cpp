@@ -12,6 +12,7 @@
 #include "areas/delivery/InitPhase3.h"
 #include "areas/delivery/Phase3.h"
 #include "areas/delivery/Phase3Config.h"
+#include "areas/delivery/Phase3Hint.h"
 #include "characters/Character.h"
 #include "characters/CharacterPopup.h"
 #include "core/Globals.h"
@@ -236,6 +237,98 @@ TEST_F(DeliveryPlayTest, LevelOnePlaysToTheFinishPopup) {
     EXPECT_EQ(area->deliveriesDone, customers);
     EXPECT_TRUE(area->getStationTable()->getCharacter(12) == nullptr);
     EXPECT_GT(hud->levelCoinCount, 0);
+}
+
+}  // namespace
+
+namespace {
+
+class DeliveryTutorialTest : public DeliveryPlayTest {
+protected:
+    void SetUp() override {
+        DeliveryPlayTest::SetUp();
+        ek::Settings::getInstance().setBoolForKey("Phase3Config_HintShow_1", false);
+    }
+
+    // Waits for the step's spot, then taps `node` (which must lie in the spot to get through).
+    bool stepOn(const char* text, const ek::Node* node, float limit = 40) {
+        Phase3Hint* hint = area->getHint();
+        if (!runUntil(
+                [&] { return hint->isVisible() && hint->tapArmed && hint->stepLabel->getString() == text; },
+                limit)) {
+            return false;
+        }
+        tapNode(node);
+        return true;
+    }
+};
+
+TEST_F(DeliveryTutorialTest, FirstPlayOfLevelOneGuidesOneMomThroughTheWard) {
+    area = build(1);
+    ASSERT_TRUE(runUntil([this] { return area->isTutorialActive(); }, 5));
+    EXPECT_TRUE(ek::Settings::getInstance().getBoolForKey("Phase3Config_HintShow_1"));
+    EXPECT_TRUE(isHintDisplay);
+    Phase3Hint* hint = area->getHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->getLocalZOrder(), 1000000);
+    EXPECT_FALSE(area->getTopPanel()->isClockRunning());
+    ASSERT_TRUE(runUntil([this] { return !area->customersOnStage().empty(); }, 1));
+    Character* mom = area->customersOnStage().front();
+    EXPECT_EQ(mom->needs, (std::vector<int>{35, 12, 30, 42, 38, 43 + mom->babyTag}));
+    EXPECT_FALSE(mom->bubble->progressEnabled);
+
+    // 8: the mom on waiting chair 1, then 35: the changing room.
+    ASSERT_TRUE(runUntil([&] {
+        return hint->isVisible() && hint->tapArmed && hint->stepLabel->getString() == "Tap on the chair";
+    }));
+    EXPECT_EQ(hint->spotStencil->getPosition(), ek::Vec2(796, 169));
+    tapAt(hint->convertToWorldSpace(ek::Vec2(796, 169)));
+    EXPECT_EQ(area->getSelectedCustomer(), mom);
+    ASSERT_TRUE(runUntil([&] {
+        return hint->isVisible() && hint->tapArmed &&
+               hint->stepLabel->getString() == "Take her to the changing room";
+    }));
+    tapAt(hint->convertToWorldSpace(ek::Vec2(962, 571)));
+    EXPECT_EQ(mom->getDestination(), 35);
+    // 41: out of the changing room; she is picked where she stands and sent to bed 12.
+    ASSERT_TRUE(runUntil([&] {
+        return hint->isVisible() && hint->tapArmed && hint->stepLabel->getString() == " Tap on the patient";
+    }));
+    EXPECT_EQ(mom->getDestination(), 41);
+    EXPECT_TRUE(mom->gowned);
+    tapAt(hint->convertToWorldSpace(ek::Vec2(961, 493)));
+    EXPECT_EQ(area->getSelectedCustomer(), mom);
+    ASSERT_TRUE(runUntil([&] {
+        return hint->isVisible() && hint->tapArmed && hint->stepLabel->getString() == "Tap on the bed.";
+    }));
+    tapAt(hint->convertToWorldSpace(ek::Vec2(157, 572)));
+    EXPECT_EQ(mom->getDestination(), 12);
+    // 30: the tool.
+    ASSERT_TRUE(runUntil([&] {
+        return hint->isVisible() && hint->tapArmed &&
+               hint->stepLabel->getString() == "Go and take the right tool";
+    }));
+    tapAt(hint->convertToWorldSpace(ek::Vec2(783, 667)));
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{30}));
+    // A tap outside the spot is swallowed.
+    ASSERT_TRUE(runUntil([&] { return hint->isVisible() && hint->tapArmed; }));
+    const std::size_t jobs = area->workerJobs.size();
+    tapAt(hint->convertToWorldSpace(ek::Vec2(640, 150)));
+    EXPECT_EQ(area->workerJobs.size(), jobs);
+    EXPECT_FALSE(area->getTopPanel()->isClockRunning());
+}
+
+TEST_F(DeliveryTutorialTest, LeftHalfWayItIsNotShownAgainAndTheFlagIsCleared) {
+    area = build(1);
+    ASSERT_TRUE(runUntil([this] { return area->isTutorialActive(); }, 5));
+    runScene(ek::Scene::create());
+    tick();
+    EXPECT_FALSE(isHintDisplay);
+    area = build(1);
+    advance(3.7f);
+    EXPECT_FALSE(area->isTutorialActive());
+    EXPECT_EQ(area->getHint(), nullptr);
+    EXPECT_TRUE(area->getTopPanel()->isClockRunning());
 }
 
 }  // namespace

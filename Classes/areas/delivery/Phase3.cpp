@@ -531,7 +531,34 @@ void Phase3::StartView() {
 }
 
 void Phase3::ShowDemoHint() {
-    startLevel();
+    ek::Settings& store = ek::Settings::getInstance();
+    const bool tutorial = CurrentLevel == 1 && Phase3Config::getCurrentLevel() == CurrentLevel &&
+                          !store.getBoolForKey(ek::formatString("Phase3Config_HintShow_%d", 1).c_str());
+    if (!tutorial) {
+        tutorialActive = false;
+        startLevel();
+        return;
+    }
+    store.setBoolForKey(ek::formatString("Phase3Config_HintShow_%d", 1).c_str(), true);
+    store.flush();
+    Phase3Hint* overlay = makeHint();
+    hint = ek::WeakPtr<Phase3Hint>(overlay);
+    if (!overlay) {
+        ek::logError("ShowDemoHint: the tutorial overlay could not be made; the level starts normally");
+        startLevel();
+        return;
+    }
+    tutorialActive = true;
+    isHintDisplay = true;
+    tutorialSteps = {8, 35, 41, 12, 30, 12, 12, 19, 19, 23, 18, 23, 23, 15, 38, 12, 15, 12, 1};
+    addChild(overlay, 1000000);
+    overlay->setActivityList(tutorialSteps);
+    overlay->hideHint();
+    CharacterEntry(0);
+}
+
+Phase3Hint* Phase3::makeHint() {
+    return Phase3Hint::create();
 }
 
 void Phase3::startLevel() {
@@ -542,6 +569,7 @@ void Phase3::startLevel() {
 }
 
 void Phase3::HintCompleted() {
+    hint = ek::WeakPtr<Phase3Hint>();
     startLevel();
 }
 

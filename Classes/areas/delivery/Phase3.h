@@ -7,12 +7,13 @@
 // InitUpgrade (station looks by upgrade status; levels 1 and 2 go straight to StartView, later levels
 // open the upgrade shop first).
 //
-// Level start: StartView runs the opening sign show; ShowDemoHint then starts the clock and the
-// spawner. CharacterEntry(delay) runs one spawn attempt `delay` seconds later on `background`: a mom
-// comes in while fewer than three of the waiting chairs and mom beds are held, closing time has not
-// come, the level still needs moms and a bought waiting chair (8, 9, 10 in this order) is free. She
-// gets kind 1, role 2, pregnant, the next customer tag and both need lists (Phase3Needs); a mom whose
-// lists come out empty is removed again and does not count.
+// Level start: StartView runs the opening sign show; ShowDemoHint then starts the tutorial (the first
+// play of level 1 while it is the newest level) or the clock and the spawner. If the tutorial overlay
+// cannot be made the level starts normally instead. CharacterEntry(delay) runs one spawn attempt `delay`
+// seconds later on `background`: a mom comes in while fewer than three of the waiting chairs and mom beds are
+// held, closing time has not come, the level still needs moms and a bought waiting chair (8, 9, 10 in this
+// order) is free. She gets kind 1, role 2, pregnant, the next customer tag and both need lists (Phase3Needs);
+// a mom whose lists come out empty is removed again and does not count.
 //
 // The tutorial flag (isHintDisplay) is cleared when the scene goes, so an abandoned level cannot leave
 // the need bubbles of other areas without their thinking placeholder.
@@ -26,6 +27,7 @@
 
 #include "areas/PlayArea.h"
 #include "areas/delivery/Phase3Config.h"
+#include "areas/delivery/Phase3Hint.h"
 #include "areas/delivery/Phase3Needs.h"
 #include "characters/CleaningPopup.h"
 #include "hud/UpgradePopup.h"
@@ -82,6 +84,8 @@ public:
     Character* getWorker() const override { return doctor; }
     Phase3Config* getConfig() const { return config; }
     UpgradePopup* getUpgradePopup() const { return upgradePopup.get(); }
+    // Null once the overlay has left the scene.
+    Phase3Hint* getHint() const { return hint.get(); }
     // The twelve stations the shop offers, in its order (waiting chairs, mom beds, baths, weight
     // machines, nappy beds), and their types.
     std::vector<ek::Sprite*> upgradeStations() const;
@@ -145,11 +149,16 @@ public:
     std::vector<int> moveQueuePoints;
     // Tags of the moms whose newborn got the pacifier.
     std::vector<int> pacifierMoms;
+    std::vector<int> tutorialSteps;
 
 protected:
     Phase3() : PlayArea(3) {}
 
+    // The tutorial overlay; null when it cannot be made.
+    virtual Phase3Hint* makeHint();
+
     ek::WeakPtr<UpgradePopup> upgradePopup;
+    ek::WeakPtr<Phase3Hint> hint;
     Character* doctor = nullptr;
     Phase3Config* config = nullptr;
 
@@ -180,6 +189,10 @@ private:
     // The doctor's pose and depth steps of a stage's end: free again, next job.
     void releaseDoctor();
     void nextJobCheck();
+    // The overlay while the tutorial runs, else null.
+    Phase3Hint* activeHint() const;
+    void hintShow();
+    void hintHide();
     bool tapPlaces(ek::Vec2 world);
     bool tapItem(ek::Vec2 world);
     Character* customerByTag(int tag) const;

@@ -97,6 +97,18 @@ void Phase3::showNextBabyNeed(Station& station, Character* mom, bool show) {
     if (show) station.bubble->ShowPopup(true);
 }
 
+Phase3Hint* Phase3::activeHint() const {
+    return tutorialActive ? hint.get() : nullptr;
+}
+
+void Phase3::hintShow() {
+    if (Phase3Hint* overlay = activeHint()) overlay->showHint();
+}
+
+void Phase3::hintHide() {
+    if (Phase3Hint* overlay = activeHint()) overlay->hideHint();
+}
+
 // --- taps ---
 
 bool Phase3::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {
@@ -117,6 +129,11 @@ bool Phase3::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {
         mom->EnabledGlow();
         mom->HandUp();
         setSelectedCustomer(mom);
+        if (Phase3Hint* overlay = activeHint()) {
+            overlay->hideHint();
+            overlay->tapArmed = true;
+            overlay->showHint();
+        }
         break;
     }
 
@@ -135,6 +152,7 @@ bool Phase3::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {
             moveQueueMoms.push_back(MomHandle(selected));
             PatientActivity();
             TapSound();
+            hintHide();
             return false;
         }
         if (doorHit) {
@@ -183,6 +201,7 @@ bool Phase3::tapPlaces(ek::Vec2 world) {
         showTick(bed.sprite, true);
         showGlow(bed.newborn, true);
         job(15 + i);
+        if (i == 0) hintHide();
         CharacterTapSFX();
         return true;
     }
@@ -199,10 +218,11 @@ bool Phase3::tapPlaces(ek::Vec2 world) {
             send(point);
             TapEffect(bed.sprite);
             CharacterTapSFX();
+            if (i == 0) hintHide();
             return true;
         }
-        showTick(momBedTicks[i], true);
         momBedTicks[i]->setVisible(true);
+        if (i == 0) hintHide();
         if (free) TapEffect(bed.sprite);
         job(point);
         CharacterTapSFX();
@@ -216,6 +236,7 @@ bool Phase3::tapPlaces(ek::Vec2 world) {
         if (i == 0 && !(y > 162)) continue;
         if (doctor && doctor->getDestination() == point && doctor->carrying) continue;
         showGlow(bath.newborn, true);
+        if (i == 0) hintHide();
         showTick(bath.sprite, true);
         job(point);
         if (!shown(bath.newborn)) TapEffect(bath.sprite);
@@ -241,6 +262,7 @@ bool Phase3::tapPlaces(ek::Vec2 world) {
         showTick(cashCounter, true);
         job(1);
         CashCounterCollectTapSFX();
+        hintHide();
         return true;
     }
 
@@ -251,6 +273,7 @@ bool Phase3::tapPlaces(ek::Vec2 world) {
         if (i == 0 && !(x < 330)) continue;
         showGlow(bed.newborn, true);
         workerJobs.push_back(point);
+        if (i == 0) hintHide();
         showTick(bed.sprite, true);
         DoctorActivity();
         if (config && !config->getCharacter(point)) TapEffect(bed.sprite);
@@ -295,6 +318,7 @@ bool Phase3::tapItem(ek::Vec2 world) {
         DoctorActivity();
         topPanel->addMedicineToPanel(item.flyer, item.need);
         if (item.bounce) TapEffect(item.flyer);
+        hintHide();
         return true;
     }
     return false;
@@ -371,6 +395,7 @@ void Phase3::seatCustomer(Character* mom) {
             mom->ShowSittingCharacter({-8, -10});
             mom->setPosition(792, 72);
             mom->ShowThinkingPopup({-8, 10}, tutorialActive);
+            hintShow();
             break;
         case 9:
             mom->ShowSittingCharacter({-15, -1});
@@ -384,6 +409,7 @@ void Phase3::seatCustomer(Character* mom) {
             break;
         case 12:
             lie(0, {-29, 87}, {-5, 84}, {104, 488}, {80, -20});
+            hintShow();
             break;
         case 13:
             lie(1, {-45, 87}, {-22, 84}, {376, 488}, {60, -20});
@@ -420,15 +446,23 @@ void Phase3::seatCustomer(Character* mom) {
             mom->ShowFrontCharacter({0, 0});
             mom->NormalAnimationOfCustomer();
             mom->ShowThinkingPopup({-10, 20}, tutorialActive);
+            hintShow();
+            break;
+        case 52:
+        case 53:
+            hintShow();
             break;
         case 54:
             mom->setLocalZOrder(32);
+            hintShow();
             break;
         case 55:
             mom->setLocalZOrder(34);
+            hintShow();
             break;
         case 56:
             mom->setLocalZOrder(36);
+            hintShow();
             break;
         default:
             break;
@@ -444,6 +478,7 @@ void Phase3::releaseDoctor() {
     doctor->setDoctorOnWork(false);
     doctor->ShowCrossCharacter({0, 0}, false);
     DoctorActivity();
+    hintShow();
 }
 
 ek::Sprite* Phase3::itemSprite(int need) const {
@@ -500,10 +535,12 @@ void Phase3::doctorArrived() {
         dr->setLocalZOrder(cashCounter->getLocalZOrder());
         showTick(cashCounter, false);
         CoinCollect();
+        hintShow();
         nextJobCheck();
     } else if (oneOf(point, {25, 26, 27, 28, 36, 37, 38, 39, 40})) {
         showTick(itemSprite(point), false);
         if (topPanel) topPanel->unLockItem(point);
+        hintShow();
         nextJobCheck();
     } else if (point == 29) {
         showTick(milkBottles[1], false);
@@ -511,7 +548,23 @@ void Phase3::doctorArrived() {
         dr->setLocalZOrder(milkBottles[0]->getLocalZOrder());
         dr->ShowBackCharacter({0, 0});
         workStage(true);
-    } else if (point >= 30 && point <= 34) {
+    } else if (point == 30) {
+        showTick(itemSprite(point), false);
+        if (topPanel) topPanel->unLockItem(point);
+        dr->setLocalZOrder(1);
+        dr->ShowBackCharacter({0, 0});
+        dr->setDoctorOnWork(true);
+        if (Phase3Hint* overlay = activeHint()) {
+            overlay->tapArmed = true;
+            overlay->showHint();
+        }
+        const float length = dr->PlayAnimation(kWorkBack);
+        later(dr, length, [this, dr] {
+            dr->setDoctorOnWork(false);
+            dr->ShowCrossCharacter({0, 0}, false);
+            DoctorActivity();
+        });
+    } else if (point >= 31 && point <= 34) {
         showTick(itemSprite(point), false);
         if (topPanel) topPanel->unLockItem(point);
         dr->setLocalZOrder(1);
@@ -526,6 +579,7 @@ void Phase3::doctorArrived() {
             dr->setDoctorOnWork(false);
             dr->ShowCrossCharacter({20, 0}, false);
             DoctorActivity();
+            hintShow();
         });
     } else if (point >= 12 && point <= 14) {
         visitMomBed(point);
@@ -632,9 +686,15 @@ void Phase3::StartTreatment(Character* mom) {
             mom->HideThinkingPopup();
             dr->setDoctorOnWork(true);
             useItem(30);
+            const bool guided = bed == 12 && tutorialActive;
+            if (guided) DisableTouch();
             dr->ShowBackCharacter(offset);
             const float length = dr->PlayAnimation(kWorkBack);
-            later(mom, length, [this, handle, dr] {
+            later(mom, length, [this, handle, dr, guided] {
+                if (guided) {
+                    DisableTouch();
+                    later(this, 1.5f, [this] { EnableTouch(); });
+                }
                 DoneActivity(handle.get());
                 dr->ShowCrossCharacter({0, 0}, false);
                 placeExtraPose(dr, {-30, 0});
@@ -644,6 +704,7 @@ void Phase3::StartTreatment(Character* mom) {
         case 32:
         case 43: {
             mom->HideThinkingPopup();
+            if (Phase3Hint* overlay = activeHint()) overlay->DisableTouch();
             dr->setDoctorOnWork(true);
             useItem(need);
             if (need == 32) {
@@ -681,6 +742,7 @@ void Phase3::StartTreatment(Character* mom) {
                 DoctorActivity();
                 if (Character* her = handle.get()) her->ShowThinkingPopup({0, 0}, tutorialActive);
                 dr->ShowCrossCharacter(offset, true);
+                hintShow();
             });
             mom->PlayAnimationOfPatient(34);
             dr->ShowBackCharacter(offset);
@@ -699,6 +761,7 @@ void Phase3::StartTreatment(Character* mom) {
                 if (her->getActivity() != -1 || !her->needs.empty()) {
                     her->ShowThinkingPopup({0, 0}, tutorialActive);
                     placeExtraPose(dr, bed == 12 ? ek::Vec2(-30, 0) : ek::Vec2(-30, 4));
+                    hintShow();
                     return;
                 }
                 babyBeds[index].newborn->setVisible(false);
@@ -741,6 +804,7 @@ void Phase3::StartTreatment(Character* mom) {
                                          bedSideTables[index]->setVisible(true);
                                          dr->ShowCrossCharacter({70, 20}, false);
                                          placeExtraPose(dr, place);
+                                         hintShow();
                                          Character* her = handle.get();
                                          if (her && !her->needs.empty()) {
                                              her->ShowThinkingPopup({70, 0}, tutorialActive);
@@ -778,10 +842,11 @@ void Phase3::StartTreatment(Character* mom) {
                                                     curtain->runAction(ek::ScaleTo::create(1.0f, 0.0f, 1.0f));
                                                 }),
                                                 ek::DelayTime::create(1.0f),
-                                                ek::CallFunc::create([this, handle, dr] {
+                                                ek::CallFunc::create([this, handle, dr, bed] {
                                                     dr->setDoctorOnWork(false);
                                                     DoneActivity(handle.get());
                                                     DoctorActivity();
+                                                    if (bed != 13) hintShow();
                                                 })));
             break;
         }
@@ -813,6 +878,10 @@ void Phase3::DoneActivity(Character* mom) {
     }
     const int need = frontNeed(mom);
     if (need != -1) mom->DoneActivity(need);
+    if (Phase3Hint* overlay = activeHint()) {
+        overlay->EnableTouch();
+        overlay->showHint();
+    }
     if (need == -1) return;
     if (need != 42) {
         dr->ShowCrossCharacter({0, 0}, false);
@@ -851,6 +920,10 @@ void Phase3::DoneActivityWithPopup(int point, Character* mom) {
     if (!mom) {
         DoctorActivity();
         return;
+    }
+    if (Phase3Hint* overlay = activeHint()) {
+        overlay->EnableTouch();
+        overlay->showHint();
     }
     if (point == 19 || point == 20) {
         Station& bath = baths[point - 19];
@@ -917,6 +990,7 @@ void Phase3::visitWeightMachine(int point) {
                 dr->ShowCrossCharacter({50, 0}, false);
             }
             DoctorActivity();
+            hintShow();
         });
         nextJobCheck();
         return;
@@ -933,6 +1007,7 @@ void Phase3::visitWeightMachine(int point) {
         dr->NormalAnimation(-1);
         dr->ShowThinkingPopupDoctor(weighed->getBabyActivity(), {0, 30});
         DoctorActivity();
+        hintShow();
         nextJobCheck();
         return;
     }
@@ -963,6 +1038,10 @@ void Phase3::visitBath(int point) {
             DoneActivityWithPopup(point, carried);
         }
         DoctorActivity();
+        if (Phase3Hint* overlay = activeHint()) {
+            overlay->hideHint();
+            overlay->DisableTouch();
+        }
         nextJobCheck();
         return;
     }
@@ -978,6 +1057,7 @@ void Phase3::visitBath(int point) {
             dr->NormalAnimation(-1);
             dr->ShowThinkingPopupDoctor(n, {0, 50});
             dr->setMom(m);
+            hintShow();
             DoctorActivity();
         }
     }
@@ -1021,6 +1101,7 @@ void Phase3::visitNappyBed(int point) {
             dr->ShowCrossCharacter({0, 0}, false);
             if (busy) dr->setDoctorOnWork(false);
             DoctorActivity();
+            hintShow();
         });
     };
 
@@ -1032,6 +1113,7 @@ void Phase3::visitNappyBed(int point) {
         dr->carrying = false;
         dr->NormalAnimation(-1);
         dr->ShowCrossCharacter({0, 0}, false);
+        hintShow();
         m->DoneBabyActivity();
         showNextBabyNeed(bed, m, true);
         DoctorActivity();
@@ -1045,6 +1127,7 @@ void Phase3::visitNappyBed(int point) {
             dr->NormalAnimation(-1);
             dr->ShowThinkingPopupDoctor(21, {0, 0});
             DoctorActivity();
+            hintShow();
         }
     } else if (!dr->carrying && n == 18 && notBusy) {
         if (ready) {
@@ -1065,6 +1148,7 @@ void Phase3::visitNappyBed(int point) {
                 DoctorActivity();
                 if (Character* her = handle.get()) showNextBabyNeed(*station, her, true);
                 dr->ShowCrossCharacter({0, 0}, true);
+                hintShow();
                 if (workerJobs.empty() && config) dr->setPosition(config->getDestinationPoints(point, false));
             });
         } else {
@@ -1079,6 +1163,7 @@ void Phase3::visitNappyBed(int point) {
                 addChild(popup, 1000);
                 popup->setCharacter(m);
                 popup->setDestinationPoint(point);
+                if (Phase3Hint* overlay = activeHint()) overlay->DisableTouch();
             } else {
                 ek::logError("Phase3: the nappy popup could not be made; the change is reported done");
                 DoneActivityWithPopup(point, m);
@@ -1116,6 +1201,7 @@ void Phase3::visitNappyBed(int point) {
         bed.bubble->HidePopup();
         dr->ShowThinkingPopupDoctor(15, {-20, 50});
         DoctorActivity();
+        hintShow();
     } else if (!dr->carrying && n == 28) {
         if (ready && notBusy) {
             serve(28, i == 0 ? ek::Vec2(5, 22) : ek::Vec2(5, 18), dr->PlayAnimation(28), true);
@@ -1154,11 +1240,13 @@ void Phase3::visitBabyBed(int point) {
         PlayAnimationOfBaby(bed.newborn, hasPacifier(m) ? 27 : 4, m->babyTag);
         if (m->getBabyActivity() == -1) {
             m->ShowThinkingPopup({0, 0}, tutorialActive);
+            hintShow();
             nextJobCheck();
             return;
         }
         showNextBabyNeed(bed, m, true);
         DoctorActivity();
+        hintShow();
         nextJobCheck();
         return;
     }
@@ -1183,6 +1271,7 @@ void Phase3::visitBabyBed(int point) {
         bed.newborn->setVisible(false);
         dr->setMom(m);
         dr->ShowThinkingPopupDoctor(m->getDestination(), {0, 0});
+        hintShow();
         nextJobCheck();
         return;
     }
@@ -1217,6 +1306,7 @@ void Phase3::visitBabyBed(int point) {
                 dr->NormalAnimation(-1);
                 DoctorActivity();
                 dr->ShowCrossCharacter({0, 0}, true);
+                hintShow();
                 if (Character* her = handle.get()) {
                     if (her->getBabyActivity() != -1 && station->bubble) {
                         station->bubble->setCustomerActivity(her->getBabyActivity(), -1);
@@ -1230,12 +1320,14 @@ void Phase3::visitBabyBed(int point) {
         }
     } else if (n == 26) {
         if (ready && notBusy) {
+            hintShow();
             if (topPanel) topPanel->RemoveMedicine(26, ek::Vec2(0, 0));
             bed.bubble->HidePopup();
             if (DiaperChange* popup = DiaperChange::create()) {
                 addChild(popup, 1000);
                 popup->setCharacter(m);
                 popup->setDestinationPoint(point);
+                if (Phase3Hint* overlay = activeHint()) overlay->DisableTouch();
             } else {
                 ek::logError("Phase3: the nappy popup could not be made; the change is reported done");
                 DoneActivityWithPopup(point, m);
@@ -1256,6 +1348,7 @@ void Phase3::visitBabyBed(int point) {
                 afterBaby(station, handle);
                 dr->ShowCrossCharacter({0, 0}, false);
                 DoctorActivity();
+                hintShow();
             });
             if (m->getBabyActivity() != -1) showNextBabyNeed(bed, m, true);
         } else if (topPanel) {
