@@ -18,6 +18,7 @@
 #include "core/Globals.h"
 #include "frontend/LevelFinishPopup.h"
 #include "hud/TopPanel.h"
+#include "hud/UpgradePopup.h"
 #include "scene/Director.h"
 #include "storage/Settings.h"
 
@@ -210,6 +211,62 @@ protected:
         return finishPopup() != nullptr;
     }
 
+    // A level under way without its spawner: the clock runs, the first mom is on her way.
+    Phase3* startLevel(int level) {
+        area = build(level);
+        if (UpgradePopup* shop = area->getUpgradePopup()) {
+            shop->HidePopup();
+            advance(0.5f);
+        }
+        advance(3.8f);
+        area->unschedule("CustomerSpawner");
+        EXPECT_FALSE(area->customersOnStage().empty());
+        return area;
+    }
+
+    // A new mom put at `point` with `needs` and her newborn's `babyNeeds`, standing still.
+    Character* place(int point, const std::vector<int>& needs, const std::vector<int>& babyNeeds = {15}) {
+        for (int chair = 8; chair <= 10; ++chair) {
+            if (Character* held = area->getConfig()->getCharacter(chair)) hold(held, 60 + chair);
+        }
+        area->CharacterEntry(0);
+        tick();
+        Character* mom = area->customersOnStage().back();
+        hold(mom, point);
+        mom->setCharacterActivity(needs);
+        mom->setBabyActivity(babyNeeds);
+        return mom;
+    }
+
+    void hold(Character* character, int point) {
+        character->stopAllActions();
+        character->walkPath.clear();
+        character->walkStopped = true;
+        CharacterStationTable* table = area->getStationTable();
+        if (character->getRole() != 3) {
+            table->setCharacter(character->getDestination(), nullptr, -1);
+            table->setCharacter(point, character, character->getTag());
+        }
+        character->setDestination(point);
+        character->setPosition(table->getDestinationPoints(point, character->getRole() == 3));
+    }
+
+    // The doctor's arrival at `point`.
+    void arrive(int point) {
+        hold(doctor(), point);
+        area->CharacterReachedAtDesination(3, doctor(), doctor());
+    }
+
+    void ready(int item) {
+        TopPanel* hud = area->getTopPanel();
+        const int slot = hud->addItemInStock(item);
+        ASSERT_GE(slot, 0);
+        hud->slotIcons[slot]->setVisible(true);
+        hud->slotIcons[slot]->setOpacity(255);
+    }
+
+    static int counter(const char* key) { return ek::Settings::getInstance().getIntegerForKey(key); }
+
     Phase3* area = nullptr;
     bool sawBath = false;
 };
@@ -237,6 +294,206 @@ TEST_F(DeliveryPlayTest, LevelOnePlaysToTheFinishPopup) {
     EXPECT_EQ(area->deliveriesDone, customers);
     EXPECT_TRUE(area->getStationTable()->getCharacter(12) == nullptr);
     EXPECT_GT(hud->levelCoinCount, 0);
+}
+
+// --- the cash-out ---
+
+TEST_F(DeliveryPlayTest, TheCashQueuePaysOneMomEvery0_7SecondsWithCombosAtTwoAndThree) {
+    struct Case {
+        int queued;
+        int twoX;
+        int cashout;
+    };
+    const Case cases[] = {{1, 0, 0}, {2, 1, 0}, {3, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.queued);
+        startLevel(2);
+        for (Character* first : area->customersOnStage()) hold(first, 70);
+        for (int k = 0; k < c.queued; ++k) place(52 + k, {98});
+        const int twoX = counter("addAchivement2XCombo");
+        const int cashout = counter("addAchivementCashoutCombo50");
+        TopPanel* hud = area->getTopPanel();
+        const int served = hud->getTotalCustomerServed();
+
+        arrive(1);
+        const double start = now();
+        EXPECT_EQ(counter("addAchivement2XCombo") - twoX, c.twoX);
+        EXPECT_EQ(counter("addAchivementCashoutCombo50") - cashout, c.cashout);
+        EXPECT_FALSE(area->isTouchEnabled());
+        EXPECT_TRUE(doctor()->isDoctorOnWork());
+        for (int k = 1; k <= c.queued; ++k) {
+            ASSERT_TRUE(runUntil([&] { return hud->getTotalCustomerServed() == served + k; }, 2));
+            EXPECT_NEAR(now() - start, 0.7 * (k - 1), 0.02) << "payment " << k;
+        }
+        ASSERT_TRUE(runUntil([&] { return area->isTouchEnabled(); }, 3));
+        EXPECT_NEAR(now() - start, 0.7 * c.queued, 0.02);
+        EXPECT_FALSE(doctor()->isDoctorOnWork());
+    }
+}
+
+TEST_F(DeliveryPlayTest, BelowAQuarterOfHerPatienceShePaysThreeQuarters) {
+    struct Case {
+        int coins;
+        float percent;
+        int paid;
+    };
+    const Case cases[] = {{10, 24, 8}, {10, 25, 10}, {3, 10, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.percent);
+        startLevel(2);
+        Character* mom = area->customersOnStage().front();
+        hold(mom, 52);
+        mom->needs = {98};
+        mom->totalCoins = c.coins;
+        mom->bubble->progressEnabled = false;
+        mom->bubble->PauseProgress();
+        mom->bubble->mainProgress->setPercentage(c.percent);
+        TopPanel* hud = area->getTopPanel();
+        const float before = hud->coinProgress;
+        arrive(1);
+        advance(0.45f);
+        EXPECT_FLOAT_EQ(hud->coinProgress, before);
+        advance(0.1f);  // at 0.5 s her coins and her tip (1 coin on level 2)
+        EXPECT_NEAR(hud->coinProgress - before, (c.paid + 1) * 100.0f / Phase3Config::getTargetAtLevel(2),
+                    0.01f);
+    }
+}
+
+TEST_F(DeliveryPlayTest, CompleteRunningProcessPassesMomsAlreadyPaying) {
+    startLevel(2);
+    Character* paying = area->customersOnStage().front();
+    hold(paying, 52);
+    paying->needs = {98};
+    Character* lying = place(12, {36, 38, 43 + 1});
+    area->babyBeds[0].newborn->setVisible(true);
+    area->weightMachines[0].newborn->setVisible(true);
+
+    area->DirectCustomerToCashCounter();
+    EXPECT_TRUE(lying->needs.empty());
+    EXPECT_EQ(paying->needs, (std::vector<int>{98}));
+    EXPECT_FALSE(area->babyBeds[0].newborn->isVisible());
+    EXPECT_FALSE(area->weightMachines[0].newborn->isVisible());
+    advance(1.1f);
+    // The mom from the bed walks to the next free queue place; the paying one keeps hers.
+    EXPECT_EQ(lying->getDestination(), 53);
+    EXPECT_TRUE(lying->carrying);
+    EXPECT_FALSE(lying->isCharacterPregnant());
+    EXPECT_EQ(paying->getDestination(), 52);
+    EXPECT_EQ(paying->getRole(), 2);
+}
+
+// --- the newborn stations ---
+
+TEST_F(DeliveryPlayTest, TheTowelLeavesAnotherMomsNewbornInItsBath) {
+    startLevel(2);
+    Character* first = area->customersOnStage().front();
+    hold(first, 12);
+    first->setCharacterActivity({38});
+    first->setBabyActivity({18, 15});
+    Character* second = place(13, {38}, {23, 18, 15});
+    // The first newborn on nappy bed 1 waits for the towel; the second lies in bath 1.
+    area->nappyBeds[0].newborn->setVisible(true);
+    area->nappyBeds[0].mother = ek::WeakPtr<Character>(first);
+    area->baths[0].newborn->setVisible(true);
+    area->baths[0].mother = ek::WeakPtr<Character>(second);
+    ready(18);
+    advance(0.5f);
+
+    arrive(23);
+    EXPECT_EQ(first->getBabyActivity(), 15);
+    EXPECT_TRUE(area->baths[0].newborn->isVisible());
+    // The bath that held her own newborn gives it up.
+    area->baths[0].mother = ek::WeakPtr<Character>(first);
+    first->setBabyActivity({18, 15});
+    ready(18);
+    advance(1.0f);
+    area->nappyBeds[0].bubble->setCustomerActivity(18, -1);
+    arrive(23);
+    EXPECT_FALSE(area->baths[0].newborn->isVisible());
+}
+
+TEST_F(DeliveryPlayTest, TheWeightMachineGivesBackTheNewbornWeighedOnIt) {
+    startLevel(9);
+    Character* first = area->customersOnStage().front();
+    hold(first, 12);
+    first->setCharacterActivity({38});
+    first->setBabyActivity({22, 15});
+    Character* second = place(13, {38}, {19, 15});
+    // The doctor weighs the first newborn on machine 1 (point 22) ...
+    doctor()->setMom(first);
+    doctor()->carrying = true;
+    arrive(22);
+    EXPECT_TRUE(area->weightMachines[0].newborn->isVisible());
+    EXPECT_FALSE(doctor()->carrying);
+    EXPECT_EQ(first->getBabyActivity(), 15);
+    advance(2.1f);
+    // ... then carries the second one elsewhere; the lift at the machine takes the first again.
+    doctor()->setMom(second);
+    arrive(22);
+    EXPECT_TRUE(doctor()->carrying);
+    EXPECT_EQ(doctor()->getMom(), first);
+    EXPECT_FALSE(area->weightMachines[0].newborn->isVisible());
+}
+
+TEST_F(DeliveryPlayTest, AMomWhoLeftBeforeHerFoodIsClearedLeavesTheStepNothingToDo) {
+    startLevel(2);
+    Character* mom = area->customersOnStage().front();
+    hold(mom, 12);
+    mom->setCharacterActivity({38});
+    ready(38);
+    arrive(12);
+    EXPECT_TRUE(area->foodTrays[0]->isVisible());
+    EXPECT_TRUE(mom->needs.empty());
+    mom->removeFromParent();
+    advance(5.0f);
+    EXPECT_FALSE(area->foodTrays[0]->isVisible());
+    EXPECT_TRUE(area->bedSideTables[0]->isVisible());
+}
+
+TEST_F(DeliveryPlayTest, AReportWithoutItsMomOnlyFreesTheDoctor) {
+    startLevel(2);
+    doctor()->setDoctorOnWork(true);
+    area->DoneActivity(nullptr);
+    EXPECT_FALSE(doctor()->isDoctorOnWork());
+    area->DoneActivityWithPopup(21, area->customersOnStage().front());
+    EXPECT_TRUE(area->workerJobs.empty());
+}
+
+// --- taps and queues ---
+
+TEST_F(DeliveryPlayTest, TwoTapsOnOneToolQueueTwoJobsAndFillTwoSlots) {
+    startLevel(2);
+    tapNode(area->cupboardItems[2]);
+    tapNode(area->cupboardItems[2]);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{30, 30}));
+    ASSERT_TRUE(runUntil([this] { return area->workerJobs.empty() && doctorIdle(); }, 15));
+    EXPECT_TRUE(area->getTopPanel()->isMedicineExist(30));
+}
+
+TEST_F(DeliveryPlayTest, TheCashCounterTakesTapsOnlyInItsRectangle) {
+    startLevel(2);
+    doctor()->setDoctorOnWork(true);  // the jobs stay queued
+    tapArea(ek::Vec2(640, 150));
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{1}));
+    tapArea(ek::Vec2(600, 150));
+    tapArea(ek::Vec2(640, 240));
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{1}));
+}
+
+TEST_F(DeliveryPlayTest, ADirtyOrHeldBedCallsTheDoctorAndKeepsHerSelected) {
+    startLevel(2);
+    Character* mom = area->customersOnStage().front();
+    ASSERT_TRUE(runUntil([&] { return asking(mom); }, 10));
+    hold(mom, 41);
+    mom->setCharacterActivity({12, 30});
+    mom->ShowFrontCharacter({0, 0});
+    area->bedDirt[0]->setOpacity(255);
+    selectMom(mom);
+    ASSERT_EQ(area->getSelectedCustomer(), mom);
+    tapTop(area->momBeds[0].sprite, 5);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{12}));
+    EXPECT_EQ(mom->getDestination(), 41);
+    EXPECT_EQ(area->selectedTag, mom->getTag());
 }
 
 }  // namespace
