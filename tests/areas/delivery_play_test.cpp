@@ -575,6 +575,60 @@ TEST_F(DeliveryTutorialTest, FirstPlayOfLevelOneGuidesOneMomThroughTheWard) {
     EXPECT_FALSE(area->getTopPanel()->isClockRunning());
 }
 
+TEST_F(DeliveryTutorialTest, TheNineteenStepsEndWithTheCashOutAndTheLevelStarts) {
+    area = build(1);
+    ASSERT_TRUE(runUntil([this] { return area->isTutorialActive(); }, 5));
+    Phase3Hint* hint = area->getHint();
+    struct Step {
+        const char* text;
+        ek::Vec2 spot;
+    };
+    const Step chair = {"Tap on the chair", {796, 169}};
+    const Step room = {"Take her to the changing room", {962, 571}};
+    const Step out = {" Tap on the patient", {961, 493}};
+    const Step bed = {"Tap on the bed.", {157, 572}};
+    const Step tool30 = {"Go and take the right tool", {783, 667}};
+    const Step bath = {"Now tap on the washing area", {78, 220}};
+    const Step nappy = {"Take the baby to the nappy bed", {268, 171}};
+    const Step towel = {"Go and take the right tool", {42, 345}};
+    const Step babyBed = {"Tap on the baby bed.", {42, 495}};
+    const Step food = {"Go and take the right tool", {849, 331}};
+    const Step cash = {"Now cash out the patient at the cash counter", {636, 198}};
+    const Step steps[] = {chair, room,  out,   bed,     tool30, bed, bed,     bath, bath, nappy,
+                          towel, nappy, nappy, babyBed, food,   bed, babyBed, bed,  cash};
+    int shown = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(shown + 1);
+        // A tap the ward does not take yet (its touches are off for 2 s around a bedside check, her
+        // bubble still coming) leaves the step up; the player taps again once the spot is open.
+        bool taken = false;
+        for (int attempt = 0; attempt < 4 && !taken; ++attempt) {
+            ASSERT_TRUE(runUntil(
+                [&] {
+                    return hint->isVisible() && hint->tapArmed && hint->stepLabel->getString() == step.text &&
+                           hint->spotStencil->getPosition() == step.spot;
+                },
+                40));
+            EXPECT_EQ(hint->stepsLeft(), std::size(steps) - shown - 1);
+            tapAt(hint->convertToWorldSpace(step.spot));
+            advance(0.1f);
+            // The last step's tap removes the overlay.
+            Phase3Hint* live = area->getHint();
+            taken = !live || !live->isVisible() || live->stepsLeft() != std::size(steps) - shown - 1;
+            if (!taken) advance(1.5f);
+        }
+        ASSERT_TRUE(taken);
+        ++shown;
+    }
+    // The last tap ends the tutorial: the overlay goes, the clock runs, the next mom comes.
+    EXPECT_FALSE(area->isTutorialActive());
+    EXPECT_EQ(area->getHint(), nullptr);
+    EXPECT_FALSE(isHintDisplay);
+    EXPECT_TRUE(area->getTopPanel()->isClockRunning());
+    ASSERT_TRUE(runUntil([this] { return area->getTopPanel()->getTotalCustomerServed() == 1; }, 3));
+    ASSERT_TRUE(runUntil([this] { return area->getCustomersEntered() == 2; }, 3));
+}
+
 TEST_F(DeliveryTutorialTest, LeftHalfWayItIsNotShownAgainAndTheFlagIsCleared) {
     area = build(1);
     ASSERT_TRUE(runUntil([this] { return area->isTutorialActive(); }, 5));
