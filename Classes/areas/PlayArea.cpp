@@ -169,6 +169,10 @@ int PlayArea::payableCoins(int coins, float patiencePercent) {
     return patiencePercent < kHalfPayBelow ? coins - coins / 2 : coins;
 }
 
+int PlayArea::coinsDue(const Character* customer) const {
+    return payableCoins(customer->getTotalCoins(), customer->getHeartPercentage());
+}
+
 bool PlayArea::isCashQueuePoint(int point) const {
     const CharacterAreaRules* rules = characterRulesOf(_areaNumber);
     return rules && rules->cashQueue.contains(point);
@@ -220,9 +224,7 @@ void PlayArea::payCustomer(Character* customer) {
         bubble->addTips();
         bubble->addCoinToProgress();
     }
-    const int coins = halvesLatePay()
-                          ? payableCoins(customer->getTotalCoins(), customer->getHeartPercentage())
-                          : customer->getTotalCoins();
+    const int coins = coinsDue(customer);
     customer->NormalAnimation(-1);
     if (!bubble) {
         // Nothing to shrink away: she pays and leaves at once.
@@ -231,11 +233,11 @@ void PlayArea::payCustomer(Character* customer) {
         return;
     }
     ek::WeakPtr<CharacterPopup> popup(bubble);
-    bubble->runAction(
-        ek::Sequence::create(ek::DelayTime::create(0.3f), ek::CallFunc::create([this, popup, coins] {
-                                 CharacterPopup* shown = popup.get();
-                                 if (!shown) return;
-                                 shown->AutoHidePopup();
-                                 addLevelCoins(coins);
-                             })));
+    bubble->runAction(ek::Sequence::create(ek::DelayTime::create(payShrinkDelay()),
+                                           ek::CallFunc::create([this, popup, coins] {
+                                               CharacterPopup* shown = popup.get();
+                                               if (!shown) return;
+                                               shown->AutoHidePopup();
+                                               addLevelCoins(coins);
+                                           })));
 }

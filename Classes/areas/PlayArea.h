@@ -188,13 +188,15 @@ protected:
     virtual void onCashOutEnded() {}
     // Seconds between two payments of one cash-out.
     virtual float cashOutStep() const { return kCashOutStep; }
-    // Whether a customer nearly out of patience pays half her coins.
-    virtual bool halvesLatePay() const { return true; }
     // The area's own first steps of one customer's payment (daily counters, the worker's pose).
     virtual void onCustomerPaying(Character* /*customer*/) {}
     // One customer's payment: served count, tip and coin flight, her coins (halved when her patience
     // is nearly gone) credited 0.3 s later as her bubble shrinks away and she leaves.
     void payCustomer(Character* customer);
+    // What a paying customer hands over: by default her coins, halved when her patience is nearly gone.
+    virtual int coinsDue(const Character* customer) const;
+    // Seconds between her payment and her bubble's shrink (and the coins' credit).
+    virtual float payShrinkDelay() const { return 0.3f; }
     bool hasPaid(const Character* customer) const;
 
     TopPanel* topPanel = nullptr;  // the HUD, a child of the area

@@ -1,5 +1,6 @@
 #include "areas/PlayScenes.h"
 
+#include "areas/delivery/Phase3.h"
 #include "areas/hospital/Phase1.h"
 #include "areas/kidspark/Phase5.h"
 #include "base/Log.h"
@@ -11,7 +12,8 @@ namespace {
 using SceneFactory = ek::Scene* (*)();
 
 // Element area - 1. A null entry opens the stand-in.
-const SceneFactory kPlayScenes[5] = {&Phase1::createScene, nullptr, nullptr, nullptr, &Phase5::createScene};
+const SceneFactory kPlayScenes[5] = {&Phase1::createScene, nullptr, &Phase3::createScene, nullptr,
+                                     &Phase5::createScene};
 
 }  // namespace
 

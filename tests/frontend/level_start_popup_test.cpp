@@ -7,6 +7,7 @@
 
 #include "FrontEndTestKit.h"
 #include "areas/PlayScenes.h"
+#include "areas/delivery/Phase3.h"
 #include "areas/hospital/Phase1.h"
 #include "areas/kidspark/Phase5.h"
 #include "events/Touch.h"
@@ -297,6 +298,10 @@ TEST_F(LevelStartPopupTest, TheAreasPlaySceneReplacesTheGrid) {
         EXPECT_TRUE(ek::Director::getInstance()->getEventDispatcher()->isEnabled());
         if (area == 1) {
             EXPECT_EQ(childrenOf<Phase1>(scene()).size(), 1u);
+            continue;
+        }
+        if (area == 3) {
+            EXPECT_EQ(childrenOf<Phase3>(scene()).size(), 1u);
             continue;
         }
         if (area == 5) {

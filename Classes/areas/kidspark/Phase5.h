@@ -138,7 +138,8 @@ protected:
     void onCashOutEnded() override;
     void onCustomerPaying(Character* kid) override;
     float cashOutStep() const override { return 0.5f; }
-    bool halvesLatePay() const override { return false; }
+    // Kids pay their full coins, however little patience is left.
+    int coinsDue(const Character* kid) const override;
 
     ek::WeakPtr<Phase5Hint> hint;
     ek::WeakPtr<UpgradePopup> upgradePopup;

@@ -804,6 +804,10 @@ void Phase5::onCashOutCounted(int queued) {
     if (queued >= 2) Phase5Config::addAchivementCashoutComboPh5();
 }
 
+int Phase5::coinsDue(const Character* kid) const {
+    return kid->getTotalCoins();
+}
+
 void Phase5::onCustomerPaying(Character* /*kid*/) {
     DailyservedPatient();
     if (worker) {

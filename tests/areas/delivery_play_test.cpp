@@ -1,0 +1,645 @@
+// The delivery ward's play loop: level 1 played with taps through the event dispatcher, from the
+// opening show to the level-finish popup; the queues, the cash-out and the newborn stations.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "AreaTestFixture.h"
+#include "activities/ActivityPopup.h"
+#include "activities/BabyCleanup.h"
+#include "areas/delivery/InitPhase3.h"
+#include "areas/delivery/Phase3.h"
+#include "areas/delivery/Phase3Config.h"
+#include "areas/delivery/Phase3Hint.h"
+#include "characters/Character.h"
+#include "characters/CharacterPopup.h"
+#include "core/Globals.h"
+#include "frontend/LevelFinishPopup.h"
+#include "hud/TopPanel.h"
+#include "hud/UpgradePopup.h"
+#include "scene/Director.h"
+#include "storage/Settings.h"
+
+namespace {
+
+class DeliveryPlayTest : public ektest::AreaTest {
+protected:
+    void SetUp() override {
+        AreaTest::SetUp();
+        InitPhase3();
+        ek::Settings::getInstance().setBoolForKey("Phase3Config_HintShow_1", true);
+    }
+
+    Phase3* build(int level) {
+        CurrentPhase = 3;
+        CurrentLevel = level;
+        isIphone5 = true;
+        I5_Width = 130;
+        runScene(Phase3::createScene());
+        tick();
+        for (ek::Node* child : scene()->getChildren()) {
+            if (auto* found = dynamic_cast<Phase3*>(child)) return found;
+        }
+        ADD_FAILURE() << "no Phase3 on the scene";
+        return nullptr;
+    }
+
+    double now() const { return ek::Director::getInstance()->getTotalTime(); }
+
+    bool runUntil(const std::function<bool()>& condition, float limit = 30.0f) {
+        const double end = now() + limit;
+        while (now() < end) {
+            if (condition()) return true;
+            tick();
+        }
+        return condition();
+    }
+
+    Character* doctor() const { return area->getWorker(); }
+
+    bool doctorIdle() const {
+        return !doctor()->isWalking() && !doctor()->isDoctorOnWork() && area->workerJobs.empty();
+    }
+
+    LevelFinishPopup* finishPopup() const {
+        return dynamic_cast<LevelFinishPopup*>(area->getChildByTag(11111));
+    }
+
+    ActivityPopup* openPopup() const {
+        for (ek::Node* child : area->getChildren()) {
+            if (auto* popup = dynamic_cast<ActivityPopup*>(child)) return popup;
+        }
+        return nullptr;
+    }
+
+    void tapArea(ek::Vec2 point) { tapAt(area->convertToWorldSpace(point)); }
+    // A station tapped near its top, where the coordinate conditions of the taps hold.
+    void tapTop(const ek::Sprite* station, float below = 10) {
+        tapArea(ek::Vec2(station->getPositionX(), station->getBoundingBox().getMaxY() - below));
+    }
+
+    static bool shown(const ek::Node* node) { return node && node->isVisible(); }
+
+    // Her bubble fully out, showing a need.
+    static bool asking(const Character* mom) {
+        return !mom->isWalking() && mom->getActivity() != -1 && mom->bubble &&
+               mom->bubble->getScaleX() == 1.0f;
+    }
+
+    void selectMom(Character* mom) {
+        if (shown(mom->frontSit)) {
+            tapNode(mom->frontSit);
+        } else {
+            tapNode(mom->front);
+        }
+    }
+
+    ek::Sprite* itemOf(int need) const {
+        switch (need) {
+            case 18:
+                return area->towel;
+            case 30:
+                return area->cupboardItems[2];
+            case 38:
+            case 39:
+            case 40:
+                return area->foodItems[need - 38];
+            default:
+                return nullptr;
+        }
+    }
+
+    void fetch(int need) {
+        TopPanel* hud = area->getTopPanel();
+        if (hud->isMedicineExist(need)) return;
+        tapNode(itemOf(need));
+        runUntil([this, hud, need] { return doctorIdle() && hud->isMedicineExist(need); }, 10);
+    }
+
+    // One move of a player who serves every mom; false when nothing is to be done now.
+    bool playOneMove() {
+        if (openPopup() || !doctorIdle()) return false;
+        for (Character* mom : area->customersOnStage()) {
+            const int point = mom->getDestination();
+            if (point >= 52 && point <= 62 && !mom->isWalking() && mom->getRole() == 2 &&
+                mom->needs.size() == 1 && mom->needs.front() == 98) {
+                tapArea(ek::Vec2(640, 150));
+                return true;
+            }
+        }
+        Character* dr = doctor();
+        if (dr->carrying && dr->getMom()) {
+            Character* m = dr->getMom();
+            switch (m->getBabyActivity()) {
+                case 19:
+                    tapTop(area->baths[0].sprite, 20);
+                    return true;
+                case 23:
+                    tapTop(area->nappyBeds[0].sprite, 10);
+                    return true;
+                case 15:
+                    tapTop(area->babyBeds[m->getDestination() - 12].sprite, 5);
+                    return true;
+                case -1:
+                    tapTop(area->momBeds[m->getDestination() - 12].sprite, 5);
+                    return true;
+                default:
+                    return false;
+            }
+        }
+        Phase3::Station& bath = area->baths[0];
+        if (shown(bath.newborn) && bath.mother.get() && bath.mother.get()->getBabyActivity() == 23 &&
+            !bath.bubble->isBusyCharacter()) {
+            tapTop(bath.sprite, 20);
+            return true;
+        }
+        Phase3::Station& nappy = area->nappyBeds[0];
+        if (shown(nappy.newborn) && nappy.mother.get() && !nappy.bubble->isBusyCharacter()) {
+            const int n = nappy.mother.get()->getBabyActivity();
+            if (n == 18) fetch(18);
+            if (n == 18 || n == 15) {
+                tapTop(nappy.sprite, 10);
+                return true;
+            }
+        }
+        for (int i = 0; i < 3; ++i) {
+            Phase3::Station& bed = area->babyBeds[i];
+            Character* m = bed.mother.get();
+            if (shown(bed.newborn) && m && m->getBabyActivity() == -1 && asking(m) &&
+                m->getActivity() == 43 + m->babyTag) {
+                tapTop(bed.sprite, 5);
+                return true;
+            }
+        }
+        for (Character* mom : area->customersOnStage()) {
+            if (!asking(mom) || mom->getRole() != 2) continue;
+            const int point = mom->getDestination();
+            const int need = mom->getActivity();
+            if (need == 35 && !area->getConfig()->getCharacter(35) && !area->getConfig()->getCharacter(41)) {
+                selectMom(mom);
+                tapNode(area->changingRoomDoors[0]);
+                return true;
+            }
+            if (need == 12 && point == 41) {
+                for (int b = 0; b < 3; ++b) {
+                    if (!shown(area->momBeds[b].sprite) || area->getConfig()->getCharacter(12 + b)) continue;
+                    selectMom(mom);
+                    tapTop(area->momBeds[b].sprite, 5);
+                    return true;
+                }
+            }
+            if (point >= 12 && point <= 14) {
+                if (need == 30 || (need >= 38 && need <= 40)) fetch(need);
+                if (need == 30 || need == 42 || (need >= 38 && need <= 40)) {
+                    tapTop(area->momBeds[point - 12].sprite, 5);
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    bool playToTheEnd(float limit) {
+        const double end = now() + limit;
+        while (now() < end && !finishPopup()) {
+            playOneMove();
+            tick();
+            if (dynamic_cast<BabyCleanup*>(openPopup())) sawBath = true;
+        }
+        return finishPopup() != nullptr;
+    }
+
+    // A level under way without its spawner: the clock runs, the first mom is on her way.
+    Phase3* startLevel(int level) {
+        area = build(level);
+        if (UpgradePopup* shop = area->getUpgradePopup()) {
+            shop->HidePopup();
+            advance(0.5f);
+        }
+        advance(3.8f);
+        area->unschedule("CustomerSpawner");
+        EXPECT_FALSE(area->customersOnStage().empty());
+        return area;
+    }
+
+    // A new mom put at `point` with `needs` and her newborn's `babyNeeds`, standing still.
+    Character* place(int point, const std::vector<int>& needs, const std::vector<int>& babyNeeds = {15}) {
+        for (int chair = 8; chair <= 10; ++chair) {
+            if (Character* held = area->getConfig()->getCharacter(chair)) hold(held, 60 + chair);
+        }
+        area->CharacterEntry(0);
+        tick();
+        Character* mom = area->customersOnStage().back();
+        hold(mom, point);
+        mom->setCharacterActivity(needs);
+        mom->setBabyActivity(babyNeeds);
+        return mom;
+    }
+
+    void hold(Character* character, int point) {
+        character->stopAllActions();
+        character->walkPath.clear();
+        character->walkStopped = true;
+        CharacterStationTable* table = area->getStationTable();
+        if (character->getRole() != 3) {
+            table->setCharacter(character->getDestination(), nullptr, -1);
+            table->setCharacter(point, character, character->getTag());
+        }
+        character->setDestination(point);
+        character->setPosition(table->getDestinationPoints(point, character->getRole() == 3));
+    }
+
+    // The doctor's arrival at `point`.
+    void arrive(int point) {
+        hold(doctor(), point);
+        area->CharacterReachedAtDesination(3, doctor(), doctor());
+    }
+
+    void ready(int item) {
+        TopPanel* hud = area->getTopPanel();
+        const int slot = hud->addItemInStock(item);
+        ASSERT_GE(slot, 0);
+        hud->slotIcons[slot]->setVisible(true);
+        hud->slotIcons[slot]->setOpacity(255);
+    }
+
+    static int counter(const char* key) { return ek::Settings::getInstance().getIntegerForKey(key); }
+
+    Phase3* area = nullptr;
+    bool sawBath = false;
+};
+
+TEST_F(DeliveryPlayTest, LevelOnePlaysToTheFinishPopup) {
+    const int customers = Phase3Config::getNumberOfCustomer(1);
+    ASSERT_GT(customers, 0);
+    area = build(1);
+    ASSERT_TRUE(runUntil([this] { return !area->customersOnStage().empty(); }, 5));
+    Character* first = area->customersOnStage().front();
+    EXPECT_EQ(first->getTag(), 1001);
+    EXPECT_EQ(first->needs, (std::vector<int>{35, 12, 30, 42, 38, 43 + first->babyTag}));
+    EXPECT_EQ(first->babyActivities, (std::vector<int>{19, 23, 18, 15}));
+
+    ASSERT_TRUE(playToTheEnd(600));
+    LevelFinishPopup* popup = finishPopup();
+    TopPanel* hud = area->getTopPanel();
+    EXPECT_EQ(popup->getLocalZOrder(), 10000);
+    EXPECT_EQ(area->getCustomersEntered(), customers);
+    EXPECT_EQ(hud->getTotalCustomerServed(), customers);
+    EXPECT_EQ(popup->getServed(), customers);
+    // The first newborn went through the bath (and its popup, left to run out), the nappy bed and its
+    // baby bed; the later ones of the level went home with their moms at once.
+    EXPECT_TRUE(sawBath);
+    EXPECT_EQ(area->deliveriesDone, customers);
+    EXPECT_TRUE(area->getStationTable()->getCharacter(12) == nullptr);
+    EXPECT_GT(hud->levelCoinCount, 0);
+}
+
+// --- the cash-out ---
+
+TEST_F(DeliveryPlayTest, TheCashQueuePaysOneMomEvery0_7SecondsWithCombosAtTwoAndThree) {
+    struct Case {
+        int queued;
+        int twoX;
+        int cashout;
+    };
+    const Case cases[] = {{1, 0, 0}, {2, 1, 0}, {3, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.queued);
+        startLevel(2);
+        for (Character* first : area->customersOnStage()) hold(first, 70);
+        for (int k = 0; k < c.queued; ++k) place(52 + k, {98});
+        const int twoX = counter("addAchivement2XCombo");
+        const int cashout = counter("addAchivementCashoutCombo50");
+        TopPanel* hud = area->getTopPanel();
+        const int served = hud->getTotalCustomerServed();
+
+        arrive(1);
+        const double start = now();
+        EXPECT_EQ(counter("addAchivement2XCombo") - twoX, c.twoX);
+        EXPECT_EQ(counter("addAchivementCashoutCombo50") - cashout, c.cashout);
+        EXPECT_FALSE(area->isTouchEnabled());
+        EXPECT_TRUE(doctor()->isDoctorOnWork());
+        for (int k = 1; k <= c.queued; ++k) {
+            ASSERT_TRUE(runUntil([&] { return hud->getTotalCustomerServed() == served + k; }, 2));
+            EXPECT_NEAR(now() - start, 0.7 * (k - 1), 0.02) << "payment " << k;
+        }
+        ASSERT_TRUE(runUntil([&] { return area->isTouchEnabled(); }, 3));
+        EXPECT_NEAR(now() - start, 0.7 * c.queued, 0.02);
+        EXPECT_FALSE(doctor()->isDoctorOnWork());
+    }
+}
+
+TEST_F(DeliveryPlayTest, BelowAQuarterOfHerPatienceShePaysThreeQuarters) {
+    struct Case {
+        int coins;
+        float percent;
+        int paid;
+    };
+    const Case cases[] = {{10, 24, 8}, {10, 25, 10}, {3, 10, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.percent);
+        startLevel(2);
+        Character* mom = area->customersOnStage().front();
+        hold(mom, 52);
+        mom->needs = {98};
+        mom->totalCoins = c.coins;
+        mom->bubble->progressEnabled = false;
+        mom->bubble->PauseProgress();
+        mom->bubble->mainProgress->setPercentage(c.percent);
+        TopPanel* hud = area->getTopPanel();
+        const float before = hud->coinProgress;
+        arrive(1);
+        advance(0.45f);
+        EXPECT_FLOAT_EQ(hud->coinProgress, before);
+        advance(0.1f);  // at 0.5 s her coins and her tip (1 coin on level 2)
+        EXPECT_NEAR(hud->coinProgress - before, (c.paid + 1) * 100.0f / Phase3Config::getTargetAtLevel(2),
+                    0.01f);
+    }
+}
+
+TEST_F(DeliveryPlayTest, CompleteRunningProcessPassesMomsAlreadyPaying) {
+    startLevel(2);
+    Character* paying = area->customersOnStage().front();
+    hold(paying, 52);
+    paying->needs = {98};
+    Character* lying = place(12, {36, 38, 43 + 1});
+    area->babyBeds[0].newborn->setVisible(true);
+    area->weightMachines[0].newborn->setVisible(true);
+
+    area->DirectCustomerToCashCounter();
+    EXPECT_TRUE(lying->needs.empty());
+    EXPECT_EQ(paying->needs, (std::vector<int>{98}));
+    EXPECT_FALSE(area->babyBeds[0].newborn->isVisible());
+    EXPECT_FALSE(area->weightMachines[0].newborn->isVisible());
+    advance(1.1f);
+    // The mom from the bed walks to the next free queue place; the paying one keeps hers.
+    EXPECT_EQ(lying->getDestination(), 53);
+    EXPECT_TRUE(lying->carrying);
+    EXPECT_FALSE(lying->isCharacterPregnant());
+    EXPECT_EQ(paying->getDestination(), 52);
+    EXPECT_EQ(paying->getRole(), 2);
+}
+
+// --- the newborn stations ---
+
+TEST_F(DeliveryPlayTest, TheTowelLeavesAnotherMomsNewbornInItsBath) {
+    startLevel(2);
+    Character* first = area->customersOnStage().front();
+    hold(first, 12);
+    first->setCharacterActivity({38});
+    first->setBabyActivity({18, 15});
+    Character* second = place(13, {38}, {23, 18, 15});
+    // The first newborn on nappy bed 1 waits for the towel; the second lies in bath 1.
+    area->nappyBeds[0].newborn->setVisible(true);
+    area->nappyBeds[0].mother = ek::WeakPtr<Character>(first);
+    area->baths[0].newborn->setVisible(true);
+    area->baths[0].mother = ek::WeakPtr<Character>(second);
+    ready(18);
+    advance(0.5f);
+
+    arrive(23);
+    EXPECT_EQ(first->getBabyActivity(), 15);
+    EXPECT_TRUE(area->baths[0].newborn->isVisible());
+    // The bath that held her own newborn gives it up.
+    area->baths[0].mother = ek::WeakPtr<Character>(first);
+    first->setBabyActivity({18, 15});
+    ready(18);
+    advance(1.0f);
+    area->nappyBeds[0].bubble->setCustomerActivity(18, -1);
+    arrive(23);
+    EXPECT_FALSE(area->baths[0].newborn->isVisible());
+}
+
+TEST_F(DeliveryPlayTest, TheWeightMachineGivesBackTheNewbornWeighedOnIt) {
+    startLevel(9);
+    Character* first = area->customersOnStage().front();
+    hold(first, 12);
+    first->setCharacterActivity({38});
+    first->setBabyActivity({22, 15});
+    Character* second = place(13, {38}, {19, 15});
+    // The doctor weighs the first newborn on machine 1 (point 22) ...
+    doctor()->setMom(first);
+    doctor()->carrying = true;
+    arrive(22);
+    EXPECT_TRUE(area->weightMachines[0].newborn->isVisible());
+    EXPECT_FALSE(doctor()->carrying);
+    EXPECT_EQ(first->getBabyActivity(), 15);
+    advance(2.1f);
+    // ... then carries the second one elsewhere; the lift at the machine takes the first again.
+    doctor()->setMom(second);
+    arrive(22);
+    EXPECT_TRUE(doctor()->carrying);
+    EXPECT_EQ(doctor()->getMom(), first);
+    EXPECT_FALSE(area->weightMachines[0].newborn->isVisible());
+}
+
+TEST_F(DeliveryPlayTest, AMomWhoLeftBeforeHerFoodIsClearedLeavesTheStepNothingToDo) {
+    startLevel(2);
+    Character* mom = area->customersOnStage().front();
+    hold(mom, 12);
+    mom->setCharacterActivity({38});
+    ready(38);
+    arrive(12);
+    EXPECT_TRUE(area->foodTrays[0]->isVisible());
+    EXPECT_TRUE(mom->needs.empty());
+    mom->removeFromParent();
+    advance(5.0f);
+    EXPECT_FALSE(area->foodTrays[0]->isVisible());
+    EXPECT_TRUE(area->bedSideTables[0]->isVisible());
+}
+
+TEST_F(DeliveryPlayTest, AReportWithoutItsMomOnlyFreesTheDoctor) {
+    startLevel(2);
+    doctor()->setDoctorOnWork(true);
+    area->DoneActivity(nullptr);
+    EXPECT_FALSE(doctor()->isDoctorOnWork());
+    area->DoneActivityWithPopup(21, area->customersOnStage().front());
+    EXPECT_TRUE(area->workerJobs.empty());
+}
+
+// --- taps and queues ---
+
+TEST_F(DeliveryPlayTest, TwoTapsOnOneToolQueueTwoJobsAndFillTwoSlots) {
+    startLevel(2);
+    tapNode(area->cupboardItems[2]);
+    tapNode(area->cupboardItems[2]);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{30, 30}));
+    ASSERT_TRUE(runUntil([this] { return area->workerJobs.empty() && doctorIdle(); }, 15));
+    EXPECT_TRUE(area->getTopPanel()->isMedicineExist(30));
+}
+
+TEST_F(DeliveryPlayTest, TheCashCounterTakesTapsOnlyInItsRectangle) {
+    startLevel(2);
+    doctor()->setDoctorOnWork(true);  // the jobs stay queued
+    tapArea(ek::Vec2(640, 150));
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{1}));
+    tapArea(ek::Vec2(600, 150));
+    tapArea(ek::Vec2(640, 240));
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{1}));
+}
+
+TEST_F(DeliveryPlayTest, ADirtyOrHeldBedCallsTheDoctorAndKeepsHerSelected) {
+    startLevel(2);
+    Character* mom = area->customersOnStage().front();
+    ASSERT_TRUE(runUntil([&] { return asking(mom); }, 10));
+    hold(mom, 41);
+    mom->setCharacterActivity({12, 30});
+    mom->ShowFrontCharacter({0, 0});
+    area->bedDirt[0]->setOpacity(255);
+    selectMom(mom);
+    ASSERT_EQ(area->getSelectedCustomer(), mom);
+    tapTop(area->momBeds[0].sprite, 5);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{12}));
+    EXPECT_EQ(mom->getDestination(), 41);
+    EXPECT_EQ(area->selectedTag, mom->getTag());
+}
+
+}  // namespace
+
+namespace {
+
+class DeliveryTutorialTest : public DeliveryPlayTest {
+protected:
+    void SetUp() override {
+        DeliveryPlayTest::SetUp();
+        ek::Settings::getInstance().setBoolForKey("Phase3Config_HintShow_1", false);
+    }
+
+    // Waits for the step's spot, then taps `node` (which must lie in the spot to get through).
+    bool stepOn(const char* text, const ek::Node* node, float limit = 40) {
+        Phase3Hint* hint = area->getHint();
+        if (!runUntil(
+                [&] { return hint->isVisible() && hint->tapArmed && hint->stepLabel->getString() == text; },
+                limit)) {
+            return false;
+        }
+        tapNode(node);
+        return true;
+    }
+};
+
+TEST_F(DeliveryTutorialTest, FirstPlayOfLevelOneGuidesOneMomThroughTheWard) {
+    area = build(1);
+    ASSERT_TRUE(runUntil([this] { return area->isTutorialActive(); }, 5));
+    EXPECT_TRUE(ek::Settings::getInstance().getBoolForKey("Phase3Config_HintShow_1"));
+    EXPECT_TRUE(isHintDisplay);
+    Phase3Hint* hint = area->getHint();
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->getLocalZOrder(), 1000000);
+    EXPECT_FALSE(area->getTopPanel()->isClockRunning());
+    ASSERT_TRUE(runUntil([this] { return !area->customersOnStage().empty(); }, 1));
+    Character* mom = area->customersOnStage().front();
+    EXPECT_EQ(mom->needs, (std::vector<int>{35, 12, 30, 42, 38, 43 + mom->babyTag}));
+    EXPECT_FALSE(mom->bubble->progressEnabled);
+
+    // 8: the mom on waiting chair 1, then 35: the changing room.
+    ASSERT_TRUE(runUntil([&] {
+        return hint->isVisible() && hint->tapArmed && hint->stepLabel->getString() == "Tap on the chair";
+    }));
+    EXPECT_EQ(hint->spotStencil->getPosition(), ek::Vec2(796, 169));
+    tapAt(hint->convertToWorldSpace(ek::Vec2(796, 169)));
+    EXPECT_EQ(area->getSelectedCustomer(), mom);
+    ASSERT_TRUE(runUntil([&] {
+        return hint->isVisible() && hint->tapArmed &&
+               hint->stepLabel->getString() == "Take her to the changing room";
+    }));
+    tapAt(hint->convertToWorldSpace(ek::Vec2(962, 571)));
+    EXPECT_EQ(mom->getDestination(), 35);
+    // 41: out of the changing room; she is picked where she stands and sent to bed 12.
+    ASSERT_TRUE(runUntil([&] {
+        return hint->isVisible() && hint->tapArmed && hint->stepLabel->getString() == " Tap on the patient";
+    }));
+    EXPECT_EQ(mom->getDestination(), 41);
+    EXPECT_TRUE(mom->gowned);
+    tapAt(hint->convertToWorldSpace(ek::Vec2(961, 493)));
+    EXPECT_EQ(area->getSelectedCustomer(), mom);
+    ASSERT_TRUE(runUntil([&] {
+        return hint->isVisible() && hint->tapArmed && hint->stepLabel->getString() == "Tap on the bed.";
+    }));
+    tapAt(hint->convertToWorldSpace(ek::Vec2(157, 572)));
+    EXPECT_EQ(mom->getDestination(), 12);
+    // 30: the tool.
+    ASSERT_TRUE(runUntil([&] {
+        return hint->isVisible() && hint->tapArmed &&
+               hint->stepLabel->getString() == "Go and take the right tool";
+    }));
+    tapAt(hint->convertToWorldSpace(ek::Vec2(783, 667)));
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{30}));
+    // A tap outside the spot is swallowed.
+    ASSERT_TRUE(runUntil([&] { return hint->isVisible() && hint->tapArmed; }));
+    const std::size_t jobs = area->workerJobs.size();
+    tapAt(hint->convertToWorldSpace(ek::Vec2(640, 150)));
+    EXPECT_EQ(area->workerJobs.size(), jobs);
+    EXPECT_FALSE(area->getTopPanel()->isClockRunning());
+}
+
+TEST_F(DeliveryTutorialTest, TheNineteenStepsEndWithTheCashOutAndTheLevelStarts) {
+    area = build(1);
+    ASSERT_TRUE(runUntil([this] { return area->isTutorialActive(); }, 5));
+    Phase3Hint* hint = area->getHint();
+    struct Step {
+        const char* text;
+        ek::Vec2 spot;
+    };
+    const Step chair = {"Tap on the chair", {796, 169}};
+    const Step room = {"Take her to the changing room", {962, 571}};
+    const Step out = {" Tap on the patient", {961, 493}};
+    const Step bed = {"Tap on the bed.", {157, 572}};
+    const Step tool30 = {"Go and take the right tool", {783, 667}};
+    const Step bath = {"Now tap on the washing area", {78, 220}};
+    const Step nappy = {"Take the baby to the nappy bed", {268, 171}};
+    const Step towel = {"Go and take the right tool", {42, 345}};
+    const Step babyBed = {"Tap on the baby bed.", {42, 495}};
+    const Step food = {"Go and take the right tool", {849, 331}};
+    const Step cash = {"Now cash out the patient at the cash counter", {636, 198}};
+    const Step steps[] = {chair, room,  out,   bed,     tool30, bed, bed,     bath, bath, nappy,
+                          towel, nappy, nappy, babyBed, food,   bed, babyBed, bed,  cash};
+    int shown = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(shown + 1);
+        // A tap the ward does not take yet (its touches are off for 2 s around a bedside check, her
+        // bubble still coming) leaves the step up; the player taps again once the spot is open.
+        bool taken = false;
+        for (int attempt = 0; attempt < 4 && !taken; ++attempt) {
+            ASSERT_TRUE(runUntil(
+                [&] {
+                    return hint->isVisible() && hint->tapArmed && hint->stepLabel->getString() == step.text &&
+                           hint->spotStencil->getPosition() == step.spot;
+                },
+                40));
+            EXPECT_EQ(hint->stepsLeft(), std::size(steps) - shown - 1);
+            tapAt(hint->convertToWorldSpace(step.spot));
+            advance(0.1f);
+            // The last step's tap removes the overlay.
+            Phase3Hint* live = area->getHint();
+            taken = !live || !live->isVisible() || live->stepsLeft() != std::size(steps) - shown - 1;
+            if (!taken) advance(1.5f);
+        }
+        ASSERT_TRUE(taken);
+        ++shown;
+    }
+    // The last tap ends the tutorial: the overlay goes, the clock runs, the next mom comes.
+    EXPECT_FALSE(area->isTutorialActive());
+    EXPECT_EQ(area->getHint(), nullptr);
+    EXPECT_FALSE(isHintDisplay);
+    EXPECT_TRUE(area->getTopPanel()->isClockRunning());
+    ASSERT_TRUE(runUntil([this] { return area->getTopPanel()->getTotalCustomerServed() == 1; }, 3));
+    ASSERT_TRUE(runUntil([this] { return area->getCustomersEntered() == 2; }, 3));
+}
+
+TEST_F(DeliveryTutorialTest, LeftHalfWayItIsNotShownAgainAndTheFlagIsCleared) {
+    area = build(1);
+    ASSERT_TRUE(runUntil([this] { return area->isTutorialActive(); }, 5));
+    runScene(ek::Scene::create());
+    tick();
+    EXPECT_FALSE(isHintDisplay);
+    area = build(1);
+    advance(3.7f);
+    EXPECT_FALSE(area->isTutorialActive());
+    EXPECT_EQ(area->getHint(), nullptr);
+    EXPECT_TRUE(area->getTopPanel()->isClockRunning());
+}
+
+}  // namespace
