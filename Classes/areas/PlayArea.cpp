@@ -6,6 +6,7 @@
 #include "characters/CharacterAreaRules.h"
 #include "characters/CharacterPopup.h"
 #include "core/Globals.h"
+#include "core/Sounds.h"
 #include "frontend/LevelFinishPopup.h"
 #include "hud/TopPanel.h"
 #include "hud/Tunings.h"
@@ -240,4 +241,28 @@ void PlayArea::payCustomer(Character* customer) {
                                                shown->AutoHidePopup();
                                                addLevelCoins(coins);
                                            })));
+}
+
+void PlayArea::runOpeningShow(const std::function<void()>& then) {
+    runAction(
+        ek::Sequence::create(ek::DelayTime::create(5.0f), ek::CallFunc::create([this] { HideRays(); })));
+    ek::Sprite* board = topPanel ? topPanel->openCloseBoard : nullptr;
+    if (!board) {
+        ek::logError("StartView: no sign to show; the level starts at once");
+        then();
+        return;
+    }
+    const ek::Size win = ek::Director::getInstance()->getWinSize();
+    const auto flip = [] {
+        return ek::Sequence::create(ek::ScaleTo::create(0.1f, -1.0f, 1.0f),
+                                    ek::ScaleTo::create(0.1f, 1.0f, 1.0f));
+    };
+    board->runAction(ek::Sequence::create(
+        ek::DelayTime::create(0.5f), ek::MoveTo::create(1.0f, ek::Vec2(win.width / 2, 686 + 0.7f * I5_Width)),
+        ek::CallFunc::create([this] {
+            if (topPanel) topPanel->PlayOpenCloseParticle();
+            playSFX("view start open.mp3");
+        }),
+        flip(), flip(), flip(), ek::DelayTime::create(1.0f),
+        ek::MoveTo::create(0.5f, ek::Vec2(win.width / 2, win.height + 150)), ek::CallFunc::create(then)));
 }

@@ -136,6 +136,9 @@ public:
     void addRays(ek::Node* rays);
     // Hides every ray and badge handed to addRays and forgets them.
     void HideRays();
+    // The opening show of a level start: the rays and badges hide 5 s later; the HUD's open/close sign
+    // drops in, flips three times and leaves, then `then` runs (at once when there is no sign).
+    void runOpeningShow(const std::function<void()>& then);
 
     // The level is over once every customer of the level has come in (or closing time has come) and
     // no customer is left on stage.

@@ -1,5 +1,5 @@
 // Building blocks of the characters' frame animations: frame lookup by name, frame lists written
-// as compact number specs, the random strips of the idles, and the breathing pulse.
+// as compact number lists, the random strips of the idles, and the breathing pulse.
 //
 // Frames come from the global frameCache (the engine's sprite-frame cache when start-up has not set
 // it). A name the cache does not hold is skipped, as the engine's Animation skips a null frame: the

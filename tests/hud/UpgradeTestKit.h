@@ -70,7 +70,7 @@ protected:
 
     // The area on the running scene, its stations as the area's upgrade gate leaves them (named,
     // not-bought ones hidden unless `keepVisible`), and the shop shown over it with its items built.
-    UpgradePopup* openShop(int area, int level, const std::vector<StationSpec>& specs,
+    UpgradePopup* openShop(int area, int level, const std::vector<StationSpec>& rows,
                            bool keepVisible = false) {
         CurrentPhase = area;
         CurrentLevel = level;
@@ -78,17 +78,17 @@ protected:
         scene()->addChild(shopArea);
         stations.clear();
         types.clear();
-        for (const StationSpec& spec : specs) {
-            setStatus(area, spec.type, spec.status);
-            const std::string name = scenePictureOf(spec.name);
-            ek::Sprite* station = ek::Sprite::create(name.empty() ? spec.name : name);
+        for (const StationSpec& row : rows) {
+            setStatus(area, row.type, row.status);
+            const std::string name = scenePictureOf(row.name);
+            ek::Sprite* station = ek::Sprite::create(name.empty() ? row.name : name);
             if (!station) station = ek::Sprite::create();
-            station->setName(spec.name);
-            station->setPosition(spec.position);
-            station->setVisible(spec.status > 0 || keepVisible);
+            station->setName(row.name);
+            station->setPosition(row.position);
+            station->setVisible(row.status > 0 || keepVisible);
             shopArea->addChild(station, 5);
             stations.push_back(station);
-            types.push_back(spec.type);
+            types.push_back(row.type);
         }
         UpgradePopup* shop = UpgradePopup::create();
         if (!shop) return nullptr;

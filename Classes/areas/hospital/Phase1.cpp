@@ -9,6 +9,7 @@
 #include "characters/Character.h"
 #include "characters/CharacterPopup.h"
 #include "core/Globals.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/demoClass.h"
 #include "hud/NewUnlock.h"
@@ -60,11 +61,7 @@ const int kUpgradeTypes[] = {1, 2, 3, 4, 5, 6, 7, 8, 9};
 }  // namespace
 
 ek::Scene* Phase1::createScene() {
-    ek::Scene* scene = ek::Scene::create();
-    if (Phase1* layer = Phase1::create()) scene->addChild(layer);
-    scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
-                                          ek::CallFunc::create([] { AddLocalAdsClass(nullptr); })));
-    return scene;
+    return sceneWithHouseAds(Phase1::create());
 }
 
 Phase1* Phase1::create() {
@@ -381,28 +378,7 @@ void Phase1::InitUpgrade() {
 
 void Phase1::StartView() {
     DisableTouch();
-    runAction(
-        ek::Sequence::create(ek::DelayTime::create(5.0f), ek::CallFunc::create([this] { HideRays(); })));
-    ek::Sprite* board = topPanel ? topPanel->openCloseBoard : nullptr;
-    if (!board) {
-        ek::logError("StartView: no sign to show; the level starts at once");
-        ShowDemoHint();
-        return;
-    }
-    const ek::Size win = ek::Director::getInstance()->getWinSize();
-    const auto flip = [] {
-        return ek::Sequence::create(ek::ScaleTo::create(0.1f, -1.0f, 1.0f),
-                                    ek::ScaleTo::create(0.1f, 1.0f, 1.0f));
-    };
-    board->runAction(ek::Sequence::create(
-        ek::DelayTime::create(0.5f), ek::MoveTo::create(1.0f, ek::Vec2(win.width / 2, 686 + 0.7f * I5_Width)),
-        ek::CallFunc::create([this] {
-            if (topPanel) topPanel->PlayOpenCloseParticle();
-            playSFX("view start open.mp3");
-        }),
-        flip(), flip(), flip(), ek::DelayTime::create(1.0f),
-        ek::MoveTo::create(0.5f, ek::Vec2(win.width / 2, win.height + 150)),
-        ek::CallFunc::create([this] { ShowDemoHint(); })));
+    runOpeningShow([this] { ShowDemoHint(); });
 }
 
 void Phase1::ShowAccesoriesAfterUnlock(int upgradeType) {

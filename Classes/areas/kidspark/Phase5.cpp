@@ -11,6 +11,7 @@
 #include "characters/CharacterPopup.h"
 #include "core/Effects.h"
 #include "core/Globals.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/demoClass.h"
 #include "hud/NewUnlock.h"
@@ -59,11 +60,7 @@ const int kUpgradeTypes[] = {38, 39, 24};
 }  // namespace
 
 ek::Scene* Phase5::createScene() {
-    ek::Scene* scene = ek::Scene::create();
-    if (Phase5* layer = Phase5::create()) scene->addChild(layer);
-    scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
-                                          ek::CallFunc::create([] { AddLocalAdsClass(nullptr); })));
-    return scene;
+    return sceneWithHouseAds(Phase5::create());
 }
 
 Phase5* Phase5::create() {
@@ -386,27 +383,7 @@ void Phase5::InitUpgrade() {
 }
 
 void Phase5::StartView() {
-    runAction(
-        ek::Sequence::create(ek::DelayTime::create(5.0f), ek::CallFunc::create([this] { HideRays(); })));
-    ek::Sprite* board = topPanel ? topPanel->openCloseBoard : nullptr;
-    if (!board) {
-        ShowDemoHint();
-        return;
-    }
-    const ek::Size win = ek::Director::getInstance()->getWinSize();
-    const auto flip = [] {
-        return ek::Sequence::create(ek::ScaleTo::create(0.1f, -1.0f, 1.0f),
-                                    ek::ScaleTo::create(0.1f, 1.0f, 1.0f));
-    };
-    board->runAction(ek::Sequence::create(
-        ek::DelayTime::create(0.5f), ek::MoveTo::create(1.0f, ek::Vec2(win.width / 2, 686 + 0.7f * I5_Width)),
-        ek::CallFunc::create([this] {
-            if (topPanel) topPanel->PlayOpenCloseParticle();
-            playSFX("view start open.mp3");
-        }),
-        flip(), flip(), flip(), ek::DelayTime::create(1.0f),
-        ek::MoveTo::create(0.5f, ek::Vec2(win.width / 2, win.height + 150)),
-        ek::CallFunc::create([this] { ShowDemoHint(); })));
+    runOpeningShow([this] { ShowDemoHint(); });
 }
 
 void Phase5::UpgradeAccesories(int upgradeType) {
