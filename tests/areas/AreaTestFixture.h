@@ -6,12 +6,14 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "GameFixture.h"
 #include "core/Globals.h"
 #include "platform/Seams.h"
+#include "scene/Director.h"
 
 namespace ektest {
 
@@ -36,6 +38,34 @@ protected:
                                {}});
     }
     std::size_t unusedRandom() const { return _script ? _script->size() : 0; }
+
+    // The play scene of area `number` at `level`, opened as the level start opens it, one tick later.
+    template <class Area>
+    Area* openPlayScene(int number, int level) {
+        CurrentPhase = number;
+        CurrentLevel = level;
+        isIphone5 = true;
+        I5_Width = 130;
+        runScene(Area::createScene());
+        tick();
+        for (ek::Node* child : scene()->getChildren()) {
+            if (auto* found = dynamic_cast<Area*>(child)) return found;
+        }
+        ADD_FAILURE() << "no play scene of area " << number;
+        return nullptr;
+    }
+
+    double now() const { return ek::Director::getInstance()->getTotalTime(); }
+
+    // Ticks until the condition holds; false after `limit` seconds.
+    bool runUntil(const std::function<bool()>& condition, float limit = 30.0f) {
+        const double end = now() + limit;
+        while (now() < end) {
+            if (condition()) return true;
+            tick();
+        }
+        return condition();
+    }
 
 private:
     std::shared_ptr<std::deque<uint32_t>> _script;

@@ -32,30 +32,7 @@ protected:
         ek::Settings::getInstance().setBoolForKey("Phase3Config_HintShow_1", true);
     }
 
-    Phase3* build(int level) {
-        CurrentPhase = 3;
-        CurrentLevel = level;
-        isIphone5 = true;
-        I5_Width = 130;
-        runScene(Phase3::createScene());
-        tick();
-        for (ek::Node* child : scene()->getChildren()) {
-            if (auto* found = dynamic_cast<Phase3*>(child)) return found;
-        }
-        ADD_FAILURE() << "no Phase3 on the scene";
-        return nullptr;
-    }
-
-    double now() const { return ek::Director::getInstance()->getTotalTime(); }
-
-    bool runUntil(const std::function<bool()>& condition, float limit = 30.0f) {
-        const double end = now() + limit;
-        while (now() < end) {
-            if (condition()) return true;
-            tick();
-        }
-        return condition();
-    }
+    Phase3* build(int level) { return openPlayScene<Phase3>(3, level); }
 
     Character* doctor() const { return area->getWorker(); }
 

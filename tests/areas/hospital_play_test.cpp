@@ -37,31 +37,7 @@ protected:
         InitPhase1();
     }
 
-    Phase1* build(int level) {
-        CurrentPhase = 1;
-        CurrentLevel = level;
-        isIphone5 = true;
-        I5_Width = 130;
-        runScene(Phase1::createScene());
-        tick();
-        for (ek::Node* child : scene()->getChildren()) {
-            if (auto* found = dynamic_cast<Phase1*>(child)) return found;
-        }
-        ADD_FAILURE() << "no Phase1 on the scene";
-        return nullptr;
-    }
-
-    double now() const { return ek::Director::getInstance()->getTotalTime(); }
-
-    // Ticks until the condition holds; false after `limit` seconds.
-    bool runUntil(const std::function<bool()>& condition, float limit = 30.0f) {
-        const double end = now() + limit;
-        while (now() < end) {
-            if (condition()) return true;
-            tick();
-        }
-        return condition();
-    }
+    Phase1* build(int level) { return openPlayScene<Phase1>(1, level); }
 
     bool workerIdle() const {
         Character* worker = area->getWorker();

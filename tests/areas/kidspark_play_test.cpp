@@ -34,30 +34,7 @@ protected:
         InitPhase5();
     }
 
-    Phase5* build(int level) {
-        CurrentPhase = 5;
-        CurrentLevel = level;
-        isIphone5 = true;
-        I5_Width = 130;
-        runScene(Phase5::createScene());
-        tick();
-        for (ek::Node* child : scene()->getChildren()) {
-            if (auto* found = dynamic_cast<Phase5*>(child)) return found;
-        }
-        ADD_FAILURE() << "no Phase5 on the scene";
-        return nullptr;
-    }
-
-    double now() const { return ek::Director::getInstance()->getTotalTime(); }
-
-    bool runUntil(const std::function<bool()>& condition, float limit = 30.0f) {
-        const double end = now() + limit;
-        while (now() < end) {
-            if (condition()) return true;
-            tick();
-        }
-        return condition();
-    }
+    Phase5* build(int level) { return openPlayScene<Phase5>(5, level); }
 
     bool sitterIdle() const {
         Character* sitter = area->getWorker();
