@@ -210,14 +210,18 @@ TEST_F(PlayHouseSceneTest, WaitingQueueMovesUpOnePlaceOnlyOnceTheFrontIsFree) {
 
 TEST_F(PlayHouseSceneTest, TeacherArrivalTakesTheFrontJobOnly) {
     Phase4* area = build(2);
-    area->workerJobs = {33, 22};
+    // Carpet 22 with nobody on it: the serve fails and the teacher walks on to the next job.
+    area->workerJobs = {22, 24};
     Character* teacher = area->getWorker();
     teacher->setDestination(22);
     area->CharacterReachedAtDesination(7, teacher, teacher);
-    EXPECT_EQ(area->workerJobs, (std::vector<int>{22}));
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{24}));
     EXPECT_EQ(teacher->getPosition(), ek::Vec2(253, 24));
+    EXPECT_EQ(teacher->getDestination(), 24);
+    EXPECT_TRUE(teacher->isWalking());
+    EXPECT_FALSE(teacher->isDoctorOnWork());
     area->CharacterReachedAtDesination(7, teacher, nullptr);
-    EXPECT_EQ(area->workerJobs, (std::vector<int>{22}));
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{24}));
 }
 
 TEST_F(PlayHouseSceneTest, LevelEndsOnceEveryKidHasLeftAndOpensOnePopup) {

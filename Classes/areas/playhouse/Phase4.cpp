@@ -430,14 +430,6 @@ void Phase4::update(float /*dt*/) {
 
 void Phase4::onKeyReleased(ek::EventKeyboard::KeyCode /*key*/, ek::Event* /*event*/) {}
 
-bool Phase4::onTouchesBegan(ek::Touch* /*touch*/, ek::Event* /*event*/) {
-    return true;
-}
-
-void Phase4::onTouchesMoved(ek::Touch* /*touch*/, ek::Event* /*event*/) {}
-
-void Phase4::onTouchesEnded(ek::Touch* /*touch*/, ek::Event* /*event*/) {}
-
 void Phase4::CharacterEntry(float delay) {
     RefreshWaiting();
     background->runAction(
@@ -493,7 +485,3 @@ void Phase4::CharacterReachedAtDesination(int /*role*/, Character* /*arrived*/, 
         ServantAction(teacher);
     }
 }
-
-void Phase4::KidsAction(Character* /*kid*/) {}
-
-void Phase4::ServantAction(Character* /*teacher*/) {}

@@ -31,6 +31,7 @@
 #include "scene/Sprite.h"
 #include "tilemap/TMXTiledMap.h"
 
+class ActivityPopup;
 class Character;
 
 class Phase4 : public PlayArea {
@@ -38,6 +39,7 @@ public:
     static constexpr int kJobTickTag = 8989;
     static constexpr int kNewBadgeTag = 55555;
     static constexpr int kRaysTag = 123456;
+    static constexpr int kCraftPopupTag = 111111;
 
     static ek::Scene* createScene();
     static Phase4* create();
@@ -63,9 +65,21 @@ public:
     void CharacterReachedAtDesination(int role, Character* arrived, Character* forWhom) override;
     bool isCustomerExistWithoutServed() const { return !customersOnStage().empty(); }
 
+    // --- play (Phase4Play.cpp) ---
+    // The front pair of the customer move queue: the kid walks to its station.
+    void KidsActivity();
     // A kid reached its point / the teacher reached its job.
-    virtual void KidsAction(Character* kid);
-    virtual void ServantAction(Character* teacher);
+    void KidsAction(Character* kid);
+    // The craft-table popups' report (null: the kid has gone).
+    void DoneKidsActivity(Character* kid);
+    void onActivityDone(const ek::WeakPtr<Character>& customer) override;
+    // After an activity: true when the kid is gone or sent to pay, false when it shows its next need.
+    bool isAllActivityDone(Character* kid);
+    // The teacher dispatch: the front job while the teacher is idle; harmless at any time.
+    void ServantActivity();
+    void ServantAction(Character* worker);
+    void CoinCollect();
+    void DirectCustomerToCashCounter() override;
 
     Character* getWorker() const override { return teacher; }
     Phase4Config* getConfig() const { return config; }
@@ -97,12 +111,18 @@ public:
     ek::TMXTiledMap* tileMap = nullptr;
     ek::TMXLayer* walkLayer = nullptr;
 
+    ek::Vec2 touchLocation;
+    int selectedCustomerTag = 0;
     std::vector<Character*> moveQueueCustomers;
     std::vector<int> moveQueuePoints;
     std::vector<int> tutorialSteps;
 
 protected:
     Phase4() : PlayArea(4) {}
+
+    // The craft or the painting popup; null when it cannot be made.
+    virtual ActivityPopup* makeCraftPopup(bool craft);
+    void onCustomerPaying(Character* customer) override;
 
     ek::WeakPtr<UpgradePopup> upgradePopup;
     Character* teacher = nullptr;
@@ -118,6 +138,26 @@ private:
     ek::Sprite* addRaysTo(ek::Sprite* station, int id);
     void startLevel();
     void spawnAttempt();
+
+    // --- play (Phase4Play.cpp) ---
+    Character* kidByTag(int tag) const;
+    void pickKid();
+    bool tapStations(ek::Vec2 world);
+    void fetchJob(ek::Sprite* item, int id, bool juiceMachine);
+    void sendKid(Character* kid, int point);
+    bool craftSeatTaken(int seat) const;
+    void showBubble(Character* kid);
+    void craftSeat(Character* kid, int seat);
+    void trampolineJump(Character* kid, int point);
+    void jumpBalls(bool leftHalf);
+    void sleep(Character* kid, int point);
+    void useBathroom(Character* kid, int point);
+    ek::Sprite* itemSprite(int id) const;
+    void releaseTeacher();
+    void serveCarpet(int point);
+    void hintStep();
+    void armedHintStep();
+    void hintHide();
 
     std::vector<std::pair<ek::Sprite*, int>> _stationIds;
 };
