@@ -2,8 +2,6 @@
 // level played with taps through the event dispatcher, from the opening show to the finish popup.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -128,15 +126,6 @@ protected:
         while (now() < end && !finishPopup()) {
             playOneMove();
             tick();
-            if (std::getenv("P4TRACE") && int(now() * 60) % 60 == 0) {
-                std::string line = std::to_string(now());
-                for (Character* kid : area->customersOnStage())
-                    line += " [" + std::to_string(kid->getTag()) + "@" +
-                            std::to_string(kid->getDestination()) + " n" +
-                            std::to_string(kid->getActivity()) + (kid->isWalking() ? " w" : "") +
-                            (kid->isDoctorOnWork() ? " b" : "") + "]";
-                std::fprintf(stderr, "%s jobs%zu\n", line.c_str(), area->workerJobs.size());
-            }
         }
         return finishPopup() != nullptr;
     }
@@ -156,6 +145,7 @@ protected:
         Character* kid = area->customersOnStage().back();
         hold(kid, point);
         kid->setCharacterActivity(needs);
+        kid->ShowThinkingPopup({0, 0}, true);  // its need on show, past the thinking dots
         return kid;
     }
 
@@ -204,6 +194,233 @@ TEST_F(PlayHousePlayTest, LevelOnePlaysToTheFinishPopup) {
     EXPECT_EQ(popup->getPercentage(), static_cast<int>(hud->getPercentageOfTopPanel()));
     EXPECT_GE(hud->levelCoinCount, 4 * 10);
     EXPECT_EQ(getTotalCoins() - coinsBefore, hud->levelCoinCount);
+}
+
+// --- the teacher's job queue ---
+
+TEST_F(PlayHousePlayTest, TeacherFetchesTheToyThenServesTheKidOnTheCarpet) {
+    startLevel(2);
+    Character* kid = place(22, {24, 37});
+    Character* teacher = area->getWorker();
+    // Toy 1 and then the carpet: the jobs queue in tap order.
+    tapNode(area->toys[0]);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{24}));
+    EXPECT_TRUE(area->toys[0]->getChildByTag(8989)->isVisible());
+    tapCarpetOne();
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{24, 22}));
+    ASSERT_TRUE(runUntil([&] { return teacher->getDestination() == 24 && !teacher->isWalking(); }));
+    EXPECT_FALSE(area->toys[0]->getChildByTag(8989)->isVisible());
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{22}));
+    // A toy keeps the teacher 1.1 s.
+    EXPECT_TRUE(teacher->isDoctorOnWork());
+    advance(1.0f);
+    EXPECT_TRUE(teacher->isDoctorOnWork());
+    ASSERT_TRUE(runUntil([&] { return teacher->getDestination() == 22 && !teacher->isWalking(); }));
+    // Served: the toy leaves the panel, the kid is busy until 9.6 s later.
+    EXPECT_TRUE(area->workerJobs.empty());
+    EXPECT_EQ(kid->needs, (std::vector<int>{37}));
+    EXPECT_TRUE(kid->isDoctorOnWork());
+    EXPECT_FALSE(area->getTopPanel()->isMedicineExist(24));
+    advance(0.75f);
+    EXPECT_FALSE(teacher->isDoctorOnWork());
+    advance(8.7f);
+    EXPECT_TRUE(kid->isDoctorOnWork());
+    advance(0.3f);
+    EXPECT_FALSE(kid->isDoctorOnWork());
+}
+
+TEST_F(PlayHousePlayTest, ServingACarpetBeforeTheItemIsReadyFailsAndTheNextJobRuns) {
+    startLevel(2);
+    Character* kid = place(22, {24});
+    Character* teacher = area->getWorker();
+    area->workerJobs = {22, 24};
+    area->ServantActivity();
+    ASSERT_TRUE(runUntil([&] { return teacher->getDestination() == 24; }));
+    EXPECT_EQ(kid->needs, (std::vector<int>{24}));
+    EXPECT_FALSE(kid->isDoctorOnWork());
+}
+
+TEST_F(PlayHousePlayTest, ServedItemsRaiseTheirCounters) {
+    struct Row {
+        int need;
+        int milk, feed, fruit;
+    };
+    const Row rows[] = {{35, 1, 1, 0}, {37, 0, 1, 1}, {40, 0, 1, 0}, {24, 0, 0, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.need);
+        ek::Settings::getInstance().setIntegerForKey("addAchivementServed100Milk", 0);
+        startLevel(2);
+        const int milk = counter("addAchivementServed100Milk");
+        const int feed = counter("addAchivementFeed150");
+        const int fruit = counter("addAchivementServed100Fruit");
+        place(22, {row.need});
+        ready(row.need);
+        Character* teacher = area->getWorker();
+        hold(teacher, 22);
+        area->ServantAction(teacher);
+        EXPECT_EQ(counter("addAchivementServed100Milk") - milk, row.milk);
+        EXPECT_EQ(counter("addAchivementFeed150") - feed, row.feed);
+        EXPECT_EQ(counter("addAchivementServed100Fruit") - fruit, row.fruit);
+    }
+}
+
+TEST_F(PlayHousePlayTest, FoodIsFetchedInAFifthOfASecond) {
+    startLevel(6);
+    Character* teacher = area->getWorker();
+    hold(teacher, 33);
+    area->ServantAction(teacher);
+    EXPECT_TRUE(teacher->isDoctorOnWork());
+    advance(0.25f);
+    EXPECT_FALSE(teacher->isDoctorOnWork());
+}
+
+// --- the kids' activities ---
+
+TEST_F(PlayHousePlayTest, CraftSeatOpensPaintingBelowLevelTwentyAndCraftOnOddDrawsFrom) {
+    struct Row {
+        int level;
+        uint32_t draw;
+        bool craft;
+    };
+    for (const Row& row : {Row{19, 1, false}, Row{20, 1, true}, Row{20, 2, false}}) {
+        SCOPED_TRACE(row.level);
+        startLevel(row.level);
+        Character* kid = place(12, {16, 31});
+        const ek::RandomSource seeded = ek::Random::setSource({});
+        std::vector<uint32_t> draws(400, 0);
+        draws[0] = row.draw;
+        scriptRandom(draws);
+        area->KidsAction(kid);
+        ek::Random::setSource(seeded);
+        ek::Node* popup = area->getChildByTag(111111);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->getLocalZOrder(), 10000);
+        EXPECT_EQ(dynamic_cast<CraftMaking*>(popup) != nullptr, row.craft);
+        EXPECT_EQ(dynamic_cast<Paintaing*>(popup) != nullptr, !row.craft);
+        EXPECT_EQ(kid->needs, (std::vector<int>{31}));
+    }
+    // The report of a kid that has gone changes nothing; one with needs left shows its bubble.
+    area->DoneKidsActivity(nullptr);
+    Character* kid = area->customersOnStage().back();
+    kid->setDoctorOnWork(true);
+    area->DoneKidsActivity(kid);
+    EXPECT_FALSE(kid->isDoctorOnWork());
+    EXPECT_EQ(kid->getDestination(), 12);
+}
+
+TEST_F(PlayHousePlayTest, CraftTablePicksTheFirstFreeSeatAndTheTrampolineItsFreeHalf) {
+    startLevel(16);
+    place(12, {16});
+    place(17, {16});
+    Character* kid = place(43, {16});
+    area->moveQueueCustomers = {kid};
+    area->moveQueuePoints = {53};
+    area->KidsActivity();
+    EXPECT_EQ(kid->getDestination(), 14);
+    place(20, {20});
+    Character* jumper = place(44, {20});
+    area->moveQueueCustomers = {jumper};
+    area->moveQueuePoints = {20};
+    area->KidsActivity();
+    EXPECT_EQ(jumper->getDestination(), 21);
+    Character* third = place(45, {20});
+    hold(jumper, 21);
+    area->moveQueueCustomers = {third, nullptr};
+    area->moveQueuePoints = {20, 20};
+    area->KidsActivity();
+    EXPECT_NE(third->getDestination(), 20);
+    EXPECT_NE(third->getDestination(), 21);
+    area->KidsActivity();  // a null kid is dropped
+    EXPECT_TRUE(area->moveQueueCustomers.empty());
+}
+
+TEST_F(PlayHousePlayTest, TrampolineKidWithNothingLeftGoesToPayEightSecondsLater) {
+    startLevel(16);
+    Character* kid = place(20, {20});
+    area->KidsAction(kid);
+    EXPECT_EQ(kid->getActivity(), -1);
+    EXPECT_EQ(kid->getLocalZOrder(), 38);
+    advance(7.9f);
+    EXPECT_EQ(kid->getDestination(), 20);
+    advance(0.2f);
+    EXPECT_TRUE(kid->getDestination() >= 2 && kid->getDestination() <= 6) << kid->getDestination();
+}
+
+TEST_F(PlayHousePlayTest, BathroomDoorClockAndTheKidComingOut) {
+    startLevel(2);
+    const int baths = counter("addAchivementBabyBath50");
+    Character* kid = place(42, {42, 22});
+    area->KidsAction(kid);
+    EXPECT_EQ(kid->needs, (std::vector<int>{22}));
+    EXPECT_FALSE(kid->isVisible());
+    EXPECT_TRUE(area->doorClocks[0]->isVisible());
+    EXPECT_EQ(counter("addAchivementBabyBath50"), baths + 1);
+    advance(5.05f);
+    EXPECT_TRUE(kid->isVisible());
+    EXPECT_FALSE(area->doorClocks[0]->isVisible());
+    EXPECT_EQ(kid->needs, (std::vector<int>{22}));  // its next need, not off to pay
+    EXPECT_EQ(kid->getDestination(), 42);
+    advance(1.0f);
+    EXPECT_EQ(area->bathroomDoors[0]->getTexture(),
+              ek::Sprite::create("P4_BathRoom_Door_1_1.png")->getTexture());
+}
+
+TEST_F(PlayHousePlayTest, KidLeavingWhileTheCradleRocksIsNotTouchedAfterwards) {
+    startLevel(2);
+    Character* kid = place(31, {31, 42});
+    area->KidsAction(kid);
+    EXPECT_TRUE(kid->isDoctorOnWork());
+    kid->removeFromParent();
+    advance(6.5f);  // the cradle's rock ends with the kid gone
+    EXPECT_FLOAT_EQ(area->sleepingBeds[0]->getRotation(), 0.0f);
+    // A kid that stays wakes with its next need.
+    Character* sleeper = place(32, {32, 42});
+    area->KidsAction(sleeper);
+    advance(6.1f);
+    EXPECT_FALSE(sleeper->isDoctorOnWork());
+    EXPECT_EQ(sleeper->needs, (std::vector<int>{42}));
+    EXPECT_EQ(sleeper->getDestination(), 32);
+}
+
+// --- the cash-out ---
+
+TEST_F(PlayHousePlayTest, CashOutPaysEveryWaitingKidHalfASecondApartWithOneCombo) {
+    startLevel(2);
+    const int combos = counter("addAchivementCashOutCombo4");
+    Character* first = place(2, {98});
+    Character* second = place(54, {98});
+    place(3, {22});  // still has a need: not paid
+    Character* teacher = area->getWorker();
+    hold(teacher, 1);
+    area->CoinCollect();
+    EXPECT_EQ(counter("addAchivementCashOutCombo4"), combos + 1);
+    EXPECT_TRUE(teacher->isDoctorOnWork());
+    tick();
+    EXPECT_EQ(area->getTopPanel()->getTotalCustomerServed(), 1);
+    advance(0.5f);
+    EXPECT_EQ(area->getTopPanel()->getTotalCustomerServed(), 2);
+    EXPECT_TRUE(teacher->isDoctorOnWork());
+    advance(0.55f);
+    EXPECT_FALSE(teacher->isDoctorOnWork());
+    (void)first;
+    (void)second;
+    // Away from the counter nothing happens.
+    hold(teacher, 22);
+    area->CoinCollect();
+    EXPECT_FALSE(teacher->isDoctorOnWork());
+}
+
+TEST_F(PlayHousePlayTest, PowerServesEveryoneButLeavesThoseAlreadyPayingInPlace) {
+    startLevel(2);
+    Character* paying = place(2, {98});
+    Character* seated = place(22, {22, 24});
+    area->DirectCustomerToCashCounter();
+    EXPECT_EQ(paying->getActivity(), 98);
+    EXPECT_EQ(seated->getActivity(), -1);
+    advance(1.1f);
+    EXPECT_EQ(paying->getDestination(), 2);
+    EXPECT_NE(seated->getDestination(), 22);
+    EXPECT_TRUE(seated->getDestination() >= 3 && seated->getDestination() <= 6) << seated->getDestination();
 }
 
 }  // namespace
