@@ -13,6 +13,7 @@
 #include "areas/playhouse/InitPhase4.h"
 #include "areas/playhouse/Phase4.h"
 #include "areas/playhouse/Phase4Config.h"
+#include "areas/playhouse/Phase4Hint.h"
 #include "characters/Character.h"
 #include "characters/CharacterPopup.h"
 #include "core/Globals.h"
@@ -421,6 +422,54 @@ TEST_F(PlayHousePlayTest, PowerServesEveryoneButLeavesThoseAlreadyPayingInPlace)
     EXPECT_EQ(paying->getDestination(), 2);
     EXPECT_NE(seated->getDestination(), 22);
     EXPECT_TRUE(seated->getDestination() >= 3 && seated->getDestination() <= 6) << seated->getDestination();
+}
+
+// --- the tutorial ---
+
+TEST_F(PlayHousePlayTest, TutorialGuidesTheFirstKidByTapsThroughItsNineSteps) {
+    ek::Settings::getInstance().setBoolForKey("Phase4Config_HintShow_1", false);
+    area = build(1);
+    ASSERT_TRUE(
+        runUntil([this] { return area->isTutorialActive() && !area->customersOnStage().empty(); }, 5));
+    EXPECT_TRUE(ek::Settings::getInstance().getBoolForKey("Phase4Config_HintShow_1"));
+    EXPECT_FALSE(area->getTopPanel()->isClockRunning());
+    Character* kid = area->customersOnStage().front();
+    EXPECT_EQ(kid->needs, (std::vector<int>{22, 24, 37, 40}));
+    Phase4Hint* hint = area->getHint();
+    ASSERT_NE(hint, nullptr);
+    const auto step = [hint](const char* text) {
+        return hint->isVisible() && hint->stepLabel->getString() == text && hint->tapArmed;
+    };
+    ASSERT_TRUE(runUntil([&] { return step("Tap on the baby"); }));
+    tapAt(hint->convertToWorldSpace(hint->spotStencil->getPosition()));  // the spot lies on the kid
+    EXPECT_EQ(area->getSelectedCustomer(), kid);
+    ASSERT_TRUE(step("Tap on the carpet"));
+    tapCarpetOne();
+    const struct {
+        ek::Sprite* item;
+        const char* text;
+    } items[] = {{area->toys[0], "Go and take the right toy"},
+                 {area->foodItems[4], "Take the right fruit"},
+                 {area->foodItems[1], "Tap on the milk shake maker"}};
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.text);
+        ASSERT_TRUE(runUntil([&] { return step(item.text); }));
+        tapNode(item.item);
+        ASSERT_TRUE(runUntil([&] { return step("Tap on the carpet"); }));
+        tapCarpetOne();
+    }
+    ASSERT_TRUE(runUntil([&] { return step("Now cash out the kid at the cash counter"); }));
+    EXPECT_EQ(kid->getDestination(), 2);
+    EXPECT_FALSE(area->getTopPanel()->isClockRunning());
+    EXPECT_EQ(area->getCustomersEntered(), 1);
+    tapNode(area->cashCounter);
+    EXPECT_FALSE(area->isTutorialActive());
+    EXPECT_TRUE(area->getTopPanel()->isClockRunning());
+    ASSERT_TRUE(runUntil([&] { return area->getTopPanel()->getTotalCustomerServed() == 1; }));
+    EXPECT_EQ(area->getCustomersEntered(), 2);
+    // The rest of the level, then its end.
+    ASSERT_TRUE(playToTheEnd(400));
+    EXPECT_EQ(area->getTopPanel()->getTotalCustomerServed(), 4);
 }
 
 }  // namespace

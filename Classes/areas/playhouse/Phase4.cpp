@@ -405,7 +405,33 @@ void Phase4::StartView() {
 }
 
 void Phase4::ShowDemoHint() {
-    startLevel();
+    ek::Settings& store = ek::Settings::getInstance();
+    const bool tutorial = CurrentLevel == 1 && Phase4Config::getCurrentLevel() == CurrentLevel &&
+                          !store.getBoolForKey(ek::formatString("Phase4Config_HintShow_%d", CurrentLevel));
+    if (!tutorial) {
+        startLevel();
+        return;
+    }
+    store.setBoolForKey(ek::formatString("Phase4Config_HintShow_%d", 1), true);
+    store.flush();
+    tutorialActive = true;
+    tutorialSteps = {43, 22, 24, 22, 37, 22, 40, 22, 1};
+    Phase4Hint* overlay = makeHint();
+    hint = ek::WeakPtr<Phase4Hint>(overlay);
+    if (!overlay) {
+        // Neither clock nor spawner runs yet: start the level as any other.
+        ek::logError("ShowDemoHint: the tutorial overlay could not be made; the level starts normally");
+        startLevel();
+        return;
+    }
+    addChild(overlay, kHintZ);
+    overlay->setActivityList(tutorialSteps);
+    overlay->hideHint();
+    CharacterEntry(0);
+}
+
+Phase4Hint* Phase4::makeHint() {
+    return Phase4Hint::create();
 }
 
 void Phase4::startLevel() {

@@ -25,6 +25,7 @@
 
 #include "areas/PlayArea.h"
 #include "areas/playhouse/Phase4Config.h"
+#include "areas/playhouse/Phase4Hint.h"
 #include "areas/playhouse/Phase4Needs.h"
 #include "hud/UpgradePopup.h"
 #include "scene/ProgressTimer.h"
@@ -40,6 +41,7 @@ public:
     static constexpr int kNewBadgeTag = 55555;
     static constexpr int kRaysTag = 123456;
     static constexpr int kCraftPopupTag = 111111;
+    static constexpr int kHintZ = 1000000;
 
     static ek::Scene* createScene();
     static Phase4* create();
@@ -84,6 +86,8 @@ public:
     Character* getWorker() const override { return teacher; }
     Phase4Config* getConfig() const { return config; }
     UpgradePopup* getUpgradePopup() const { return upgradePopup.get(); }
+    // Null once the overlay has left the scene.
+    Phase4Hint* getHint() const { return hint.get(); }
     // The id a tappable station carries; -1 for any other node.
     int stationId(const ek::Node* node) const;
 
@@ -120,11 +124,14 @@ public:
 protected:
     Phase4() : PlayArea(4) {}
 
+    // The tutorial overlay; null when it cannot be made.
+    virtual Phase4Hint* makeHint();
     // The craft or the painting popup; null when it cannot be made.
     virtual ActivityPopup* makeCraftPopup(bool craft);
     void onCustomerPaying(Character* customer) override;
 
     ek::WeakPtr<UpgradePopup> upgradePopup;
+    ek::WeakPtr<Phase4Hint> hint;
     Character* teacher = nullptr;
     Phase4Config* config = nullptr;
     Phase4Needs needs;

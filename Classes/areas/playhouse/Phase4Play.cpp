@@ -87,11 +87,22 @@ Character* Phase4::kidByTag(int tag) const {
     return dynamic_cast<Character*>(getChildByTag(tag));
 }
 
-void Phase4::armedHintStep() {}
+void Phase4::armedHintStep() {
+    Phase4Hint* overlay = tutorialActive ? hint.get() : nullptr;
+    if (!overlay) return;
+    overlay->hideHint();
+    overlay->tapArmed = true;
+    overlay->showHint();
+}
 
-void Phase4::hintStep() {}
+void Phase4::hintStep() {
+    if (Phase4Hint* overlay = tutorialActive ? hint.get() : nullptr) overlay->showHint();
+}
 
-void Phase4::hintHide() {}
+// Kept as the tutorial's own rule: the flag alone decides, with the overlay also asked to exist.
+void Phase4::hintHide() {
+    if (Phase4Hint* overlay = tutorialActive ? hint.get() : nullptr) overlay->hideHint();
+}
 
 void Phase4::pickKid() {
     if (!config) return;
@@ -370,6 +381,9 @@ void Phase4::KidsAction(Character* kid) {
 }
 
 void Phase4::craftSeat(Character* kid, int seat) {
+    if (seat == 12 && tutorialActive) {
+        if (Phase4Hint* overlay = hint.get()) overlay->DisableTouch();
+    }
     if (seat == 13) {
         if (kid->side) kid->side->stopAllActions();
         kid->ShowSideCharacter({-31, -2});
