@@ -3,6 +3,7 @@
 #include "areas/delivery/Phase3.h"
 #include "areas/hospital/Phase1.h"
 #include "areas/kidspark/Phase5.h"
+#include "areas/playhouse/Phase4.h"
 #include "base/Log.h"
 #include "core/Globals.h"
 #include "scene/Create.h"
@@ -12,8 +13,8 @@ namespace {
 using SceneFactory = ek::Scene* (*)();
 
 // Element area - 1. A null entry opens the stand-in.
-const SceneFactory kPlayScenes[5] = {&Phase1::createScene, nullptr, &Phase3::createScene, nullptr,
-                                     &Phase5::createScene};
+const SceneFactory kPlayScenes[5] = {&Phase1::createScene, nullptr, &Phase3::createScene,
+                                     &Phase4::createScene, &Phase5::createScene};
 
 }  // namespace
 

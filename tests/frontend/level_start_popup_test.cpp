@@ -10,6 +10,7 @@
 #include "areas/delivery/Phase3.h"
 #include "areas/hospital/Phase1.h"
 #include "areas/kidspark/Phase5.h"
+#include "areas/playhouse/Phase4.h"
 #include "events/Touch.h"
 #include "frontend/LVL_StoryScreen.h"
 #include "frontend/LoadingScreen.h"
@@ -306,6 +307,10 @@ TEST_F(LevelStartPopupTest, TheAreasPlaySceneReplacesTheGrid) {
         }
         if (area == 5) {
             EXPECT_EQ(childrenOf<Phase5>(scene()).size(), 1u);
+            continue;
+        }
+        if (area == 4) {
+            EXPECT_EQ(childrenOf<Phase4>(scene()).size(), 1u);
             continue;
         }
         auto* play = dynamic_cast<MissingPlayScene*>(scene()->getChildByName("MissingPlayScene"));

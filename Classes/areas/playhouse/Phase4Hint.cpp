@@ -1,0 +1,35 @@
+#include "areas/playhouse/Phase4Hint.h"
+
+#include "areas/playhouse/Phase4.h"
+#include "scene/Create.h"
+
+namespace {
+
+const AreaHint::Step kSteps[] = {
+    {1, {619, 263}, 0.41f, 0.54f, "Now cash out the kid at the cash counter"},
+    {22, {322, 67}, 0.98f, 0.81f, "Tap on the carpet"},
+    {24, {360, 247}, 0.26f, 0.56f, "Go and take the right toy"},
+    {37, {988, 73}, 0.31f, 0.34f, "Take the right fruit"},
+    {40, {972, 251}, 0.37f, 0.36f, "Tap on the milk shake maker"},
+    {43, {598, 336}, 0.33f, 0.59f, "Tap on the baby"},
+};
+
+}  // namespace
+
+Phase4Hint* Phase4Hint::create() {
+    return ek::createWithInit<Phase4Hint>();
+}
+
+const AreaHint::Step* Phase4Hint::findStep(int step) const {
+    for (const Step& entry : kSteps) {
+        if (entry.step == step) return &entry;
+    }
+    return nullptr;
+}
+
+void Phase4Hint::tutorialEnded() {
+    if (auto* scene = dynamic_cast<Phase4*>(getParent())) {
+        scene->setTutorialActive(false);
+        scene->HintCompleted();
+    }
+}

@@ -1,0 +1,475 @@
+// The play-house play loop: the teacher's job queue, the kids' activities, the cash-out and a whole
+// level played with taps through the event dispatcher, from the opening show to the finish popup.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "AreaTestFixture.h"
+#include "activities/ActivityPopup.h"
+#include "activities/CraftMaking.h"
+#include "activities/Paintaing.h"
+#include "areas/playhouse/InitPhase4.h"
+#include "areas/playhouse/Phase4.h"
+#include "areas/playhouse/Phase4Config.h"
+#include "areas/playhouse/Phase4Hint.h"
+#include "characters/Character.h"
+#include "characters/CharacterPopup.h"
+#include "core/Globals.h"
+#include "frontend/LevelFinishPopup.h"
+#include "hud/Balances.h"
+#include "hud/TopPanel.h"
+#include "scene/Director.h"
+#include "storage/Settings.h"
+
+namespace {
+
+class PlayHousePlayTest : public ektest::AreaTest {
+protected:
+    void SetUp() override {
+        AreaTest::SetUp();
+        InitPhase4();
+        ek::Settings::getInstance().setBoolForKey("Phase4Config_HintShow_1", true);
+    }
+
+    Phase4* build(int level) {
+        CurrentPhase = 4;
+        CurrentLevel = level;
+        isIphone5 = true;
+        I5_Width = 130;
+        runScene(Phase4::createScene());
+        tick();
+        for (ek::Node* child : scene()->getChildren()) {
+            if (auto* found = dynamic_cast<Phase4*>(child)) return found;
+        }
+        ADD_FAILURE() << "no Phase4 on the scene";
+        return nullptr;
+    }
+
+    double now() const { return ek::Director::getInstance()->getTotalTime(); }
+
+    bool runUntil(const std::function<bool()>& condition, float limit = 30.0f) {
+        const double end = now() + limit;
+        while (now() < end) {
+            if (condition()) return true;
+            tick();
+        }
+        return condition();
+    }
+
+    bool teacherIdle() const {
+        Character* teacher = area->getWorker();
+        return !teacher->isWalking() && !teacher->isDoctorOnWork() && area->workerJobs.empty();
+    }
+
+    LevelFinishPopup* finishPopup() const {
+        return dynamic_cast<LevelFinishPopup*>(area->getChildByTag(11111));
+    }
+
+    ek::Sprite* itemOf(int need) const {
+        if (need >= 24 && need <= 30) return area->toys[need - 24];
+        if (need == 40) return area->foodItems[1];
+        if (need >= 33 && need <= 39) return area->foodItems[2 + 39 - need];
+        return nullptr;
+    }
+
+    // Carpet 1 clear of the kid seated on it.
+    void tapCarpetOne() {
+        const ek::Sprite* carpet = area->carpets[0];
+        tapAt(area->convertToWorldSpace(
+            ek::Vec2(carpet->getBoundingBox().getMinX() + 8, carpet->getPositionY())));
+    }
+
+    // One move of a player who serves everyone; false when nothing was to be done.
+    bool playOneMove() {
+        if (!teacherIdle()) return false;
+        TopPanel* hud = area->getTopPanel();
+        Phase4Config* table = area->getConfig();
+        for (int place : {2, 3, 4, 5, 6, 54, 55}) {
+            Character* kid = table->getCharacter(place);
+            if (kid && !kid->isWalking() && kid->getActivity() == 98) {
+                tapNode(area->cashCounter);
+                return true;
+            }
+        }
+        if (Character* seated = table->getCharacter(22)) {
+            const int need = seated->getActivity();
+            if (!seated->isWalking() && !seated->isDoctorOnWork() && itemOf(need)) {
+                if (!hud->isMedicineExist(need)) {
+                    tapNode(itemOf(need));
+                    runUntil([this] { return teacherIdle(); });
+                    runUntil([hud, need] { return hud->isMedicineExist(need); }, 2.0f);
+                }
+                tapCarpetOne();
+                return true;
+            }
+        }
+        Character* front = table->getCharacter(43);
+        if (front && !front->isWalking() && front->getDestination() == 43) {
+            const int need = front->getActivity();
+            if (need == 22 && !table->getCharacter(22)) {
+                tapNode(front->front);
+                tapCarpetOne();
+                return true;
+            }
+            if (need == 31 && !table->getCharacter(31)) {
+                tapNode(front->front);
+                tapNode(area->sleepingBeds[0]);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool playToTheEnd(float limit) {
+        const double end = now() + limit;
+        while (now() < end && !finishPopup()) {
+            playOneMove();
+            tick();
+        }
+        return finishPopup() != nullptr;
+    }
+
+    // A level under way without its spawner.
+    Phase4* startLevel(int level) {
+        area = build(level);
+        advance(4.2f);
+        area->unschedule("CustomerSpawner");
+        return area;
+    }
+
+    // A new kid put at `point` with `needs`, standing still.
+    Character* place(int point, const std::vector<int>& needs) {
+        area->CharacterEntry(0);
+        tick();
+        Character* kid = area->customersOnStage().back();
+        hold(kid, point);
+        kid->setCharacterActivity(needs);
+        kid->ShowThinkingPopup({0, 0}, true);  // its need on show, past the thinking dots
+        return kid;
+    }
+
+    void hold(Character* character, int point) {
+        character->stopAllActions();
+        character->walkPath.clear();
+        character->walkStopped = true;
+        auto* table = area->getStationTable();
+        if (character->getRole() != 7) {
+            table->setCharacter(character->getDestination(), nullptr, -1);
+            table->setCharacter(point, character, character->getTag());
+        }
+        character->setDestination(point);
+        character->setPosition(table->getDestinationPoints(point, character->getRole() == 7));
+    }
+
+    void ready(int item) {
+        TopPanel* hud = area->getTopPanel();
+        const int slot = hud->addItemInStock(item);
+        ASSERT_GE(slot, 0);
+        hud->slotIcons[slot]->setVisible(true);
+        hud->slotIcons[slot]->setOpacity(255);
+    }
+
+    static int counter(const char* key) { return ek::Settings::getInstance().getIntegerForKey(key); }
+
+    Phase4* area = nullptr;
+};
+
+TEST_F(PlayHousePlayTest, LevelOnePlaysToTheFinishPopup) {
+    const int coinsBefore = getTotalCoins();
+    area = build(1);
+    const bool ended = playToTheEnd(400);
+    for (Character* kid : area->customersOnStage())
+        ADD_FAILURE() << "kid " << kid->getTag() << " at " << kid->getDestination() << " need "
+                      << kid->getActivity() << " walking " << kid->isWalking() << " busy "
+                      << kid->isDoctorOnWork();
+    ASSERT_TRUE(ended) << "entered " << area->getCustomersEntered() << " jobs " << area->workerJobs.size();
+    LevelFinishPopup* popup = finishPopup();
+    TopPanel* hud = area->getTopPanel();
+    EXPECT_TRUE(popup->isShown());
+    EXPECT_EQ(popup->getLocalZOrder(), 10000);
+    EXPECT_EQ(area->getCustomersEntered(), 4);
+    EXPECT_EQ(hud->getTotalCustomerServed(), 4);
+    EXPECT_EQ(popup->getServed(), 4);
+    EXPECT_EQ(popup->getPercentage(), static_cast<int>(hud->getPercentageOfTopPanel()));
+    EXPECT_GE(hud->levelCoinCount, 4 * 10);
+    EXPECT_EQ(getTotalCoins() - coinsBefore, hud->levelCoinCount);
+}
+
+// --- the teacher's job queue ---
+
+TEST_F(PlayHousePlayTest, TeacherFetchesTheToyThenServesTheKidOnTheCarpet) {
+    startLevel(2);
+    Character* kid = place(22, {24, 37});
+    Character* teacher = area->getWorker();
+    // Toy 1 and then the carpet: the jobs queue in tap order.
+    tapNode(area->toys[0]);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{24}));
+    EXPECT_TRUE(area->toys[0]->getChildByTag(8989)->isVisible());
+    tapCarpetOne();
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{24, 22}));
+    ASSERT_TRUE(runUntil([&] { return teacher->getDestination() == 24 && !teacher->isWalking(); }));
+    EXPECT_FALSE(area->toys[0]->getChildByTag(8989)->isVisible());
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{22}));
+    // A toy keeps the teacher 1.1 s.
+    EXPECT_TRUE(teacher->isDoctorOnWork());
+    advance(1.0f);
+    EXPECT_TRUE(teacher->isDoctorOnWork());
+    ASSERT_TRUE(runUntil([&] { return teacher->getDestination() == 22 && !teacher->isWalking(); }));
+    // Served: the toy leaves the panel, the kid is busy until 9.6 s later.
+    EXPECT_TRUE(area->workerJobs.empty());
+    EXPECT_EQ(kid->needs, (std::vector<int>{37}));
+    EXPECT_TRUE(kid->isDoctorOnWork());
+    EXPECT_FALSE(area->getTopPanel()->isMedicineExist(24));
+    advance(0.75f);
+    EXPECT_FALSE(teacher->isDoctorOnWork());
+    advance(8.7f);
+    EXPECT_TRUE(kid->isDoctorOnWork());
+    advance(0.3f);
+    EXPECT_FALSE(kid->isDoctorOnWork());
+}
+
+TEST_F(PlayHousePlayTest, ServingACarpetBeforeTheItemIsReadyFailsAndTheNextJobRuns) {
+    startLevel(2);
+    Character* kid = place(22, {24});
+    Character* teacher = area->getWorker();
+    area->workerJobs = {22, 24};
+    area->ServantActivity();
+    ASSERT_TRUE(runUntil([&] { return teacher->getDestination() == 24; }));
+    EXPECT_EQ(kid->needs, (std::vector<int>{24}));
+    EXPECT_FALSE(kid->isDoctorOnWork());
+}
+
+TEST_F(PlayHousePlayTest, ServedItemsRaiseTheirCounters) {
+    struct Row {
+        int need;
+        int milk, feed, fruit;
+    };
+    const Row rows[] = {{35, 1, 1, 0}, {37, 0, 1, 1}, {40, 0, 1, 0}, {24, 0, 0, 0}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.need);
+        ek::Settings::getInstance().setIntegerForKey("addAchivementServed100Milk", 0);
+        startLevel(2);
+        const int milk = counter("addAchivementServed100Milk");
+        const int feed = counter("addAchivementFeed150");
+        const int fruit = counter("addAchivementServed100Fruit");
+        place(22, {row.need});
+        ready(row.need);
+        Character* teacher = area->getWorker();
+        hold(teacher, 22);
+        area->ServantAction(teacher);
+        EXPECT_EQ(counter("addAchivementServed100Milk") - milk, row.milk);
+        EXPECT_EQ(counter("addAchivementFeed150") - feed, row.feed);
+        EXPECT_EQ(counter("addAchivementServed100Fruit") - fruit, row.fruit);
+    }
+}
+
+TEST_F(PlayHousePlayTest, FoodIsFetchedInAFifthOfASecond) {
+    startLevel(6);
+    Character* teacher = area->getWorker();
+    hold(teacher, 33);
+    area->ServantAction(teacher);
+    EXPECT_TRUE(teacher->isDoctorOnWork());
+    advance(0.25f);
+    EXPECT_FALSE(teacher->isDoctorOnWork());
+}
+
+// --- the kids' activities ---
+
+TEST_F(PlayHousePlayTest, CraftSeatOpensPaintingBelowLevelTwentyAndCraftOnOddDrawsFrom) {
+    struct Row {
+        int level;
+        uint32_t draw;
+        bool craft;
+    };
+    for (const Row& row : {Row{19, 1, false}, Row{20, 1, true}, Row{20, 2, false}}) {
+        SCOPED_TRACE(row.level);
+        startLevel(row.level);
+        Character* kid = place(12, {16, 31});
+        const ek::RandomSource seeded = ek::Random::setSource({});
+        std::vector<uint32_t> draws(400, 0);
+        draws[0] = row.draw;
+        scriptRandom(draws);
+        area->KidsAction(kid);
+        ek::Random::setSource(seeded);
+        ek::Node* popup = area->getChildByTag(111111);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->getLocalZOrder(), 10000);
+        EXPECT_EQ(dynamic_cast<CraftMaking*>(popup) != nullptr, row.craft);
+        EXPECT_EQ(dynamic_cast<Paintaing*>(popup) != nullptr, !row.craft);
+        EXPECT_EQ(kid->needs, (std::vector<int>{31}));
+    }
+    // The report of a kid that has gone changes nothing; one with needs left shows its bubble.
+    area->DoneKidsActivity(nullptr);
+    Character* kid = area->customersOnStage().back();
+    kid->setDoctorOnWork(true);
+    area->DoneKidsActivity(kid);
+    EXPECT_FALSE(kid->isDoctorOnWork());
+    EXPECT_EQ(kid->getDestination(), 12);
+}
+
+TEST_F(PlayHousePlayTest, CraftTablePicksTheFirstFreeSeatAndTheTrampolineItsFreeHalf) {
+    startLevel(16);
+    place(12, {16});
+    place(17, {16});
+    Character* kid = place(43, {16});
+    area->moveQueueCustomers = {kid};
+    area->moveQueuePoints = {53};
+    area->KidsActivity();
+    EXPECT_EQ(kid->getDestination(), 14);
+    place(20, {20});
+    Character* jumper = place(44, {20});
+    area->moveQueueCustomers = {jumper};
+    area->moveQueuePoints = {20};
+    area->KidsActivity();
+    EXPECT_EQ(jumper->getDestination(), 21);
+    Character* third = place(45, {20});
+    hold(jumper, 21);
+    area->moveQueueCustomers = {third, nullptr};
+    area->moveQueuePoints = {20, 20};
+    area->KidsActivity();
+    EXPECT_NE(third->getDestination(), 20);
+    EXPECT_NE(third->getDestination(), 21);
+    area->KidsActivity();  // a null kid is dropped
+    EXPECT_TRUE(area->moveQueueCustomers.empty());
+}
+
+TEST_F(PlayHousePlayTest, TrampolineKidWithNothingLeftGoesToPayEightSecondsLater) {
+    startLevel(16);
+    Character* kid = place(20, {20});
+    area->KidsAction(kid);
+    EXPECT_EQ(kid->getActivity(), -1);
+    EXPECT_EQ(kid->getLocalZOrder(), 38);
+    advance(7.9f);
+    EXPECT_EQ(kid->getDestination(), 20);
+    advance(0.2f);
+    EXPECT_TRUE(kid->getDestination() >= 2 && kid->getDestination() <= 6) << kid->getDestination();
+}
+
+TEST_F(PlayHousePlayTest, BathroomDoorClockAndTheKidComingOut) {
+    startLevel(2);
+    const int baths = counter("addAchivementBabyBath50");
+    Character* kid = place(42, {42, 22});
+    area->KidsAction(kid);
+    EXPECT_EQ(kid->needs, (std::vector<int>{22}));
+    EXPECT_FALSE(kid->isVisible());
+    EXPECT_TRUE(area->doorClocks[0]->isVisible());
+    EXPECT_EQ(counter("addAchivementBabyBath50"), baths + 1);
+    advance(5.05f);
+    EXPECT_TRUE(kid->isVisible());
+    EXPECT_FALSE(area->doorClocks[0]->isVisible());
+    EXPECT_EQ(kid->needs, (std::vector<int>{22}));  // its next need, not off to pay
+    EXPECT_EQ(kid->getDestination(), 42);
+    advance(1.0f);
+    EXPECT_EQ(area->bathroomDoors[0]->getTexture(),
+              ek::Sprite::create("P4_BathRoom_Door_1_1.png")->getTexture());
+}
+
+TEST_F(PlayHousePlayTest, KidLeavingWhileTheCradleRocksIsNotTouchedAfterwards) {
+    startLevel(2);
+    Character* kid = place(31, {31, 42});
+    area->KidsAction(kid);
+    EXPECT_TRUE(kid->isDoctorOnWork());
+    kid->removeFromParent();
+    advance(6.5f);  // the cradle's rock ends with the kid gone
+    EXPECT_FLOAT_EQ(area->sleepingBeds[0]->getRotation(), 0.0f);
+    // A kid that stays wakes with its next need.
+    Character* sleeper = place(32, {32, 42});
+    area->KidsAction(sleeper);
+    advance(6.1f);
+    EXPECT_FALSE(sleeper->isDoctorOnWork());
+    EXPECT_EQ(sleeper->needs, (std::vector<int>{42}));
+    EXPECT_EQ(sleeper->getDestination(), 32);
+}
+
+// --- the cash-out ---
+
+TEST_F(PlayHousePlayTest, CashOutPaysEveryWaitingKidHalfASecondApartWithOneCombo) {
+    startLevel(2);
+    const int combos = counter("addAchivementCashOutCombo4");
+    Character* first = place(2, {98});
+    Character* second = place(54, {98});
+    place(3, {22});  // still has a need: not paid
+    Character* teacher = area->getWorker();
+    hold(teacher, 1);
+    area->CoinCollect();
+    EXPECT_EQ(counter("addAchivementCashOutCombo4"), combos + 1);
+    EXPECT_TRUE(teacher->isDoctorOnWork());
+    tick();
+    EXPECT_EQ(area->getTopPanel()->getTotalCustomerServed(), 1);
+    advance(0.5f);
+    EXPECT_EQ(area->getTopPanel()->getTotalCustomerServed(), 2);
+    EXPECT_TRUE(teacher->isDoctorOnWork());
+    advance(0.55f);
+    EXPECT_FALSE(teacher->isDoctorOnWork());
+    (void)first;
+    (void)second;
+    // Away from the counter nothing happens.
+    hold(teacher, 22);
+    area->CoinCollect();
+    EXPECT_FALSE(teacher->isDoctorOnWork());
+}
+
+TEST_F(PlayHousePlayTest, PowerServesEveryoneButLeavesThoseAlreadyPayingInPlace) {
+    startLevel(2);
+    Character* paying = place(2, {98});
+    Character* seated = place(22, {22, 24});
+    area->DirectCustomerToCashCounter();
+    EXPECT_EQ(paying->getActivity(), 98);
+    EXPECT_EQ(seated->getActivity(), -1);
+    advance(1.1f);
+    EXPECT_EQ(paying->getDestination(), 2);
+    EXPECT_NE(seated->getDestination(), 22);
+    EXPECT_TRUE(seated->getDestination() >= 3 && seated->getDestination() <= 6) << seated->getDestination();
+}
+
+// --- the tutorial ---
+
+TEST_F(PlayHousePlayTest, TutorialGuidesTheFirstKidByTapsThroughItsNineSteps) {
+    ek::Settings::getInstance().setBoolForKey("Phase4Config_HintShow_1", false);
+    area = build(1);
+    ASSERT_TRUE(
+        runUntil([this] { return area->isTutorialActive() && !area->customersOnStage().empty(); }, 5));
+    EXPECT_TRUE(ek::Settings::getInstance().getBoolForKey("Phase4Config_HintShow_1"));
+    EXPECT_FALSE(area->getTopPanel()->isClockRunning());
+    Character* kid = area->customersOnStage().front();
+    EXPECT_EQ(kid->needs, (std::vector<int>{22, 24, 37, 40}));
+    Phase4Hint* hint = area->getHint();
+    ASSERT_NE(hint, nullptr);
+    const auto step = [hint](const char* text) {
+        return hint->isVisible() && hint->stepLabel->getString() == text && hint->tapArmed;
+    };
+    ASSERT_TRUE(runUntil([&] { return step("Tap on the baby"); }));
+    tapAt(hint->convertToWorldSpace(hint->spotStencil->getPosition()));  // the spot lies on the kid
+    EXPECT_EQ(area->getSelectedCustomer(), kid);
+    ASSERT_TRUE(step("Tap on the carpet"));
+    tapCarpetOne();
+    const struct {
+        ek::Sprite* item;
+        const char* text;
+    } items[] = {{area->toys[0], "Go and take the right toy"},
+                 {area->foodItems[4], "Take the right fruit"},
+                 {area->foodItems[1], "Tap on the milk shake maker"}};
+    for (const auto& item : items) {
+        SCOPED_TRACE(item.text);
+        ASSERT_TRUE(runUntil([&] { return step(item.text); }));
+        tapNode(item.item);
+        ASSERT_TRUE(runUntil([&] { return step("Tap on the carpet"); }));
+        tapCarpetOne();
+    }
+    ASSERT_TRUE(runUntil([&] { return step("Now cash out the kid at the cash counter"); }));
+    EXPECT_EQ(kid->getDestination(), 2);
+    EXPECT_FALSE(area->getTopPanel()->isClockRunning());
+    EXPECT_EQ(area->getCustomersEntered(), 1);
+    tapNode(area->cashCounter);
+    EXPECT_FALSE(area->isTutorialActive());
+    EXPECT_TRUE(area->getTopPanel()->isClockRunning());
+    ASSERT_TRUE(runUntil([&] { return area->getTopPanel()->getTotalCustomerServed() == 1; }));
+    EXPECT_EQ(area->getCustomersEntered(), 2);
+    // The rest of the level, then its end.
+    ASSERT_TRUE(playToTheEnd(400));
+    EXPECT_EQ(area->getTopPanel()->getTotalCustomerServed(), 4);
+}
+
+}  // namespace
