@@ -8,6 +8,7 @@
 #include "characters/Character.h"
 #include "characters/CharacterPopup.h"
 #include "core/Globals.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/demoClass.h"
 #include "hud/NewUnlock.h"
@@ -52,11 +53,7 @@ const int kUpgradeTypes[] = {22, 23, 31, 32};
 }  // namespace
 
 ek::Scene* Phase4::createScene() {
-    ek::Scene* scene = ek::Scene::create();
-    if (Phase4* layer = Phase4::create()) scene->addChild(layer);
-    scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f),
-                                          ek::CallFunc::create([] { AddLocalAdsClass(nullptr); })));
-    return scene;
+    return sceneWithHouseAds(Phase4::create());
 }
 
 Phase4* Phase4::create() {
@@ -380,28 +377,7 @@ void Phase4::UpgradeAccesories(int upgradeType) {
 }
 
 void Phase4::StartView() {
-    runAction(
-        ek::Sequence::create(ek::DelayTime::create(5.0f), ek::CallFunc::create([this] { HideRays(); })));
-    ek::Sprite* board = topPanel ? topPanel->openCloseBoard : nullptr;
-    if (!board) {
-        ek::logError("StartView: no sign to show; the level starts at once");
-        ShowDemoHint();
-        return;
-    }
-    const ek::Size win = ek::Director::getInstance()->getWinSize();
-    const auto flip = [] {
-        return ek::Sequence::create(ek::ScaleTo::create(0.1f, -1.0f, 1.0f),
-                                    ek::ScaleTo::create(0.1f, 1.0f, 1.0f));
-    };
-    board->runAction(ek::Sequence::create(
-        ek::DelayTime::create(0.5f), ek::MoveTo::create(1.0f, ek::Vec2(win.width / 2, 686 + 0.7f * I5_Width)),
-        ek::CallFunc::create([this] {
-            if (topPanel) topPanel->PlayOpenCloseParticle();
-            playSFX("view start open.mp3");
-        }),
-        flip(), flip(), flip(), ek::DelayTime::create(1.0f),
-        ek::MoveTo::create(0.5f, ek::Vec2(win.width / 2, win.height + 150)),
-        ek::CallFunc::create([this] { ShowDemoHint(); })));
+    runOpeningShow([this] { ShowDemoHint(); });
 }
 
 void Phase4::ShowDemoHint() {
