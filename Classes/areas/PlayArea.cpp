@@ -203,6 +203,10 @@ int PlayArea::runCashOut() {
     return queued;
 }
 
+int PlayArea::cashOutCoins(const Character* customer) const {
+    return payableCoins(customer->getTotalCoins(), customer->getHeartPercentage());
+}
+
 bool PlayArea::hasPaid(const Character* customer) const {
     for (int tag : _paidTags) {
         if (tag == customer->getTag()) return true;
@@ -220,7 +224,7 @@ void PlayArea::payCustomer(Character* customer) {
         bubble->addTips();
         bubble->addCoinToProgress();
     }
-    const int coins = payableCoins(customer->getTotalCoins(), customer->getHeartPercentage());
+    const int coins = cashOutCoins(customer);
     customer->NormalAnimation(-1);
     if (!bubble) {
         // Nothing to shrink away: she pays and leaves at once.

@@ -191,6 +191,8 @@ protected:
     // One customer's payment: served count, tip and coin flight, her coins (halved when her patience
     // is nearly gone) credited 0.3 s later as her bubble shrinks away and she leaves.
     void payCustomer(Character* customer);
+    // What one paying customer credits: her coins, halved when her patience is nearly gone.
+    virtual int cashOutCoins(const Character* customer) const;
     bool hasPaid(const Character* customer) const;
 
     TopPanel* topPanel = nullptr;  // the HUD, a child of the area

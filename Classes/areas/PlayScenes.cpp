@@ -1,6 +1,7 @@
 #include "areas/PlayScenes.h"
 
 #include "areas/hospital/Phase1.h"
+#include "areas/momcare/Phase2.h"
 #include "base/Log.h"
 #include "core/Globals.h"
 #include "scene/Create.h"
@@ -10,7 +11,7 @@ namespace {
 using SceneFactory = ek::Scene* (*)();
 
 // Element area - 1. A null entry opens the stand-in.
-const SceneFactory kPlayScenes[5] = {&Phase1::createScene, nullptr, nullptr, nullptr, nullptr};
+const SceneFactory kPlayScenes[5] = {&Phase1::createScene, &Phase2::createScene, nullptr, nullptr, nullptr};
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "FrontEndTestKit.h"
 #include "areas/PlayScenes.h"
 #include "areas/hospital/Phase1.h"
+#include "areas/momcare/Phase2.h"
 #include "events/Touch.h"
 #include "frontend/LVL_StoryScreen.h"
 #include "frontend/LoadingScreen.h"
@@ -296,6 +297,10 @@ TEST_F(LevelStartPopupTest, TheAreasPlaySceneReplacesTheGrid) {
         EXPECT_TRUE(ek::Director::getInstance()->getEventDispatcher()->isEnabled());
         if (area == 1) {
             EXPECT_EQ(childrenOf<Phase1>(scene()).size(), 1u);
+            continue;
+        }
+        if (area == 2) {
+            EXPECT_EQ(childrenOf<Phase2>(scene()).size(), 1u);
             continue;
         }
         auto* play = dynamic_cast<MissingPlayScene*>(scene()->getChildByName("MissingPlayScene"));
