@@ -115,8 +115,105 @@ protected:
         return finishPopup() != nullptr;
     }
 
+    // Play under way without the tutorial; the opening has run.
+    Phase2* startLevel(int level) {
+        ek::Settings::getInstance().setBoolForKey("Phase2Config_HintShow_1", true);
+        area = build(level);
+        advance(3.7f);
+        return area;
+    }
+
+    void hold(Character* character, int point) {
+        character->stopAllActions();
+        character->walkPath.clear();
+        character->walkStopped = true;
+        CharacterStationTable* table = area->getStationTable();
+        const bool servant = character->getRole() == 4;
+        if (!servant) {
+            table->setCharacter(character->getDestination(), nullptr, -1);
+            table->setCharacter(point, character, character->getTag());
+        }
+        character->setDestination(point);
+        character->setPosition(table->getDestinationPoints(point, servant));
+    }
+
     Phase2* area = nullptr;
 };
+
+TEST_F(MomCarePlayTest, SpawnsComeAtOnceThenTenSecondsLaterThenEveryFive) {
+    startLevel(1);
+    EXPECT_TRUE(area->getTopPanel()->isClockRunning());
+    tick();
+    EXPECT_EQ(area->getCustomersEntered(), 1);
+    EXPECT_EQ(area->customersOnStage().front()->getTag(), 1001);
+    advance(9.6f);
+    EXPECT_EQ(area->getCustomersEntered(), 1);
+    advance(0.6f);
+    EXPECT_EQ(area->getCustomersEntered(), 2);
+    // Waiting chair 3 is not bought: with chairs 1 and 2 taken nobody else comes in.
+    ASSERT_TRUE(runUntil([this] {
+        return area->getStationTable()->getCharacter(8) && area->getStationTable()->getCharacter(9);
+    }));
+    advance(11.0f);
+    EXPECT_EQ(area->getCustomersEntered(), 2);
+}
+
+TEST_F(MomCarePlayTest, TheCashQueuePaysEveryHalfSecondFiveCoinsEachThenTheServantTurns) {
+    Phase2Config::setUpgradeStatus(10, 1);
+    startLevel(1);
+    area->unschedule("CustomerSpawner");
+    advance(0.5f);
+    std::vector<Character*> mothers = area->customersOnStage();
+    ASSERT_EQ(mothers.size(), 1u);
+    for (int i = 0; i < 2; ++i) {
+        area->CharacterEntry(0);
+        tick();
+    }
+    mothers = area->customersOnStage();
+    ASSERT_EQ(mothers.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        hold(mothers[i], 62 + i);
+        mothers[i]->setCharacterActivity({98});
+    }
+    hold(area->getWorker(), 1);
+    TopPanel* hud = area->getTopPanel();
+    const int coinsBefore = hud->levelCoinCount;
+    area->CoinCollect();
+    tick();
+    EXPECT_EQ(hud->getTotalCustomerServed(), 1);
+    advance(0.45f);
+    EXPECT_EQ(hud->getTotalCustomerServed(), 1);
+    advance(0.1f);
+    EXPECT_EQ(hud->getTotalCustomerServed(), 2);
+    advance(0.5f);
+    EXPECT_EQ(hud->getTotalCustomerServed(), 3);
+    advance(1.0f);
+    EXPECT_GE(hud->levelCoinCount - coinsBefore, 15);
+    EXPECT_FALSE(area->getWorker()->isDoctorOnWork());
+}
+
+TEST_F(MomCarePlayTest, AYogaReportWithoutItsMotherStillStartsTheClock) {
+    startLevel(1);
+    TopPanel* hud = area->getTopPanel();
+    hud->PauseTimer();
+    area->onActivityDone(ek::WeakPtr<Character>(), 57);
+    EXPECT_TRUE(hud->isClockRunning());
+}
+
+TEST_F(MomCarePlayTest, TheLevelEndsOnceAllHaveComeInAndTheStageIsEmpty) {
+    startLevel(1);
+    area->unschedule("CustomerSpawner");
+    tick();
+    ASSERT_EQ(area->customersOnStage().size(), 1u);
+    area->setClosingFlag();
+    advance(0.5f);
+    EXPECT_EQ(area->getChildByTag(11111), nullptr);
+    area->customersOnStage().front()->removeFromParent();
+    tick();
+    tick();
+    ASSERT_NE(finishPopup(), nullptr);
+    EXPECT_EQ(finishPopup()->getLocalZOrder(), 10000);
+}
 
 // Level 1 on its first play: the tutorial's mother guided step by step, then the rest of the level.
 TEST_F(MomCarePlayTest, LevelOneWithItsTutorialPlaysToTheFinishPopup) {
