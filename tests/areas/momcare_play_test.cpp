@@ -270,3 +270,37 @@ TEST_F(MomCarePlayTest, LevelOneWithItsTutorialPlaysToTheFinishPopup) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MomCarePlayTest, JobTapsQueueInOrderWithTheRepeatGuardAndTheirRightSigns) {
+    startLevel(1);
+    area->unschedule("CustomerSpawner");
+    tick();
+    ASSERT_EQ(area->rightSignOf(30)->isVisible(), false);
+    tapNode(area->musicChairs[0]);
+    tapNode(area->musicChairs[0]);
+    tapNode(area->headphoneStand);
+    tapNode(area->headphoneStand);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{30, 40, 40}));
+    EXPECT_TRUE(area->rightSignOf(30)->isVisible());
+    EXPECT_TRUE(area->rightSignOf(40)->isVisible());
+    EXPECT_TRUE(area->getWorker()->isWalking());
+    // Nobody sits on music chair 1: the job ends in the servant's gesture and the next ones run.
+    ASSERT_TRUE(runUntil([this] { return servantIdle(); }));
+    EXPECT_FALSE(area->rightSignOf(30)->isVisible());
+    EXPECT_FALSE(area->rightSignOf(40)->isVisible());
+    EXPECT_TRUE(area->getTopPanel()->isMedicineExist(40));
+}
+
+TEST_F(MomCarePlayTest, AnItemTapWithAFullPanelQueuesNothing) {
+    startLevel(1);
+    area->unschedule("CustomerSpawner");
+    TopPanel* hud = area->getTopPanel();
+    while (hud->isExistInStockPanel()) ASSERT_GE(hud->addItemInStock(40), 0);
+    tapNode(area->headphoneStand);
+    EXPECT_TRUE(area->workerJobs.empty());
+    EXPECT_FALSE(area->rightSignOf(40)->isVisible());
+}
+
+}  // namespace
