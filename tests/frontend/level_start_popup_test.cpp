@@ -10,6 +10,7 @@
 #include "areas/delivery/Phase3.h"
 #include "areas/hospital/Phase1.h"
 #include "areas/kidspark/Phase5.h"
+#include "areas/momcare/Phase2.h"
 #include "areas/playhouse/Phase4.h"
 #include "events/Touch.h"
 #include "frontend/LVL_StoryScreen.h"
@@ -292,32 +293,14 @@ TEST_F(LevelStartPopupTest, TheAreasPlaySceneReplacesTheGrid) {
         tapNode(popup->playButton);
         advance(2.9f);
         EXPECT_TRUE(childrenOf<Phase1>(scene()).empty());
-        EXPECT_EQ(scene()->getChildByName("MissingPlayScene"), nullptr);
         advance(0.2f);
         EXPECT_EQ(CurrentPhase, area);
         EXPECT_EQ(CurrentLevel, 6);
         EXPECT_TRUE(ek::Director::getInstance()->getEventDispatcher()->isEnabled());
-        if (area == 1) {
-            EXPECT_EQ(childrenOf<Phase1>(scene()).size(), 1u);
-            continue;
-        }
-        if (area == 3) {
-            EXPECT_EQ(childrenOf<Phase3>(scene()).size(), 1u);
-            continue;
-        }
-        if (area == 5) {
-            EXPECT_EQ(childrenOf<Phase5>(scene()).size(), 1u);
-            continue;
-        }
-        if (area == 4) {
-            EXPECT_EQ(childrenOf<Phase4>(scene()).size(), 1u);
-            continue;
-        }
-        auto* play = dynamic_cast<MissingPlayScene*>(scene()->getChildByName("MissingPlayScene"));
-        ASSERT_NE(play, nullptr);
-        EXPECT_EQ(play->getArea(), area);
-        EXPECT_EQ(play->getLevel(), 6);
-        EXPECT_TRUE(logged("Area " + std::to_string(area) + " has no play scene yet"));
+        const std::size_t opened[5] = {childrenOf<Phase1>(scene()).size(), childrenOf<Phase2>(scene()).size(),
+                                       childrenOf<Phase3>(scene()).size(), childrenOf<Phase4>(scene()).size(),
+                                       childrenOf<Phase5>(scene()).size()};
+        for (int k = 1; k <= 5; ++k) EXPECT_EQ(opened[k - 1], k == area ? 1u : 0u) << "Phase" << k;
     }
 }
 

@@ -1,0 +1,176 @@
+// Phase2: the mom care play scene, play area 2.
+//
+// Phase2::createScene() makes the scene of one level (the house-ad layer joins it 0.3 s later). The
+// build lays out the HUD (clock stopped), the tile map "Phase2.tmx", the stations and their right
+// signs, the listeners and the per-frame level-end test, then InitGraph (station table, customer tags
+// from 1001, the servant) and InitUpgrade (station pictures by upgrade status; levels 1 and 2 go
+// straight to StartView, later levels open the upgrade shop first).
+//
+// Level start: StartView runs the opening sign show; ShowDemoHint then starts the tutorial (the first
+// play of level 1) or the clock and the spawner (CharacterEntry every 5 s).
+//
+// Customers walk in to a free waiting chair (8, 9, 10) and are sent by taps to the stations (dining
+// seats 18/19, baths 11/12, yoga mats 28/29, music chairs 30/31); the servant works the job queue in
+// order (fetches, juice, serving, the yoga session, the cash counter 1). Every paying mother is worth
+// 5 coins; the cash queue pays kStep seconds apart.
+//
+// Node tags: rays 123456, new badges 55555, the level-finish popup 11111; the servant has no tag.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "areas/PlayArea.h"
+#include "areas/momcare/Phase2Config.h"
+#include "areas/momcare/Phase2Hint.h"
+#include "hud/UpgradePopup.h"
+#include "scene/Sprite.h"
+#include "tilemap/TMXTiledMap.h"
+
+class ActivityPopup;
+class Character;
+
+class Phase2 : public PlayArea {
+public:
+    static constexpr int kNewBadgeTag = 55555;
+    static constexpr int kRaysTag = 123456;
+    static constexpr int kHintZ = 1000000;
+    static constexpr float kCashOutStep2 = 0.5f;
+    static constexpr int kCoinsPerMother = 5;
+
+    static ek::Scene* createScene();
+    static Phase2* create();
+    bool init() override;
+    // The level-end test.
+    void update(float dt) override;
+    void onKeyReleased(ek::EventKeyboard::KeyCode key, ek::Event* event);
+
+    virtual bool onTouchesBegan(ek::Touch* touch, ek::Event* event);
+    virtual void onTouchesMoved(ek::Touch* touch, ek::Event* event);
+    virtual void onTouchesEnded(ek::Touch* touch, ek::Event* event);
+
+    void InitGraph();
+    void InitUpgrade();
+    void StartView() override;
+    void UpgradeAccesories(int type) override;
+    void ShowDemoHint();
+    void HintCompleted();
+
+    void CharacterEntry(float delay) override;
+    std::vector<int> getRandomActivity(Character* customer);
+    void CharacterReachedAtDesination(int role, Character* arrived, Character* forWhom) override;
+
+    // --- stations ---
+    void DiningChairSetCharLeg(int kind, int seat);
+    void DiningTableSetFood(int seat, int need);
+    void HideFood(int seat) override;
+    void HideChairTableLeg(Character* mother) override;
+    void HideRightSign(int point);
+    int CheckforHeadPhoneChar(Character* mother, int point) const;
+    int getRandomHeadPhone() const { return freeHeadphones.front(); }
+    void ShowHint(Character* mother);
+
+    // --- play ---
+    void CustomerActivity();
+    void ServantActivity();
+    // True when the job queue is empty or its last entry is not `point`.
+    bool getPreviousState(int point) const { return !isLastJob(point); }
+    void TreatmentDoneCallBack(Character* mother, int need);
+    void onActivityDone(const ek::WeakPtr<Character>& customer, int value) override;
+    void onActivityDone(const ek::WeakPtr<Character>& customer) override { onActivityDone(customer, 57); }
+    void CoinCollect();
+    void DirectCustomerToCashCounter() override;
+    bool isCustomerExistWithoutServed() const { return !customersOnStage().empty(); }
+
+    Character* getWorker() const override { return servant; }
+    Phase2Config* getConfig() const { return config; }
+    // Null once the overlay has left the scene.
+    Phase2Hint* getHint() const { return hint.get(); }
+    UpgradePopup* getUpgradePopup() const { return upgradePopup.get(); }
+    // The right sign of a job point, null for a point without one.
+    ek::Sprite* rightSignOf(int point) const;
+    // The offered stations in offer order (types 8, 9, 10, 18, 28, 29, 30, 31).
+    std::vector<ek::Sprite*> upgradeStations() const;
+
+    // --- members ---
+    ek::Vec2 touchLocation;
+    ek::Sprite* background = nullptr;
+    ek::Sprite* cashMachine = nullptr;
+    std::array<ek::Sprite*, 3> waitingChairs{};
+    std::array<ek::Sprite*, 2> waitingSigns{};  // chairs 2 and 3
+    ek::Sprite* diningTable = nullptr;
+    ek::Sprite* diningPot = nullptr;
+    std::array<ek::Sprite*, 2> diningChairs{};  // seats 18, 19
+    std::array<ek::Sprite*, 2> legOverlays{};
+    std::array<ek::Sprite*, 2> foods{};
+    std::array<ek::Sprite*, 2> baths{};
+    std::array<ek::Sprite*, 2> bathSigns{};
+    ek::Sprite* bathTool55 = nullptr;
+    ek::Sprite* bathTool59 = nullptr;
+    ek::Sprite* cookingItem = nullptr;    // 20
+    ek::Sprite* choppingBoard = nullptr;  // 15
+    ek::Sprite* saladSign = nullptr;
+    ek::Sprite* coffeeCup = nullptr;       // 13
+    std::array<ek::Sprite*, 2> juicers{};  // 60, 61
+    std::array<ek::Sprite*, 2> juicerGlasses{};
+    ek::Sprite* cupboardItem22 = nullptr;
+    ek::Sprite* cupboardItem21 = nullptr;
+    std::array<ek::Sprite*, 3> fruits{};  // 34, 35, 36
+    std::array<ek::Sprite*, 2> yogaMats{};
+    std::array<ek::Sprite*, 2> yogaSigns{};
+    std::array<ek::Sprite*, 2> musicChairs{};
+    ek::Sprite* musicSign31 = nullptr;
+    ek::Sprite* headphoneStand = nullptr;  // 40
+    ek::TMXTiledMap* tileMap = nullptr;
+    ek::TMXLayer* walkLayer = nullptr;
+    int selectedCustomerTag = 0;
+    std::vector<Character*> moveQueueCustomers;
+    std::vector<int> moveQueuePoints;
+    std::vector<int> freeHeadphones;
+    std::vector<int> tutorialSteps;
+
+protected:
+    Phase2() : PlayArea(2) {}
+    virtual Phase2Hint* makeHint();
+    // The yoga popup; null when it cannot be made.
+    virtual ActivityPopup* makeYogaPopup();
+    // Every paying mother is worth the same on the coin bar.
+    int coinsDue(const Character* /*customer*/) const override { return kCoinsPerMother; }
+    void onCustomerPaying(Character* customer) override;
+    bool startWorkerJob(int job) override;
+
+    Character* servant = nullptr;
+    Phase2Config* config = nullptr;
+    ek::WeakPtr<Phase2Hint> hint;
+    ek::WeakPtr<UpgradePopup> upgradePopup;
+
+private:
+    void buildHud();
+    void buildStations();
+    // Unlock test and, when `rays`, the station's rays.
+    void dress(ek::Sprite* station, int id, bool rays);
+    void addBadge(ek::Node* station, ek::Vec2 position);
+    void addRightSign(int point, ek::Sprite* element, int z);
+    void spawnAttempt();
+    void startPlay();
+    void motherArrived(Character* mother);
+    void servantArrived();
+    void juice(int point);
+    void bathService(int point);
+    void serveSeat(int seat);
+    void yogaStart(int mat);
+    void headphones(int chair);
+    void nothingToServe(ek::Vec2 offset, bool warn);
+    // After `delay` s on the servant: not busy, the next job, the tutorial hint.
+    void finishJob(float delay, const std::function<void()>& first);
+    void hintHide();
+    void deselect();
+    void payTail(Character* mother);
+    Character* customerByTag(int tag) const;
+    Character* selectedMother() const;
+    bool tapMother(ek::Vec2 world);
+    bool tapStationForSelection(ek::Vec2 world);
+    bool tapJob(ek::Vec2 world);
+
+    std::vector<std::pair<int, ek::Sprite*>> _rightSigns;
+};

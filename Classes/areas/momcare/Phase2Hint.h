@@ -1,0 +1,15 @@
+// Phase2Hint: the mom care tutorial overlay (level 1, first play). Its steps are waiting chair 1 (8),
+// music chair 1 (30), the headphone stand (40, 41, 42) and the cash counter (1); when the last is
+// hidden it ends the tutorial of its parent Phase2 (tutorial flag off, HintCompleted).
+#pragma once
+
+#include "areas/AreaHint.h"
+
+class Phase2Hint : public AreaHint {
+public:
+    static Phase2Hint* create();
+
+protected:
+    const Step* findStep(int step) const override;
+    void tutorialEnded() override;
+};
