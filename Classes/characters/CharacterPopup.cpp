@@ -9,6 +9,7 @@
 #include "base/Log.h"
 #include "characters/Character.h"
 #include "core/Globals.h"
+#include "core/NodeBuilders.h"
 #include "hud/Balances.h"
 #include "hud/Tunings.h"
 #include "platform/Seams.h"
@@ -155,11 +156,6 @@ bool isOneOf(int value, const int (&list)[N]) {
 ek::Sprite* pictureOrEmpty(const std::string& file) {
     ek::Sprite* sprite = ek::Sprite::create(file);
     return sprite ? sprite : ek::Sprite::create();
-}
-
-ek::Vec2 centreOf(const ek::Node* node) {
-    const ek::Size size = node->getContentSize();
-    return ek::Vec2(size.width / 2, size.height / 2);
 }
 
 // A uniform draw in [0, 1).

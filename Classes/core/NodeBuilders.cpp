@@ -201,3 +201,16 @@ ek::Vec2 getMaxPoint(ek::Node* node) {
     const ek::Rect box = node->getBoundingBox();
     return ek::Vec2(box.getMaxX(), box.getMaxY());
 }
+
+ek::Vec2 centreOf(const ek::Node* node) {
+    const ek::Size size = node->getContentSize();
+    return ek::Vec2(size.width / 2, size.height / 2);
+}
+
+ek::Sprite* placeSprite(ek::Node* parent, const std::string& file, ek::Vec2 position, int z) {
+    ek::Sprite* sprite = ek::Sprite::create(file);
+    if (!sprite) sprite = ek::Sprite::create();
+    sprite->setPosition(position);
+    parent->addChild(sprite, z);
+    return sprite;
+}

@@ -73,3 +73,8 @@ ek::Vec2 getCenterPoint(ek::Node* node);
 ek::Vec2 getMinPoint(ek::Node* node);
 ek::Vec2 getMidPoint(ek::Node* node);
 ek::Vec2 getMaxPoint(ek::Node* node);
+// The middle of the node's content box, in its own space.
+ek::Vec2 centreOf(const ek::Node* node);
+
+// A sprite of `file`, or an empty one when the file is missing, placed and added to `parent` at `z`.
+ek::Sprite* placeSprite(ek::Node* parent, const std::string& file, ek::Vec2 position, int z);

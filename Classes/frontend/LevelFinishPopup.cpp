@@ -72,11 +72,6 @@ const char* characterPicture(int area) {
     return "lvlfnsh_character.png";
 }
 
-ek::Vec2 centreOf(const ek::Node* node) {
-    const ek::Size size = node->getContentSize();
-    return {size.width / 2.0f, size.height / 2.0f};
-}
-
 void replaceWithLevelGrid() {
     if (ek::Scene* grid = SubLevelScreen::createScene()) ek::Director::getInstance()->replaceScene(grid);
 }

@@ -256,11 +256,6 @@ ek::Label* addCounterLabel(ek::Node* parent, const std::string& text, ek::Vec2 p
     return label;
 }
 
-ek::Vec2 centreOf(const ek::Node* node) {
-    const ek::Size& size = node->getContentSize();
-    return ek::Vec2(size.width / 2, size.height / 2);
-}
-
 void switchInputOn() {
     ek::Director::getInstance()->getEventDispatcher()->setEnabled(true);
 }

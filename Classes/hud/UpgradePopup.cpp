@@ -101,11 +101,6 @@ ek::Label* centredLabel(ek::Node* parent, const std::string& text, const char* f
                        ek::TextVAlignment::CENTER, ek::Label::Overflow::SHRINK);
 }
 
-ek::Vec2 centreOf(ek::Node* node) {
-    const ek::Size size = node->getContentSize();
-    return ek::Vec2(size.width / 2, size.height / 2);
-}
-
 const AreaUpgradeData* upgradeData() {
     return areaUpgradeData(CurrentPhase);
 }

@@ -30,11 +30,6 @@ ek::Label* addLabel(ek::Node* parent, const std::string& text, const char* font,
                        ek::TextHAlignment::CENTER, ek::TextVAlignment::CENTER, ek::Label::Overflow::SHRINK);
 }
 
-ek::Vec2 centreOf(ek::Node* node) {
-    const ek::Size size = node->getContentSize();
-    return ek::Vec2(size.width / 2, size.height / 2);
-}
-
 }  // namespace
 
 ExitPopup* ExitPopup::create() {

@@ -7,6 +7,7 @@
 #include "characters/Character.h"
 #include "characters/CharacterPopup.h"
 #include "core/Globals.h"
+#include "core/NodeBuilders.h"
 #include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/demoClass.h"
@@ -22,29 +23,15 @@ namespace {
 
 const ek::Vec2 kParked(100000, 100000);
 
-// A sprite of the picture, or an empty one when the file is missing, placed and added.
-ek::Sprite* place(ek::Node* parent, const std::string& file, ek::Vec2 position, int z) {
-    ek::Sprite* sprite = ek::Sprite::create(file);
-    if (!sprite) sprite = ek::Sprite::create();
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
-ek::Vec2 centreOf(const ek::Node* node) {
-    const ek::Size size = node->getContentSize();
-    return ek::Vec2(size.width / 2, size.height / 2);
-}
-
 ek::Sprite* addDoneTick(ek::Node* parent, ek::Vec2 position, int z) {
-    ek::Sprite* tick = place(parent, "CommonDone.png", position, z);
+    ek::Sprite* tick = placeSprite(parent, "CommonDone.png", position, z);
     tick->setTag(Phase3::kDoneTickTag);
     tick->setVisible(false);
     return tick;
 }
 
 ek::Sprite* hiddenAt(ek::Node* parent, const char* file, ek::Vec2 position, int z) {
-    ek::Sprite* sprite = place(parent, file, position, z);
+    ek::Sprite* sprite = placeSprite(parent, file, position, z);
     sprite->setVisible(false);
     return sprite;
 }
@@ -128,14 +115,14 @@ bool Phase3::init() {
         ek::logError("Phase3: the tile map Phase3.tmx could not be loaded");
     }
 
-    changingRoom = place(this, "P3_ChangingRoom_Bg.png", {951, 527}, -3);
-    changingRoomDoors[0] = place(this, "P3_ChangingRoom_Door_1.png", {1016, 571}, -1);
+    changingRoom = placeSprite(this, "P3_ChangingRoom_Bg.png", {951, 527}, -3);
+    changingRoomDoors[0] = placeSprite(this, "P3_ChangingRoom_Door_1.png", {1016, 571}, -1);
     changingRoomDoors[0]->setAnchorPoint(ek::Vec2(1, 0.5f));
-    changingRoomDoors[1] = place(this, "P3_ChangingRoom_Door_2.png", {905, 571}, -1);
+    changingRoomDoors[1] = placeSprite(this, "P3_ChangingRoom_Door_2.png", {905, 571}, -1);
     changingRoomDoors[1]->setAnchorPoint(ek::Vec2(0, 0.5f));
     changingRoomTick = addDoneTick(this, {960, 561}, 10);
     const ek::Size win = ek::Director::getInstance()->getWinSize();
-    background = place(this, "P3_Bg.png", ek::Vec2(win.width / 2, win.height / 2), 0);
+    background = placeSprite(this, "P3_Bg.png", ek::Vec2(win.width / 2, win.height / 2), 0);
 
     topPanel = TopPanel::create();
     if (topPanel) {
@@ -170,7 +157,7 @@ void Phase3::dressTool(ek::Sprite* tool, int need) {
 }
 
 void Phase3::addRay(ek::Sprite* tool, int need) {
-    ek::Sprite* rays = place(tool, "StoreRays.png", centreOf(tool), -1);
+    ek::Sprite* rays = placeSprite(tool, "StoreRays.png", centreOf(tool), -1);
     rays->setTag(kRaysTag);
     rays->setVisible(false);
     rays->setScale(0.5f);
@@ -215,7 +202,7 @@ ek::Sprite* Phase3::addNewborn(ek::Node* station, ek::Vec2 position, ek::Vec2 bu
 void Phase3::buildStations() {
     const ek::Vec2 monitorAt[3] = {{97, 680}, {351, 680}, {584, 680}};
     for (int i = 0; i < 3; ++i) {
-        xrayMonitors[i] = place(this, "P3_XRayMachine_1.png", monitorAt[i], 0);
+        xrayMonitors[i] = placeSprite(this, "P3_XRayMachine_1.png", monitorAt[i], 0);
         animateMonitor(xrayMonitors[i]);
     }
 
@@ -225,29 +212,30 @@ void Phase3::buildStations() {
     const ek::Vec2 lampAt[3] = {{118, 715}, {369, 715}, {606, 715}};
     const ek::Vec2 bedTickAt[3] = {{127, 578}, {388, 578}, {641, 578}};
     for (int i = 0; i < 3; ++i) {
-        dripStands[i] = place(this, "HangerBottle.png", standAt[i], 0);
-        momBeds[i].sprite = place(this, "P3_Mamma_Bed_T_1.png", bedAt[i], 0);
+        dripStands[i] = placeSprite(this, "HangerBottle.png", standAt[i], 0);
+        momBeds[i].sprite = placeSprite(this, "P3_Mamma_Bed_T_1.png", bedAt[i], 0);
         addBadge(momBeds[i].sprite, {154, 194}, 1);
         momBeds[i].empty = hiddenAt(this, "P3_Bed.png", emptyBedAt[i], 0);
-        bedDirt[i] = place(momBeds[i].sprite, "P3_Mamma_Bed_Dirt_1.png", centreOf(momBeds[i].sprite), 0);
+        bedDirt[i] =
+            placeSprite(momBeds[i].sprite, "P3_Mamma_Bed_Dirt_1.png", centreOf(momBeds[i].sprite), 0);
         bedDirt[i]->setOpacity(0);
         if (CleaningPopup* bubble = CleaningPopup::create()) {
             bubble->setPosition(centreOf(momBeds[i].sprite));
             momBeds[i].sprite->addChild(bubble, 0);
             bedCleaningBubbles[i] = bubble;
         }
-        bedLamps[i] = place(this, "P3_BedLightOff.png", lampAt[i], 0);
+        bedLamps[i] = placeSprite(this, "P3_BedLightOff.png", lampAt[i], 0);
         momBedTicks[i] = addDoneTick(this, bedTickAt[i], 10);
     }
 
-    wardCurtains[0] = place(this, "P3_Curtain.png", {239, 596}, 0);
+    wardCurtains[0] = placeSprite(this, "P3_Curtain.png", {239, 596}, 0);
     wardCurtains[0]->setFlippedX(true);
-    wardCurtains[1] = place(this, "P3_Curtain.png", {489, 596}, 0);
+    wardCurtains[1] = placeSprite(this, "P3_Curtain.png", {489, 596}, 0);
 
     for (int i = 0; i < 3; ++i) {
-        bedSideTables[i] = place(this, "P3_ToolTabel_2.png", kParked, 0);
+        bedSideTables[i] = placeSprite(this, "P3_ToolTabel_2.png", kParked, 0);
         foodTrays[i] = hiddenAt(this, "P3_ToolTabel_1.png", kParked, 5);
-        ek::Sprite* food = place(foodTrays[i], "P3_FoodItem_1.png", {48, 159}, 5);
+        ek::Sprite* food = placeSprite(foodTrays[i], "P3_FoodItem_1.png", {48, 159}, 5);
         food->setScale(0.45f);
     }
 
@@ -255,22 +243,22 @@ void Phase3::buildStations() {
     const ek::Vec2 emptyBabyBedAt[3] = {kParked, {305, 441}, {560, 441}};
     const ek::Vec2 numberAt[3] = {{124, 446}, {389, 446}, {643, 446}};
     for (int i = 0; i < 3; ++i) {
-        babyBeds[i].sprite = place(this, "P3_BabyBed_1.png", babyBedAt[i], 10);
+        babyBeds[i].sprite = placeSprite(this, "P3_BabyBed_1.png", babyBedAt[i], 10);
         addBadge(babyBeds[i].sprite, {46, 228}, 1);
         babyBeds[i].empty = hiddenAt(this, "P3_BabyBed.png", emptyBabyBedAt[i], 10);
-        place(this, ek::formatString("BedNumber_%d.png", i + 1), numberAt[i], 0);
+        placeSprite(this, ek::formatString("BedNumber_%d.png", i + 1), numberAt[i], 0);
         babyBeds[i].newborn = addNewborn(babyBeds[i].sprite, {40, 143}, {22, 65});
         babyBeds[i].bubble = bubbleOf(babyBeds[i].newborn);
         addDoneTick(babyBeds[i].sprite, {49, 129}, 100);
     }
 
-    cupboards[0] = place(this, "P3_Cupboard_1.png", {816, 602}, 0);
-    cupboards[1] = place(this, "P3_Cupboard_2.png", {815, 448}, 0);
+    cupboards[0] = placeSprite(this, "P3_Cupboard_1.png", {816, 602}, 0);
+    cupboards[1] = placeSprite(this, "P3_Cupboard_2.png", {815, 448}, 0);
     const ek::Vec2 itemAt[5] = {{857, 679}, {818, 514}, {782, 672}, {853, 600}, {782, 602}};
     const int itemTool[5] = {32, 34, 30, 43, 43};
     const int itemRay[5] = {32, 34, 30, 33, 31};
     for (int i = 0; i < 5; ++i) {
-        cupboardItems[i] = place(this, ek::formatString("P3_CupboardItem_%d.png", i + 1), itemAt[i], 0);
+        cupboardItems[i] = placeSprite(this, ek::formatString("P3_CupboardItem_%d.png", i + 1), itemAt[i], 0);
         addDoneTick(cupboardItems[i], centreOf(cupboardItems[i]), 100);
     }
     for (int i = 0; i < 5; ++i) dressTool(cupboardItems[i], itemTool[i]);
@@ -278,20 +266,20 @@ void Phase3::buildStations() {
 
     const ek::Vec2 curtainAt[3] = {{196, 540}, {458, 540}, {704, 540}};
     for (int i = 0; i < 3; ++i) {
-        bedCurtains[i] = place(this, "P3_BedCurtain.png", curtainAt[i], 3);
+        bedCurtains[i] = placeSprite(this, "P3_BedCurtain.png", curtainAt[i], 3);
         bedCurtains[i]->setAnchorPoint(ek::Vec2(1, 0.5f));
         bedCurtains[i]->setScaleX(0);
     }
 
-    towelTable = place(this, "P3_TowelTabel.png", {45, 318}, 15);
-    towel = place(this, "P3_Towel.png", {39, 345}, 15);
+    towelTable = placeSprite(this, "P3_TowelTabel.png", {45, 318}, 15);
+    towel = placeSprite(this, "P3_Towel.png", {39, 345}, 15);
     addRay(towel, 18);
     addDoneTick(towel, centreOf(towel), 100);
 
     const ek::Vec2 machineAt[2] = {{375, 316}, {253, 316}};
     const ek::Vec2 emptyMachineAt[2] = {{390, 311}, {274, 311}};
     for (int i = 0; i < 2; ++i) {
-        weightMachines[i].sprite = place(this, "P3_WeightMachine_1.png", machineAt[i], 15);
+        weightMachines[i].sprite = placeSprite(this, "P3_WeightMachine_1.png", machineAt[i], 15);
         addBadge(weightMachines[i].sprite, {132, 200}, 15);
         weightMachines[i].empty = hiddenAt(this, "P3_WeightMachine.png", emptyMachineAt[i], 15);
         ek::Sprite* baby = addNewborn(weightMachines[i].sprite, {132, 110}, {26, 63});
@@ -304,16 +292,16 @@ void Phase3::buildStations() {
 
     const ek::Vec2 bottleAt[4] = {{635, 298}, {671, 349}, {614, 365}, {616, 327}};
     for (int i = 0; i < 4; ++i) {
-        milkBottles[i] = place(this, ek::formatString("P3_Coffee_%d.png", i + 1), bottleAt[i], 15);
+        milkBottles[i] = placeSprite(this, ek::formatString("P3_Coffee_%d.png", i + 1), bottleAt[i], 15);
     }
     addDoneTick(milkBottles[1], {23, 32}, 100);
     for (ek::Sprite* bottle : milkBottles) dressTool(bottle, 29);
 
-    foodTable = place(this, "P3_FoodTabel.png", {927, 240}, 25);
-    benchBack = place(this, "P3_Waiting_ChairBack.png", {885, 216}, 25);
+    foodTable = placeSprite(this, "P3_FoodTabel.png", {927, 240}, 25);
+    benchBack = placeSprite(this, "P3_Waiting_ChairBack.png", {885, 216}, 25);
     const ek::Vec2 foodAt[3] = {{849, 322}, {920, 332}, {990, 325}};
     for (int i = 0; i < 3; ++i) {
-        foodItems[i] = place(this, ek::formatString("P3_FoodItem_%d.png", i + 1), foodAt[i], 25);
+        foodItems[i] = placeSprite(this, ek::formatString("P3_FoodItem_%d.png", i + 1), foodAt[i], 25);
         addDoneTick(foodItems[i], centreOf(foodItems[i]), 100);
     }
     for (int i = 0; i < 3; ++i) dressTool(foodItems[i], 38 + i);
@@ -322,10 +310,10 @@ void Phase3::buildStations() {
     const ek::Vec2 chairAt[3] = {{784, 117}, {876, 117}, {969, 117}};
     const ek::Vec2 emptyChairAt[3] = {kParked, {886, 118}, {970, 118}};
     for (int i = 0; i < 3; ++i) {
-        waitingChairs[i].sprite = place(this, "P3_WaitingChair_1.png", chairAt[i], 25);
+        waitingChairs[i].sprite = placeSprite(this, "P3_WaitingChair_1.png", chairAt[i], 25);
         waitingChairs[i].empty = hiddenAt(this, "P3_WaitingChair.png", emptyChairAt[i], 25);
     }
-    waitingTable = place(this, "P3_Waiting_Tabel.png", {878, 52}, 60);
+    waitingTable = placeSprite(this, "P3_Waiting_Tabel.png", {878, 52}, 60);
 
     const ek::Vec2 nappyAt[2] = {{291, 148}, {358, 148}};
     const ek::Vec2 nappyBadgeAt[2] = {{66, 226}, {108, 226}};
@@ -333,7 +321,7 @@ void Phase3::buildStations() {
     const ek::Vec2 nappyBabyAt[2] = {{65, 142}, {107, 142}};
     const ek::Vec2 nappyTickAt[2] = {{60, 136}, {106, 136}};
     for (int i = 0; i < 2; ++i) {
-        nappyBeds[i].sprite = place(this, "P3_BathBed_1.png", nappyAt[i], 30);
+        nappyBeds[i].sprite = placeSprite(this, "P3_BathBed_1.png", nappyAt[i], 30);
         if (i == 1) nappyBeds[i].sprite->setFlippedX(true);
         addBadge(nappyBeds[i].sprite, nappyBadgeAt[i], 15);
         nappyBeds[i].empty = hiddenAt(this, "P3_NappiBed.png", emptyNappyAt[i], 30);
@@ -341,36 +329,37 @@ void Phase3::buildStations() {
         nappyBeds[i].bubble = bubbleOf(nappyBeds[i].newborn);
         addDoneTick(nappyBeds[i].sprite, nappyTickAt[i], 100);
     }
-    nappyStand = place(this, "P3_BathBed_Stand.png", {314, 150}, 30);
+    nappyStand = placeSprite(this, "P3_BathBed_Stand.png", {314, 150}, 30);
 
     const ek::Vec2 bathAt[2] = {{103, 186}, {103, 48}};
     const ek::Vec2 emptyBathAt[2] = {kParked, {85, 76}};
     for (int i = 0; i < 2; ++i) {
-        baths[i].sprite = place(this, "P3_BabyBath_1.png", bathAt[i], 20);
+        baths[i].sprite = placeSprite(this, "P3_BabyBath_1.png", bathAt[i], 20);
         addBadge(baths[i].sprite, {96, 233}, 25);
         baths[i].empty = hiddenAt(this, "P3_BathTub.png", emptyBathAt[i], 20);
         baths[i].newborn = addNewborn(baths[i].sprite, {93, 150}, {20, 63});
         baths[i].bubble = bubbleOf(baths[i].newborn);
-        place(baths[i].sprite, "P3_BabyBath_Water_1.png", centreOf(baths[i].sprite), 20);
+        placeSprite(baths[i].sprite, "P3_BabyBath_Water_1.png", centreOf(baths[i].sprite), 20);
         addDoneTick(baths[i].sprite, {83, 126}, 100);
     }
     baths[1].sprite->setLocalZOrder(22);
 
-    cashDesk = place(this, "P3_CashCounter_1.png", {438, 120}, 30);
-    cashCounter = place(this, "P3_CashCounter_4.png", {640, 188}, 30);
+    cashDesk = placeSprite(this, "P3_CashCounter_1.png", {438, 120}, 30);
+    cashCounter = placeSprite(this, "P3_CashCounter_4.png", {640, 188}, 30);
     addDoneTick(cashCounter, {23, 62}, 100);
-    counterFronts[0] = place(this, "P3_CashCounter_3.png", {438, 31}, 43);
-    counterFronts[1] = place(this, "P3_CashCounter_2.png", {378, 31}, 43);
+    counterFronts[0] = placeSprite(this, "P3_CashCounter_3.png", {438, 31}, 43);
+    counterFronts[1] = placeSprite(this, "P3_CashCounter_2.png", {378, 31}, 43);
     const ek::Vec2 toolAt[4] = {{427, 52}, {275, 41}, {363, 41}, {197, 50}};
     const int toolNeed[4] = {28, 26, 27, 25};
     for (int i = 0; i < 4; ++i) {
-        cashTools[i] = place(this, ek::formatString("P3_CashCounter_Tool_%d.png", i + 1), toolAt[i], 43);
+        cashTools[i] =
+            placeSprite(this, ek::formatString("P3_CashCounter_Tool_%d.png", i + 1), toolAt[i], 43);
         addDoneTick(cashTools[i], centreOf(cashTools[i]), 100);
     }
     const ek::Vec2 medicineAt[3] = {{484, 51}, {534, 52}, {564, 36}};
     const int medicineNeed[3] = {36, 37, 37};
     for (int i = 0; i < 3; ++i) {
-        medicines[i] = place(this, ek::formatString("P3_Medicine_%d.png", i + 1), medicineAt[i], 43);
+        medicines[i] = placeSprite(this, ek::formatString("P3_Medicine_%d.png", i + 1), medicineAt[i], 43);
         if (i < 2) addDoneTick(medicines[i], centreOf(medicines[i]), 100);
     }
     for (int i = 0; i < 4; ++i) dressTool(cashTools[i], toolNeed[i]);

@@ -9,6 +9,7 @@
 #include "characters/Character.h"
 #include "characters/CharacterPopup.h"
 #include "core/Globals.h"
+#include "core/NodeBuilders.h"
 #include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/demoClass.h"
@@ -22,22 +23,8 @@
 
 namespace {
 
-// A sprite of the picture, or an empty one when the file is missing, placed and added.
-ek::Sprite* place(ek::Node* parent, const char* file, ek::Vec2 position, int z) {
-    ek::Sprite* sprite = ek::Sprite::create(file);
-    if (!sprite) sprite = ek::Sprite::create();
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
-ek::Vec2 centreOf(const ek::Node* node) {
-    const ek::Size size = node->getContentSize();
-    return ek::Vec2(size.width / 2, size.height / 2);
-}
-
 ek::Sprite* addJobTick(ek::Node* parent, ek::Vec2 position, int z) {
-    ek::Sprite* tick = place(parent, "CommonDone.png", position, z);
+    ek::Sprite* tick = placeSprite(parent, "CommonDone.png", position, z);
     tick->setTag(Phase1::kJobTickTag);
     tick->setVisible(false);
     return tick;
@@ -86,7 +73,7 @@ bool Phase1::init() {
                                    ek::CallFunc::create([] { PlayBackGroundMusic("play area music.mp3"); })));
 
     const ek::Size win = ek::Director::getInstance()->getWinSize();
-    background = place(this, "Phase1_Bg.png", ek::Vec2(win.width / 2, win.height / 2), 0);
+    background = placeSprite(this, "Phase1_Bg.png", ek::Vec2(win.width / 2, win.height / 2), 0);
     buildHud();
 
     tileMap = ek::TMXTiledMap::create("Phase1.tmx");
@@ -131,7 +118,7 @@ void Phase1::buildHud() {
 void Phase1::dressTool(ek::Sprite* tool, int id) {
     Phase1Config::MaintainTool(id, tool);
     const ek::Vec2 centre = centreOf(tool);
-    ek::Sprite* rays = place(tool, "StoreRays.png", centre, -1);
+    ek::Sprite* rays = placeSprite(tool, "StoreRays.png", centre, -1);
     rays->setTag(kRaysTag);
     rays->setScale(0.5f);
     rays->setColor(ek::Color3B(0, 255, 0));
@@ -150,90 +137,90 @@ void Phase1::addBadge(ek::Node* station, ek::Vec2 position) {
 }
 
 void Phase1::buildStations() {
-    heartMachine = place(this, "HeartMachine_1.png", {84, 583}, 0);
+    heartMachine = placeSprite(this, "HeartMachine_1.png", {84, 583}, 0);
     heartMachine->runAction(ek::RepeatForever::create(ek::Sequence::create(
         ek::DelayTime::create(0.2f),
         ek::CallFunc::create([this] { heartMachine->setTexture("HeartMachine_2.png"); }),
         ek::DelayTime::create(0.2f),
         ek::CallFunc::create([this] { heartMachine->setTexture("HeartMachine_1.png"); }))));
-    objectBox = place(this, "Phase1_ObjectBox.png", {120, 637}, 0);
-    thermometerTool = place(this, "Trolley_Item_7.png", {55, 623}, 0);
+    objectBox = placeSprite(this, "Phase1_ObjectBox.png", {120, 637}, 0);
+    thermometerTool = placeSprite(this, "Trolley_Item_7.png", {55, 623}, 0);
     dressTool(thermometerTool, 28);
-    heartbeatTool = place(this, "Trolley_Item_8.png", {134, 655}, 0);
+    heartbeatTool = placeSprite(this, "Trolley_Item_8.png", {134, 655}, 0);
     dressTool(heartbeatTool, 24);
-    creamTool = place(this, "Trolley_Item_9.png", {198, 625}, 0);
+    creamTool = placeSprite(this, "Trolley_Item_9.png", {198, 625}, 0);
     dressTool(creamTool, 25);
 
     const ek::Vec2 chairAt[3] = {{365, 493}, {513, 492}, {660, 493}};
     const ek::Vec2 chairTickAt[3] = {{362, 539}, {510, 538}, {657, 539}};
     const ek::Vec2 chairSymbolAt[3] = {{0, 0}, {513, 532}, {660, 532}};
     for (int i = 0; i < 3; ++i) {
-        clinicChairs[i] = place(this, "ClinicChair_1.png", chairAt[i], 0);
+        clinicChairs[i] = placeSprite(this, "ClinicChair_1.png", chairAt[i], 0);
         addBadge(clinicChairs[i], {107, 249});
         chairTicks[i] = addJobTick(this, chairTickAt[i], 3);
-        chairDust[i] = place(clinicChairs[i], "TreatmentChairDust.png", {107, 212}, 0);
+        chairDust[i] = placeSprite(clinicChairs[i], "TreatmentChairDust.png", {107, 212}, 0);
         chairDust[i]->setOpacity(0);
         chairCleaningBubbles[i] = addCleaningSpot(clinicChairs[i], {93, 231}, 0);
         if (i > 0) {
-            chairSymbols[i] = place(this, "Phase1_TreatmentChairSymbol.png", chairSymbolAt[i], 0);
+            chairSymbols[i] = placeSprite(this, "Phase1_TreatmentChairSymbol.png", chairSymbolAt[i], 0);
             chairSymbols[i]->setVisible(false);
         }
     }
 
-    cashCounterParts[0] = place(this, "CashCounter_1.png", {889, 449}, 0);
-    medicineBox = place(this, "Medicine_Box_1.png", {895, 627}, 0);
+    cashCounterParts[0] = placeSprite(this, "CashCounter_1.png", {889, 449}, 0);
+    medicineBox = placeSprite(this, "Medicine_Box_1.png", {895, 627}, 0);
     const ek::Vec2 medicineAt[4] = {{817, 622}, {883, 622}, {1005, 619}, {943, 615}};
     const char* medicineFile[4] = {"Medicine_1.png", "Medicine_2.png", "Medicine_3.png", "Medicine_4.png"};
     for (int i = 0; i < 4; ++i) {
-        medicines[i] = place(this, medicineFile[i], medicineAt[i], 0);
+        medicines[i] = placeSprite(this, medicineFile[i], medicineAt[i], 0);
         dressTool(medicines[i], 31 + i);
     }
-    cashCounterParts[1] = place(this, "CashCounter_4.png", {795, 501}, 0);
+    cashCounterParts[1] = placeSprite(this, "CashCounter_4.png", {795, 501}, 0);
     addJobTick(cashCounterParts[1], centreOf(cashCounterParts[1]), 1);
-    cashCounterParts[2] = place(this, "CashCounter_5.png", {795, 459}, 0);
-    cashCounterParts[3] = place(this, "CashCounter_2.png", {889, 449}, 3);
-    cashCounterParts[4] = place(this, "CashCounter_3.png", {859, 425}, 3);
-    cashCounterParts[5] = place(this, "CashCounter_6.png", {797, 432}, 3);
-    cashStand = place(this, "Phase1_Stand.png", {797, 365}, 3);
-    cupboard = place(this, "Phase1_Cupboard.png", {1091, 512}, 0);
+    cashCounterParts[2] = placeSprite(this, "CashCounter_5.png", {795, 459}, 0);
+    cashCounterParts[3] = placeSprite(this, "CashCounter_2.png", {889, 449}, 3);
+    cashCounterParts[4] = placeSprite(this, "CashCounter_3.png", {859, 425}, 3);
+    cashCounterParts[5] = placeSprite(this, "CashCounter_6.png", {797, 432}, 3);
+    cashStand = placeSprite(this, "Phase1_Stand.png", {797, 365}, 3);
+    cupboard = placeSprite(this, "Phase1_Cupboard.png", {1091, 512}, 0);
 
     // Beds 1 and 2 (bed 3, mirrored, comes after the trolley).
     const auto buildBed = [this](int i, ek::Vec2 curtainAt, int curtainZ, int innerZ) {
         BedGroup& group = bedGroups[i];
-        group.curtain = place(this, "Phase1_Bed_Curtain.png", curtainAt, curtainZ);
-        group.scanner = place(group.curtain, "Phase1_Bed_SonographyMachine.png", {156, 92}, innerZ);
-        group.bed = place(group.curtain, "Phase1_Bed_1.png", {158, -20}, innerZ);
+        group.curtain = placeSprite(this, "Phase1_Bed_Curtain.png", curtainAt, curtainZ);
+        group.scanner = placeSprite(group.curtain, "Phase1_Bed_SonographyMachine.png", {156, 92}, innerZ);
+        group.bed = placeSprite(group.curtain, "Phase1_Bed_1.png", {158, -20}, innerZ);
     };
     const auto dressBed = [this](int i, int z) {
         BedGroup& group = bedGroups[i];
-        group.dirt = place(group.bed, "BedDirt_1.png", {270, 159}, z);
+        group.dirt = placeSprite(group.bed, "BedDirt_1.png", {270, 159}, z);
         group.dirt->setOpacity(0);
         bedCleaningBubbles[i] = addCleaningSpot(group.dirt, {53, 39}, z);
     };
 
     buildBed(0, {105, 424}, 6, 6);
     addBadge(bedGroups[0].bed, {258, 256});
-    bedGroups[0].bottleStand = place(this, "Phase1_Bed_BottleStand.png", {22, 347}, 11);
+    bedGroups[0].bottleStand = placeSprite(this, "Phase1_Bed_BottleStand.png", {22, 347}, 11);
     dressBed(0, 6);
-    bedSymbols[0] = place(this, "Phase1_BedSymbol.png", {117, 302}, 6);
+    bedSymbols[0] = placeSprite(this, "Phase1_BedSymbol.png", {117, 302}, 6);
     bedSymbols[0]->setVisible(false);
     bedTicks[0] = addJobTick(this, {141, 362}, 8);
 
-    trolley = place(this, "Trolley_1.png", {483, 329}, 6);
-    bpTool = place(this, "Trolley_Item_1.png", {532, 331}, 6);
+    trolley = placeSprite(this, "Trolley_1.png", {483, 329}, 6);
+    bpTool = placeSprite(this, "Trolley_Item_1.png", {532, 331}, 6);
     dressTool(bpTool, 21);
-    diabetesTool = place(this, "Trolley_Item_2.png", {463, 333}, 6);
+    diabetesTool = placeSprite(this, "Trolley_Item_2.png", {463, 333}, 6);
     dressTool(diabetesTool, 23);
-    syrupTool = place(this, "Trolley_Item_3.png", {420, 405}, 6);
+    syrupTool = placeSprite(this, "Trolley_Item_3.png", {420, 405}, 6);
     dressTool(syrupTool, 30);
-    pregnancyTool = place(this, "Trolley_Item_4.png", {495, 400}, 6);
+    pregnancyTool = placeSprite(this, "Trolley_Item_4.png", {495, 400}, 6);
     dressTool(pregnancyTool, 26);
-    injectionTool = place(this, "Trolley_Item_5.png", {392, 334}, 6);
+    injectionTool = placeSprite(this, "Trolley_Item_5.png", {392, 334}, 6);
     injectionTool->setRotation(41);
     dressTool(injectionTool, 27);
     if (ek::Node* tick = injectionTool->getChildByTag(kJobTickTag)) tick->setRotation(-41);
 
-    weightMachine = place(this, "Phase1WeightMachine_1.png", {610, 355}, 6);
+    weightMachine = placeSprite(this, "Phase1WeightMachine_1.png", {610, 355}, 6);
     Phase1Config::MaintainTool(29, weightMachine);
     addJobTick(weightMachine, {43, 54}, 10);
     weightLabel = ek::Label::createWithTTF("0:00", "digifaw_0.ttf", 15);
@@ -242,13 +229,13 @@ void Phase1::buildStations() {
         weightLabel->setPosition(47, 150);
         weightMachine->addChild(weightLabel);
     }
-    place(weightMachine, "Phase1WeightMachine_2.png", centreOf(weightMachine), 6);
+    placeSprite(weightMachine, "Phase1WeightMachine_2.png", centreOf(weightMachine), 6);
 
     buildBed(1, {106, 179}, 20, 6);
     addBadge(bedGroups[1].bed, {258, 256});
-    bedGroups[1].bottleStand = place(this, "Phase1_Bed_BottleStand.png", {22, 88}, 25);
+    bedGroups[1].bottleStand = placeSprite(this, "Phase1_Bed_BottleStand.png", {22, 88}, 25);
     dressBed(1, 6);
-    bedSymbols[1] = place(this, "Phase1_BedSymbol.png", {117, 47}, 6);
+    bedSymbols[1] = placeSprite(this, "Phase1_BedSymbol.png", {117, 47}, 6);
     bedSymbols[1]->setVisible(false);
     bedTicks[1] = addJobTick(this, {139, 119}, 22);
 
@@ -256,26 +243,26 @@ void Phase1::buildStations() {
     bedGroups[2].curtain->setScaleX(-1.0f);
     addBadge(bedGroups[2].bed, {240, 256});
     if (ek::Node* badge = badgeOf(bedGroups[2].bed)) badge->setScaleX(-badge->getScaleX());
-    bedGroups[2].bottleStand = place(this, "Phase1_Bed_BottleStand.png", {624, 85}, 25);
+    bedGroups[2].bottleStand = placeSprite(this, "Phase1_Bed_BottleStand.png", {624, 85}, 25);
     bedGroups[2].bottleStand->setScaleX(-1.0f);
     dressBed(2, 6);
-    bedSymbols[2] = place(this, "Phase1_BedSymbol.png", {550, 47}, 6);
+    bedSymbols[2] = placeSprite(this, "Phase1_BedSymbol.png", {550, 47}, 6);
     bedSymbols[2]->setVisible(false);
     bedTicks[2] = addJobTick(this, {512, 119}, 22);
 
-    waitingAreaBack = place(this, "WaitingArea_Bg_1.png", {917, 290}, 12);
-    waitingBench = place(this, "WaitingArea_Bg_3.png", {960, 139}, 20);
-    waitingChairs[0] = place(waitingBench, "Phase1_WaitingChair_Single_1.png", {64, 134}, 0);
-    waitingChairs[1] = place(waitingBench, "Phase1_WaitingChair_Single_1.png", {149, 134}, 0);
-    waitingChairSymbols[1] = place(this, "Phase1_WaitingChairSymbol.png", {894, 139}, 20);
+    waitingAreaBack = placeSprite(this, "WaitingArea_Bg_1.png", {917, 290}, 12);
+    waitingBench = placeSprite(this, "WaitingArea_Bg_3.png", {960, 139}, 20);
+    waitingChairs[0] = placeSprite(waitingBench, "Phase1_WaitingChair_Single_1.png", {64, 134}, 0);
+    waitingChairs[1] = placeSprite(waitingBench, "Phase1_WaitingChair_Single_1.png", {149, 134}, 0);
+    waitingChairSymbols[1] = placeSprite(this, "Phase1_WaitingChairSymbol.png", {894, 139}, 20);
     waitingChairSymbols[1]->setVisible(false);
-    waitingChairs[2] = place(waitingBench, "Phase1_WaitingChair_Single_1.png", {232, 134}, 0);
-    waitingChairSymbols[2] = place(this, "Phase1_WaitingChairSymbol.png", {968, 139}, 20);
+    waitingChairs[2] = placeSprite(waitingBench, "Phase1_WaitingChair_Single_1.png", {232, 134}, 0);
+    waitingChairSymbols[2] = placeSprite(this, "Phase1_WaitingChairSymbol.png", {968, 139}, 20);
     waitingChairSymbols[2]->setVisible(false);
-    waitingAreaFront = place(this, "WaitingArea_Bg_2.png", {937, 59}, 30);
+    waitingAreaFront = placeSprite(this, "WaitingArea_Bg_2.png", {937, 59}, 30);
     const ek::Vec2 waitingTickAt[3] = {{818, 184}, {903, 184}, {986, 184}};
     for (int i = 0; i < 3; ++i) waitingChairTicks[i] = addJobTick(this, waitingTickAt[i], 21);
-    stair = place(this, "Phase1_Stair.png", {-77, 410}, 20);
+    stair = placeSprite(this, "Phase1_Stair.png", {-77, 410}, 20);
 }
 
 ek::Node* Phase1::badgeOf(ek::Node* station) const {

@@ -11,6 +11,7 @@
 #include "characters/CharacterPopup.h"
 #include "core/Effects.h"
 #include "core/Globals.h"
+#include "core/NodeBuilders.h"
 #include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/demoClass.h"
@@ -24,22 +25,9 @@
 
 namespace {
 
-ek::Sprite* place(ek::Node* parent, const char* file, ek::Vec2 position, int z) {
-    ek::Sprite* sprite = ek::Sprite::create(file);
-    if (!sprite) sprite = ek::Sprite::create();
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
-ek::Vec2 centreOf(const ek::Node* node) {
-    const ek::Size size = node->getContentSize();
-    return ek::Vec2(size.width / 2, size.height / 2);
-}
-
 // A hidden done tick centred on the sprite.
 ek::Sprite* addTick(ek::Sprite* parent, int z) {
-    ek::Sprite* tick = place(parent, "CommonDone.png", centreOf(parent), z);
+    ek::Sprite* tick = placeSprite(parent, "CommonDone.png", centreOf(parent), z);
     tick->setVisible(false);
     return tick;
 }
@@ -118,11 +106,11 @@ void Phase5::buildHud() {
 
 void Phase5::buildStations() {
     const ek::Vec2 centre(512, 384);
-    sky = place(this, "Phase5_BgSky.png", centre, -1);
-    ground = place(this, "Phase5_Bg.png", centre, 2);
-    ek::Sprite* tree = place(this, "Phase5_BgTree.png", {-132, 575}, 0);
+    sky = placeSprite(this, "Phase5_BgSky.png", centre, -1);
+    ground = placeSprite(this, "Phase5_Bg.png", centre, 2);
+    ek::Sprite* tree = placeSprite(this, "Phase5_BgTree.png", {-132, 575}, 0);
     tree->setAnchorPoint({0, 0.2f});
-    ek::Sprite* mirrored = place(this, "Phase5_BgTree.png", {-132, 567}, 0);
+    ek::Sprite* mirrored = placeSprite(this, "Phase5_BgTree.png", {-132, 567}, 0);
     mirrored->setAnchorPoint({0, 0.2f});
     mirrored->setScaleX(-1.0f);
     tileMap = ek::TMXTiledMap::create("Phase5.tmx");
@@ -134,7 +122,7 @@ void Phase5::buildStations() {
     }
 
     const auto station = [this](const char* file, ek::Vec2 at, int z, int id) {
-        ek::Sprite* sprite = place(this, file, at, z);
+        ek::Sprite* sprite = placeSprite(this, file, at, z);
         if (id > 0) Phase5Config::MaintainTool(id, sprite);
         return sprite;
     };
@@ -152,7 +140,7 @@ void Phase5::buildStations() {
     const auto toy = [this, &station](const char* file, ek::Vec2 at, int z, int id, bool rays, int tickZ) {
         ek::Sprite* sprite = station(file, at, z, id);
         if (rays) {
-            ek::Sprite* ray = place(sprite, "StoreRays.png", centreOf(sprite), -1);
+            ek::Sprite* ray = placeSprite(sprite, "StoreRays.png", centreOf(sprite), -1);
             ray->setTag(kRaysTag);
             ray->setScale(0.5f);
             ray->setColor(ek::Color3B(255, 255, 255));
@@ -256,8 +244,8 @@ void Phase5::buildStations() {
     ticks[45] = addTick(station("Phase5_StandingStand_Front.png", {263, 113}, 36, 37), 0);
     tubWater = station("Phase5_WaterTubWater.png", {129, 50}, 37, 37);
     tubRim = station("Phase5_WaterTubUp.png", {129, 50}, 37, 37);
-    tubDucks[0] = place(tubRim, "Phase5_WaterTubDuck.png", {74, 90}, -1);
-    tubDucks[1] = place(tubRim, "Phase5_WaterTubDuck.png", {181, 90}, -1);
+    tubDucks[0] = placeSprite(tubRim, "Phase5_WaterTubDuck.png", {74, 90}, -1);
+    tubDucks[1] = placeSprite(tubRim, "Phase5_WaterTubDuck.png", {181, 90}, -1);
     for (ek::Sprite* duck : tubDucks) duck->setVisible(false);
 
     horses[0] = station("Phase5_Horse_1.png", {414, 66}, 44, 38);
@@ -296,14 +284,14 @@ void Phase5::buildSigns() {
         {40, "Phase5_Symbol_Jumping.png", {907, 109}, 38},
     };
     for (const auto& row : rows) {
-        ek::Sprite* sign = place(this, row.file, row.at, row.z);
+        ek::Sprite* sign = placeSprite(this, row.file, row.at, row.z);
         sign->setVisible(CurrentLevel < Phase5Config::getUnlockLevel(row.id));
         signs[row.id] = sign;
     }
-    ek::Sprite* horseSign1 = place(this, "Phase5_Symbol_Horse.png", {436, 65}, 44);
+    ek::Sprite* horseSign1 = placeSprite(this, "Phase5_Symbol_Horse.png", {436, 65}, 44);
     horseSign1->setVisible(!horses[0]->isVisible() && CurrentLevel < Phase5Config::getUnlockLevel(38));
     signs[38] = horseSign1;
-    ek::Sprite* horseSign2 = place(this, "Phase5_Symbol_Horse.png", {624, 65}, 44);
+    ek::Sprite* horseSign2 = placeSprite(this, "Phase5_Symbol_Horse.png", {624, 65}, 44);
     horseSign2->setVisible(!horses[1]->isVisible());
     signs[39] = horseSign2;
 }

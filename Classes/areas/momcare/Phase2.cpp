@@ -8,6 +8,7 @@
 #include "characters/Character.h"
 #include "characters/CharacterPopup.h"
 #include "core/Globals.h"
+#include "core/NodeBuilders.h"
 #include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/demoClass.h"
@@ -19,20 +20,6 @@
 #include "storage/Settings.h"
 
 namespace {
-
-// A sprite of the picture, or an empty one when the file is missing, placed and added.
-ek::Sprite* place(ek::Node* parent, const char* file, ek::Vec2 position, int z) {
-    ek::Sprite* sprite = ek::Sprite::create(file);
-    if (!sprite) sprite = ek::Sprite::create();
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
-ek::Vec2 centreOf(const ek::Node* node) {
-    const ek::Size size = node->getContentSize();
-    return ek::Vec2(size.width / 2, size.height / 2);
-}
 
 const int kOfferTypes[] = {8, 9, 10, 18, 28, 29, 30, 31};
 const ek::Vec2 kStartAt(405, 534);
@@ -62,7 +49,7 @@ bool Phase2::init() {
                                    ek::CallFunc::create([] { PlayBackGroundMusic("play area music.mp3"); })));
 
     const ek::Size win = ek::Director::getInstance()->getWinSize();
-    background = place(this, "Phase2_Bg.png", ek::Vec2(win.width / 2, win.height / 2), 0);
+    background = placeSprite(this, "Phase2_Bg.png", ek::Vec2(win.width / 2, win.height / 2), 0);
     buildHud();
 
     tileMap = ek::TMXTiledMap::create("Phase2.tmx");
@@ -103,7 +90,7 @@ void Phase2::buildHud() {
 void Phase2::dress(ek::Sprite* station, int id, bool rays) {
     Phase2Config::MaintainTool(id, station);
     if (!rays) return;
-    ek::Sprite* glow = place(station, "StoreRays.png", centreOf(station), -1);
+    ek::Sprite* glow = placeSprite(station, "StoreRays.png", centreOf(station), -1);
     glow->setTag(kRaysTag);
     glow->setVisible(false);
     glow->setScale(0.5f);
@@ -122,7 +109,7 @@ void Phase2::addBadge(ek::Node* station, ek::Vec2 position) {
 }
 
 void Phase2::addRightSign(int point, ek::Sprite* element, int z) {
-    ek::Sprite* sign = place(this, "CommonDone.png", element->getPosition(), z + 1);
+    ek::Sprite* sign = placeSprite(this, "CommonDone.png", element->getPosition(), z + 1);
     _rightSigns.emplace_back(point, sign);
 }
 
@@ -134,82 +121,82 @@ ek::Sprite* Phase2::rightSignOf(int point) const {
 }
 
 void Phase2::buildStations() {
-    place(this, "Phase2_Gallery.png", {695, 678}, 0);
-    place(this, "Phase2SideWall_1.png", {770, 622}, 2);
-    place(this, "Phase2_EntryMat.png", {522, 542}, 0);
-    place(this, "Phase2_KitchenCupboard.png", {190, 195}, 35);
-    place(this, "Music_Center_Tabel.png", {905, 37}, 38);
+    placeSprite(this, "Phase2_Gallery.png", {695, 678}, 0);
+    placeSprite(this, "Phase2SideWall_1.png", {770, 622}, 2);
+    placeSprite(this, "Phase2_EntryMat.png", {522, 542}, 0);
+    placeSprite(this, "Phase2_KitchenCupboard.png", {190, 195}, 35);
+    placeSprite(this, "Music_Center_Tabel.png", {905, 37}, 38);
 
     const ek::Vec2 bathAt[2] = {{611, 550}, {761, 550}};
     for (int i = 0; i < 2; ++i) {
-        baths[i] = place(this, "Phase2_Bath_1.png", bathAt[i], 0);
+        baths[i] = placeSprite(this, "Phase2_Bath_1.png", bathAt[i], 0);
         dress(baths[i], 11 + i, false);
-        place(baths[i], "Phase2_Bath_3.png", centreOf(baths[i]), 0);
+        placeSprite(baths[i], "Phase2_Bath_3.png", centreOf(baths[i]), 0);
         addBadge(baths[i], {54, 158});
         addRightSign(11 + i, baths[i], 0);
-        place(baths[i], "Phase2_Bath_4.png", centreOf(baths[i]), 1);
+        placeSprite(baths[i], "Phase2_Bath_4.png", centreOf(baths[i]), 1);
     }
-    bathTool55 = place(this, "Phase2_BathTool_2.png", {909, 68}, 38);
+    bathTool55 = placeSprite(this, "Phase2_BathTool_2.png", {909, 68}, 38);
     dress(bathTool55, 55, true);
     addRightSign(55, bathTool55, 38);
-    bathTool59 = place(this, "Phase2_BathTool_1.png", {833, 50}, 38);
+    bathTool59 = placeSprite(this, "Phase2_BathTool_1.png", {833, 50}, 38);
     dress(bathTool59, 59, true);
     addRightSign(59, bathTool59, 38);
 
-    place(this, "Phase2CashCounter_1.png", {1030, 462}, 5);
-    place(this, "Phase2CashCounter_File.png", {1065, 530}, 5);
-    cashMachine = place(this, "Phase2CashCounter_Machine.png", {961, 560}, 5);
+    placeSprite(this, "Phase2CashCounter_1.png", {1030, 462}, 5);
+    placeSprite(this, "Phase2CashCounter_File.png", {1065, 530}, 5);
+    cashMachine = placeSprite(this, "Phase2CashCounter_Machine.png", {961, 560}, 5);
     addRightSign(1, cashMachine, 5);
-    place(this, "Phase2CashCounter_Phone.png", {889, 521}, 5);
-    place(this, "Phase2CashCounter_Compuer.png", {904, 448}, 5);
-    place(this, "Phase2_TreePot_3.png", {484, 498}, 15);
+    placeSprite(this, "Phase2CashCounter_Phone.png", {889, 521}, 5);
+    placeSprite(this, "Phase2CashCounter_Compuer.png", {904, 448}, 5);
+    placeSprite(this, "Phase2_TreePot_3.png", {484, 498}, 15);
     const float waitingX[3] = {440, 517, 591};
     for (int i = 0; i < 3; ++i)
-        waitingChairs[i] = place(this, "Phase2_WaitingChar_1.png", {waitingX[i], 357}, 15);
-    place(this, "Phase2_TreePot_2.png", {35, 253}, 15);
+        waitingChairs[i] = placeSprite(this, "Phase2_WaitingChar_1.png", {waitingX[i], 357}, 15);
+    placeSprite(this, "Phase2_TreePot_2.png", {35, 253}, 15);
 
-    diningTable = place(this, "DiningTabel_1.png", {197, 466}, 21);
+    diningTable = placeSprite(this, "DiningTabel_1.png", {197, 466}, 21);
     dress(diningTable, 18, false);
-    place(this, "DiningTabel_Carpet.png", {201, 475}, 20);
-    diningChairs[0] = place(this, "Phase2DiningChair_1_1.png", {119, 485}, 20);
+    placeSprite(this, "DiningTabel_Carpet.png", {201, 475}, 20);
+    diningChairs[0] = placeSprite(this, "Phase2DiningChair_1_1.png", {119, 485}, 20);
     dress(diningChairs[0], 18, false);
     addBadge(diningChairs[0], {32, 202});
     addRightSign(18, diningChairs[0], 21);
-    diningChairs[1] = place(this, "Phase2DiningChair_1_0.png", {276, 485}, 20);
+    diningChairs[1] = placeSprite(this, "Phase2DiningChair_1_0.png", {276, 485}, 20);
     dress(diningChairs[1], 19, false);
     addBadge(diningChairs[1], {49, 208});
     addRightSign(19, diningChairs[1], 21);
-    legOverlays[0] = place(this, "Zazor_Sitting_Side_Idle_Leg.png", {124, 518}, 20);
-    legOverlays[1] = place(this, "Zazor_Sitting_Side_Idle_Leg.png", {272, 517}, 20);
+    legOverlays[0] = placeSprite(this, "Zazor_Sitting_Side_Idle_Leg.png", {124, 518}, 20);
+    legOverlays[1] = placeSprite(this, "Zazor_Sitting_Side_Idle_Leg.png", {272, 517}, 20);
     legOverlays[1]->setFlippedX(true);
     for (ek::Sprite* leg : legOverlays) leg->setVisible(false);
-    diningPot = place(this, "Phase2_Dining_Pot.png", {196, 533}, 21);
+    diningPot = placeSprite(this, "Phase2_Dining_Pot.png", {196, 533}, 21);
     dress(diningPot, 18, false);
-    foods[0] = place(this, "Ph2_DiningTableChocolate.png", {164, 527}, 21);
-    foods[1] = place(this, "Ph2_DiningTableChocolate.png", {227, 527}, 21);
+    foods[0] = placeSprite(this, "Ph2_DiningTableChocolate.png", {164, 527}, 21);
+    foods[1] = placeSprite(this, "Ph2_DiningTableChocolate.png", {227, 527}, 21);
     for (ek::Sprite* food : foods) food->setVisible(false);
 
-    place(this, "Phase2_KitchenCupboard_1.png", {190, 195}, 30);
-    cookingItem = place(this, "CookingPanelItem_2.png", {47, 44}, 36);
+    placeSprite(this, "Phase2_KitchenCupboard_1.png", {190, 195}, 30);
+    cookingItem = placeSprite(this, "CookingPanelItem_2.png", {47, 44}, 36);
     dress(cookingItem, 20, true);
     addRightSign(20, cookingItem, 36);
-    choppingBoard = place(this, "Phase2_ChoppingBoard.png", {43, 208}, 30);
+    choppingBoard = placeSprite(this, "Phase2_ChoppingBoard.png", {43, 208}, 30);
     dress(choppingBoard, 15, true);
     addRightSign(15, choppingBoard, 30);
-    saladSign = place(this, "Phase2_Thinking_Salad.png", {30, 146}, 35);
+    saladSign = placeSprite(this, "Phase2_Thinking_Salad.png", {30, 146}, 35);
     dress(saladSign, 15, false);
-    coffeeCup = place(this, "Coffee_MachineCup.png", {41, 366}, 30);
+    coffeeCup = placeSprite(this, "Coffee_MachineCup.png", {41, 366}, 30);
     dress(coffeeCup, 13, true);
     addRightSign(13, coffeeCup, 30);
     const ek::Vec2 juicerAt[2] = {{199, 137}, {266, 135}};
     for (int i = 0; i < 2; ++i) {
-        juicers[i] = place(this, "Phase2_Juicer_1.png", juicerAt[i], 37);
+        juicers[i] = placeSprite(this, "Phase2_Juicer_1.png", juicerAt[i], 37);
         dress(juicers[i], 60 + i, true);
         addRightSign(60 + i, juicers[i], 37);
-        juicerGlasses[i] = place(juicers[i], "Juice_Glass_1.png", {45, 16}, 1);
+        juicerGlasses[i] = placeSprite(juicers[i], "Juice_Glass_1.png", {45, 16}, 1);
     }
     juicerGlasses[0]->setScale(0.0f);
-    cupboardItem22 = place(this, "Phase2_KitchenCupboard_Item_1.png", {97, 139}, 35);
+    cupboardItem22 = placeSprite(this, "Phase2_KitchenCupboard_Item_1.png", {97, 139}, 35);
     dress(cupboardItem22, 22, true);
     addRightSign(22, cupboardItem22, 35);
     const struct {
@@ -220,44 +207,44 @@ void Phase2::buildStations() {
                     {35, "Juice_Fruit_2.png", {327, 46}},
                     {36, "Juice_Fruit_3.png", {233, 45}}};
     for (int i = 0; i < 3; ++i) {
-        fruits[i] = place(this, kFruits[i].file, kFruits[i].at, 36);
+        fruits[i] = placeSprite(this, kFruits[i].file, kFruits[i].at, 36);
         dress(fruits[i], kFruits[i].id, true);
         addRightSign(kFruits[i].id, fruits[i], 36);
     }
-    cupboardItem21 = place(this, "Phase2_KitchenCupboard_Item_2.png", {347, 154}, 36);
+    cupboardItem21 = placeSprite(this, "Phase2_KitchenCupboard_Item_2.png", {347, 154}, 36);
     dress(cupboardItem21, 21, false);
     addRightSign(21, cupboardItem21, 36);
 
-    place(this, "Yoga_Board.png", {585, 112}, 35);
-    yogaMats[0] = place(this, "Yoga_Carpet_1_5.png", {624, 164}, 35);
+    placeSprite(this, "Yoga_Board.png", {585, 112}, 35);
+    yogaMats[0] = placeSprite(this, "Yoga_Carpet_1_5.png", {624, 164}, 35);
     dress(yogaMats[0], 28, false);
-    yogaMats[1] = place(this, "Yoga_Carpet_1_5.png", {625, 77}, 35);
+    yogaMats[1] = placeSprite(this, "Yoga_Carpet_1_5.png", {625, 77}, 35);
     for (int i = 0; i < 2; ++i) {
         addBadge(yogaMats[i], {111, 142});
         addRightSign(28 + i, yogaMats[i], 35);
     }
-    place(this, "Music_Mat.png", {910, 130}, 35);
+    placeSprite(this, "Music_Mat.png", {910, 130}, 35);
     const float musicX[2] = {856, 976};
     for (int i = 0; i < 2; ++i) {
-        musicChairs[i] = place(this, "Music_Chair_1.png", {musicX[i], 184}, 35);
+        musicChairs[i] = placeSprite(this, "Music_Chair_1.png", {musicX[i], 184}, 35);
         addBadge(musicChairs[i], {54, 203});
         addRightSign(30 + i, musicChairs[i], 35);
     }
-    headphoneStand = place(this, "Music_Center_Tabel_1.png", {974, 38}, 38);
+    headphoneStand = placeSprite(this, "Music_Center_Tabel_1.png", {974, 38}, 38);
     dress(headphoneStand, 40, true);
     addRightSign(40, headphoneStand, 38);
     freeHeadphones = {40, 41, 42};
 
-    waitingSigns[0] = place(this, "Phase2_Symbol_WaitngChair.png", {507, 312}, 15);
-    waitingSigns[1] = place(this, "Phase2_Symbol_WaitngChair.png", {575, 312}, 15);
+    waitingSigns[0] = placeSprite(this, "Phase2_Symbol_WaitngChair.png", {507, 312}, 15);
+    waitingSigns[1] = placeSprite(this, "Phase2_Symbol_WaitngChair.png", {575, 312}, 15);
     for (int i = 0; i < 2; ++i) {
-        bathSigns[i] = place(this, "Phase2_Symbol_Bath.png", baths[i]->getPosition(), 0);
+        bathSigns[i] = placeSprite(this, "Phase2_Symbol_Bath.png", baths[i]->getPosition(), 0);
         bathSigns[i]->setVisible(CurrentLevel < Phase2Config::getUnlockLevel(11 + i));
     }
-    musicSign31 = place(this, "Phase2_Symbol_MusicChair.png", {949, 138}, 35);
-    yogaSigns[0] = place(this, "Phase2_Symbol_Yoga.png", {616, 164}, 35);
+    musicSign31 = placeSprite(this, "Phase2_Symbol_MusicChair.png", {949, 138}, 35);
+    yogaSigns[0] = placeSprite(this, "Phase2_Symbol_Yoga.png", {616, 164}, 35);
     yogaSigns[0]->setVisible(CurrentLevel < Phase2Config::getUnlockLevel(28));
-    yogaSigns[1] = place(this, "Phase2_Symbol_Yoga.png", {617, 68}, 35);
+    yogaSigns[1] = placeSprite(this, "Phase2_Symbol_Yoga.png", {617, 68}, 35);
     for (ek::Sprite* sign : {waitingSigns[0], waitingSigns[1], musicSign31, yogaSigns[1]})
         sign->setVisible(false);
     for (const auto& entry : _rightSigns) entry.second->setVisible(false);

@@ -8,6 +8,7 @@
 #include "characters/Character.h"
 #include "characters/CharacterPopup.h"
 #include "core/Globals.h"
+#include "core/NodeBuilders.h"
 #include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/demoClass.h"
@@ -20,22 +21,8 @@
 
 namespace {
 
-// A sprite of the picture, or an empty one when the file is missing, placed and added.
-ek::Sprite* place(ek::Node* parent, const char* file, ek::Vec2 position, int z) {
-    ek::Sprite* sprite = ek::Sprite::create(file);
-    if (!sprite) sprite = ek::Sprite::create();
-    sprite->setPosition(position);
-    parent->addChild(sprite, z);
-    return sprite;
-}
-
-ek::Vec2 centreOf(const ek::Node* node) {
-    const ek::Size size = node->getContentSize();
-    return ek::Vec2(size.width / 2, size.height / 2);
-}
-
 ek::Sprite* addTick(ek::Node* parent, ek::Vec2 position, bool tagged) {
-    ek::Sprite* tick = place(parent, "CommonDone.png", position, 6);
+    ek::Sprite* tick = placeSprite(parent, "CommonDone.png", position, 6);
     if (tagged) tick->setTag(Phase4::kJobTickTag);
     tick->setVisible(false);
     return tick;
@@ -112,7 +99,7 @@ void Phase4::buildHud() {
 }
 
 ek::Sprite* Phase4::station(const char* file, ek::Vec2 position, int z, int id) {
-    ek::Sprite* sprite = place(this, file, position, z);
+    ek::Sprite* sprite = placeSprite(this, file, position, z);
     _stationIds.emplace_back(sprite, id);
     return sprite;
 }
@@ -133,7 +120,7 @@ void Phase4::addBadge(ek::Node* station, ek::Vec2 position) {
 }
 
 ek::Sprite* Phase4::addRaysTo(ek::Sprite* station, int id) {
-    ek::Sprite* rays = place(station, "StoreRays.png", centreOf(station), -1);
+    ek::Sprite* rays = placeSprite(station, "StoreRays.png", centreOf(station), -1);
     rays->setTag(kRaysTag);
     rays->setScale(0.5f);
     rays->setVisible(false);
@@ -144,15 +131,15 @@ ek::Sprite* Phase4::addRaysTo(ek::Sprite* station, int id) {
 
 void Phase4::buildRoom() {
     const ek::Size win = ek::Director::getInstance()->getWinSize();
-    background = place(this, "P4_Bg_1.png", ek::Vec2(win.width / 2, win.height / 2), 0);
-    place(this, "P4_Bg_2.png", {-72, 68}, 0);
-    place(this, "P4_Bg_3.png", {623, 618}, -5);
-    place(this, "P4_DoorMate.png", {623, 512}, 0);
-    place(this, "P4_Stair_1.png", {118, 318}, 0);
-    place(this, "P4_Stair_2.png", {362, 375}, 0);
-    place(this, "P4_Stair_3.png", {626, 444}, 0);
-    place(this, "P4_Table.png", {277, 544}, 0);
-    place(this, "P4_Ceiling.png", {393, 673}, 0);
+    background = placeSprite(this, "P4_Bg_1.png", ek::Vec2(win.width / 2, win.height / 2), 0);
+    placeSprite(this, "P4_Bg_2.png", {-72, 68}, 0);
+    placeSprite(this, "P4_Bg_3.png", {623, 618}, -5);
+    placeSprite(this, "P4_DoorMate.png", {623, 512}, 0);
+    placeSprite(this, "P4_Stair_1.png", {118, 318}, 0);
+    placeSprite(this, "P4_Stair_2.png", {362, 375}, 0);
+    placeSprite(this, "P4_Stair_3.png", {626, 444}, 0);
+    placeSprite(this, "P4_Table.png", {277, 544}, 0);
+    placeSprite(this, "P4_Ceiling.png", {393, 673}, 0);
 
     const ek::Vec2 bedAt[2] = {{417, 426}, {516, 426}};
     const ek::Vec2 bedTickAt[2] = {{412, 482}, {508, 482}};
@@ -163,25 +150,26 @@ void Phase4::buildRoom() {
         addBadge(sleepingBeds[i], {54, 189});
         sleepingBedTicks[i] = addTick(this, bedTickAt[i], false);
     }
-    sleepingBedSymbol = place(this, "P4_BabyJulo_Symbol.png", {495, 491}, 5);
+    sleepingBedSymbol = placeSprite(this, "P4_BabyJulo_Symbol.png", {495, 491}, 5);
 
     craftTable = station("P4_CraftTabel.png", {116, 452}, 0, 53);
     Phase4Config::MaintainTool(16, craftTable);
-    craftTableSymbol = place(this, "P4_Tabel_Symbol.png", {114, 454}, 0);
-    Phase4Config::MaintainTool(16, place(this, "P4_CraftTabelTop.png", {116, 452}, 7));
+    craftTableSymbol = placeSprite(this, "P4_Tabel_Symbol.png", {114, 454}, 0);
+    Phase4Config::MaintainTool(16, placeSprite(this, "P4_CraftTabelTop.png", {116, 452}, 7));
     const char* craftItems[3] = {"P4_CraftTabel_Item_1.png", "P4_CraftTabel_Item_2.png",
                                  "P4_CraftTabel_Item_3.png"};
     const ek::Vec2 craftItemAt[3] = {{137, 519}, {120, 457}, {96, 522}};
-    for (int i = 0; i < 3; ++i) Phase4Config::MaintainTool(16, place(this, craftItems[i], craftItemAt[i], 7));
-    place(this, "P4_Fan.png", {279, 459}, 10);
+    for (int i = 0; i < 3; ++i)
+        Phase4Config::MaintainTool(16, placeSprite(this, craftItems[i], craftItemAt[i], 7));
+    placeSprite(this, "P4_Fan.png", {279, 459}, 10);
 
     bathrooms[0] = station("P4_BathRoom_Bg_1.png", {887, 498}, 0, 42);
     bathrooms[1] = station("P4_BathRoom_Bg_2.png", {761, 498}, 0, 41);
-    bathroomDoors[0] = place(this, "P4_BathRoom_Door_1_1.png", {884, 469}, 7);
-    bathroomDoors[1] = place(this, "P4_BathRoom_Door_1_2.png", {757, 469}, 7);
+    bathroomDoors[0] = placeSprite(this, "P4_BathRoom_Door_1_1.png", {884, 469}, 7);
+    bathroomDoors[1] = placeSprite(this, "P4_BathRoom_Door_1_2.png", {757, 469}, 7);
     for (int i = 0; i < 2; ++i) {
         addTick(bathroomDoors[i], {65, 108}, false);
-        doorClocks[i] = place(bathroomDoors[i], "P4_Clock_1.png", {62, 208}, 7);
+        doorClocks[i] = placeSprite(bathroomDoors[i], "P4_Clock_1.png", {62, 208}, 7);
         doorClocks[i]->setVisible(false);
         ek::Sprite* hand = ek::Sprite::create("P4_Clock_2.png");
         if (!hand) hand = ek::Sprite::create();
@@ -194,7 +182,7 @@ void Phase4::buildRoom() {
         }
     }
 
-    place(this, "P4_ToyTabel.png", {340, 250}, 15);
+    placeSprite(this, "P4_ToyTabel.png", {340, 250}, 15);
     const ek::Vec2 toyAt[7] = {{362, 252}, {280, 253}, {387, 318}, {451, 327},
                                {435, 247}, {326, 320}, {258, 326}};
     for (int i = 1; i <= 7; ++i) {
@@ -208,7 +196,7 @@ void Phase4::buildRoom() {
     }
     for (int i = 0; i < 7; ++i) toys[i]->setPosition(toyAt[i]);
 
-    place(this, "P4_CashCounter_1.png", {686, 186}, 15);
+    placeSprite(this, "P4_CashCounter_1.png", {686, 186}, 15);
     cashCounter = station("P4_CashCounter_2.png", {621, 270}, 15, 1);
     addTick(cashCounter, {33, 26}, true);
 
@@ -225,7 +213,7 @@ void Phase4::buildRoom() {
         Phase4Config::MaintainRays(20, badge);
     }
     addTick(trampoline, {109, 67}, true);
-    trampolineSymbol = place(this, "P4_Trempolin_Symbol.png", {106, 71}, 0);
+    trampolineSymbol = placeSprite(this, "P4_Trempolin_Symbol.png", {106, 71}, 0);
     buildBalloons();
 
     const ek::Vec2 carpetAt[2] = {{324, 65}, {516, 65}};
@@ -235,12 +223,12 @@ void Phase4::buildRoom() {
         Phase4Config::MaintainTool(22 + i, carpets[i]);
         addBadge(carpets[i], centreOf(carpets[0]) + ek::Vec2(0, 130));
         addTick(carpets[i], {147, 38}, true);
-        carpetSymbols[i] = place(this, "P4_Carpet_Symbol.png", symbolAt[i], 0);
+        carpetSymbols[i] = placeSprite(this, "P4_Carpet_Symbol.png", symbolAt[i], 0);
     }
 
-    place(this, "P4_FoodTabel.png", {874, 157}, 35);
-    place(this, "P4_FoodTabel2.png", {874, 157}, 45);
-    place(this, "P4_TableTop.png", {945, 323}, 45);
+    placeSprite(this, "P4_FoodTabel.png", {874, 157}, 35);
+    placeSprite(this, "P4_FoodTabel2.png", {874, 157}, 45);
+    placeSprite(this, "P4_TableTop.png", {945, 323}, 45);
     struct Food {
         const char* file;
         ek::Vec2 at;
@@ -283,7 +271,7 @@ void Phase4::buildBalloons() {
         const std::string file =
             ek::formatString("P4_Trempolin_Ballon_%d.png", int(ek::Random::arc4random() % 5 + 1));
         ek::Sprite* balloon =
-            place(this, file.c_str(), {100000, 100000}, 35 + int(ek::Random::arc4random() & 3));
+            placeSprite(this, file.c_str(), {100000, 100000}, 35 + int(ek::Random::arc4random() & 3));
         balloon->setVisible(trampoline->isVisible());
         balloons.push_back(balloon);
     }

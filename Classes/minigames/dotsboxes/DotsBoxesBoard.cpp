@@ -41,11 +41,6 @@ const ek::Color4B kBrown(148, 66, 36, 255);
 const ek::Color4B kWhite(255, 255, 255, 255);
 constexpr int kBoxValues[4] = {25, 50, 75, 100};
 
-ek::Vec2 centreOf(const ek::Node* node) {
-    const ek::Size size = node->getContentSize();
-    return {size.width / 2, size.height / 2};
-}
-
 void replaceWith(ek::Scene* scene) {
     if (scene) ek::Director::getInstance()->replaceScene(scene);
 }

@@ -44,11 +44,6 @@ constexpr float kCellY[9] = {603.72f, 536.72f, 469.72f, 385.72f, 318.72f, 251.72
 constexpr const char* kHintItem = "SudokuHint";
 constexpr const char* kCheckItem = "SudokuCheckBtn";
 
-ek::Vec2 centreOf(const ek::Node* node) {
-    const ek::Size size = node->getContentSize();
-    return {size.width / 2, size.height / 2};
-}
-
 std::string clockText(int seconds) {
     return ek::formatString("%02d:%02d:%02d", seconds / 3600, (seconds / 60) % 60, seconds % 60);
 }

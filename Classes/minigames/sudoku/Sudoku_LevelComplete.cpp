@@ -24,11 +24,6 @@ namespace {
 const ek::Vec2 kCentre(568.0f, 320.0f);
 const ek::Color4B kWhite(255, 255, 255, 255);
 
-ek::Vec2 centreOf(const ek::Node* node) {
-    const ek::Size size = node->getContentSize();
-    return {size.width / 2, size.height / 2};
-}
-
 ek::Label* title(ek::Node* parent, const char* text) {
     ek::Label* label = createLabelTTF(parent, text, "", 85, ek::Vec2(550, 85), ek::Vec2(568, 575),
                                       ek::Color4B(251, 255, 53, 255), 0);
