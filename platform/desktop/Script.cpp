@@ -17,12 +17,43 @@ struct CommandInfo {
 };
 
 constexpr CommandInfo kCommands[] = {
-    {"touch", ScriptCommand::Touch},           {"down", ScriptCommand::Down},
-    {"move", ScriptCommand::Move},             {"up", ScriptCommand::Up},
-    {"back", ScriptCommand::Back},             {"background", ScriptCommand::Background},
-    {"foreground", ScriptCommand::Foreground}, {"java", ScriptCommand::Java},
+    {"touch", ScriptCommand::Touch},
+    {"down", ScriptCommand::Down},
+    {"move", ScriptCommand::Move},
+    {"up", ScriptCommand::Up},
+    {"back", ScriptCommand::Back},
+    {"background", ScriptCommand::Background},
+    {"foreground", ScriptCommand::Foreground},
+    {"java", ScriptCommand::Java},
     {"tree", ScriptCommand::Tree},
+    {"expect", ScriptCommand::Expect},
 };
+
+struct ExpectInfo {
+    const char* word;
+    ExpectKind kind;
+    std::size_t operands;
+    const char* usage;
+};
+
+constexpr ExpectInfo kExpects[] = {
+    {"log", ExpectKind::Log, 1, "expect log TEXT"},
+    {"setting", ExpectKind::Setting, 2, "expect setting KEY VALUE"},
+    {"scene", ExpectKind::Scene, 1, "expect scene NAME"},
+};
+
+const ExpectInfo& infoFor(ExpectKind kind) {
+    for (const ExpectInfo& info : kExpects) {
+        if (info.kind == kind) return info;
+    }
+    return kExpects[0];
+}
+
+void writeQuoted(std::ostringstream& out, const std::string& text) {
+    out << " \"";
+    for (char c : text) out << (c == '"' || c == '\\' ? "\\" : "") << c;
+    out << '"';
+}
 
 const char* wordFor(ScriptCommand command) {
     for (const CommandInfo& info : kCommands) {
@@ -124,6 +155,21 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& error) 
         }
         event.name = rest[0];
         event.args.assign(rest.begin() + 1, rest.end());
+    } else if (event.command == ScriptCommand::Expect) {
+        const ExpectInfo* expect = nullptr;
+        for (const ExpectInfo& e : kExpects) {
+            if (!rest.empty() && rest[0] == e.word) expect = &e;
+        }
+        if (!expect) {
+            error = "expect checks log, setting or scene";
+            return false;
+        }
+        if (rest.size() != expect->operands + 1 || rest[1].empty()) {
+            error = std::string("usage: ") + expect->usage + " (quote a text with blanks)";
+            return false;
+        }
+        event.expect = expect->kind;
+        event.args.assign(rest.begin() + 1, rest.end());
     } else if (!rest.empty()) {
         error = std::string(info->word) + " takes no arguments";
         return false;
@@ -132,6 +178,30 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& error) 
 }
 
 }  // namespace
+
+const char* scriptFormatHelp() {
+    return R"(Script format (--script FILE): one line an input or a check, "TIME COMMAND ARGUMENTS", separated
+by blanks; blank lines and lines starting with '#' are skipped. TIME is seconds from the start of the
+run (0 to 86400). Lines run in time order (lines of the same time in file order), each just before the
+first frame whose start time has reached it; frames are 1/60 s from time 0. Points are design points,
+origin at the bottom left of the 1024 x 768 design space. Double quotes keep blanks in one argument,
+with \" and \\ inside them.
+
+  2.5 touch 512 384             a tap (touch began, then ended) at (512, 384)
+  3 down 100 200                a touch begins, moves and ends (drags)
+  3.2 move 300 200
+  3.4 up 300 200
+  4 back                        the back key, pressed and released
+  5 background                  the app goes to the background ...
+  6 foreground                  ... and comes back
+  7 java getReward              a Java callback by method name, with its arguments as text: strings
+  7.5 java ScaleMyView 100      as they are, ints, floats and true/false for the other types
+  9 tree                        prints the running scene's node tree
+  10 expect log "Level passed"  a log line so far contains the text
+  10 expect setting Coins 120   the settings store holds the key with this value (as text)
+  10 expect scene LevelFinishPopup  a node of the running scene has this name or class
+A check that fails stops the run: the host names the line and exits 1.)";
+}
 
 bool parseSeconds(const std::string& text, double& seconds) {
     double value = 0.0;
@@ -180,14 +250,9 @@ std::string describe(const ScriptEvent& event) {
     std::ostringstream out;
     out << wordFor(event.command);
     if (takesPoint(event.command)) out << ' ' << event.x << ' ' << event.y;
-    if (event.command == ScriptCommand::Java) {
-        out << ' ' << event.name;
-        for (const std::string& arg : event.args) {
-            out << " \"";
-            for (char c : arg) out << (c == '"' || c == '\\' ? "\\" : "") << c;
-            out << '"';
-        }
-    }
+    if (event.command == ScriptCommand::Java) out << ' ' << event.name;
+    if (event.command == ScriptCommand::Expect) out << ' ' << infoFor(event.expect).word;
+    for (const std::string& arg : event.args) writeQuoted(out, arg);
     return out.str();
 }
 

@@ -1,25 +1,7 @@
-// Script: timed inputs for the desktop host (desktop_host --script FILE).
+// Script: timed inputs and checks for the desktop host (desktop_host --script FILE).
 //
-// One input per line: the time in seconds from the start of the run, a command, its arguments,
-// separated by spaces or tabs. Blank lines and lines whose first non-blank character is '#' are
-// skipped.
-//
-//   2.5 touch 512 384           a tap (touch began, then ended) at design point (512, 384)
-//   3 down 100 200              a touch begins, moves and ends (for drags)
-//   3.2 move 300 200
-//   3.4 up 300 200
-//   4 back                      the back key, pressed and released
-//   5 background                the app goes to the background ...
-//   6 foreground                ... and comes back
-//   7 java getReward            an exported Java callback by method name, with text arguments:
-//   7.5 java ScaleMyView 100    strings as they are, ints, floats and true/false for the other types
-//   8 java AssetPackSearchPath "/data/pack one"   double quotes keep spaces; \" and \\ inside them
-//   9 tree                      prints the running scene's node tree
-//
-// Times run from 0 to kMaxRunSeconds, and a point's coordinates must fit a float.
-// Design points have their origin at the bottom left of the 1024 x 768 design space. Inputs run in
-// time order (lines of the same time in file order), each one just before the first frame whose
-// start time has reached it; frames are 1/60 s from time 0.
+// The format is the text of scriptFormatHelp() below (desktop_host --help prints it): one input or
+// check per line, each at a time in seconds from the start of the run.
 #pragma once
 
 #include <string>
@@ -27,7 +9,10 @@
 
 namespace desktop {
 
-enum class ScriptCommand { Touch, Down, Move, Up, Back, Background, Foreground, Java, Tree };
+enum class ScriptCommand { Touch, Down, Move, Up, Back, Background, Foreground, Java, Tree, Expect };
+
+// What an expect line checks.
+enum class ExpectKind { Log, Setting, Scene };
 
 struct ScriptEvent {
     double time = 0.0;
@@ -35,8 +20,9 @@ struct ScriptEvent {
     float x = 0.0f;  // touch, down, move, up
     float y = 0.0f;
     std::string name;               // java: the callback's method name
-    std::vector<std::string> args;  // java: its arguments
-    int line = 0;                   // 1-based line in the file
+    std::vector<std::string> args;  // java: its arguments; expect: the text, key and value, or name
+    ExpectKind expect = ExpectKind::Log;
+    int line = 0;  // 1-based line in the file
 };
 
 struct ScriptError {
@@ -53,6 +39,9 @@ struct Script {
 
 // The longest run the host makes, and so the latest time a script input may have: one day.
 constexpr double kMaxRunSeconds = 86400.0;
+
+// The script format, as --help shows it.
+const char* scriptFormatHelp();
 
 // A time in seconds as the host takes it (--seconds and a script line's time): the whole text is one
 // finite number from 0 to kMaxRunSeconds. False for anything else.

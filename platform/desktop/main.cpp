@@ -1,22 +1,20 @@
-// Desktop host: runs the library headless on the virtual clock.
-//
-//   desktop_host [--seconds N] [--data DIR] [--resources DIR] [--script FILE]
+// Desktop host: runs the library headless on the virtual clock (flags: Options.h, --help).
 //
 // Starts the library as the Android glue does: the entry function creates the application object,
 // then its context attributes and launch routine run; background and foreground in a script call
-// the application's own routines. Runs frames of 1/60 s for N seconds (default 5), keeps the game's
-// data in DIR (default: host-data under the build folder), prints the log as it goes and the running
-// scene's node tree at the end.
-// A script plays timed inputs (touches, the back key, background and foreground, the Java part's
-// callbacks, node-tree dumps); its format is described in Script.h. Without --seconds a script run
-// lasts until one second after its last input.
+// the application's own routines. Runs frames of 1/60 s, prints the log as it goes and the running
+// scene's node tree at the end. A script plays timed inputs and checks (format: Script.h).
 #include <cxxabi.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <random>
 #include <string>
 
+#include "Options.h"
 #include "Script.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
@@ -26,6 +24,7 @@
 #include "jni/JavaEnv.h"
 #include "network/HttpClient.h"
 #include "platform/Application.h"
+#include "platform/Seams.h"
 #include "scene/Director.h"
 #include "scene/Layer.h"
 #include "storage/FileUtils.h"
@@ -47,6 +46,85 @@ void printTree(ek::Node* node, int depth) {
                 node->getPositionY(), node->getContentSize().width, node->getContentSize().height,
                 node->isVisible() ? "" : " hidden");
     for (ek::Node* child : node->getChildren()) printTree(child, depth + 1);
+}
+
+bool hasNodeNamed(ek::Node* node, const std::string& name) {
+    std::string type = className(node);
+    type = type.substr(type.rfind(':') == std::string::npos ? 0 : type.rfind(':') + 1);
+    if (node->getName() == name || type == name) return true;
+    for (ek::Node* child : node->getChildren()) {
+        if (hasNodeNamed(child, name)) return true;
+    }
+    return false;
+}
+
+// Every log line goes to stderr as usual and is matched against the texts of the script's log checks.
+class LogWatch {
+public:
+    explicit LogWatch(const std::vector<desktop::ScriptEvent>& events) {
+        for (const desktop::ScriptEvent& e : events) {
+            if (e.command == desktop::ScriptCommand::Expect && e.expect == desktop::ExpectKind::Log)
+                _seen.emplace_back(e.args[0], false);
+        }
+        ek::setLogSink([this](const std::string& tag, const std::string& line) {
+            std::fprintf(stderr, tag.empty() ? "%s%s\n" : "[%s] %s\n", tag.c_str(), line.c_str());
+            for (auto& [text, seen] : _seen) seen = seen || line.find(text) != std::string::npos;
+        });
+    }
+    ~LogWatch() { ek::setLogSink({}); }
+    bool seen(const std::string& text) const {
+        for (const auto& [t, s] : _seen) {
+            if (t == text && s) return true;
+        }
+        return false;
+    }
+
+private:
+    std::vector<std::pair<std::string, bool>> _seen;
+};
+
+// Empty when the check holds, else why not.
+std::string failedCheck(const desktop::ScriptEvent& event, const LogWatch& watch) {
+    const std::vector<std::string>& a = event.args;
+    switch (event.expect) {
+        case desktop::ExpectKind::Log:
+            return watch.seen(a[0]) ? "" : "no log line so far contains \"" + a[0] + "\"";
+        case desktop::ExpectKind::Setting: {
+            ek::Settings& settings = ek::Settings::getInstance();
+            if (!settings.hasKey(a[0])) return "the setting \"" + a[0] + "\" is not stored";
+            const std::string value = settings.getStringForKey(a[0]);
+            return value == a[1] ? ""
+                                 : "the setting \"" + a[0] + "\" is \"" + value + "\", not \"" + a[1] + "\"";
+        }
+        case desktop::ExpectKind::Scene: {
+            ek::Scene* scene = ek::Director::getInstance()->getRunningScene();
+            return scene && hasNodeNamed(scene, a[0]) ? "" : "the running scene has no node \"" + a[0] + "\"";
+        }
+    }
+    return "";
+}
+
+// The seeded run's sources: one generator for every draw, a wall clock that follows the virtual one.
+void installSeededSources(uint32_t seed) {
+    std::tm start{};
+    start.tm_year = 2026 - 1900;
+    start.tm_mon = 5;
+    start.tm_mday = 1;
+    start.tm_hour = 9;
+    const std::time_t origin = timegm(&start);
+    ek::Time::setSource(
+        {[origin] { return origin + static_cast<std::time_t>(ek::Director::getInstance()->getTotalTime()); },
+         [](std::time_t t) {
+             std::tm out{};
+             gmtime_r(&t, &out);
+             return out;
+         }});
+    auto engine = std::make_shared<std::mt19937>(seed);
+    auto crandEngine = std::make_shared<std::mt19937>(seed);
+    ek::Random::setSource({[engine] { return static_cast<uint32_t>((*engine)()); },
+                           [engine] { return static_cast<uint32_t>((*engine)()); },
+                           [crandEngine] { return static_cast<int>((*crandEngine)() % 2147483648u); },
+                           [crandEngine](unsigned s) { crandEngine->seed(s); }});
 }
 
 void runScriptEvent(const desktop::ScriptEvent& event) {
@@ -91,54 +169,42 @@ void runScriptEvent(const desktop::ScriptEvent& event) {
         case desktop::ScriptCommand::Tree:
             if (ek::Scene* scene = director->getRunningScene()) printTree(scene, 0);
             break;
+        case desktop::ScriptCommand::Expect:
+            break;  // checked by the run loop
     }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    double seconds = 5.0;
-    bool secondsGiven = false;
-    std::string scriptPath;
-    std::string dataDir = GAME_DEFAULT_DATA_DIR;
-    std::string resources = GAME_RESOURCES_DIR;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--seconds" && hasValue) {
-            const std::string value = argv[++i];
-            if (!desktop::parseSeconds(value, seconds)) {
-                std::fprintf(stderr, "%s: --seconds takes a number of seconds from 0 to %.0f, not \"%s\"\n",
-                             argv[0], desktop::kMaxRunSeconds, value.c_str());
-                return 2;
-            }
-            secondsGiven = true;
-        } else if (arg == "--data" && hasValue) {
-            dataDir = argv[++i];
-        } else if (arg == "--resources" && hasValue) {
-            resources = argv[++i];
-        } else if (arg == "--script" && hasValue) {
-            scriptPath = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: %s [--seconds N] [--data DIR] [--resources DIR] [--script FILE]\n",
-                         argv[0]);
-            return 2;
-        }
+    desktop::Options options;
+    std::string error;
+    if (!desktop::parseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+        return 2;
     }
+    if (options.help) {
+        std::fputs(desktop::helpText(argv[0]).c_str(), stdout);
+        return 0;
+    }
+    const std::string dataDir = options.dataDir.empty() ? GAME_DEFAULT_DATA_DIR : options.dataDir;
+    const std::string resources = options.resources.empty() ? GAME_RESOURCES_DIR : options.resources;
+    double seconds = options.seconds;
 
     desktop::Script script;
-    if (!scriptPath.empty()) {
-        std::string error;
-        if (!desktop::loadScript(scriptPath, script, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+    if (!options.scriptPath.empty()) {
+        if (!desktop::loadScript(options.scriptPath, script, error)) {
+            std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
             return 2;
         }
         for (const desktop::ScriptError& e : script.errors) {
-            std::fprintf(stderr, "%s:%d: %s\n", scriptPath.c_str(), e.line, e.message.c_str());
+            std::fprintf(stderr, "%s:%d: %s\n", options.scriptPath.c_str(), e.line, e.message.c_str());
         }
         if (!script.ok()) return 2;
-        if (!secondsGiven) seconds = std::max(seconds, script.endTime() + 1.0);
+        if (!options.secondsGiven) seconds = std::max(seconds, script.endTime() + 1.0);
     }
+    if (options.seeded) installSeededSources(options.seed);
+    LogWatch watch(script.events);
     desktop::ScriptPlayer player(script.events);
 
     ek::FileUtils& files = ek::FileUtils::getInstance();
@@ -165,10 +231,28 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    const auto shutDown = [] {
+        ek::Settings::getInstance().flush();
+        ek::HttpClient::destroyInstance();
+        ek::Director::destroyInstance();
+    };
     const long frames = static_cast<long>(seconds * 60.0 + 0.5);
     for (long i = 0; i < frames; ++i) {
-        for (const desktop::ScriptEvent& event : player.due(static_cast<double>(i) / 60.0))
-            runScriptEvent(event);
+        for (const desktop::ScriptEvent& event : player.due(static_cast<double>(i) / 60.0)) {
+            if (event.command != desktop::ScriptCommand::Expect) {
+                runScriptEvent(event);
+                continue;
+            }
+            const std::string failure = failedCheck(event, watch);
+            if (!failure.empty()) {
+                std::fprintf(stderr, "%s:%d: at %.2f s: %s\n", options.scriptPath.c_str(), event.line,
+                             event.time, failure.c_str());
+                if (ek::Scene* scene = director->getRunningScene()) printTree(scene, 0);
+                shutDown();
+                return 1;
+            }
+            ek::log("desktop host: script line %d holds: %s", event.line, desktop::describe(event).c_str());
+        }
         director->mainLoop(1.0f / 60.0f);
     }
     if (!player.finished()) {
@@ -177,8 +261,6 @@ int main(int argc, char** argv) {
 
     ek::log("desktop host: ran %ld frames (%.2f s)", frames, director->getTotalTime());
     if (ek::Scene* scene = director->getRunningScene()) printTree(scene, 0);
-    ek::Settings::getInstance().flush();
-    ek::HttpClient::destroyInstance();
-    ek::Director::destroyInstance();
+    shutDown();
     return 0;
 }

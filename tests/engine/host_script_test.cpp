@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "Options.h"
 #include "Script.h"
 
 namespace {
@@ -143,6 +144,95 @@ TEST(HostScriptTest, AMissingFileIsAnError) {
     EXPECT_NE(error.find("/nonexistent/dir/script.txt"), std::string::npos);
     EXPECT_TRUE(desktop::parseScript("").ok());
     EXPECT_TRUE(desktop::parseScript("").events.empty());
+}
+
+TEST(HostScriptTest, ExpectLinesCheckALogTextASettingOrANode) {
+    const desktop::Script script = desktop::parseScript(
+        "10 expect log \"Level passed\"\n"
+        "10 expect setting Phase1_LevelUnlock_2 true\n"
+        "11 expect scene LevelFinishPopup\n");
+    ASSERT_TRUE(script.ok()) << script.errors[0].message;
+    const auto& e = script.events;
+    ASSERT_EQ(e.size(), 3u);
+    for (const auto& event : e) EXPECT_EQ(event.command, ScriptCommand::Expect);
+    EXPECT_EQ(e[0].expect, desktop::ExpectKind::Log);
+    EXPECT_EQ(e[0].args, std::vector<std::string>{"Level passed"});
+    EXPECT_EQ(e[1].expect, desktop::ExpectKind::Setting);
+    EXPECT_EQ(e[1].args, (std::vector<std::string>{"Phase1_LevelUnlock_2", "true"}));
+    EXPECT_EQ(e[2].expect, desktop::ExpectKind::Scene);
+    EXPECT_EQ(desktop::describe(e[1]), R"(expect setting "Phase1_LevelUnlock_2" "true")");
+
+    const desktop::Script bad = desktop::parseScript(
+        "1 expect\n"
+        "2 expect weather sunny\n"
+        "3 expect log two words\n"
+        "4 expect setting OnlyKey\n"
+        "5 expect scene \"\"\n");
+    ASSERT_EQ(bad.errors.size(), 5u);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(bad.errors[i].line, i + 1);
+    EXPECT_TRUE(bad.events.empty());
+}
+
+desktop::Options parsed(std::vector<const char*> args, bool& ok, std::string& error) {
+    args.insert(args.begin(), "desktop_host");
+    desktop::Options options;
+    ok = desktop::parseOptions(static_cast<int>(args.size()), args.data(), options, error);
+    return options;
+}
+
+TEST(HostOptionsTest, ReadsEveryFlag) {
+    bool ok = false;
+    std::string error;
+    const desktop::Options o = parsed({"--seconds", "90.5", "--data", "/tmp/d", "--resources", "/tmp/r",
+                                       "--script", "play.txt", "--seed", "4294967295"},
+                                      ok, error);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_DOUBLE_EQ(o.seconds, 90.5);
+    EXPECT_TRUE(o.secondsGiven);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.resources, "/tmp/r");
+    EXPECT_EQ(o.scriptPath, "play.txt");
+    EXPECT_TRUE(o.seeded);
+    EXPECT_EQ(o.seed, 4294967295u);
+    EXPECT_FALSE(o.help);
+
+    const desktop::Options defaults = parsed({}, ok, error);
+    ASSERT_TRUE(ok);
+    EXPECT_DOUBLE_EQ(defaults.seconds, 5.0);
+    EXPECT_FALSE(defaults.secondsGiven);
+    EXPECT_FALSE(defaults.seeded);
+    EXPECT_TRUE(parsed({"--help"}, ok, error).help);
+}
+
+TEST(HostOptionsTest, BadCommandLinesSayWhyInOneLine) {
+    const std::vector<std::pair<std::vector<const char*>, std::string>> cases = {
+        {{"--bogus"}, "unknown flag \"--bogus\""},
+        {{"--seconds"}, "--seconds needs a value"},
+        {{"--seconds", "-1"}, "not \"-1\""},
+        {{"--seconds", "inf"}, "not \"inf\""},
+        {{"--seconds", "86401"}, "not \"86401\""},
+        {{"--seed", "-3"}, "--seed takes a whole number"},
+        {{"--seed", "4294967296"}, "--seed takes a whole number"},
+        {{"--seed", "1.5"}, "--seed takes a whole number"},
+        {{"--data", ""}, "--data needs a value"},
+        {{"--script"}, "--script needs a value"},
+    };
+    for (const auto& [args, reason] : cases) {
+        bool ok = true;
+        std::string error;
+        parsed(args, ok, error);
+        EXPECT_FALSE(ok) << args[0];
+        EXPECT_NE(error.find(reason), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+    }
+}
+
+TEST(HostOptionsTest, HelpDescribesEveryFlagAndTheScriptFormat) {
+    const std::string help = desktop::helpText("desktop_host");
+    for (const char* word :
+         {"--seconds", "--data", "--resources", "--script", "--seed", "--help", "touch", "down", "move", "up",
+          "back", "background", "foreground", "java", "tree", "expect log", "expect setting", "expect scene"})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 
 }  // namespace

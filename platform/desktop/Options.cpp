@@ -1,0 +1,89 @@
+#include "Options.h"
+
+#include <cstdlib>
+
+#include "Script.h"
+
+namespace desktop {
+
+namespace {
+
+bool parseSeed(const std::string& text, uint32_t& seed) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text.c_str(), &end, 10);
+    if (*end != '\0' || value > 0xFFFFFFFFull) return false;
+    seed = static_cast<uint32_t>(value);
+    return true;
+}
+
+}  // namespace
+
+bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string flag = argv[i];
+        if (flag == "--help") {
+            options.help = true;
+            continue;
+        }
+        const bool known = flag == "--seconds" || flag == "--data" || flag == "--resources" ||
+                           flag == "--script" || flag == "--seed";
+        if (!known) {
+            error = "unknown flag \"" + flag + "\" (--help lists the flags)";
+            return false;
+        }
+        if (i + 1 >= argc) {
+            error = flag + " needs a value";
+            return false;
+        }
+        const std::string value = argv[++i];
+        if (flag == "--seconds") {
+            if (!parseSeconds(value, options.seconds)) {
+                error = "--seconds takes a number of seconds from 0 to 86400, not \"" + value + "\"";
+                return false;
+            }
+            options.secondsGiven = true;
+        } else if (flag == "--seed") {
+            if (!parseSeed(value, options.seed)) {
+                error = "--seed takes a whole number from 0 to 4294967295, not \"" + value + "\"";
+                return false;
+            }
+            options.seeded = true;
+        } else if (value.empty()) {
+            error = flag + " needs a value";
+            return false;
+        } else if (flag == "--data") {
+            options.dataDir = value;
+        } else if (flag == "--resources") {
+            options.resources = value;
+        } else {
+            options.scriptPath = value;
+        }
+    }
+    return true;
+}
+
+std::string helpText(const std::string& program) {
+    return "usage: " + program + R"( [--seconds N] [--data DIR] [--resources DIR] [--script FILE] [--seed N]
+
+Runs the game library headless on a virtual clock, frames of 1/60 s, printing the log as it goes and
+the running scene's node tree at the end.
+
+  --seconds N      run for N seconds of virtual time, 0 to 86400 (default 5; with a script, until one
+                   second after its last line)
+  --data DIR       the game's writable folder: settings and downloads (default: host-data in the build
+                   folder); a fresh folder is a first start
+  --resources DIR  the resource root (default: the project's Resources/)
+  --script FILE    plays the timed inputs and checks of FILE (format below)
+  --seed N         random draws come from a generator seeded with N and the wall clock starts at
+                   2026-06-01 09:00 UTC and follows the virtual clock, so runs repeat exactly
+  --help           this text
+
+Exit status: 0 after the run, 1 when the application does not launch or a script check fails, 2 for
+a bad command line or script.
+
+)" + scriptFormatHelp() +
+           "\n";
+}
+
+}  // namespace desktop

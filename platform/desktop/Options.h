@@ -1,0 +1,31 @@
+// Options: the desktop host's command line.
+//
+//   desktop_host [--seconds N] [--data DIR] [--resources DIR] [--script FILE] [--seed N] [--help]
+//
+// Every flag takes one value except --help. An unknown flag, a missing value or a bad one is an
+// error with a one-line reason; the host prints it and exits 2.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace desktop {
+
+struct Options {
+    double seconds = 5.0;  // frames of 1/60 s are run for this long
+    bool secondsGiven = false;
+    std::string dataDir;    // the writable folder (the caller's default when empty)
+    std::string resources;  // the resource root (the caller's default when empty)
+    std::string scriptPath;
+    bool seeded = false;  // --seed given: random draws and the wall clock repeat from run to run
+    uint32_t seed = 0;
+    bool help = false;
+};
+
+// Reads argv[1..argc). False with a one-line reason (no trailing newline) on any error.
+bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error);
+
+// The --help text: every flag and the script format.
+std::string helpText(const std::string& program);
+
+}  // namespace desktop
