@@ -40,11 +40,14 @@ std::string className(const ek::Node* node) {
     return name;
 }
 
+// One line a node: class, tag, name, local position, the world position of its anchor point (where a
+// tap lands on it), size.
 void printTree(ek::Node* node, int depth) {
-    std::printf("%*s%s tag=%d name=\"%s\" pos=(%.1f, %.1f) size=(%.1f x %.1f)%s\n", depth * 2, "",
-                className(node).c_str(), node->getTag(), node->getName().c_str(), node->getPositionX(),
-                node->getPositionY(), node->getContentSize().width, node->getContentSize().height,
-                node->isVisible() ? "" : " hidden");
+    const ek::Vec2 world = node->convertToWorldSpaceAR(ek::Vec2(0.0f, 0.0f));
+    std::printf("%*s%s tag=%d name=\"%s\" pos=(%.1f, %.1f) world=(%.1f, %.1f) size=(%.1f x %.1f)%s\n",
+                depth * 2, "", className(node).c_str(), node->getTag(), node->getName().c_str(),
+                node->getPositionX(), node->getPositionY(), world.x, world.y, node->getContentSize().width,
+                node->getContentSize().height, node->isVisible() ? "" : " hidden");
     for (ek::Node* child : node->getChildren()) printTree(child, depth + 1);
 }
 
