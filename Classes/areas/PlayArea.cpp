@@ -7,10 +7,12 @@
 #include "characters/CharacterPopup.h"
 #include "core/Globals.h"
 #include "core/Sounds.h"
+#include "core/demoClass.h"
 #include "frontend/LevelFinishPopup.h"
 #include "hud/TopPanel.h"
 #include "hud/Tunings.h"
 #include "scene/Director.h"
+#include "tilemap/TMXTiledMap.h"
 
 Character* PlayArea::getSelectedCustomer() const {
     return _selectedCustomer.get();
@@ -26,6 +28,39 @@ void PlayArea::addLevelCoins(int coins) {
         return;
     }
     ek::log("addLevelCoins: no HUD to credit %d coins", coins);
+}
+
+void PlayArea::enterArea() {
+    CurrentPhase = _areaNumber;
+    closingFlag = false;
+    customersEntered = 0;
+    demoClass::TevPromotion_ShowHomeScreenPopup(false);
+    demoClass::TevPromotion_HideMoreButton();
+    runAction(ek::Sequence::create(ek::DelayTime::create(1.0f),
+                                   ek::CallFunc::create([] { PlayBackGroundMusic("play area music.mp3"); })));
+}
+
+void PlayArea::loadTileMap() {
+    const std::string file = ek::formatString("Phase%d.tmx", _areaNumber);
+    tileMap = ek::TMXTiledMap::create(file);
+    if (!tileMap) {
+        ek::logError("Phase%d: the tile map %s could not be loaded", _areaNumber, file.c_str());
+        return;
+    }
+    addChild(tileMap, 100);
+    walkLayer = tileMap->getLayer("Background");
+}
+
+TopPanel* PlayArea::addHud(int z, int levelCustomers) {
+    topPanel = TopPanel::create();
+    if (!topPanel) {
+        ek::logError("Phase%d: the HUD could not be made", _areaNumber);
+        return nullptr;
+    }
+    addChild(topPanel, z);
+    topPanel->setTotalCustomer(levelCustomers);
+    topPanel->PauseTimer();
+    return topPanel;
 }
 
 PlayArea* PlayArea::areaOf(const ek::Node* node) {

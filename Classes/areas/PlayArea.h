@@ -58,6 +58,11 @@
 #include "events/EventDispatcher.h"
 #include "scene/Layer.h"
 
+namespace ek {
+class TMXLayer;
+class TMXTiledMap;
+}  // namespace ek
+
 class Character;
 class TopPanel;
 
@@ -105,6 +110,10 @@ public:
     virtual void onActivityDone(const ek::WeakPtr<Character>& customer, int /*value*/) {
         onActivityDone(customer);
     }
+
+    // The area's walk map (a child at z 100) and its "Background" layer; null when it could not be loaded.
+    ek::TMXTiledMap* tileMap = nullptr;
+    ek::TMXLayer* walkLayer = nullptr;
 
     // The area of the current play area (CurrentPhase) that holds `node` as a direct child, or null.
     static PlayArea* areaOf(const ek::Node* node);
@@ -161,6 +170,16 @@ public:
 
 protected:
     explicit PlayArea(int areaNumber) : _areaNumber(areaNumber) {}
+
+    // The first steps of every area's set-up: CurrentPhase is this area, the level is fresh (no
+    // closing time, nobody come in), the promotion's home popup and more button are hidden, and the
+    // play music starts 1 s later.
+    void enterArea();
+    // Loads "Phase<n>.tmx" into tileMap at z 100 with its walk layer; logged when it cannot be loaded.
+    void loadTileMap();
+    // The HUD at z `z` for a level of `levelCustomers`, its clock paused; null (logged) when it cannot be
+    // made.
+    TopPanel* addHud(int z, int levelCustomers);
 
     // Adds the table as an invisible child and makes it the area's station table.
     void setStationTable(StationTable<Character>* table);

@@ -16,6 +16,7 @@
 #include "platform/Seams.h"
 #include "promotion/LocalAds.h"
 #include "render/SpriteFrame.h"
+#include "scene/Create.h"
 #include "scene/Director.h"
 #include "storage/Settings.h"
 
@@ -81,13 +82,7 @@ ek::Scene* Phase3::createScene() {
 }
 
 Phase3* Phase3::create() {
-    auto* layer = new (std::nothrow) Phase3();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return ek::createWithInit<Phase3>();
 }
 
 Phase3::~Phase3() {
@@ -98,22 +93,10 @@ Phase3::~Phase3() {
 bool Phase3::init() {
     if (!PlayArea::init()) return false;
     ek::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("BabySpriteSheet.plist");
-    closingFlag = false;
-    customersEntered = 0;
-    CurrentPhase = 3;
-    runAction(ek::Sequence::create(ek::DelayTime::create(1.0f),
-                                   ek::CallFunc::create([] { PlayBackGroundMusic("play area music.mp3"); })));
-    demoClass::TevPromotion_ShowHomeScreenPopup(false);
-    demoClass::TevPromotion_HideMoreButton();
+    enterArea();
 
-    tileMap = ek::TMXTiledMap::create("Phase3.tmx");
-    if (tileMap) {
-        _tileMapRef = ek::RefPtr<ek::TMXTiledMap>(tileMap);
-        addChild(tileMap, 100);
-        walkLayer = tileMap->getLayer("Background");
-    } else {
-        ek::logError("Phase3: the tile map Phase3.tmx could not be loaded");
-    }
+    loadTileMap();
+    if (tileMap) _tileMapRef = ek::RefPtr<ek::TMXTiledMap>(tileMap);
 
     changingRoom = placeSprite(this, "P3_ChangingRoom_Bg.png", {951, 527}, -3);
     changingRoomDoors[0] = placeSprite(this, "P3_ChangingRoom_Door_1.png", {1016, 571}, -1);
@@ -124,14 +107,7 @@ bool Phase3::init() {
     const ek::Size win = ek::Director::getInstance()->getWinSize();
     background = placeSprite(this, "P3_Bg.png", ek::Vec2(win.width / 2, win.height / 2), 0);
 
-    topPanel = TopPanel::create();
-    if (topPanel) {
-        addChild(topPanel, 100);
-        topPanel->setTotalCustomer(Phase3Config::getNumberOfCustomer(CurrentLevel));
-        topPanel->PauseTimer();
-    } else {
-        ek::logError("Phase3: the HUD could not be made");
-    }
+    addHud(100, Phase3Config::getNumberOfCustomer(CurrentLevel));
 
     buildStations();
 

@@ -39,6 +39,7 @@ class CharacterPopup;
 
 class Phase3 : public PlayArea {
 public:
+    Phase3() : PlayArea(3) {}
     static constexpr int kDoneTickTag = 8989;
     static constexpr int kNewBadgeTag = 55555;
     static constexpr int kRaysTag = 123456;
@@ -139,8 +140,6 @@ public:
     std::array<ek::Sprite*, 2> counterFronts{};
     std::array<ek::Sprite*, 4> cashTools{};
     std::array<ek::Sprite*, 3> medicines{};
-    ek::TMXTiledMap* tileMap = nullptr;
-    ek::TMXLayer* walkLayer = nullptr;
     int deliveriesDone = 0;
     Phase3Needs needs;
     ek::Vec2 touchPoint;
@@ -152,7 +151,6 @@ public:
     std::vector<int> tutorialSteps;
 
 protected:
-    Phase3() : PlayArea(3) {}
 
     // The tutorial overlay; null when it cannot be made.
     virtual Phase3Hint* makeHint();

@@ -18,6 +18,7 @@
 #include "hud/UpgradePopup.h"
 #include "platform/Seams.h"
 #include "promotion/LocalAds.h"
+#include "scene/Create.h"
 #include "scene/Director.h"
 #include "storage/Settings.h"
 
@@ -52,37 +53,18 @@ ek::Scene* Phase1::createScene() {
 }
 
 Phase1* Phase1::create() {
-    auto* layer = new (std::nothrow) Phase1();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return ek::createWithInit<Phase1>();
 }
 
 bool Phase1::init() {
     if (!PlayArea::init()) return false;
-    closingFlag = false;
-    customersEntered = 0;
-    CurrentPhase = 1;
-    demoClass::TevPromotion_ShowHomeScreenPopup(false);
-    demoClass::TevPromotion_HideMoreButton();
-
-    runAction(ek::Sequence::create(ek::DelayTime::create(1.0f),
-                                   ek::CallFunc::create([] { PlayBackGroundMusic("play area music.mp3"); })));
+    enterArea();
 
     const ek::Size win = ek::Director::getInstance()->getWinSize();
     background = placeSprite(this, "Phase1_Bg.png", ek::Vec2(win.width / 2, win.height / 2), 0);
     buildHud();
 
-    tileMap = ek::TMXTiledMap::create("Phase1.tmx");
-    if (tileMap) {
-        addChild(tileMap, 100);
-        walkLayer = tileMap->getLayer("Background");
-    } else {
-        ek::logError("Phase1: the tile map Phase1.tmx could not be loaded");
-    }
+    loadTileMap();
 
     buildStations();
 
@@ -101,14 +83,7 @@ bool Phase1::init() {
 }
 
 void Phase1::buildHud() {
-    topPanel = TopPanel::create();
-    if (!topPanel) {
-        ek::logError("Phase1: the HUD could not be made");
-        return;
-    }
-    addChild(topPanel, 50);
-    topPanel->setTotalCustomer(Phase1Config::getNumberOfCustomer(CurrentLevel));
-    topPanel->PauseTimer();
+    if (!addHud(50, Phase1Config::getNumberOfCustomer(CurrentLevel))) return;
     if (ek::Sprite* pause = topPanel->pauseButton) {
         pause->setOpacity(254);
         pause->runAction(ek::Sequence::create(ek::DelayTime::create(5.0f), ek::FadeTo::create(0.0f, 255)));

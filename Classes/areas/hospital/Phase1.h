@@ -46,6 +46,7 @@ class Character;
 
 class Phase1 : public PlayArea {
 public:
+    Phase1() : PlayArea(1) {}
     static constexpr int kJobTickTag = 8989;
     static constexpr int kNewBadgeTag = 55555;
     static constexpr int kRaysTag = 123456;
@@ -140,15 +141,12 @@ public:
     // Stations stay clean in this area: the bubbles keep their build state (scale 0).
     std::array<CleaningPopup*, 3> bedCleaningBubbles{};
     std::array<CleaningPopup*, 3> chairCleaningBubbles{};
-    ek::TMXTiledMap* tileMap = nullptr;
-    ek::TMXLayer* walkLayer = nullptr;
     int selectedCustomerTag = -1;
     std::vector<Character*> moveQueueCustomers;
     std::vector<int> moveQueuePoints;
     std::vector<int> tutorialSteps;
 
 protected:
-    Phase1() : PlayArea(1) {}
     // The tutorial overlay; null when it cannot be made.
     virtual Phase1Hint* makeHint();
     // The check-up popup of a need (21 to 26); null when it cannot be made.

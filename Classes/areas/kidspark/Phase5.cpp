@@ -20,6 +20,7 @@
 #include "hud/UpgradePopup.h"
 #include "platform/Seams.h"
 #include "promotion/LocalAds.h"
+#include "scene/Create.h"
 #include "scene/Director.h"
 #include "storage/Settings.h"
 
@@ -52,25 +53,13 @@ ek::Scene* Phase5::createScene() {
 }
 
 Phase5* Phase5::create() {
-    auto* layer = new (std::nothrow) Phase5();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return ek::createWithInit<Phase5>();
 }
 
 bool Phase5::init() {
     if (!PlayArea::init()) return false;
-    demoClass::TevPromotion_ShowHomeScreenPopup(false);
-    demoClass::TevPromotion_HideMoreButton();
-    customersEntered = 0;
-    closingFlag = false;
-    CurrentPhase = 5;
-    runAction(ek::Sequence::create(ek::DelayTime::create(1.0f),
-                                   ek::CallFunc::create([] { PlayBackGroundMusic("play area music.mp3"); })));
-    buildHud();
+    enterArea();
+    addHud(100, Phase5Config::getNumberOfCustomer(CurrentLevel));
     buildStations();
     buildSigns();
     // Locked toys stand greyed; the touch handlers take a toy only while its red channel is full.
@@ -93,17 +82,6 @@ bool Phase5::init() {
     return true;
 }
 
-void Phase5::buildHud() {
-    topPanel = TopPanel::create();
-    if (!topPanel) {
-        ek::logError("Phase5: the HUD could not be made");
-        return;
-    }
-    addChild(topPanel, 100);
-    topPanel->PauseTimer();
-    topPanel->setTotalCustomer(Phase5Config::getNumberOfCustomer(CurrentLevel));
-}
-
 void Phase5::buildStations() {
     const ek::Vec2 centre(512, 384);
     sky = placeSprite(this, "Phase5_BgSky.png", centre, -1);
@@ -113,13 +91,7 @@ void Phase5::buildStations() {
     ek::Sprite* mirrored = placeSprite(this, "Phase5_BgTree.png", {-132, 567}, 0);
     mirrored->setAnchorPoint({0, 0.2f});
     mirrored->setScaleX(-1.0f);
-    tileMap = ek::TMXTiledMap::create("Phase5.tmx");
-    if (tileMap) {
-        addChild(tileMap, 100);
-        walkLayer = tileMap->getLayer("Background");
-    } else {
-        ek::logError("Phase5: the tile map Phase5.tmx could not be loaded");
-    }
+    loadTileMap();
 
     const auto station = [this](const char* file, ek::Vec2 at, int z, int id) {
         ek::Sprite* sprite = placeSprite(this, file, at, z);

@@ -37,6 +37,7 @@ class Character;
 
 class Phase5 : public PlayArea {
 public:
+    Phase5() : PlayArea(5) {}
     static constexpr int kNewBadgeTag = 55555;
     static constexpr int kRaysTag = 123456;
     static constexpr int kHintZ = 1000000;
@@ -92,8 +93,6 @@ public:
     ek::Vec2 touchLocation;
     ek::Sprite* sky = nullptr;
     ek::Sprite* ground = nullptr;
-    ek::TMXTiledMap* tileMap = nullptr;
-    ek::TMXLayer* walkLayer = nullptr;
     ek::Sprite* candyStall = nullptr;
     ek::Sprite* iceCreamStall = nullptr;
     ek::Sprite* cupboard = nullptr;
@@ -130,7 +129,6 @@ public:
     std::vector<int> tutorialSteps;
 
 protected:
-    Phase5() : PlayArea(5) {}
     virtual Phase5Hint* makeHint();
 
     bool startWorkerJob(int job) override;
@@ -147,7 +145,6 @@ protected:
     Phase5Config* config = nullptr;
 
 private:
-    void buildHud();
     void buildStations();
     void buildSigns();
     void spawnAttempt();

@@ -16,6 +16,7 @@
 #include "hud/TopPanel.h"
 #include "platform/Seams.h"
 #include "promotion/LocalAds.h"
+#include "scene/Create.h"
 #include "scene/Director.h"
 #include "storage/Settings.h"
 
@@ -44,34 +45,15 @@ ek::Scene* Phase4::createScene() {
 }
 
 Phase4* Phase4::create() {
-    auto* layer = new (std::nothrow) Phase4();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return ek::createWithInit<Phase4>();
 }
 
 bool Phase4::init() {
     if (!PlayArea::init()) return false;
-    closingFlag = false;
-    customersEntered = 0;
-    CurrentPhase = 4;
-    demoClass::TevPromotion_ShowHomeScreenPopup(false);
-    demoClass::TevPromotion_HideMoreButton();
+    enterArea();
 
-    runAction(ek::Sequence::create(ek::DelayTime::create(1.0f),
-                                   ek::CallFunc::create([] { PlayBackGroundMusic("play area music.mp3"); })));
-
-    tileMap = ek::TMXTiledMap::create("Phase4.tmx");
-    if (tileMap) {
-        addChild(tileMap, 100);
-        walkLayer = tileMap->getLayer("Background");
-    } else {
-        ek::logError("Phase4: the tile map Phase4.tmx could not be loaded");
-    }
-    buildHud();
+    loadTileMap();
+    addHud(50, Phase4Config::getNumberOfCustomer(CurrentLevel));
     buildRoom();
 
     registerListeners([this](ek::Touch* touch, ek::Event* event) { return onTouchesBegan(touch, event); },
@@ -85,17 +67,6 @@ bool Phase4::init() {
     InitUpgrade();
     setScale(isIphone5 ? 0.8f : 1.0f, 1.0f);
     return true;
-}
-
-void Phase4::buildHud() {
-    topPanel = TopPanel::create();
-    if (!topPanel) {
-        ek::logError("Phase4: the HUD could not be made");
-        return;
-    }
-    addChild(topPanel, 50);
-    topPanel->setTotalCustomer(Phase4Config::getNumberOfCustomer(CurrentLevel));
-    topPanel->PauseTimer();
 }
 
 ek::Sprite* Phase4::station(const char* file, ek::Vec2 position, int z, int id) {

@@ -37,6 +37,7 @@ class Character;
 
 class Phase4 : public PlayArea {
 public:
+    Phase4() : PlayArea(4) {}
     static constexpr int kJobTickTag = 8989;
     static constexpr int kNewBadgeTag = 55555;
     static constexpr int kRaysTag = 123456;
@@ -112,8 +113,6 @@ public:
     std::array<ek::Sprite*, 2> carpetSymbols{};
     // 53 to 61 of the room: juice machine, glasses, strawberry, orange, kiwi, food 3, milk, food 2, food 1.
     std::array<ek::Sprite*, 9> foodItems{};
-    ek::TMXTiledMap* tileMap = nullptr;
-    ek::TMXLayer* walkLayer = nullptr;
 
     ek::Vec2 touchLocation;
     int selectedCustomerTag = 0;
@@ -122,7 +121,6 @@ public:
     std::vector<int> tutorialSteps;
 
 protected:
-    Phase4() : PlayArea(4) {}
 
     // The tutorial overlay; null when it cannot be made.
     virtual Phase4Hint* makeHint();
@@ -137,7 +135,6 @@ protected:
     Phase4Needs needs;
 
 private:
-    void buildHud();
     void buildRoom();
     void buildBalloons();
     ek::Sprite* station(const char* file, ek::Vec2 position, int z, int id);
