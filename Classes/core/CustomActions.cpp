@@ -78,60 +78,20 @@ void StringChangeAction::startWithTarget(ek::Node* target) {
 
 // --- tag and z-order changes ---
 
-TagChangeAction* TagChangeAction::create(const unsigned& tag) {
-    return makeAction<TagChangeAction>(tag);
+void TagChangeAction::apply(ek::Node* target, unsigned tag) {
+    target->setTag(static_cast<int>(tag));
 }
 
-bool TagChangeAction::init(unsigned tag) {
-    _tag = tag;
-    return initWithDuration(0.0f);
+void ZOrderChangeAction::apply(ek::Node* target, unsigned z) {
+    target->setLocalZOrder(static_cast<int>(z));
 }
 
-void TagChangeAction::startWithTarget(ek::Node* target) {
-    ek::ActionInterval::startWithTarget(target);
-    if (target) target->setTag(static_cast<int>(_tag));
+void ZOrderLocalAction::apply(ek::Node* target, unsigned z) {
+    target->setLocalZOrder(static_cast<int>(z));
 }
 
-ZOrderChangeAction* ZOrderChangeAction::create(const unsigned& z) {
-    return makeAction<ZOrderChangeAction>(z);
-}
-
-bool ZOrderChangeAction::init(unsigned z) {
-    _z = z;
-    return initWithDuration(0.0f);
-}
-
-void ZOrderChangeAction::startWithTarget(ek::Node* target) {
-    ek::ActionInterval::startWithTarget(target);
-    if (target) target->setLocalZOrder(static_cast<int>(_z));
-}
-
-ZOrderLocalAction* ZOrderLocalAction::create(const unsigned& z) {
-    return makeAction<ZOrderLocalAction>(z);
-}
-
-bool ZOrderLocalAction::init(unsigned z) {
-    _z = z;
-    return initWithDuration(0.0f);
-}
-
-void ZOrderLocalAction::startWithTarget(ek::Node* target) {
-    ek::ActionInterval::startWithTarget(target);
-    if (target) target->setLocalZOrder(static_cast<int>(_z));
-}
-
-ZOrderGlobalAction* ZOrderGlobalAction::create(const unsigned& z) {
-    return makeAction<ZOrderGlobalAction>(z);
-}
-
-bool ZOrderGlobalAction::init(unsigned z) {
-    _z = z;
-    return initWithDuration(0.0f);
-}
-
-void ZOrderGlobalAction::startWithTarget(ek::Node* target) {
-    ek::ActionInterval::startWithTarget(target);
-    if (target) target->setGlobalZOrder(static_cast<float>(_z));
+void ZOrderGlobalAction::apply(ek::Node* target, unsigned z) {
+    target->setGlobalZOrder(static_cast<float>(z));
 }
 
 // --- ImageChangeAction ---

@@ -13,6 +13,7 @@
 
 #include "actions/Action.h"
 #include "base/Ref.h"
+#include "scene/Create.h"
 
 namespace ek {
 class Node;
@@ -54,48 +55,46 @@ private:
     std::string _text;
 };
 
+// An instant action that hands one unsigned value to Self::apply(target, value) when it starts.
+template <class Self>
+class NodeValueAction : public ek::ActionInterval {
+public:
+    static Self* create(const unsigned& value) { return ek::createWithInit<Self>(value); }
+    bool init(unsigned value) {
+        _value = value;
+        return initWithDuration(0.0f);
+    }
+    void startWithTarget(ek::Node* target) override {
+        ek::ActionInterval::startWithTarget(target);
+        if (target) Self::apply(target, _value);
+    }
+
+private:
+    unsigned _value = 0;
+};
+
 // Sets the target's tag (the unsigned value read as an int, so create(-1) gives -1).
-class TagChangeAction : public ek::ActionInterval {
+class TagChangeAction : public NodeValueAction<TagChangeAction> {
 public:
-    static TagChangeAction* create(const unsigned& tag);
-    bool init(unsigned tag);
-    void startWithTarget(ek::Node* target) override;
-
-private:
-    unsigned _tag = 0;
+    static void apply(ek::Node* target, unsigned tag);
 };
 
 // Sets the target's local z-order.
-class ZOrderChangeAction : public ek::ActionInterval {
+class ZOrderChangeAction : public NodeValueAction<ZOrderChangeAction> {
 public:
-    static ZOrderChangeAction* create(const unsigned& z);
-    bool init(unsigned z);
-    void startWithTarget(ek::Node* target) override;
-
-private:
-    unsigned _z = 0;
+    static void apply(ek::Node* target, unsigned z);
 };
 
 // Sets the target's local z-order.
-class ZOrderLocalAction : public ek::ActionInterval {
+class ZOrderLocalAction : public NodeValueAction<ZOrderLocalAction> {
 public:
-    static ZOrderLocalAction* create(const unsigned& z);
-    bool init(unsigned z);
-    void startWithTarget(ek::Node* target) override;
-
-private:
-    unsigned _z = 0;
+    static void apply(ek::Node* target, unsigned z);
 };
 
 // Sets the target's global z-order.
-class ZOrderGlobalAction : public ek::ActionInterval {
+class ZOrderGlobalAction : public NodeValueAction<ZOrderGlobalAction> {
 public:
-    static ZOrderGlobalAction* create(const unsigned& z);
-    bool init(unsigned z);
-    void startWithTarget(ek::Node* target) override;
-
-private:
-    unsigned _z = 0;
+    static void apply(ek::Node* target, unsigned z);
 };
 
 // The target sprite shows the picture `file` once `duration` has passed: at its start the sprite
