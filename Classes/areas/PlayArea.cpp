@@ -1,6 +1,7 @@
 #include "areas/PlayArea.h"
 
 #include "actions/Actions.h"
+#include "areas/AreaSettings.h"
 #include "base/Log.h"
 #include "characters/Character.h"
 #include "characters/CharacterAreaRules.h"
@@ -11,6 +12,7 @@
 #include "frontend/LevelFinishPopup.h"
 #include "hud/TopPanel.h"
 #include "hud/Tunings.h"
+#include "hud/UpgradePopup.h"
 #include "scene/Director.h"
 #include "tilemap/TMXTiledMap.h"
 
@@ -51,16 +53,45 @@ void PlayArea::loadTileMap() {
     walkLayer = tileMap->getLayer("Background");
 }
 
-TopPanel* PlayArea::addHud(int z, int levelCustomers) {
+UpgradePopup* PlayArea::getUpgradePopup() const {
+    return upgradePopup.get();
+}
+
+TopPanel* PlayArea::addHud(int z) {
     topPanel = TopPanel::create();
     if (!topPanel) {
         ek::logError("Phase%d: the HUD could not be made", _areaNumber);
         return nullptr;
     }
     addChild(topPanel, z);
-    topPanel->setTotalCustomer(levelCustomers);
+    topPanel->setTotalCustomer(areaLevelData(_areaNumber)->getNumberOfCustomer(CurrentLevel));
     topPanel->PauseTimer();
     return topPanel;
+}
+
+void PlayArea::openUpgradeGate(int z, const std::vector<ek::Sprite*>& stations, const std::vector<int>& types,
+                               float highlightDelay) {
+    UpgradePopup* shop = UpgradePopup::create();
+    upgradePopup = ek::WeakPtr<UpgradePopup>(shop);
+    if (!shop) {
+        // Without the shop the level still starts.
+        ek::logError("Phase%d: the upgrade popup could not be made", _areaNumber);
+        StartView();
+        return;
+    }
+    addChild(shop, z);
+    const AreaUpgradeData* data = areaUpgradeData(_areaNumber);
+    for (int type : types) {
+        if (data->getUpgradeStatus(type) < 3) {
+            shop->ShowPopup();
+            shop->runAction(ek::Sequence::create(ek::DelayTime::create(highlightDelay),
+                                                 ek::CallFunc::create([shop, stations, types] {
+                                                     shop->HighLightItemForUpgrade(stations, types);
+                                                 })));
+            return;
+        }
+    }
+    shop->HidePopup();
 }
 
 PlayArea* PlayArea::areaOf(const ek::Node* node) {

@@ -59,12 +59,14 @@
 #include "scene/Layer.h"
 
 namespace ek {
+class Sprite;
 class TMXLayer;
 class TMXTiledMap;
 }  // namespace ek
 
 class Character;
 class TopPanel;
+class UpgradePopup;
 
 class PlayArea : public ek::Layer {
 public:
@@ -80,6 +82,7 @@ public:
     void setSelectedCustomer(Character* customer);
 
     TopPanel* getTopPanel() const { return topPanel; }
+    UpgradePopup* getUpgradePopup() const;
     // Credits n coins of the level on the HUD (TopPanel::addCoins).
     virtual void addLevelCoins(int coins);
 
@@ -177,9 +180,13 @@ protected:
     void enterArea();
     // Loads "Phase<n>.tmx" into tileMap at z 100 with its walk layer; logged when it cannot be loaded.
     void loadTileMap();
-    // The HUD at z `z` for a level of `levelCustomers`, its clock paused; null (logged) when it cannot be
-    // made.
-    TopPanel* addHud(int z, int levelCustomers);
+    // The HUD at z `z` for the level's customers, its clock paused; null (logged) when it cannot be made.
+    TopPanel* addHud(int z);
+    // The upgrade gate of a level start: the shop (upgradePopup) at z `z`. While one of `types` is below
+    // its top status 3 the shop shows and highlights `stations` `highlightDelay` s later; else it hides
+    // (its closing starts the opening show). Without a shop the show starts at once.
+    void openUpgradeGate(int z, const std::vector<ek::Sprite*>& stations, const std::vector<int>& types,
+                         float highlightDelay);
 
     // Adds the table as an invisible child and makes it the area's station table.
     void setStationTable(StationTable<Character>* table);
@@ -222,6 +229,7 @@ protected:
     bool hasPaid(const Character* customer) const;
 
     TopPanel* topPanel = nullptr;  // the HUD, a child of the area
+    ek::WeakPtr<UpgradePopup> upgradePopup;
     bool closingFlag = false;
     // Customers are tagged from firstCustomerTag + 1 on; nextCustomerTag is the next one's tag.
     int firstCustomerTag = 1000;

@@ -107,7 +107,7 @@ bool Phase3::init() {
     const ek::Size win = ek::Director::getInstance()->getWinSize();
     background = placeSprite(this, "P3_Bg.png", ek::Vec2(win.width / 2, win.height / 2), 0);
 
-    addHud(100, Phase3Config::getNumberOfCustomer(CurrentLevel));
+    addHud(100);
 
     buildStations();
 
@@ -412,29 +412,9 @@ void Phase3::InitUpgrade() {
         StartView();
         return;
     }
-    UpgradePopup* shop = UpgradePopup::create();
-    upgradePopup = ek::WeakPtr<UpgradePopup>(shop);
-    if (!shop) {
-        // Without the shop the level still starts.
-        ek::logError("Phase3: the upgrade popup could not be made");
-        StartView();
-        return;
-    }
-    addChild(shop, 100);
     const std::vector<ek::Sprite*> stations = upgradeStations();
     const std::vector<int> types = upgradeTypes();
-    for (int type : types) {
-        if (Phase3Config::getUpgradeStatus(type) < 3) {
-            shop->ShowPopup();
-            UpgradePopup* popup = shop;
-            popup->runAction(ek::Sequence::create(ek::DelayTime::create(2.0f),
-                                                  ek::CallFunc::create([popup, stations, types] {
-                                                      popup->HighLightItemForUpgrade(stations, types);
-                                                  })));
-            return;
-        }
-    }
-    shop->HidePopup();
+    openUpgradeGate(100, stations, types, 2.0f);
 }
 
 void Phase3::UpgradeAccesories(int type) {

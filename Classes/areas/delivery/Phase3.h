@@ -84,7 +84,6 @@ public:
 
     Character* getWorker() const override { return doctor; }
     Phase3Config* getConfig() const { return config; }
-    UpgradePopup* getUpgradePopup() const { return upgradePopup.get(); }
     // Null once the overlay has left the scene.
     Phase3Hint* getHint() const { return hint.get(); }
     // The twelve stations the shop offers, in its order (waiting chairs, mom beds, baths, weight
@@ -151,11 +150,9 @@ public:
     std::vector<int> tutorialSteps;
 
 protected:
-
     // The tutorial overlay; null when it cannot be made.
     virtual Phase3Hint* makeHint();
 
-    ek::WeakPtr<UpgradePopup> upgradePopup;
     ek::WeakPtr<Phase3Hint> hint;
     Character* doctor = nullptr;
     Phase3Config* config = nullptr;

@@ -83,7 +83,7 @@ bool Phase1::init() {
 }
 
 void Phase1::buildHud() {
-    if (!addHud(50, Phase1Config::getNumberOfCustomer(CurrentLevel))) return;
+    if (!addHud(50)) return;
     if (ek::Sprite* pause = topPanel->pauseButton) {
         pause->setOpacity(254);
         pause->runAction(ek::Sequence::create(ek::DelayTime::create(5.0f), ek::FadeTo::create(0.0f, 255)));
@@ -313,29 +313,9 @@ void Phase1::InitUpgrade() {
         StartView();
         return;
     }
-    UpgradePopup* shop = UpgradePopup::create();
-    upgradePopup = ek::WeakPtr<UpgradePopup>(shop);
-    if (!shop) {
-        // Without the shop the level still starts.
-        ek::logError("Phase1: the upgrade popup could not be made");
-        StartView();
-        return;
-    }
-    addChild(shop, 50);
     const std::vector<ek::Sprite*> stations = upgradeStations();
     const std::vector<int> types(std::begin(kUpgradeTypes), std::end(kUpgradeTypes));
-    for (int type : types) {
-        if (Phase1Config::getUpgradeStatus(type) < 3) {
-            shop->ShowPopup();
-            UpgradePopup* popup = shop;
-            popup->runAction(ek::Sequence::create(ek::DelayTime::create(2.0f),
-                                                  ek::CallFunc::create([popup, stations, types] {
-                                                      popup->HighLightItemForUpgrade(stations, types);
-                                                  })));
-            return;
-        }
-    }
-    shop->HidePopup();
+    openUpgradeGate(50, stations, types, 2.0f);
 }
 
 void Phase1::StartView() {

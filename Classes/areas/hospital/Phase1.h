@@ -90,7 +90,6 @@ public:
     Phase1Config* getConfig() const { return config; }
     // Null once the overlay or the shop has left the scene.
     Phase1Hint* getHint() const { return hint.get(); }
-    UpgradePopup* getUpgradePopup() const { return upgradePopup.get(); }
     // The nine upgradable stations in type order (treatment chairs, beds, waiting chairs).
     std::vector<ek::Sprite*> upgradeStations() const;
 
@@ -159,7 +158,6 @@ protected:
     void onCustomerPaying(Character* customer) override;
 
     ek::WeakPtr<Phase1Hint> hint;
-    ek::WeakPtr<UpgradePopup> upgradePopup;
     Character* worker = nullptr;
     Phase1Config* config = nullptr;
 

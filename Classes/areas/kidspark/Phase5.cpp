@@ -59,7 +59,7 @@ Phase5* Phase5::create() {
 bool Phase5::init() {
     if (!PlayArea::init()) return false;
     enterArea();
-    addHud(100, Phase5Config::getNumberOfCustomer(CurrentLevel));
+    addHud(100);
     buildStations();
     buildSigns();
     // Locked toys stand greyed; the touch handlers take a toy only while its red channel is full.
@@ -318,28 +318,9 @@ void Phase5::InitUpgrade() {
         StartView();
         return;
     }
-    UpgradePopup* shop = UpgradePopup::create();
-    upgradePopup = ek::WeakPtr<UpgradePopup>(shop);
-    if (!shop) {
-        ek::logError("Phase5: the upgrade popup could not be made");
-        StartView();
-        return;
-    }
-    addChild(shop, 100);
     const std::vector<ek::Sprite*> items = {horses[0], horses[1], swings[0]};
     const std::vector<int> types(std::begin(kUpgradeTypes), std::end(kUpgradeTypes));
-    for (int type : types) {
-        if (Phase5Config::getUpgradeStatus(type) < 3) {
-            shop->ShowPopup();
-            UpgradePopup* popup = shop;
-            popup->runAction(
-                ek::Sequence::create(ek::DelayTime::create(1.0f), ek::CallFunc::create([popup, items, types] {
-                                         popup->HighLightItemForUpgrade(items, types);
-                                     })));
-            return;
-        }
-    }
-    shop->HidePopup();
+    openUpgradeGate(100, items, types, 1.0f);
 }
 
 void Phase5::StartView() {

@@ -83,7 +83,6 @@ public:
     Character* getWorker() const override { return worker; }
     Phase5Config* getConfig() const { return config; }
     Phase5Hint* getHint() const { return hint.get(); }
-    UpgradePopup* getUpgradePopup() const { return upgradePopup.get(); }
     // The kid holding a point (role 6), or null.
     Character* kidAt(int point) const;
     // The done tick of a job point, null when it has none.
@@ -140,7 +139,6 @@ protected:
     int coinsDue(const Character* kid) const override;
 
     ek::WeakPtr<Phase5Hint> hint;
-    ek::WeakPtr<UpgradePopup> upgradePopup;
     Character* worker = nullptr;
     Phase5Config* config = nullptr;
 

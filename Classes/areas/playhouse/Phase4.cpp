@@ -53,7 +53,7 @@ bool Phase4::init() {
     enterArea();
 
     loadTileMap();
-    addHud(50, Phase4Config::getNumberOfCustomer(CurrentLevel));
+    addHud(50);
     buildRoom();
 
     registerListeners([this](ek::Touch* touch, ek::Event* event) { return onTouchesBegan(touch, event); },
@@ -288,28 +288,9 @@ void Phase4::InitUpgrade() {
         StartView();
         return;
     }
-    UpgradePopup* shop = UpgradePopup::create();
-    upgradePopup = ek::WeakPtr<UpgradePopup>(shop);
-    if (!shop) {
-        ek::logError("Phase4: the upgrade popup could not be made");
-        StartView();
-        return;
-    }
-    addChild(shop, 50);
     const std::vector<ek::Sprite*> stations(std::begin(pieces), std::end(pieces));
     const std::vector<int> types(std::begin(kUpgradeTypes), std::end(kUpgradeTypes));
-    for (int type : types) {
-        if (Phase4Config::getUpgradeStatus(type) < 3) {
-            shop->ShowPopup();
-            UpgradePopup* popup = shop;
-            popup->runAction(ek::Sequence::create(ek::DelayTime::create(2.0f),
-                                                  ek::CallFunc::create([popup, stations, types] {
-                                                      popup->HighLightItemForUpgrade(stations, types);
-                                                  })));
-            return;
-        }
-    }
-    shop->HidePopup();
+    openUpgradeGate(50, stations, types, 2.0f);
 }
 
 void Phase4::UpgradeAccesories(int upgradeType) {

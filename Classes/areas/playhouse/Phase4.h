@@ -86,7 +86,6 @@ public:
 
     Character* getWorker() const override { return teacher; }
     Phase4Config* getConfig() const { return config; }
-    UpgradePopup* getUpgradePopup() const { return upgradePopup.get(); }
     // Null once the overlay has left the scene.
     Phase4Hint* getHint() const { return hint.get(); }
     // The id a tappable station carries; -1 for any other node.
@@ -121,14 +120,12 @@ public:
     std::vector<int> tutorialSteps;
 
 protected:
-
     // The tutorial overlay; null when it cannot be made.
     virtual Phase4Hint* makeHint();
     // The craft or the painting popup; null when it cannot be made.
     virtual ActivityPopup* makeCraftPopup(bool craft);
     void onCustomerPaying(Character* customer) override;
 
-    ek::WeakPtr<UpgradePopup> upgradePopup;
     ek::WeakPtr<Phase4Hint> hint;
     Character* teacher = nullptr;
     Phase4Config* config = nullptr;
