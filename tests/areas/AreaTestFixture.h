@@ -11,9 +11,14 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "areas/PlayArea.h"
+#include "characters/Character.h"
 #include "core/Globals.h"
+#include "hud/TopPanel.h"
 #include "platform/Seams.h"
 #include "scene/Director.h"
+#include "scene/Sprite.h"
+#include "storage/Settings.h"
 
 namespace ektest {
 
@@ -66,6 +71,33 @@ protected:
         }
         return condition();
     }
+
+    // Stops the character and stands it at `point` of the area's station table; a worker (role
+    // `workerRole`) stands there without claiming it.
+    static void holdAt(PlayArea* area, Character* character, int point, int workerRole) {
+        character->stopAllActions();
+        character->walkPath.clear();
+        character->walkStopped = true;
+        auto* table = area->getStationTable();
+        const bool worker = character->getRole() == workerRole;
+        if (!worker) {
+            table->setCharacter(character->getDestination(), nullptr, -1);
+            table->setCharacter(point, character, character->getTag());
+        }
+        character->setDestination(point);
+        character->setPosition(table->getDestinationPoints(point, worker));
+    }
+
+    // The item made ready in the HUD's stock panel.
+    static void readyInStock(PlayArea* area, int item) {
+        TopPanel* hud = area->getTopPanel();
+        const int slot = hud->addItemInStock(item);
+        ASSERT_GE(slot, 0);
+        hud->slotIcons[slot]->setVisible(true);
+        hud->slotIcons[slot]->setOpacity(255);
+    }
+
+    static int counter(const char* key) { return ek::Settings::getInstance().getIntegerForKey(key); }
 
 private:
     std::shared_ptr<std::deque<uint32_t>> _script;

@@ -215,18 +215,7 @@ protected:
         return mom;
     }
 
-    void hold(Character* character, int point) {
-        character->stopAllActions();
-        character->walkPath.clear();
-        character->walkStopped = true;
-        CharacterStationTable* table = area->getStationTable();
-        if (character->getRole() != 3) {
-            table->setCharacter(character->getDestination(), nullptr, -1);
-            table->setCharacter(point, character, character->getTag());
-        }
-        character->setDestination(point);
-        character->setPosition(table->getDestinationPoints(point, character->getRole() == 3));
-    }
+    void hold(Character* character, int point) { holdAt(area, character, point, 3); }
 
     // The doctor's arrival at `point`.
     void arrive(int point) {
@@ -234,15 +223,7 @@ protected:
         area->CharacterReachedAtDesination(3, doctor(), doctor());
     }
 
-    void ready(int item) {
-        TopPanel* hud = area->getTopPanel();
-        const int slot = hud->addItemInStock(item);
-        ASSERT_GE(slot, 0);
-        hud->slotIcons[slot]->setVisible(true);
-        hud->slotIcons[slot]->setOpacity(255);
-    }
-
-    static int counter(const char* key) { return ek::Settings::getInstance().getIntegerForKey(key); }
+    void ready(int item) { readyInStock(area, item); }
 
     Phase3* area = nullptr;
     bool sawBath = false;

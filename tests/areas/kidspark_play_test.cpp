@@ -148,26 +148,9 @@ protected:
         area->*Opener::tag() += 1;
     }
 
-    void hold(Character* character, int point) {
-        character->stopAllActions();
-        character->walkPath.clear();
-        character->walkStopped = true;
-        auto* table = area->getStationTable();
-        if (character->getRole() != 4) {
-            table->setCharacter(character->getDestination(), nullptr, -1);
-            table->setCharacter(point, character, character->getTag());
-        }
-        character->setDestination(point);
-        character->setPosition(table->getDestinationPoints(point, character->getRole() == 4));
-    }
+    void hold(Character* character, int point) { holdAt(area, character, point, 4); }
 
-    void ready(int item) {
-        TopPanel* hud = area->getTopPanel();
-        const int slot = hud->addItemInStock(item);
-        ASSERT_GE(slot, 0);
-        hud->slotIcons[slot]->setVisible(true);
-        hud->slotIcons[slot]->setOpacity(255);
-    }
+    void ready(int item) { readyInStock(area, item); }
 
     // The level's opening kid taken off again: an empty park with a free baby-sitter at the counter.
     void clearStage() {

@@ -33,30 +33,7 @@ protected:
         ek::Settings::getInstance().setBoolForKey("Phase4Config_HintShow_1", true);
     }
 
-    Phase4* build(int level) {
-        CurrentPhase = 4;
-        CurrentLevel = level;
-        isIphone5 = true;
-        I5_Width = 130;
-        runScene(Phase4::createScene());
-        tick();
-        for (ek::Node* child : scene()->getChildren()) {
-            if (auto* found = dynamic_cast<Phase4*>(child)) return found;
-        }
-        ADD_FAILURE() << "no Phase4 on the scene";
-        return nullptr;
-    }
-
-    double now() const { return ek::Director::getInstance()->getTotalTime(); }
-
-    bool runUntil(const std::function<bool()>& condition, float limit = 30.0f) {
-        const double end = now() + limit;
-        while (now() < end) {
-            if (condition()) return true;
-            tick();
-        }
-        return condition();
-    }
+    Phase4* build(int level) { return openPlayScene<Phase4>(4, level); }
 
     bool teacherIdle() const {
         Character* teacher = area->getWorker();
@@ -150,28 +127,9 @@ protected:
         return kid;
     }
 
-    void hold(Character* character, int point) {
-        character->stopAllActions();
-        character->walkPath.clear();
-        character->walkStopped = true;
-        auto* table = area->getStationTable();
-        if (character->getRole() != 7) {
-            table->setCharacter(character->getDestination(), nullptr, -1);
-            table->setCharacter(point, character, character->getTag());
-        }
-        character->setDestination(point);
-        character->setPosition(table->getDestinationPoints(point, character->getRole() == 7));
-    }
+    void hold(Character* character, int point) { holdAt(area, character, point, 7); }
 
-    void ready(int item) {
-        TopPanel* hud = area->getTopPanel();
-        const int slot = hud->addItemInStock(item);
-        ASSERT_GE(slot, 0);
-        hud->slotIcons[slot]->setVisible(true);
-        hud->slotIcons[slot]->setOpacity(255);
-    }
-
-    static int counter(const char* key) { return ek::Settings::getInstance().getIntegerForKey(key); }
+    void ready(int item) { readyInStock(area, item); }
 
     Phase4* area = nullptr;
 };
