@@ -14,26 +14,10 @@
 #include "scene/Sprite.h"
 #include "skeleton/SkeletonAnimation.h"
 
-namespace {
-
-template <class T, class... Args>
-T* makeAction(Args&&... args) {
-    T* action = new (std::nothrow) T();
-    if (!action) return nullptr;
-    if (!action->init(std::forward<Args>(args)...)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
-}
-
-}  // namespace
-
 // --- SoundAction ---
 
 SoundAction* SoundAction::create(const std::string& file, float duration, int loop) {
-    return makeAction<SoundAction>(file, duration, loop);
+    return ek::createWithInit<SoundAction>(file, duration, loop);
 }
 
 bool SoundAction::init(const std::string& file, float duration, int loop) {
@@ -63,7 +47,7 @@ SoundAction* SoundAction::reverse() const {
 // --- StringChangeAction ---
 
 StringChangeAction* StringChangeAction::create(const std::string& text) {
-    return makeAction<StringChangeAction>(text);
+    return ek::createWithInit<StringChangeAction>(text);
 }
 
 bool StringChangeAction::init(const std::string& text) {
@@ -101,11 +85,11 @@ constexpr float kImageFrameDelay = 0.1f;
 }
 
 ImageChangeAction* ImageChangeAction::create(const std::string& file, float duration) {
-    return makeAction<ImageChangeAction>(file, duration);
+    return ek::createWithInit<ImageChangeAction>(file, duration);
 }
 
 ImageChangeAction* ImageChangeAction::create(const std::string& file) {
-    return makeAction<ImageChangeAction>(file);
+    return ek::createWithInit<ImageChangeAction>(file);
 }
 
 bool ImageChangeAction::init(const std::string& file, float duration) {
@@ -218,102 +202,59 @@ void setSlotAlpha(ek::Node* target, const std::string& slot, float alpha) {
 
 }  // namespace
 
-FadeInSlot* FadeInSlot::create(float duration, const char* slot) {
-    return makeAction<FadeInSlot>(duration, slot);
-}
-
-bool FadeInSlot::init(float duration, const char* slot) {
+bool SlotFade::init(float duration, const char* slot) {
     _slot = slot ? slot : "";
     return initWithDuration(duration);
 }
 
-void FadeInSlot::update(float t) {
-    setSlotAlpha(_target, _slot, t);
+void SlotFade::fadeTo(float alpha) {
+    setSlotAlpha(_target, _slot, alpha);
 }
 
-ek::ActionInterval* FadeInSlot::reverse() const {
+ek::ActionInterval* SlotFade::reverse() const {
     return ek::FadeOut::create(getDuration());
 }
 
-FadeInSlot* FadeInSlot::clone() const {
-    return create(getDuration(), _slot.c_str());
+FadeInSlot* FadeInSlot::create(float duration, const char* slot) {
+    return ek::createWithInit<FadeInSlot>(duration, slot);
 }
 
 FadeOutSlot* FadeOutSlot::create(float duration, const char* slot) {
-    return makeAction<FadeOutSlot>(duration, slot);
+    return ek::createWithInit<FadeOutSlot>(duration, slot);
 }
 
-bool FadeOutSlot::init(float duration, const char* slot) {
-    _slot = slot ? slot : "";
-    return initWithDuration(duration);
+bool SkeletonStep::initWithAniamtion(ek::SkeletonAnimation* skeleton, const char* name, bool loop) {
+    _skeleton = ek::WeakPtr<ek::SkeletonAnimation>(skeleton);
+    _name = name ? name : "";
+    _loop = loop;
+    return initWithDuration(0.0f);
 }
 
-void FadeOutSlot::update(float t) {
-    setSlotAlpha(_target, _slot, 1.0f - t);
+void SkeletonStep::startWithTarget(ek::Node* target) {
+    ek::ActionInterval::startWithTarget(target);
+    _done = false;
 }
 
-ek::ActionInterval* FadeOutSlot::reverse() const {
-    return ek::FadeOut::create(getDuration());
-}
-
-FadeOutSlot* FadeOutSlot::clone() const {
-    return create(getDuration(), _slot.c_str());
+void SkeletonStep::update(float /*t*/) {
+    if (_done) return;
+    _done = true;
+    if (ek::SkeletonAnimation* skeleton = _skeleton.get()) play(*skeleton);
 }
 
 AddAnimationAction* AddAnimationAction::create(ek::SkeletonAnimation* skeleton, const char* name, bool loop) {
-    AddAnimationAction* action = new (std::nothrow) AddAnimationAction();
-    if (!action) return nullptr;
-    if (!action->initWithAniamtion(skeleton, name, loop)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return ek::createWithSetUp<AddAnimationAction>(
+        [&](AddAnimationAction* action) { return action->initWithAniamtion(skeleton, name, loop); });
 }
 
-bool AddAnimationAction::initWithAniamtion(ek::SkeletonAnimation* skeleton, const char* name, bool loop) {
-    _skeleton = ek::WeakPtr<ek::SkeletonAnimation>(skeleton);
-    _name = name ? name : "";
-    _loop = loop;
-    return initWithDuration(0.0f);
-}
-
-void AddAnimationAction::startWithTarget(ek::Node* target) {
-    ek::ActionInterval::startWithTarget(target);
-    _done = false;
-}
-
-void AddAnimationAction::update(float /*t*/) {
-    if (_done) return;
-    _done = true;
-    if (ek::SkeletonAnimation* skeleton = _skeleton.get()) skeleton->addAnimation(0, _name, _loop, 0.0f);
+void AddAnimationAction::play(ek::SkeletonAnimation& skeleton) {
+    skeleton.addAnimation(0, _name, _loop, 0.0f);
 }
 
 SetAnimationAction* SetAnimationAction::create(ek::SkeletonAnimation* skeleton, const char* name, bool loop) {
-    SetAnimationAction* action = new (std::nothrow) SetAnimationAction();
-    if (!action) return nullptr;
-    if (!action->initWithAniamtion(skeleton, name, loop)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return ek::createWithSetUp<SetAnimationAction>(
+        [&](SetAnimationAction* action) { return action->initWithAniamtion(skeleton, name, loop); });
 }
 
-bool SetAnimationAction::initWithAniamtion(ek::SkeletonAnimation* skeleton, const char* name, bool loop) {
-    _skeleton = ek::WeakPtr<ek::SkeletonAnimation>(skeleton);
-    _name = name ? name : "";
-    _loop = loop;
-    return initWithDuration(0.0f);
-}
-
-void SetAnimationAction::startWithTarget(ek::Node* target) {
-    ek::ActionInterval::startWithTarget(target);
-    _done = false;
-}
-
-void SetAnimationAction::update(float /*t*/) {
-    if (_done) return;
-    _done = true;
-    if (ek::SkeletonAnimation* skeleton = _skeleton.get()) skeleton->setAnimation(0, _name, _loop);
+void SetAnimationAction::play(ek::SkeletonAnimation& skeleton) {
+    skeleton.setAnimation(0, _name, _loop);
 }

@@ -148,59 +148,61 @@ public:
 // Over `duration` the target's slot `slot` fades in (alpha t) or out (alpha 1 - t). A target that is
 // not a skeleton node, or has no such slot, is left alone. reverse() is the engine's fade-out of the
 // whole node over the same duration; clone() copies the action.
-class FadeInSlot : public ek::ActionInterval {
+class SlotFade : public ek::ActionInterval {
 public:
-    static FadeInSlot* create(float duration, const char* slot);
     bool init(float duration, const char* slot);
-    void update(float t) override;
     ek::ActionInterval* reverse() const override;
-    FadeInSlot* clone() const override;
     const std::string& getSlotName() const { return _slot; }
 
 protected:
+    // The slot's alpha at t (0 to 1).
+    void fadeTo(float alpha);
     std::string _slot;
 };
 
-class FadeOutSlot : public ek::ActionInterval {
+class FadeInSlot : public SlotFade {
+public:
+    static FadeInSlot* create(float duration, const char* slot);
+    void update(float t) override { fadeTo(t); }
+    FadeInSlot* clone() const override { return create(getDuration(), _slot.c_str()); }
+};
+
+class FadeOutSlot : public SlotFade {
 public:
     static FadeOutSlot* create(float duration, const char* slot);
-    bool init(float duration, const char* slot);
-    void update(float t) override;
-    ek::ActionInterval* reverse() const override;
-    FadeOutSlot* clone() const override;
-    const std::string& getSlotName() const { return _slot; }
-
-protected:
-    std::string _slot;
+    void update(float t) override { fadeTo(1.0f - t); }
+    FadeOutSlot* clone() const override { return create(getDuration(), _slot.c_str()); }
 };
 
 // Duration 0: on its step queues (Add) or sets (Set) `name` on track 0 of the skeleton node it was
 // made with, looping when `loop` is set. The node is held by a checked handle, not retained: a node
 // gone by then is skipped. The name is copied.
-class AddAnimationAction : public ek::ActionInterval {
+class SkeletonStep : public ek::ActionInterval {
 public:
-    static AddAnimationAction* create(ek::SkeletonAnimation* skeleton, const char* name, bool loop);
     bool initWithAniamtion(ek::SkeletonAnimation* skeleton, const char* name, bool loop);
     void startWithTarget(ek::Node* target) override;
     void update(float t) override;
 
 protected:
+    virtual void play(ek::SkeletonAnimation& skeleton) = 0;
     ek::WeakPtr<ek::SkeletonAnimation> _skeleton;
     std::string _name;
     bool _loop = false;
     bool _done = false;
 };
 
-class SetAnimationAction : public ek::ActionInterval {
+class AddAnimationAction : public SkeletonStep {
 public:
-    static SetAnimationAction* create(ek::SkeletonAnimation* skeleton, const char* name, bool loop);
-    bool initWithAniamtion(ek::SkeletonAnimation* skeleton, const char* name, bool loop);
-    void startWithTarget(ek::Node* target) override;
-    void update(float t) override;
+    static AddAnimationAction* create(ek::SkeletonAnimation* skeleton, const char* name, bool loop);
 
 protected:
-    ek::WeakPtr<ek::SkeletonAnimation> _skeleton;
-    std::string _name;
-    bool _loop = false;
-    bool _done = false;
+    void play(ek::SkeletonAnimation& skeleton) override;
+};
+
+class SetAnimationAction : public SkeletonStep {
+public:
+    static SetAnimationAction* create(ek::SkeletonAnimation* skeleton, const char* name, bool loop);
+
+protected:
+    void play(ek::SkeletonAnimation& skeleton) override;
 };
