@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "render/SpriteFrame.h"
 #include "render/Texture2D.h"
+#include "scene/Create.h"
 #include "storage/FileUtils.h"
 
 namespace {
@@ -28,26 +29,18 @@ std::string inWritableFolder(const std::string& name) {
 
 MSSprite* MSSprite::create(const std::string& name) {
     frames();
-    auto* sprite = new (std::nothrow) MSSprite();
-    if (sprite && sprite->initWithFile(name)) {
+    if (auto* sprite = ek::createWithSetUp<MSSprite>([&](MSSprite* s) { return s->initWithFile(name); })) {
         sprite->registerScale();
-        sprite->autorelease();
         return sprite;
     }
-    delete sprite;
     ek::log("Missing Sprite : %s", name.c_str());
     return create();
 }
 
 MSSprite* MSSprite::create() {
-    auto* sprite = new (std::nothrow) MSSprite();
-    if (sprite && sprite->init()) {
-        sprite->registerScale();
-        sprite->autorelease();
-        return sprite;
-    }
-    delete sprite;
-    return nullptr;
+    auto* sprite = ek::createWithInit<MSSprite>();
+    if (sprite) sprite->registerScale();
+    return sprite;
 }
 
 void MSSprite::registerScale() {

@@ -2,19 +2,16 @@
 
 #include <new>
 
+#include "scene/Create.h"
 #include "skeleton/SkeletonAnimation.h"
 
 namespace {
 
 template <class... Args>
 SkeletonSprite* makeSprite(ek::SkeletonAnimation* skeleton, Args&&... args) {
-    SkeletonSprite* sprite = new (std::nothrow) SkeletonSprite();
+    SkeletonSprite* sprite = ek::createWithSetUp<SkeletonSprite>(
+        [&](SkeletonSprite* s) { return s->initWithFile(std::forward<Args>(args)...); });
     if (!sprite) return nullptr;
-    if (!sprite->initWithFile(std::forward<Args>(args)...)) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
     sprite->scheduleUpdate();
     if (skeleton) skeleton->addChild(sprite);
     return sprite;
@@ -38,14 +35,7 @@ SkeletonSprite* SkeletonSprite::create(const char* file, const ek::Rect& rect,
 }
 
 SkeletonSprite* SkeletonSprite::create() {
-    SkeletonSprite* sprite = new (std::nothrow) SkeletonSprite();
-    if (!sprite) return nullptr;
-    if (!sprite->init()) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
+    return ek::createWithInit<SkeletonSprite>();
 }
 
 SkeletonSprite::~SkeletonSprite() = default;

@@ -101,13 +101,7 @@ bool LevelScreen::init() {
     const ek::Size win = ek::Director::getInstance()->getWinSize();
 
     WhichLevelScreen = 1;
-    VideoBallon* balloon = new (std::nothrow) VideoBallon();
-    if (balloon && balloon->init()) {
-        balloon->autorelease();
-        addChild(balloon, 1000);
-    } else {
-        delete balloon;
-    }
+    if (VideoBallon* balloon = VideoBallon::create()) addChild(balloon, 1000);
     isOpenStorePopup = true;
     CurrentLevel = 0;
 

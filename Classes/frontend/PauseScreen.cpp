@@ -99,13 +99,9 @@ bool PauseScreen::init() {
         musicCaption = musicSwitch.caption;
     }
 
-    ExitPopup* exit = new (std::nothrow) ExitPopup();
-    if (exit && exit->init()) {
-        exit->autorelease();
+    if (ExitPopup* exit = ExitPopup::create()) {
         addChild(exit, 10001);
         exitPopup = exit;
-    } else {
-        delete exit;
     }
 
     finishFrame({/*backKey=*/true, /*swallowTouches=*/false, /*perFrameUpdate=*/false});

@@ -37,15 +37,10 @@ ExitPopup* ExitPopup::create() {
 }
 
 ExitPopup* ExitPopup::createForApp() {
-    ExitPopup* popup = new (std::nothrow) ExitPopup();
-    if (!popup) return nullptr;
-    popup->_leavesApp = true;
-    if (!popup->init()) {
-        delete popup;
-        return nullptr;
-    }
-    popup->autorelease();
-    return popup;
+    return ek::createWithSetUp<ExitPopup>([](ExitPopup* popup) {
+        popup->_leavesApp = true;
+        return popup->init();
+    });
 }
 
 ek::Scene* ExitPopup::createScene() {

@@ -73,13 +73,9 @@ bool DotsBoxesBoard::initBoard(const Texts& texts) {
     buildHelpPopup();
     ScalePosExactFit(this);
 
-    VideoBallon* balloon = new (std::nothrow) VideoBallon();
-    if (balloon && balloon->init()) {
-        balloon->autorelease();
+    if (VideoBallon* balloon = VideoBallon::create()) {
         addChild(balloon, 100);
         setObjectPos(this, balloon);
-    } else {
-        delete balloon;
     }
     demoClass::sendGameAnalytics(texts.analytics, 0);
     return true;

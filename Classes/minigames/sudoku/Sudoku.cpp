@@ -139,13 +139,9 @@ bool Sudoku::init() {
     _helpClose = createSprite2(_helpPopup, "CTD_Share_Close.png", 855, 583);
 
     ScalePosExactFit(this);
-    VideoBallon* balloon = new (std::nothrow) VideoBallon();
-    if (balloon && balloon->init()) {
-        balloon->autorelease();
+    if (VideoBallon* balloon = VideoBallon::create()) {
         addChild(balloon, 100);
         setObjectPos(this, balloon);
-    } else {
-        delete balloon;
     }
     demoClass::sendGameAnalytics("NE_Minigame_Sudoku_PlayArea", 0);
     return true;
