@@ -25,19 +25,7 @@ protected:
         InitPhase3();
     }
 
-    Phase3* build(int level) {
-        CurrentPhase = 3;
-        CurrentLevel = level;
-        isIphone5 = true;
-        I5_Width = 130;
-        runScene(Phase3::createScene());
-        tick();
-        for (ek::Node* child : scene()->getChildren()) {
-            if (auto* area = dynamic_cast<Phase3*>(child)) return area;
-        }
-        ADD_FAILURE() << "no Phase3 on the scene";
-        return nullptr;
-    }
+    Phase3* build(int level) { return openPlayScene<Phase3>(3, level); }
 
     static void setCustomers(int level, int count) {
         ek::Settings::getInstance().setIntegerForKey(

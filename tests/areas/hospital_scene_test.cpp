@@ -30,19 +30,7 @@ protected:
         InitPhase1();
     }
 
-    Phase1* build(int level) {
-        CurrentPhase = 1;
-        CurrentLevel = level;
-        isIphone5 = true;
-        I5_Width = 130;
-        runScene(Phase1::createScene());
-        tick();
-        for (ek::Node* child : scene()->getChildren()) {
-            if (auto* area = dynamic_cast<Phase1*>(child)) return area;
-        }
-        ADD_FAILURE() << "no Phase1 on the scene";
-        return nullptr;
-    }
+    Phase1* build(int level) { return openPlayScene<Phase1>(1, level); }
 
     // Level 1 played before: no tutorial.
     void tutorialSeen() { ek::Settings::getInstance().setBoolForKey("Phase1Config_HintShow_1", true); }

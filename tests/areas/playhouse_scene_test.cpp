@@ -26,19 +26,7 @@ protected:
         ek::Settings::getInstance().setBoolForKey("Phase4Config_HintShow_1", true);
     }
 
-    Phase4* build(int level) {
-        CurrentPhase = 4;
-        CurrentLevel = level;
-        isIphone5 = true;
-        I5_Width = 130;
-        runScene(Phase4::createScene());
-        tick();
-        for (ek::Node* child : scene()->getChildren()) {
-            if (auto* area = dynamic_cast<Phase4*>(child)) return area;
-        }
-        ADD_FAILURE() << "no Phase4 on the scene";
-        return nullptr;
-    }
+    Phase4* build(int level) { return openPlayScene<Phase4>(4, level); }
 
     static std::vector<int> kidTags(const Phase4* area) {
         std::vector<int> tags;
