@@ -40,6 +40,7 @@ constexpr ExpectInfo kExpects[] = {
     {"log", ExpectKind::Log, 1, "expect log TEXT"},
     {"setting", ExpectKind::Setting, 2, "expect setting KEY VALUE"},
     {"scene", ExpectKind::Scene, 1, "expect scene NAME"},
+    {"text", ExpectKind::Text, 1, "expect text TEXT"},
 };
 
 const ExpectInfo& infoFor(ExpectKind kind) {
@@ -161,7 +162,7 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& error) 
             if (!rest.empty() && rest[0] == e.word) expect = &e;
         }
         if (!expect) {
-            error = "expect checks log, setting or scene";
+            error = "expect checks log, setting, scene or text";
             return false;
         }
         if (rest.size() != expect->operands + 1 || rest[1].empty()) {
@@ -200,6 +201,7 @@ with \" and \\ inside them.
   10 expect log "Level passed"  a log line so far contains the text
   10 expect setting Coins 120   the settings store holds the key with this value (as text)
   10 expect scene LevelFinishPopup  a node of the running scene has this name or class
+  10 expect text "Level Completed"  a label shown on the running scene contains the text
 A check that fails stops the run: the host names the line and exits 1.)";
 }
 

@@ -12,7 +12,7 @@ namespace desktop {
 enum class ScriptCommand { Touch, Down, Move, Up, Back, Background, Foreground, Java, Tree, Expect };
 
 // What an expect line checks.
-enum class ExpectKind { Log, Setting, Scene };
+enum class ExpectKind { Log, Setting, Scene, Text };
 
 struct ScriptEvent {
     double time = 0.0;

@@ -26,6 +26,7 @@
 #include "platform/Application.h"
 #include "platform/Seams.h"
 #include "scene/Director.h"
+#include "scene/Label.h"
 #include "scene/Layer.h"
 #include "storage/FileUtils.h"
 #include "storage/Settings.h"
@@ -57,6 +58,18 @@ bool hasNodeNamed(ek::Node* node, const std::string& name) {
     if (node->getName() == name || type == name) return true;
     for (ek::Node* child : node->getChildren()) {
         if (hasNodeNamed(child, name)) return true;
+    }
+    return false;
+}
+
+// A label of the subtree, shown with all its ancestors, whose text contains `text`.
+bool showsText(ek::Node* node, const std::string& text) {
+    if (!node->isVisible()) return false;
+    if (auto* label = dynamic_cast<ek::Label*>(node)) {
+        if (label->getString().find(text) != std::string::npos) return true;
+    }
+    for (ek::Node* child : node->getChildren()) {
+        if (showsText(child, text)) return true;
     }
     return false;
 }
@@ -102,6 +115,12 @@ std::string failedCheck(const desktop::ScriptEvent& event, const LogWatch& watch
         case desktop::ExpectKind::Scene: {
             ek::Scene* scene = ek::Director::getInstance()->getRunningScene();
             return scene && hasNodeNamed(scene, a[0]) ? "" : "the running scene has no node \"" + a[0] + "\"";
+        }
+        case desktop::ExpectKind::Text: {
+            ek::Scene* scene = ek::Director::getInstance()->getRunningScene();
+            return scene && showsText(scene, a[0])
+                       ? ""
+                       : "no label shown on the running scene contains \"" + a[0] + "\"";
         }
     }
     return "";

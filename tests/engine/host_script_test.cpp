@@ -150,16 +150,19 @@ TEST(HostScriptTest, ExpectLinesCheckALogTextASettingOrANode) {
     const desktop::Script script = desktop::parseScript(
         "10 expect log \"Level passed\"\n"
         "10 expect setting Phase1_LevelUnlock_2 true\n"
-        "11 expect scene LevelFinishPopup\n");
+        "11 expect scene LevelFinishPopup\n"
+        "11 expect text \"Level Completed\"\n");
     ASSERT_TRUE(script.ok()) << script.errors[0].message;
     const auto& e = script.events;
-    ASSERT_EQ(e.size(), 3u);
+    ASSERT_EQ(e.size(), 4u);
     for (const auto& event : e) EXPECT_EQ(event.command, ScriptCommand::Expect);
     EXPECT_EQ(e[0].expect, desktop::ExpectKind::Log);
     EXPECT_EQ(e[0].args, std::vector<std::string>{"Level passed"});
     EXPECT_EQ(e[1].expect, desktop::ExpectKind::Setting);
     EXPECT_EQ(e[1].args, (std::vector<std::string>{"Phase1_LevelUnlock_2", "true"}));
     EXPECT_EQ(e[2].expect, desktop::ExpectKind::Scene);
+    EXPECT_EQ(e[3].expect, desktop::ExpectKind::Text);
+    EXPECT_EQ(e[3].args, std::vector<std::string>{"Level Completed"});
     EXPECT_EQ(desktop::describe(e[1]), R"(expect setting "Phase1_LevelUnlock_2" "true")");
 
     const desktop::Script bad = desktop::parseScript(
@@ -229,9 +232,9 @@ TEST(HostOptionsTest, BadCommandLinesSayWhyInOneLine) {
 
 TEST(HostOptionsTest, HelpDescribesEveryFlagAndTheScriptFormat) {
     const std::string help = desktop::helpText("desktop_host");
-    for (const char* word :
-         {"--seconds", "--data", "--resources", "--script", "--seed", "--help", "touch", "down", "move", "up",
-          "back", "background", "foreground", "java", "tree", "expect log", "expect setting", "expect scene"})
+    for (const char* word : {"--seconds", "--data", "--resources", "--script", "--seed", "--help", "touch",
+                             "down", "move", "up", "back", "background", "foreground", "java", "tree",
+                             "expect log", "expect setting", "expect scene", "expect text"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 
