@@ -38,11 +38,13 @@ class AreaPlayer : public Player {
 public:
     // One move of a player who serves everyone; false when nothing was to be done now.
     virtual bool playOneMove() = 0;
-    // Plays until the finish popup opens; false when it has not after `limit` seconds.
+    // A move every tenth of a second, as a quick player taps, until the finish popup opens; false when
+    // it has not after `limit` seconds.
     virtual bool playToTheEnd(float limit) {
         const double end = now() + limit;
         while (now() < end && !finishPopup()) {
-            if (!playOneMove()) tick();
+            playOneMove();
+            advance(0.1f);
         }
         return finishPopup() != nullptr;
     }

@@ -145,13 +145,14 @@ public:
         return false;
     }
 
-    // A move, then a frame, until the finish popup opens.
     bool playToTheEnd(float limit) override {
         const double end = now() + limit;
         while (now() < end && !finishPopup()) {
             playOneMove();
-            tick();
-            if (dynamic_cast<BabyCleanup*>(openPopup())) sawBath = true;
+            for (int frame = 0; frame < 6; ++frame) {
+                tick();
+                if (dynamic_cast<BabyCleanup*>(openPopup())) sawBath = true;
+            }
         }
         return finishPopup() != nullptr;
     }

@@ -23,11 +23,36 @@ public:
         return nullptr;
     }
 
-    // Carpet 1 clear of the kid seated on it.
-    void tapCarpetOne() {
-        const ek::Sprite* carpet = area->carpets[0];
+    // Carpet n (1 or 2) clear of the kid seated on it.
+    void tapCarpet(int n) {
+        const ek::Sprite* carpet = area->carpets[n - 1];
         tapAt(area->convertToWorldSpace(
             ek::Vec2(carpet->getBoundingBox().getMinX() + 8, carpet->getPositionY())));
+    }
+    void tapCarpetOne() { tapCarpet(1); }
+
+    // Where the front kid of the queue goes for her need, tapped after her; false when it is taken.
+    bool sendFront(Character* kid, int need) {
+        Phase4Config* table = area->getConfig();
+        const auto free = [table](int point) { return !table->getCharacter(point); };
+        ek::Sprite* station = nullptr;
+        if ((need == 22 || need == 23) && free(need)) {
+            tapNode(kid->front);
+            tapCarpet(need - 21);
+            return true;
+        }
+        if ((need == 31 || need == 32) && free(need)) station = area->sleepingBeds[need - 31];
+        if ((need == 41 || need == 42) && free(need)) station = area->bathrooms[42 - need];
+        if ((need == 20 || need == 21) && (free(20) || free(21))) station = area->trampolineBack;
+        if (need == 12 || need == 16 || need == 53) {
+            for (int seat : {12, 13, 14, 15}) {
+                if (free(seat) && free(seat + 4)) station = area->craftTable;
+            }
+        }
+        if (!station || !station->isVisible()) return false;
+        tapNode(kid->front);
+        tapNode(station);
+        return true;
     }
 
     // One move of a player who serves everyone; false when nothing was to be done.
@@ -42,43 +67,27 @@ public:
                 return true;
             }
         }
-        if (Character* seated = table->getCharacter(22)) {
+        for (int carpet = 1; carpet <= 2; ++carpet) {
+            Character* seated = table->getCharacter(21 + carpet);
+            if (!seated) continue;
             const int need = seated->getActivity();
             if (!seated->isWalking() && !seated->isDoctorOnWork() && itemOf(need)) {
                 if (!hud->isMedicineExist(need)) {
+                    // A full panel: the first item is thrown away by a tap on its icon.
+                    if (!hud->isExistInStockPanel()) tapNode(hud->slotIcons[0]);
                     tapNode(itemOf(need));
                     runUntil([this] { return teacherIdle(); });
                     runUntil([hud, need] { return hud->isMedicineExist(need); }, 2.0f);
                 }
-                tapCarpetOne();
+                tapCarpet(carpet);
                 return true;
             }
         }
         Character* front = table->getCharacter(43);
         if (front && !front->isWalking() && front->getDestination() == 43) {
-            const int need = front->getActivity();
-            if (need == 22 && !table->getCharacter(22)) {
-                tapNode(front->front);
-                tapCarpetOne();
-                return true;
-            }
-            if (need == 31 && !table->getCharacter(31)) {
-                tapNode(front->front);
-                tapNode(area->sleepingBeds[0]);
-                return true;
-            }
+            return sendFront(front, front->getActivity());
         }
         return false;
-    }
-
-    // A move, then a frame, until the finish popup opens.
-    bool playToTheEnd(float limit) override {
-        const double end = now() + limit;
-        while (now() < end && !finishPopup()) {
-            playOneMove();
-            tick();
-        }
-        return finishPopup() != nullptr;
     }
 };
 
