@@ -16,6 +16,7 @@
 #include "core/Globals.h"
 #include "hud/TopPanel.h"
 #include "platform/Seams.h"
+#include "players/AreaPlayer.h"
 #include "scene/Director.h"
 #include "scene/Sprite.h"
 #include "storage/Settings.h"
@@ -47,17 +48,9 @@ protected:
     // The play scene of area `number` at `level`, opened as the level start opens it, one tick later.
     template <class Area>
     Area* openPlayScene(int number, int level) {
-        CurrentPhase = number;
-        CurrentLevel = level;
-        isIphone5 = true;
-        I5_Width = 130;
-        runScene(Area::createScene());
-        tick();
-        for (ek::Node* child : scene()->getChildren()) {
-            if (auto* found = dynamic_cast<Area*>(child)) return found;
-        }
-        ADD_FAILURE() << "no play scene of area " << number;
-        return nullptr;
+        Area* area = ektest::openPlayScene<Area>(number, level);
+        if (!area) ADD_FAILURE() << "no play scene of area " << number;
+        return area;
     }
 
     double now() const { return ek::Director::getInstance()->getTotalTime(); }

@@ -19,13 +19,21 @@
 #include "frontend/LevelFinishPopup.h"
 #include "hud/TopPanel.h"
 #include "hud/UpgradePopup.h"
+#include "players/DeliveryPlayer.h"
 #include "scene/Director.h"
 #include "storage/Settings.h"
 
 namespace {
 
-class DeliveryPlayTest : public ektest::AreaTest {
+class DeliveryPlayTest : public ektest::AreaTest, public ektest::DeliveryPlayer {
 protected:
+    using AreaTest::advance;
+    using AreaTest::now;
+    using AreaTest::runUntil;
+    using AreaTest::tapAt;
+    using AreaTest::tapNode;
+    using AreaTest::tick;
+
     void SetUp() override {
         AreaTest::SetUp();
         InitPhase3();
@@ -33,160 +41,6 @@ protected:
     }
 
     Phase3* build(int level) { return openPlayScene<Phase3>(3, level); }
-
-    Character* doctor() const { return area->getWorker(); }
-
-    bool doctorIdle() const {
-        return !doctor()->isWalking() && !doctor()->isDoctorOnWork() && area->workerJobs.empty();
-    }
-
-    LevelFinishPopup* finishPopup() const {
-        return dynamic_cast<LevelFinishPopup*>(area->getChildByTag(11111));
-    }
-
-    ActivityPopup* openPopup() const {
-        for (ek::Node* child : area->getChildren()) {
-            if (auto* popup = dynamic_cast<ActivityPopup*>(child)) return popup;
-        }
-        return nullptr;
-    }
-
-    void tapArea(ek::Vec2 point) { tapAt(area->convertToWorldSpace(point)); }
-    // A station tapped near its top, where the coordinate conditions of the taps hold.
-    void tapTop(const ek::Sprite* station, float below = 10) {
-        tapArea(ek::Vec2(station->getPositionX(), station->getBoundingBox().getMaxY() - below));
-    }
-
-    static bool shown(const ek::Node* node) { return node && node->isVisible(); }
-
-    // Her bubble fully out, showing a need.
-    static bool asking(const Character* mom) {
-        return !mom->isWalking() && mom->getActivity() != -1 && mom->bubble &&
-               mom->bubble->getScaleX() == 1.0f;
-    }
-
-    void selectMom(Character* mom) {
-        if (shown(mom->frontSit)) {
-            tapNode(mom->frontSit);
-        } else {
-            tapNode(mom->front);
-        }
-    }
-
-    ek::Sprite* itemOf(int need) const {
-        switch (need) {
-            case 18:
-                return area->towel;
-            case 30:
-                return area->cupboardItems[2];
-            case 38:
-            case 39:
-            case 40:
-                return area->foodItems[need - 38];
-            default:
-                return nullptr;
-        }
-    }
-
-    void fetch(int need) {
-        TopPanel* hud = area->getTopPanel();
-        if (hud->isMedicineExist(need)) return;
-        tapNode(itemOf(need));
-        runUntil([this, hud, need] { return doctorIdle() && hud->isMedicineExist(need); }, 10);
-    }
-
-    // One move of a player who serves every mom; false when nothing is to be done now.
-    bool playOneMove() {
-        if (openPopup() || !doctorIdle()) return false;
-        for (Character* mom : area->customersOnStage()) {
-            const int point = mom->getDestination();
-            if (point >= 52 && point <= 62 && !mom->isWalking() && mom->getRole() == 2 &&
-                mom->needs.size() == 1 && mom->needs.front() == 98) {
-                tapArea(ek::Vec2(640, 150));
-                return true;
-            }
-        }
-        Character* dr = doctor();
-        if (dr->carrying && dr->getMom()) {
-            Character* m = dr->getMom();
-            switch (m->getBabyActivity()) {
-                case 19:
-                    tapTop(area->baths[0].sprite, 20);
-                    return true;
-                case 23:
-                    tapTop(area->nappyBeds[0].sprite, 10);
-                    return true;
-                case 15:
-                    tapTop(area->babyBeds[m->getDestination() - 12].sprite, 5);
-                    return true;
-                case -1:
-                    tapTop(area->momBeds[m->getDestination() - 12].sprite, 5);
-                    return true;
-                default:
-                    return false;
-            }
-        }
-        Phase3::Station& bath = area->baths[0];
-        if (shown(bath.newborn) && bath.mother.get() && bath.mother.get()->getBabyActivity() == 23 &&
-            !bath.bubble->isBusyCharacter()) {
-            tapTop(bath.sprite, 20);
-            return true;
-        }
-        Phase3::Station& nappy = area->nappyBeds[0];
-        if (shown(nappy.newborn) && nappy.mother.get() && !nappy.bubble->isBusyCharacter()) {
-            const int n = nappy.mother.get()->getBabyActivity();
-            if (n == 18) fetch(18);
-            if (n == 18 || n == 15) {
-                tapTop(nappy.sprite, 10);
-                return true;
-            }
-        }
-        for (int i = 0; i < 3; ++i) {
-            Phase3::Station& bed = area->babyBeds[i];
-            Character* m = bed.mother.get();
-            if (shown(bed.newborn) && m && m->getBabyActivity() == -1 && asking(m) &&
-                m->getActivity() == 43 + m->babyTag) {
-                tapTop(bed.sprite, 5);
-                return true;
-            }
-        }
-        for (Character* mom : area->customersOnStage()) {
-            if (!asking(mom) || mom->getRole() != 2) continue;
-            const int point = mom->getDestination();
-            const int need = mom->getActivity();
-            if (need == 35 && !area->getConfig()->getCharacter(35) && !area->getConfig()->getCharacter(41)) {
-                selectMom(mom);
-                tapNode(area->changingRoomDoors[0]);
-                return true;
-            }
-            if (need == 12 && point == 41) {
-                for (int b = 0; b < 3; ++b) {
-                    if (!shown(area->momBeds[b].sprite) || area->getConfig()->getCharacter(12 + b)) continue;
-                    selectMom(mom);
-                    tapTop(area->momBeds[b].sprite, 5);
-                    return true;
-                }
-            }
-            if (point >= 12 && point <= 14) {
-                if (need == 30 || (need >= 38 && need <= 40)) fetch(need);
-                if (need == 30 || need == 42 || (need >= 38 && need <= 40)) {
-                    tapTop(area->momBeds[point - 12].sprite, 5);
-                    return true;
-                }
-            }
-        }
-        return false;
-    }
-
-    bool playToTheEnd(float limit) {
-        const double end = now() + limit;
-        while (now() < end && !finishPopup()) {
-            playOneMove();
-            tick();
-            if (dynamic_cast<BabyCleanup*>(openPopup())) sawBath = true;
-        }
-        return finishPopup() != nullptr;
-    }
 
     // A level under way without its spawner: the clock runs, the first mom is on her way.
     Phase3* startLevel(int level) {
@@ -224,9 +78,6 @@ protected:
     }
 
     void ready(int item) { readyInStock(area, item); }
-
-    Phase3* area = nullptr;
-    bool sawBath = false;
 };
 
 TEST_F(DeliveryPlayTest, LevelOnePlaysToTheFinishPopup) {

@@ -25,151 +25,27 @@
 #include "hud/Balances.h"
 #include "hud/TopPanel.h"
 #include "hud/UpgradePopup.h"
+#include "players/HospitalPlayer.h"
 #include "scene/Director.h"
 #include "storage/Settings.h"
 
 namespace {
 
-class HospitalPlayTest : public ektest::AreaTest {
+class HospitalPlayTest : public ektest::AreaTest, public ektest::HospitalPlayer {
 protected:
+    using AreaTest::advance;
+    using AreaTest::now;
+    using AreaTest::runUntil;
+    using AreaTest::tapAt;
+    using AreaTest::tapNode;
+    using AreaTest::tick;
+
     void SetUp() override {
         AreaTest::SetUp();
         InitPhase1();
     }
 
     Phase1* build(int level) { return openPlayScene<Phase1>(1, level); }
-
-    bool workerIdle() const {
-        Character* worker = area->getWorker();
-        return !worker->isWalking() && !worker->isDoctorOnWork() && area->workerJobs.empty();
-    }
-
-    // Seated (or standing) where she was sent, her bubble showing a need.
-    static bool waiting(const Character* customer) {
-        return customer->getRole() == 2 && !customer->isWalking() && customer->getActivity() != -1;
-    }
-
-    Character* customerAt(int point) const {
-        for (Character* customer : area->customersOnStage()) {
-            if (customer->getDestination() == point && customer->getRole() == 2) return customer;
-        }
-        return nullptr;
-    }
-
-    LevelFinishPopup* finishPopup() const {
-        return dynamic_cast<LevelFinishPopup*>(area->getChildByTag(11111));
-    }
-
-    ActivityPopup* openPopup() const {
-        for (ek::Node* child : area->getChildren()) {
-            if (auto* popup = dynamic_cast<ActivityPopup*>(child)) return popup;
-        }
-        return nullptr;
-    }
-
-    // A tap in the area's own coordinates.
-    void tapArea(ek::Vec2 point) { tapAt(area->convertToWorldSpace(point)); }
-    // Treatment chair n (1 to 3) near its top: above y 481 and clear of the trolley's tools.
-    void tapChair(int n) {
-        const ek::Sprite* chair = area->clinicChairs[n - 1];
-        tapArea(ek::Vec2(chair->getPositionX(), chair->getBoundingBox().getMaxY() - 13));
-    }
-    // A tool or medicine where no tool tested before it reaches.
-    void tapTool(int need) {
-        if (need == 32) {
-            tapArea(ek::Vec2(940, 622));  // medicine 1's grown box ends at 907
-            return;
-        }
-        tapArea(toolOf(need)->getPosition());
-    }
-
-    // The heartbeat check played: four taps down the chest.
-    void playHeartbeat(HeartbeatCheckup* popup) {
-        advance(0.5f);
-        for (int i = 0; i < 4 && popup->getMarker()->getTag() < 4; ++i) {
-            tapAt(popup->convertToWorldSpace(popup->getMarker()->getPosition()));
-            advance(0.3f);
-        }
-        ++popupsPlayed;
-    }
-
-    // One move of a player who serves everyone: plays an open check-up, cashes out the queue, gives
-    // the next item or sends the next customer to a free station. False when nothing was to be done.
-    bool playOneMove() {
-        if (ActivityPopup* popup = openPopup()) {
-            if (auto* heartbeat = dynamic_cast<HeartbeatCheckup*>(popup)) {
-                if (heartbeat->getMarker()->getTag() < 4) {
-                    playHeartbeat(heartbeat);
-                    return true;
-                }
-            }
-            return false;
-        }
-        if (!workerIdle()) return false;
-        TopPanel* hud = area->getTopPanel();
-        for (Character* customer : area->customersOnStage()) {
-            const int point = customer->getDestination();
-            if (point >= 56 && point <= 65 && !customer->isWalking() && customer->getRole() == 2) {
-                tapNode(area->cashCounterParts[0]);
-                return true;
-            }
-        }
-        for (int point = 1; point <= 3; ++point) {
-            Character* customer = customerAt(point);
-            if (!customer || !waiting(customer)) continue;
-            const int need = customer->getActivity();
-            if (!hud->isMedicineExist(need)) {
-                tapTool(need);
-                runUntil([this] { return workerIdle(); });
-                runUntil([hud, need] { return hud->isMedicineExist(need); }, 2.0f);
-            }
-            tapChair(point);
-            return true;
-        }
-        // The waiting customers in the order they came in.
-        for (Character* customer : area->customersOnStage()) {
-            const int point = customer->getDestination();
-            if (point < 7 || point > 9 || !waiting(customer)) continue;
-            const int need = customer->getActivity();
-            if (need >= 31 && need <= 34) {
-                if (!hud->isMedicineExist(need)) {
-                    tapTool(need);
-                    runUntil([this] { return workerIdle(); });
-                    runUntil([hud, need] { return hud->isMedicineExist(need); }, 2.0f);
-                }
-                tapNode(area->waitingChairs[point - 7]);
-                return true;
-            }
-            if (need == 1 && !area->getStationTable()->getCharacter(1)) {
-                tapNode(customer->frontSit);
-                tapChair(1);
-                return true;
-            }
-        }
-        return false;
-    }
-
-    ek::Sprite* toolOf(int need) const {
-        switch (need) {
-            case 24:
-                return area->heartbeatTool;
-            case 27:
-                return area->injectionTool;
-            case 28:
-                return area->thermometerTool;
-            default:
-                return need >= 31 && need <= 34 ? area->medicines[need - 31] : nullptr;
-        }
-    }
-
-    // Plays until the finish popup opens; false when it has not after `limit` seconds.
-    bool playToTheEnd(float limit) {
-        const double end = now() + limit;
-        while (now() < end && !finishPopup()) {
-            if (!playOneMove()) tick();
-        }
-        return finishPopup() != nullptr;
-    }
 
     // A level under way without its spawner: the clock runs, the first customer is on her way.
     Phase1* startLevel(int level) {
@@ -195,9 +71,6 @@ protected:
     void hold(Character* character, int point) { holdAt(area, character, point, 3); }
 
     void ready(int item) { readyInStock(area, item); }
-
-    Phase1* area = nullptr;
-    int popupsPlayed = 0;
 };
 
 // Level 1 on its first play: the tutorial's patient guided step by step, then the rest of the level.

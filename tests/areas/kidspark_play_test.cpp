@@ -22,100 +22,27 @@
 #include "hud/Balances.h"
 #include "hud/TopPanel.h"
 #include "hud/UpgradePopup.h"
+#include "players/KidsParkPlayer.h"
 #include "scene/Director.h"
 #include "storage/Settings.h"
 
 namespace {
 
-class KidsParkPlayTest : public ektest::AreaTest {
+class KidsParkPlayTest : public ektest::AreaTest, public ektest::KidsParkPlayer {
 protected:
+    using AreaTest::advance;
+    using AreaTest::now;
+    using AreaTest::runUntil;
+    using AreaTest::tapAt;
+    using AreaTest::tapNode;
+    using AreaTest::tick;
+
     void SetUp() override {
         AreaTest::SetUp();
         InitPhase5();
     }
 
     Phase5* build(int level) { return openPlayScene<Phase5>(5, level); }
-
-    bool sitterIdle() const {
-        Character* sitter = area->getWorker();
-        return !sitter->isWalking() && !sitter->isDoctorOnWork() && area->workerJobs.empty();
-    }
-
-    static bool waiting(const Character* kid) {
-        return kid->getRole() == 6 && !kid->isWalking() && !kid->isDoctorOnWork() && kid->getActivity() != -1;
-    }
-
-    LevelFinishPopup* finishPopup() const {
-        return dynamic_cast<LevelFinishPopup*>(area->getChildByTag(11111));
-    }
-
-    ActivityPopup* openPopup() const {
-        for (ek::Node* child : area->getChildren()) {
-            if (auto* popup = dynamic_cast<ActivityPopup*>(child)) return popup;
-        }
-        return nullptr;
-    }
-
-    void tapKid(Character* kid) { tapNode(kid->front->isVisible() ? kid->front : kid->side); }
-    void tapArea(ek::Vec2 point) { tapAt(area->convertToWorldSpace(point)); }
-    void tapToy(int id) { tapArea(area->toys.at(id)->getPosition()); }
-    void tapCashCounter() { tapArea(ek::Vec2(960, 300)); }
-
-    // One move of a player who serves every kid. False when nothing was to be done.
-    bool playOneMove() {
-        if (ActivityPopup* popup = openPopup()) {
-            if (auto* iceCream = dynamic_cast<IcreamMaking*>(popup)) {
-                if (!iceCream->isSwitchedOn()) {
-                    advance(0.5f);
-                    tapNode(iceCream->getSwitch());
-                    return true;
-                }
-            }
-            return false;
-        }
-        if (!sitterIdle()) return false;
-        TopPanel* hud = area->getTopPanel();
-        for (Character* kid : area->customersOnStage()) {
-            const int point = kid->getDestination();
-            if (point >= 60 && point <= 67 && !kid->isWalking() && kid->getRole() == 6 &&
-                kid->getActivity() == 98) {
-                tapCashCounter();
-                runUntil([this] { return sitterIdle(); });
-                return true;
-            }
-        }
-        for (Character* kid : area->customersOnStage()) {
-            if (!waiting(kid)) continue;
-            const int need = kid->getActivity();
-            if (need == 17) {
-                // At a stall she stands with her back to the player: the stall calls the baby-sitter.
-                if (kid->getDestination() == 14) {
-                    tapNode(area->iceCreamStall);
-                } else {
-                    tapKid(kid);
-                }
-                return true;
-            }
-            if (need == 18 || need == 29 || need == 27 || need == 30 || need == 23 || need == 48) {
-                if (!hud->isMedicineExist(need)) {
-                    tapToy(need == 48 ? 20 : need);
-                    runUntil([this] { return sitterIdle(); });
-                    runUntil([hud, need] { return hud->isMedicineExist(need); }, 2.0f);
-                }
-                tapKid(kid);
-                return true;
-            }
-        }
-        return false;
-    }
-
-    bool playToTheEnd(float limit) {
-        const double end = now() + limit;
-        while (now() < end && !finishPopup()) {
-            if (!playOneMove()) tick();
-        }
-        return finishPopup() != nullptr;
-    }
 
     // A level under way without its spawner.
     Phase5* startLevel(int level) {
@@ -170,8 +97,6 @@ protected:
     }
 
     static bool shook() { return ek::Settings::getInstance().getBoolForKey("IsStorageHint"); }
-
-    Phase5* area = nullptr;
 };
 
 TEST_F(KidsParkPlayTest, LevelOneWithItsTutorialPlaysToTheFinishPopup) {

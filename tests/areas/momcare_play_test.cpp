@@ -17,103 +17,27 @@
 #include "frontend/LevelFinishPopup.h"
 #include "hud/Balances.h"
 #include "hud/TopPanel.h"
+#include "players/MomCarePlayer.h"
 #include "scene/Director.h"
 #include "storage/Settings.h"
 
 namespace {
 
-class MomCarePlayTest : public ektest::AreaTest {
+class MomCarePlayTest : public ektest::AreaTest, public ektest::MomCarePlayer {
 protected:
+    using AreaTest::advance;
+    using AreaTest::now;
+    using AreaTest::runUntil;
+    using AreaTest::tapAt;
+    using AreaTest::tapNode;
+    using AreaTest::tick;
+
     void SetUp() override {
         AreaTest::SetUp();
         InitPhase2();
     }
 
-    Phase2* build(int level) {
-        CurrentPhase = 2;
-        CurrentLevel = level;
-        isIphone5 = true;
-        I5_Width = 130;
-        runScene(Phase2::createScene());
-        tick();
-        for (ek::Node* child : scene()->getChildren()) {
-            if (auto* found = dynamic_cast<Phase2*>(child)) return found;
-        }
-        ADD_FAILURE() << "no Phase2 on the scene";
-        return nullptr;
-    }
-
-    double now() const { return ek::Director::getInstance()->getTotalTime(); }
-
-    bool runUntil(const std::function<bool()>& condition, float limit = 30.0f) {
-        const double end = now() + limit;
-        while (now() < end) {
-            if (condition()) return true;
-            tick();
-        }
-        return condition();
-    }
-
-    bool servantIdle() const {
-        Character* servant = area->getWorker();
-        return !servant->isWalking() && !servant->isDoctorOnWork() && area->workerJobs.empty();
-    }
-
-    static bool waiting(const Character* mother) {
-        return mother->getRole() == 5 && !mother->isWalking() && !mother->isDoctorOnWork() &&
-               mother->getActivity() != -1;
-    }
-
-    Character* motherAt(int point) const {
-        for (Character* mother : area->customersOnStage()) {
-            if (mother->getDestination() == point) return mother;
-        }
-        return nullptr;
-    }
-
-    LevelFinishPopup* finishPopup() const {
-        return dynamic_cast<LevelFinishPopup*>(area->getChildByTag(11111));
-    }
-
-    // One move of a player who serves everyone at music chair 1; false when nothing was to be done.
-    bool playOneMove() {
-        if (!servantIdle()) return false;
-        TopPanel* hud = area->getTopPanel();
-        for (Character* mother : area->customersOnStage()) {
-            const int point = mother->getDestination();
-            if (point >= 62 && point <= 69 && !mother->isWalking() && mother->getActivity() == 98) {
-                tapNode(area->cashMachine);
-                runUntil([this] { return servantIdle(); });
-                return true;
-            }
-        }
-        if (Character* seated = motherAt(30)) {
-            if (!waiting(seated) || seated->getActivity() != 40) return false;
-            if (!hud->isMedicineExist(40)) {
-                tapNode(area->headphoneStand);
-                runUntil([this] { return servantIdle(); });
-            }
-            tapNode(area->musicChairs[0]);
-            return true;
-        }
-        for (Character* mother : area->customersOnStage()) {
-            const int point = mother->getDestination();
-            if (point < 8 || point > 10 || !waiting(mother)) continue;
-            tapNode(mother->frontSit);
-            tapNode(area->musicChairs[0]);
-            return true;
-        }
-        return false;
-    }
-
-    bool playToTheEnd(float limit) {
-        const double end = now() + limit;
-        while (now() < end && !finishPopup()) {
-            playOneMove();
-            advance(0.25f);
-        }
-        return finishPopup() != nullptr;
-    }
+    Phase2* build(int level) { return openPlayScene<Phase2>(2, level); }
 
     // Play under way without the tutorial; the opening has run.
     Phase2* startLevel(int level) {
@@ -136,8 +60,6 @@ protected:
         character->setDestination(point);
         character->setPosition(table->getDestinationPoints(point, servant));
     }
-
-    Phase2* area = nullptr;
 };
 
 TEST_F(MomCarePlayTest, SpawnsComeAtOnceThenTenSecondsLaterThenEveryFive) {

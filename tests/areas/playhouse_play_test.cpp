@@ -20,13 +20,21 @@
 #include "frontend/LevelFinishPopup.h"
 #include "hud/Balances.h"
 #include "hud/TopPanel.h"
+#include "players/PlayHousePlayer.h"
 #include "scene/Director.h"
 #include "storage/Settings.h"
 
 namespace {
 
-class PlayHousePlayTest : public ektest::AreaTest {
+class PlayHousePlayTest : public ektest::AreaTest, public ektest::PlayHousePlayer {
 protected:
+    using AreaTest::advance;
+    using AreaTest::now;
+    using AreaTest::runUntil;
+    using AreaTest::tapAt;
+    using AreaTest::tapNode;
+    using AreaTest::tick;
+
     void SetUp() override {
         AreaTest::SetUp();
         InitPhase4();
@@ -34,79 +42,6 @@ protected:
     }
 
     Phase4* build(int level) { return openPlayScene<Phase4>(4, level); }
-
-    bool teacherIdle() const {
-        Character* teacher = area->getWorker();
-        return !teacher->isWalking() && !teacher->isDoctorOnWork() && area->workerJobs.empty();
-    }
-
-    LevelFinishPopup* finishPopup() const {
-        return dynamic_cast<LevelFinishPopup*>(area->getChildByTag(11111));
-    }
-
-    ek::Sprite* itemOf(int need) const {
-        if (need >= 24 && need <= 30) return area->toys[need - 24];
-        if (need == 40) return area->foodItems[1];
-        if (need >= 33 && need <= 39) return area->foodItems[2 + 39 - need];
-        return nullptr;
-    }
-
-    // Carpet 1 clear of the kid seated on it.
-    void tapCarpetOne() {
-        const ek::Sprite* carpet = area->carpets[0];
-        tapAt(area->convertToWorldSpace(
-            ek::Vec2(carpet->getBoundingBox().getMinX() + 8, carpet->getPositionY())));
-    }
-
-    // One move of a player who serves everyone; false when nothing was to be done.
-    bool playOneMove() {
-        if (!teacherIdle()) return false;
-        TopPanel* hud = area->getTopPanel();
-        Phase4Config* table = area->getConfig();
-        for (int place : {2, 3, 4, 5, 6, 54, 55}) {
-            Character* kid = table->getCharacter(place);
-            if (kid && !kid->isWalking() && kid->getActivity() == 98) {
-                tapNode(area->cashCounter);
-                return true;
-            }
-        }
-        if (Character* seated = table->getCharacter(22)) {
-            const int need = seated->getActivity();
-            if (!seated->isWalking() && !seated->isDoctorOnWork() && itemOf(need)) {
-                if (!hud->isMedicineExist(need)) {
-                    tapNode(itemOf(need));
-                    runUntil([this] { return teacherIdle(); });
-                    runUntil([hud, need] { return hud->isMedicineExist(need); }, 2.0f);
-                }
-                tapCarpetOne();
-                return true;
-            }
-        }
-        Character* front = table->getCharacter(43);
-        if (front && !front->isWalking() && front->getDestination() == 43) {
-            const int need = front->getActivity();
-            if (need == 22 && !table->getCharacter(22)) {
-                tapNode(front->front);
-                tapCarpetOne();
-                return true;
-            }
-            if (need == 31 && !table->getCharacter(31)) {
-                tapNode(front->front);
-                tapNode(area->sleepingBeds[0]);
-                return true;
-            }
-        }
-        return false;
-    }
-
-    bool playToTheEnd(float limit) {
-        const double end = now() + limit;
-        while (now() < end && !finishPopup()) {
-            playOneMove();
-            tick();
-        }
-        return finishPopup() != nullptr;
-    }
 
     // A level under way without its spawner.
     Phase4* startLevel(int level) {
@@ -130,8 +65,6 @@ protected:
     void hold(Character* character, int point) { holdAt(area, character, point, 7); }
 
     void ready(int item) { readyInStock(area, item); }
-
-    Phase4* area = nullptr;
 };
 
 TEST_F(PlayHousePlayTest, LevelOnePlaysToTheFinishPopup) {

@@ -32,11 +32,13 @@ void FixedClock::set(int year, int month, int day, int hour, int minute, int sec
     now = timegm(&t);
 }
 
-void EngineTest::SetUp() {
+bool EngineSandbox::open(LogSink sink) {
+    close();
     char pattern[] = "/tmp/ektest-XXXXXX";
     const char* made = mkdtemp(pattern);
-    ASSERT_NE(made, nullptr);
+    if (made == nullptr) return false;
     _dir = std::string(made) + "/";
+    _open = true;
 
     ek::FileUtils::destroyInstance();
     ek::FileUtils::getInstance().setDefaultResourceRootPath(GAME_RESOURCES_DIR);
@@ -57,15 +59,17 @@ void EngineTest::SetUp() {
                            [crandEngine] { return static_cast<int>((*crandEngine)() % 2147483648u); },
                            [crandEngine](unsigned seed) { crandEngine->seed(seed); }});
 
-    ek::setLogSink([this](const std::string& tag, const std::string& line) {
-        _logLines.push_back(tag.empty() ? line : tag + ": " + line);
-    });
+    ek::setLogSink(std::move(sink));
 
     ek::Director::destroyInstance();
-    runScene(ek::Scene::create());
+    ek::Director::getInstance()->replaceScene(ek::Scene::create());
+    ek::Director::getInstance()->mainLoop(0.0f);
+    return true;
 }
 
-void EngineTest::TearDown() {
+void EngineSandbox::close() {
+    if (!_open) return;
+    _open = false;
     // Before the Director: the client hands its answers to the Director's scheduler.
     ek::HttpClient::destroyInstance();
     ek::Director::destroyInstance();
@@ -82,10 +86,23 @@ void EngineTest::TearDown() {
     ek::Time::resetToSystem();
     ek::Random::resetToSystem();
     std::error_code ignored;
-    if (!_dir.empty()) std::filesystem::remove_all(_dir, ignored);
+    std::filesystem::remove_all(_dir, ignored);
+    _dir.clear();
 }
 
-void EngineTest::tick(float dt) { ek::Director::getInstance()->mainLoop(dt); }
+void EngineTest::SetUp() {
+    ASSERT_TRUE(_sandbox.open([this](const std::string& tag, const std::string& line) {
+        _logLines.push_back(tag.empty() ? line : tag + ": " + line);
+    }));
+}
+
+void EngineTest::TearDown() {
+    _sandbox.close();
+}
+
+void EngineTest::tick(float dt) {
+    ek::Director::getInstance()->mainLoop(dt);
+}
 
 void EngineTest::advance(float seconds) {
     const long frames = std::lround(seconds * 60.0);
@@ -98,34 +115,44 @@ void EngineTest::runScene(ek::Scene* s) {
 }
 
 namespace {
-ek::Vec2 toScreen(const ek::Vec2& design) { return ek::Director::getInstance()->convertToUI(design); }
+ek::Vec2 toScreen(const ek::Vec2& design) {
+    return ek::Director::getInstance()->convertToUI(design);
+}
 }  // namespace
 
-void EngineTest::touchBegin(const ek::Vec2& p, int id) {
+void touchBegin(const ek::Vec2& p, int id) {
     ek::Director::getInstance()->getEventDispatcher()->handleTouchesBegin(id, toScreen(p));
 }
-void EngineTest::touchMove(const ek::Vec2& p, int id) {
+void touchMove(const ek::Vec2& p, int id) {
     ek::Director::getInstance()->getEventDispatcher()->handleTouchesMove(id, toScreen(p));
 }
-void EngineTest::touchEnd(const ek::Vec2& p, int id) {
+void touchEnd(const ek::Vec2& p, int id) {
     ek::Director::getInstance()->getEventDispatcher()->handleTouchesEnd(id, toScreen(p));
 }
 
-void EngineTest::tapAt(const ek::Vec2& p) {
+void tapAt(const ek::Vec2& p) {
     touchBegin(p);
     touchEnd(p);
 }
 
-void EngineTest::tapNode(const ek::Node* node) {
-    ASSERT_NE(node, nullptr);
-    const ek::Size size = node->getContentSize();
-    tapAt(node->convertToWorldSpace(ek::Vec2(size.width / 2, size.height / 2)));
+void tapNode(const ek::Node& node) {
+    const ek::Size size = node.getContentSize();
+    tapAt(node.convertToWorldSpace(ek::Vec2(size.width / 2, size.height / 2)));
 }
 
-void EngineTest::pressBack() {
+void pressBack() {
     auto* dispatcher = ek::Director::getInstance()->getEventDispatcher();
     dispatcher->handleKey(ek::EventKeyboard::KeyCode::KEY_BACK, true);
     dispatcher->handleKey(ek::EventKeyboard::KeyCode::KEY_BACK, false);
+}
+
+ek::Scene* runningScene() {
+    return ek::Director::getInstance()->getRunningScene();
+}
+
+void EngineTest::tapNode(const ek::Node* node) {
+    ASSERT_NE(node, nullptr);
+    ektest::tapNode(*node);
 }
 
 ek::Node* EngineTest::findNode(const std::string& path) const {

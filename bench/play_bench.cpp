@@ -1,0 +1,186 @@
+// Frame cost of real play: each area's level 30 (every station bought) played by the scripted player of
+// the area tests, taps through the event dispatcher, from the level shop to the finish popup, with the
+// HUD, the need bubbles, the activity popups and the coin particles running. Only the Director's
+// frames are timed, not the player's own work between them; the iteration time is their sum.
+// Counters: mean_us and worst_us (wall clock); worst_cpu_us (this thread's processor time, without
+// the time the system gave to other processes); worst_warm_cpu_us (the same over the frames that
+// loaded no new picture); slow_frames (over 1 ms); the level's customers, how many came in and how
+// many were served, and whether the finish popup opened.
+#include <benchmark/benchmark.h>
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <initializer_list>
+#include <string>
+
+#include "EngineFixture.h"
+#include "areas/AreaSettings.h"
+#include "areas/delivery/InitPhase3.h"
+#include "areas/hospital/InitPhase1.h"
+#include "areas/kidspark/InitPhase5.h"
+#include "areas/momcare/InitPhase2.h"
+#include "areas/playhouse/InitPhase4.h"
+#include "core/Globals.h"
+#include "hud/TopPanel.h"
+#include "players/DeliveryPlayer.h"
+#include "players/HospitalPlayer.h"
+#include "players/KidsParkPlayer.h"
+#include "players/MomCarePlayer.h"
+#include "players/PlayHousePlayer.h"
+#include "render/Texture2D.h"
+#include "scene/Director.h"
+
+namespace {
+
+constexpr int kLevel = 30;
+// Virtual seconds after which a level that has not finished counts as stuck.
+constexpr float kLimit = 1500.0f;
+
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// What the frames of one level cost.
+struct FrameCosts {
+    double total = 0.0;  // wall-clock seconds of all frames
+    double worst = 0.0;
+    // Processor time of this thread: the worst frame without the time the system gave to others, and
+    // the worst of the frames that loaded no new picture.
+    double worstCpu = 0.0;
+    double worstWarmCpu = 0.0;
+    long frames = 0;
+    long slowFrames = 0;  // over a millisecond
+
+    void add(double wall, double cpu, bool loadedPictures) {
+        total += wall;
+        worst = std::max(worst, wall);
+        worstCpu = std::max(worstCpu, cpu);
+        if (!loadedPictures) worstWarmCpu = std::max(worstWarmCpu, cpu);
+        if (wall > 1e-3) ++slowFrames;
+        ++frames;
+    }
+};
+
+// The area's player with every Director frame it lets pass timed.
+template <class AreaPlayer>
+class TimedPlayer : public AreaPlayer {
+public:
+    void tick(float dt) override {
+        ek::TextureCache* textures = ek::TextureCache::getInstance();
+        const std::size_t pictures = textures->getTextureCount();
+        const double cpuStart = threadSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        ek::Director::getInstance()->mainLoop(dt);
+        const auto end = std::chrono::steady_clock::now();
+        const double cpu = threadSeconds() - cpuStart;
+        costs.add(std::chrono::duration<double>(end - start).count(), cpu,
+                  textures->getTextureCount() != pictures);
+    }
+
+    FrameCosts costs;
+};
+
+// The upgrade types of an area, every one of them bought to its last step as a player who has come to
+// level 30 may have done: the most stations and waiting places in play.
+template <int Number>
+void buyEveryUpgrade(std::initializer_list<int> types) {
+    for (int type : types) AreaSettings<Number>::setUpgradeStatus(type, 3);
+}
+
+void seedHospital() {
+    InitPhase1();
+    buyEveryUpgrade<1>({1, 2, 3, 4, 5, 6, 7, 8, 9});
+}
+void seedMomCare() {
+    InitPhase2();
+    buyEveryUpgrade<2>({8, 9, 10, 18, 43, 28, 29, 30, 31});
+}
+void seedDelivery() {
+    InitPhase3();
+    buyEveryUpgrade<3>({8, 9, 10, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24});
+}
+void seedPlayHouse() {
+    InitPhase4();
+    buyEveryUpgrade<4>({22, 23, 31, 32});
+}
+void seedKidsPark() {
+    InitPhase5();
+    buyEveryUpgrade<5>({38, 39, 24});
+}
+
+template <class AreaPlayer, class Area>
+void playLevelThirty(benchmark::State& state, int number, void (*seed)()) {
+    FrameCosts all;
+    int customers = 0;
+    int entered = 0;
+    int served = 0;
+    bool finished = true;
+    for (auto _ : state) {
+        ektest::EngineSandbox sandbox;
+        if (!sandbox.open([](const std::string&, const std::string&) {})) {
+            state.SkipWithError("no temporary folder");
+            return;
+        }
+        resetGlobals();
+        seed();
+        TimedPlayer<AreaPlayer> player;
+        player.area = ektest::openPlayScene<Area>(number, kLevel);
+        if (!player.area) {
+            state.SkipWithError("no play scene");
+            return;
+        }
+        player.closeUpgradePopup();
+        finished = player.playToTheEnd(kLimit) && finished;
+        customers = AreaSettings<1>::getNumberOfCustomer(kLevel);
+        entered = player.area->getCustomersEntered();
+        served = player.area->getTopPanel()->getTotalCustomerServed();
+        resetGlobals();
+        sandbox.close();
+
+        const FrameCosts& costs = player.costs;
+        state.SetIterationTime(costs.total);
+        all.total += costs.total;
+        all.worst = std::max(all.worst, costs.worst);
+        all.worstCpu = std::max(all.worstCpu, costs.worstCpu);
+        all.worstWarmCpu = std::max(all.worstWarmCpu, costs.worstWarmCpu);
+        all.frames += costs.frames;
+        all.slowFrames += costs.slowFrames;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["mean_us"] = all.frames > 0 ? all.total / static_cast<double>(all.frames) * 1e6 : 0.0;
+    state.counters["worst_us"] = all.worst * 1e6;
+    state.counters["worst_cpu_us"] = all.worstCpu * 1e6;
+    state.counters["worst_warm_cpu_us"] = all.worstWarmCpu * 1e6;
+    state.counters["slow_frames"] = static_cast<double>(all.slowFrames) / runs;
+    state.counters["frames"] = static_cast<double>(all.frames) / runs;
+    state.counters["level_customers"] = customers;
+    state.counters["customers"] = entered;
+    state.counters["served"] = served;
+    state.counters["finished"] = finished ? 1 : 0;
+}
+
+void BM_PlayHospitalLevel30(benchmark::State& state) {
+    playLevelThirty<ektest::HospitalPlayer, Phase1>(state, 1, seedHospital);
+}
+void BM_PlayMomCareLevel30(benchmark::State& state) {
+    playLevelThirty<ektest::MomCarePlayer, Phase2>(state, 2, seedMomCare);
+}
+void BM_PlayDeliveryLevel30(benchmark::State& state) {
+    playLevelThirty<ektest::DeliveryPlayer, Phase3>(state, 3, seedDelivery);
+}
+void BM_PlayPlayHouseLevel30(benchmark::State& state) {
+    playLevelThirty<ektest::PlayHousePlayer, Phase4>(state, 4, seedPlayHouse);
+}
+void BM_PlayKidsParkLevel30(benchmark::State& state) {
+    playLevelThirty<ektest::KidsParkPlayer, Phase5>(state, 5, seedKidsPark);
+}
+BENCHMARK(BM_PlayHospitalLevel30)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayMomCareLevel30)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayDeliveryLevel30)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayPlayHouseLevel30)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlayKidsParkLevel30)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace

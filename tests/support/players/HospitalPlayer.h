@@ -1,0 +1,182 @@
+// The hospital's scripted player: serves every patient by taps, from the treatment chairs to the cash
+// counter, and plays the heartbeat check-up.
+#pragma once
+
+#include "activities/HeartbeatCheckup.h"
+#include "areas/hospital/Phase1.h"
+#include "hud/TopPanel.h"
+#include "players/AreaPlayer.h"
+
+namespace ektest {
+
+class HospitalPlayer : public AreaPlayer<Phase1> {
+public:
+    // Seated (or standing) where she was sent, her bubble showing a need.
+    static bool waiting(const Character* customer) {
+        return customer->getRole() == 2 && !customer->isWalking() && customer->getActivity() != -1;
+    }
+
+    Character* customerAt(int point) const {
+        for (Character* customer : area->customersOnStage()) {
+            if (customer->getDestination() == point && customer->getRole() == 2) return customer;
+        }
+        return nullptr;
+    }
+
+    // Treatment chair n (1 to 3) near its top: above y 481 and clear of the trolley's tools.
+    void tapChair(int n) {
+        const ek::Sprite* chair = area->clinicChairs[n - 1];
+        tapArea(ek::Vec2(chair->getPositionX(), chair->getBoundingBox().getMaxY() - 13));
+    }
+    // A bed n (4 to 6) at its centre.
+    void tapBed(int n) { tapNode(area->bedGroups[n - 4].bed); }
+    // A tool or medicine where no tool tested before it reaches (tools are tested with their boxes
+    // grown by 50, in the order 28, 24, 25, 21, 23, 26, 30, 27, 31 to 34, and they overlap).
+    void tapTool(int need) {
+        switch (need) {
+            case 23:
+                return tapArea(ek::Vec2(345, 300));
+            case 24:
+                return tapArea(ek::Vec2(200, 655));
+            case 25:
+                return tapArea(ek::Vec2(300, 625));
+            case 26:
+                return tapArea(ek::Vec2(500, 500));
+            case 27:
+                // Left of the diabetes test and the syrup once they are on the trolley.
+                return tapArea(area->diabetesTool->isVisible() ? ek::Vec2(260, 240)
+                                                               : area->injectionTool->getPosition());
+            case 30:
+                return tapArea(ek::Vec2(310, 400));
+            case 32:
+                return tapArea(ek::Vec2(940, 622));  // medicine 1's grown box ends at 907
+            case 33:
+                return tapArea(ek::Vec2(1050, 619));
+            case 34:
+                return tapArea(ek::Vec2(990, 527));
+            default:
+                if (const ek::Sprite* tool = toolOf(need)) tapArea(tool->getPosition());
+        }
+    }
+    // The item fetched unless it is in the stock panel; false when it is none the worker fetches.
+    bool fetch(int need) {
+        TopPanel* hud = area->getTopPanel();
+        if (hud->isMedicineExist(need)) return true;
+        if (!toolOf(need)) return false;
+        // A full panel: the first item is thrown away by a tap on its icon.
+        if (!hud->isExistInStockPanel()) tapNode(hud->slotIcons[0]);
+        tapTool(need);
+        runUntil([this] { return workerIdle(); });
+        runUntil([hud, need] { return hud->isMedicineExist(need); }, 2.0f);
+        return true;
+    }
+    // A free treatment chair (1 to 3) or bed (4 to 6) that has been bought, or 0.
+    int freeStation(int first) const {
+        for (int n = first; n < first + 3; ++n) {
+            const ek::Sprite* station = n <= 3 ? area->clinicChairs[n - 1] : area->bedGroups[n - 4].bed;
+            if (station->isVisible() && !area->getStationTable()->getCharacter(n)) return n;
+        }
+        return 0;
+    }
+
+    // The heartbeat check played: four taps down the chest.
+    void playHeartbeat(HeartbeatCheckup* popup) {
+        advance(0.5f);
+        for (int i = 0; i < 4 && popup->getMarker()->getTag() < 4; ++i) {
+            tapAt(popup->convertToWorldSpace(popup->getMarker()->getPosition()));
+            advance(0.3f);
+        }
+        ++popupsPlayed;
+    }
+
+    // One move of a player who serves everyone: plays an open check-up, cashes out the queue, gives
+    // the next item or sends the next customer to a free station. False when nothing was to be done.
+    bool playOneMove() override {
+        if (ActivityPopup* popup = openPopup()) {
+            if (auto* heartbeat = dynamic_cast<HeartbeatCheckup*>(popup)) {
+                if (heartbeat->getMarker()->getTag() < 4) {
+                    playHeartbeat(heartbeat);
+                    return true;
+                }
+            }
+            return false;
+        }
+        if (!workerIdle()) return false;
+        for (Character* customer : area->customersOnStage()) {
+            const int point = customer->getDestination();
+            if (point >= 56 && point <= 65 && !customer->isWalking() && customer->getRole() == 2) {
+                tapNode(area->cashCounterParts[0]);
+                return true;
+            }
+        }
+        for (int point = 1; point <= 6; ++point) {
+            Character* customer = customerAt(point);
+            if (!customer || !waiting(customer)) continue;
+            const int need = customer->getActivity();
+            if (need == 29) {
+                if (area->getStationTable()->getCharacter(29)) continue;
+                tapNode(point <= 3 ? customer->frontSit : customer->front);
+                tapNode(area->weightMachine);
+                return true;
+            }
+            // The scan (22) needs no item.
+            if (need != 22 && !fetch(need)) continue;
+            if (point <= 3) {
+                tapChair(point);
+            } else {
+                tapBed(point);
+            }
+            return true;
+        }
+        // The waiting customers in the order they came in.
+        for (Character* customer : area->customersOnStage()) {
+            const int point = customer->getDestination();
+            if (point < 7 || point > 9 || !waiting(customer)) continue;
+            const int need = customer->getActivity();
+            if (need >= 31 && need <= 34) {
+                fetch(need);
+                tapNode(area->waitingChairs[point - 7]);
+                return true;
+            }
+            if (need == 1 || need == 4) {
+                const int station = freeStation(need);
+                if (!station) continue;
+                tapNode(customer->frontSit);
+                if (station <= 3) {
+                    tapChair(station);
+                } else {
+                    tapBed(station);
+                }
+                return true;
+            }
+        }
+        return false;
+    }
+
+    ek::Sprite* toolOf(int need) const {
+        switch (need) {
+            case 21:
+                return area->bpTool;
+            case 23:
+                return area->diabetesTool;
+            case 24:
+                return area->heartbeatTool;
+            case 25:
+                return area->creamTool;
+            case 26:
+                return area->pregnancyTool;
+            case 27:
+                return area->injectionTool;
+            case 28:
+                return area->thermometerTool;
+            case 30:
+                return area->syrupTool;
+            default:
+                return need >= 31 && need <= 34 ? area->medicines[need - 31] : nullptr;
+        }
+    }
+
+    int popupsPlayed = 0;
+};
+
+}  // namespace ektest

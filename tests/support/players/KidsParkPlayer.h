@@ -1,0 +1,76 @@
+// The kids park's scripted player: serves every kid by taps, fetching the toys, calling the baby-sitter
+// to the stalls, switching the ice-cream machine on and cashing out the queue.
+#pragma once
+
+#include "activities/IcreamMaking.h"
+#include "areas/kidspark/Phase5.h"
+#include "hud/TopPanel.h"
+#include "players/AreaPlayer.h"
+
+namespace ektest {
+
+class KidsParkPlayer : public AreaPlayer<Phase5> {
+public:
+    bool sitterIdle() const {
+        Character* sitter = area->getWorker();
+        return !sitter->isWalking() && !sitter->isDoctorOnWork() && area->workerJobs.empty();
+    }
+
+    static bool waiting(const Character* kid) {
+        return kid->getRole() == 6 && !kid->isWalking() && !kid->isDoctorOnWork() && kid->getActivity() != -1;
+    }
+
+    void tapKid(Character* kid) { tapNode(kid->front->isVisible() ? kid->front : kid->side); }
+    void tapToy(int id) { tapArea(area->toys.at(id)->getPosition()); }
+    void tapCashCounter() { tapArea(ek::Vec2(960, 300)); }
+
+    // One move of a player who serves every kid. False when nothing was to be done.
+    bool playOneMove() override {
+        if (ActivityPopup* popup = openPopup()) {
+            if (auto* iceCream = dynamic_cast<IcreamMaking*>(popup)) {
+                if (!iceCream->isSwitchedOn()) {
+                    advance(0.5f);
+                    tapNode(iceCream->getSwitch());
+                    return true;
+                }
+            }
+            return false;
+        }
+        if (!sitterIdle()) return false;
+        TopPanel* hud = area->getTopPanel();
+        for (Character* kid : area->customersOnStage()) {
+            const int point = kid->getDestination();
+            if (point >= 60 && point <= 67 && !kid->isWalking() && kid->getRole() == 6 &&
+                kid->getActivity() == 98) {
+                tapCashCounter();
+                runUntil([this] { return sitterIdle(); });
+                return true;
+            }
+        }
+        for (Character* kid : area->customersOnStage()) {
+            if (!waiting(kid)) continue;
+            const int need = kid->getActivity();
+            if (need == 17) {
+                // At a stall she stands with her back to the player: the stall calls the baby-sitter.
+                if (kid->getDestination() == 14) {
+                    tapNode(area->iceCreamStall);
+                } else {
+                    tapKid(kid);
+                }
+                return true;
+            }
+            if (need == 18 || need == 29 || need == 27 || need == 30 || need == 23 || need == 48) {
+                if (!hud->isMedicineExist(need)) {
+                    tapToy(need == 48 ? 20 : need);
+                    runUntil([this] { return sitterIdle(); });
+                    runUntil([hud, need] { return hud->isMedicineExist(need); }, 2.0f);
+                }
+                tapKid(kid);
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace ektest

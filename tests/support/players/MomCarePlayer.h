@@ -1,0 +1,165 @@
+// Mom care's scripted player: serves every mother at music chair 1 by taps, fetching the headphones
+// and cashing out the queue.
+#pragma once
+
+#include "areas/momcare/Phase2.h"
+#include "hud/TopPanel.h"
+#include "players/AreaPlayer.h"
+
+namespace ektest {
+
+class MomCarePlayer : public AreaPlayer<Phase2> {
+public:
+    bool servantIdle() const {
+        Character* servant = area->getWorker();
+        return !servant->isWalking() && !servant->isDoctorOnWork() && area->workerJobs.empty();
+    }
+
+    static bool waiting(const Character* mother) {
+        return mother->getRole() == 5 && !mother->isWalking() && !mother->isDoctorOnWork() &&
+               mother->getActivity() != -1;
+    }
+
+    Character* motherAt(int point) const {
+        for (Character* mother : area->customersOnStage()) {
+            if (mother->getDestination() == point) return mother;
+        }
+        return nullptr;
+    }
+
+    // The station of a point: dining seats 18 and 19, baths 11 and 12, yoga mats 28 and 29, music
+    // chairs 30 and 31; null for any other.
+    ek::Sprite* stationOf(int point) const {
+        switch (point) {
+            case 11:
+            case 12:
+                return area->baths[point - 11];
+            case 18:
+            case 19:
+                return area->diningChairs[point - 18];
+            case 28:
+            case 29:
+                return area->yogaMats[point - 28];
+            case 30:
+            case 31:
+                return area->musicChairs[point - 30];
+            default:
+                return nullptr;
+        }
+    }
+
+    // What the servant fetches for a need; null for a need served without an item.
+    ek::Sprite* itemOf(int need) const {
+        switch (need) {
+            case 15:
+                return area->choppingBoard;
+            case 20:
+                return area->cookingItem;
+            case 21:
+                return area->cupboardItem21;
+            case 22:
+                return area->cupboardItem22;
+            case 34:
+            case 35:
+            case 36:
+                return area->fruits[need - 34];
+            case 40:
+                return area->headphoneStand;
+            case 54:
+                return area->coffeeCup;
+            case 55:
+                return area->bathTool55;
+            case 59:
+                return area->bathTool59;
+            case 60:
+            case 61:
+                return area->juicers[need - 60];
+            default:
+                return nullptr;
+        }
+    }
+
+    // A free station for a waiting mother's need (a station point), or 0.
+    int freeStationFor(int need) const {
+        const int first = need == 11 || need == 12   ? 11
+                          : need == 18 || need == 19 ? 18
+                          : need == 28 || need == 29 ? 28
+                          : need == 30 || need == 31 ? 30
+                                                     : 0;
+        for (int point = first; first && point <= first + 1; ++point) {
+            const ek::Sprite* station = stationOf(point);
+            const bool usable =
+                station->isVisible() && (point < 28 || point > 29 || station->getOpacity() == 255);
+            if (usable && !area->getStationTable()->getCharacter(point)) return point;
+        }
+        return 0;
+    }
+
+    // A tap on the mother's shown picture.
+    void tapMother(const Character* mother) {
+        for (const ek::Node* picture :
+             {mother->extraPose, mother->frontSit, mother->bed, mother->front, mother->side}) {
+            if (picture && picture->isVisible()) return tapNode(picture);
+        }
+    }
+
+    // One move of a player who serves everyone: cashes out the queue, brings a seated mother her item,
+    // or sends the next waiting mother to a free station. False when nothing was to be done.
+    bool playOneMove() override {
+        if (!servantIdle()) return false;
+        TopPanel* hud = area->getTopPanel();
+        for (Character* mother : area->customersOnStage()) {
+            const int point = mother->getDestination();
+            if (point >= 62 && point <= 69 && !mother->isWalking() && mother->getActivity() == 98) {
+                tapNode(area->cashMachine);
+                runUntil([this] { return servantIdle(); });
+                return true;
+            }
+        }
+        for (int point : {30, 31, 18, 19, 11, 12, 28, 29}) {
+            Character* seated = motherAt(point);
+            if (!seated || !waiting(seated)) continue;
+            const int need = seated->getActivity();
+            if (stationOf(need)) {
+                // On to another station.
+                const int next = freeStationFor(need);
+                if (!next) continue;
+                tapMother(seated);
+                tapNode(stationOf(next));
+                return true;
+            }
+            if (ek::Sprite* item = itemOf(need)) {
+                if (!hud->isMedicineExist(need)) {
+                    // A full panel: the first item is thrown away by a tap on its icon.
+                    if (!hud->isExistInStockPanel()) tapNode(hud->slotIcons[0]);
+                    tapNode(item);
+                    runUntil([this] { return servantIdle(); });
+                }
+            }
+            tapNode(stationOf(point));
+            return true;
+        }
+        for (Character* mother : area->customersOnStage()) {
+            const int point = mother->getDestination();
+            if (point < 8 || point > 10 || !waiting(mother)) continue;
+            const int station = freeStationFor(mother->getActivity());
+            if (!station) continue;
+            tapMother(mother);
+            tapNode(stationOf(station));
+            return true;
+        }
+        return false;
+    }
+
+    // A move every quarter of a second until the finish popup opens.
+    bool playToTheEnd(float limit) override {
+        const double end = now() + limit;
+        while (now() < end && !finishPopup()) {
+            playOneMove();
+            advance(0.25f);
+        }
+        return finishPopup() != nullptr;
+    }
+};
+
+}  // namespace ektest
