@@ -23,7 +23,10 @@
 #include "areas/PlayArea.h"
 #include "areas/momcare/Phase2Config.h"
 #include "areas/momcare/Phase2Hint.h"
+#include "characters/CleaningPopup.h"
 #include "hud/UpgradePopup.h"
+#include "scene/ParticleSystem.h"
+#include "scene/ProgressTimer.h"
 #include "scene/Sprite.h"
 #include "tilemap/TMXTiledMap.h"
 
@@ -37,6 +40,8 @@ public:
     static constexpr int kHintZ = 1000000;
     static constexpr float kCashOutStep2 = 0.5f;
     static constexpr int kCoinsPerMother = 5;
+    // Where props wait out of sight.
+    static constexpr float kParkedAt = 100000.0f;
 
     static ek::Scene* createScene();
     static Phase2* create();
@@ -98,29 +103,69 @@ public:
     ek::Sprite* cashMachine = nullptr;
     std::array<ek::Sprite*, 3> waitingChairs{};
     std::array<ek::Sprite*, 2> waitingSigns{};  // chairs 2 and 3
+    // Parked props of the waiting area.
+    ek::Sprite* coffeeTable = nullptr;
+    ek::Sprite* coffeeMachine = nullptr;
+    ek::Sprite* toaster = nullptr;
+    ek::Sprite* machineCup = nullptr;
+    ek::Sprite* newspaper = nullptr;
     ek::Sprite* diningTable = nullptr;
     ek::Sprite* diningPot = nullptr;
     std::array<ek::Sprite*, 2> diningChairs{};  // seats 18, 19
     std::array<ek::Sprite*, 2> legOverlays{};
     std::array<ek::Sprite*, 2> foods{};
+    ek::Sprite* diningDirt = nullptr;
+    CleaningPopup* diningCleaning = nullptr;
+    // The second dining set (seats 43, 44): parked, never offered in the shop.
+    ek::Sprite* diningTable2 = nullptr;
+    ek::Sprite* diningPot2 = nullptr;
+    std::array<ek::Sprite*, 2> diningChairs2{};
+    std::array<ek::Sprite*, 2> legOverlays2{};
+    std::array<ek::Sprite*, 2> foods2{};
+    ek::Sprite* diningDirt2 = nullptr;
+    CleaningPopup* diningCleaning2 = nullptr;
     std::array<ek::Sprite*, 2> baths{};
     std::array<ek::Sprite*, 2> bathSigns{};
+    std::array<ek::ParticleSystemQuad*, 2> bathSteams{};
+    std::array<ek::Sprite*, 2> bathDirt{};
+    std::array<CleaningPopup*, 2> bathCleaning{};
+    // Hidden; each holds ten swaying flowers (need 59).
+    std::array<ek::Sprite*, 2> bathFlowers{};
     ek::Sprite* bathTool55 = nullptr;
     ek::Sprite* bathTool59 = nullptr;
-    ek::Sprite* cookingItem = nullptr;    // 20
-    ek::Sprite* choppingBoard = nullptr;  // 15
+    std::array<ek::Sprite*, 2> bathToolCopies{};  // of 55 and 59, parked
+    ek::Sprite* cookingItem = nullptr;            // 20
+    ek::Sprite* cookingItem2 = nullptr;           // parked
+    ek::Sprite* eggDish = nullptr;                // parked
+    ek::Sprite* stove = nullptr;                  // parked
+    ek::Sprite* choppingBoard = nullptr;          // 15
+    ek::Sprite* choppingKnife = nullptr;
+    ek::ParticleSystemQuad* choppingParticle = nullptr;
     ek::Sprite* saladSign = nullptr;
+    ek::Sprite* sandwich = nullptr;        // 47, parked
     ek::Sprite* coffeeCup = nullptr;       // 13
     std::array<ek::Sprite*, 2> juicers{};  // 60, 61
+    std::array<ek::Sprite*, 2> juicerJuices{};
+    std::array<ek::ProgressTimer*, 2> juicerBars{};
     std::array<ek::Sprite*, 2> juicerGlasses{};
     ek::Sprite* cupboardItem22 = nullptr;
+    ek::Sprite* spareCupboardItem = nullptr;  // parked
+    ek::Sprite* kitchenDirt = nullptr;
+    ek::Sprite* dustbin = nullptr;  // parked
     ek::Sprite* cupboardItem21 = nullptr;
     std::array<ek::Sprite*, 3> fruits{};  // 34, 35, 36
     std::array<ek::Sprite*, 2> yogaMats{};
     std::array<ek::Sprite*, 2> yogaSigns{};
+    std::array<ek::Sprite*, 2> yogaDirt{};
+    std::array<CleaningPopup*, 2> yogaCleaning{};
     std::array<ek::Sprite*, 2> musicChairs{};
+    std::array<ek::Sprite*, 2> musicDirt{};
+    std::array<CleaningPopup*, 2> musicCleaning{};
     ek::Sprite* musicSign31 = nullptr;
     ek::Sprite* headphoneStand = nullptr;  // 40
+    std::array<ek::Sprite*, 2> headphoneStandsParked{};
+    // Every right sign, the sandwich's (never shown) included.
+    std::vector<ek::Sprite*> allRightSigns() const;
     ek::TMXTiledMap* tileMap = nullptr;
     ek::TMXLayer* walkLayer = nullptr;
     int selectedCustomerTag = 0;
@@ -149,8 +194,20 @@ private:
     void buildStations();
     // Unlock test and, when `rays`, the station's rays.
     void dress(ek::Sprite* station, int id, bool rays);
+    void addStationRays(ek::Sprite* station, int id);
     void addBadge(ek::Node* station, ek::Vec2 position);
     void addRightSign(int point, ek::Sprite* element, int z);
+    void park(ek::Node* node);
+    CleaningPopup* addCleaning(ek::Vec2 position, int z);
+    ek::ParticleSystemQuad* addStoppedParticle(ek::Node* parent, const char* file, ek::Vec2 position, int z);
+    void addBathFlowers(ek::Node* parent);
+    void addJuicerParts(int i, const char* juice);
+    void buildBathSide();
+    void buildWaitingArea();
+    void buildDiningSets();
+    void buildKitchen();
+    void buildYogaAndMusic();
+    void buildSigns();
     void spawnAttempt();
     void startPlay();
     void motherArrived(Character* mother);
@@ -173,4 +230,5 @@ private:
     bool tapJob(ek::Vec2 world);
 
     std::vector<std::pair<int, ek::Sprite*>> _rightSigns;
+    ek::Sprite* _sandwichSign = nullptr;
 };
