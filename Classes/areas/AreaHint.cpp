@@ -165,13 +165,16 @@ bool AreaHint::onTouchBegan(ek::Touch* touch, ek::Event* /*event*/) {
     if (isOnSpot(touchLocation) && tapArmed) {
         touchListener->setSwallowTouches(false);
         tapArmed = false;
-        darkCover->runAction(ek::Sequence::create(ek::DelayTime::create(1.5f),
-                                                  ek::CallFunc::create([this] { tapArmed = true; })));
-        runAction(ek::Sequence::create(ek::DelayTime::create(0.1f), ek::CallFunc::create([this] {
-                                           touchListener->setSwallowTouches(true);
-                                       })));
+        closeSpotAfterPass();
     }
     return true;
+}
+
+void AreaHint::closeSpotAfterPass() {
+    darkCover->runAction(
+        ek::Sequence::create(ek::DelayTime::create(1.5f), ek::CallFunc::create([this] { tapArmed = true; })));
+    runAction(ek::Sequence::create(ek::DelayTime::create(0.1f),
+                                   ek::CallFunc::create([this] { touchListener->setSwallowTouches(true); })));
 }
 
 void AreaHint::onTouchMoved(ek::Touch* touch, ek::Event* /*event*/) {
