@@ -92,6 +92,17 @@ void AreaHint::setActivityList(const std::vector<int>& steps) {
 }
 
 void AreaHint::showHint() {
+    const float delay = stepDelay();
+    if (delay <= 0.0f) {
+        showNextStep();
+        return;
+    }
+    if (activityList.empty()) return;
+    runAction(
+        ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create([this] { showNextStep(); })));
+}
+
+void AreaHint::showNextStep() {
     if (activityList.empty() || isVisible()) return;
     setVisible(true);
     const int step = activityList.front();

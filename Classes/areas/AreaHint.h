@@ -48,7 +48,8 @@ public:
     void update(float dt) override;
 
     void setActivityList(const std::vector<int>& steps);
-    // Shows the next step; nothing when none is left or the overlay is already visible.
+    // Shows the next step, stepDelay() seconds later; nothing when none is left or the overlay is
+    // already visible (then).
     void showHint();
     // Hides the overlay; when no step is left the tutorial ends.
     void hideHint();
@@ -89,8 +90,11 @@ protected:
     virtual float spotRadius() const { return 108.0f; }
     // A tap has just passed the spot (swallowing off, tapArmed false): schedules their return.
     virtual void closeSpotAfterPass();
+    // Seconds between showHint and its step; 0 shows it at once.
+    virtual float stepDelay() const { return 0.0f; }
 
 private:
+    void showNextStep();
     void placeBubble();
     // Ring and cutout take the stencil's place and scales.
     void followSpot();

@@ -774,7 +774,7 @@ void Phase2::TreatmentDoneCallBack(Character* mother, int need) {
         }
     }
     if (!mother) {
-        if (need == kYoga && servant) servant->setDoctorOnWork(false);
+        // The servant was not made busy for the session; a job she is on now keeps her busy.
         ServantActivity();
         return;
     }
