@@ -61,7 +61,7 @@ protected:
         for (Character* mother : area->customersOnStage()) {
             const int point = mother->getDestination();
             if (point >= 62 && point <= 69 && !mother->isWalking() && mother->getActivity() == 98) {
-                tapNode(area->cashMachine);
+                tapCashCounter();
                 runUntil([this] { return servantIdle(); });
                 return true;
             }
@@ -154,6 +154,9 @@ protected:
         advance(0.6f);
         ASSERT_TRUE(hud->isMedicineExist(item));
     }
+
+    // A point of the cash counter inside the tutorial's spot on it.
+    void tapCashCounter() { tapAt(area->convertToWorldSpace(ek::Vec2(990, 470))); }
 
     static int counter(const char* key) { return ek::Settings::getInstance().getIntegerForKey(key); }
 
@@ -290,7 +293,7 @@ TEST_F(MomCarePlayTest, LevelOneWithItsTutorialPlaysToTheFinishPopup) {
     ASSERT_TRUE(runUntil([&] { return step("Now cash out the patient at the cash counter"); }));
     EXPECT_GE(mother->getDestination(), 62);
     EXPECT_LE(mother->getDestination(), 69);
-    tapNode(area->cashMachine);
+    tapCashCounter();
     EXPECT_FALSE(area->isTutorialActive());
     EXPECT_TRUE(area->getTopPanel()->isClockRunning());
     ASSERT_TRUE(runUntil([&] { return area->getTopPanel()->getTotalCustomerServed() == 1; }));
@@ -498,6 +501,17 @@ TEST_F(MomCarePlayTest, TheCoffeeCupQueuesJobThirteenAndStocksTheSandwichAndCoff
     advance(0.6f);
     EXPECT_TRUE(area->getTopPanel()->isMedicineExist(54));
     EXPECT_FALSE(area->rightSignOf(13)->isVisible());
+}
+
+TEST_F(MomCarePlayTest, TheCashCounterQueuesJobOneUnderTheCashMachinesSign) {
+    startLevel(1);
+    area->unschedule("CustomerSpawner");
+    hold(area->getWorker(), 30);  // away from the counter, where she starts
+    tapCashCounter();
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{1}));
+    EXPECT_TRUE(area->rightSignOf(1)->isVisible());
+    EXPECT_EQ(area->rightSignOf(1)->getPosition(), area->cashMachine->getPosition());
+    EXPECT_TRUE(area->getWorker()->isWalking());
 }
 
 TEST_F(MomCarePlayTest, TheChoppingBoardPutsItsKnifeDownWhileTheServantCuts) {

@@ -204,7 +204,7 @@ void Phase2::buildBathSide() {
 }
 
 void Phase2::buildWaitingArea() {
-    placeSprite(this, "Phase2CashCounter_1.png", {1030, 462}, 5);
+    cashCounter = placeSprite(this, "Phase2CashCounter_1.png", {1030, 462}, 5);
     placeSprite(this, "Phase2CashCounter_File.png", {1065, 530}, 5);
     cashMachine = placeSprite(this, "Phase2CashCounter_Machine.png", {961, 560}, 5);
     addRightSign(1, cashMachine, 5);

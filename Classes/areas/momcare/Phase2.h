@@ -100,7 +100,8 @@ public:
     // --- members ---
     ek::Vec2 touchLocation;
     ek::Sprite* background = nullptr;
-    ek::Sprite* cashMachine = nullptr;
+    ek::Sprite* cashCounter = nullptr;  // the tap target of job 1
+    ek::Sprite* cashMachine = nullptr;  // its tap effect and right sign
     std::array<ek::Sprite*, 3> waitingChairs{};
     std::array<ek::Sprite*, 2> waitingSigns{};  // chairs 2 and 3
     // Parked props of the waiting area.

@@ -695,7 +695,7 @@ bool Phase2::tapJob(ek::Vec2 world) {
     if (station(yogaMats[1], 29, true, false, false)) return true;
     if (station(musicChairs[0], 30, true, true, false)) return true;
     if (station(musicChairs[1], 31, true, false, false)) return true;
-    if (isTapped(cashMachine, world, false)) {
+    if (isTapped(cashCounter, world, false)) {
         TapEffect(cashMachine);
         workerJobs.push_back(kCashCounter);
         if (ek::Sprite* sign = rightSignOf(kCashCounter)) sign->setVisible(true);
