@@ -638,18 +638,20 @@ TEST_F(MomCarePlayTest, EachCashOutPaysFiveCoinsHalfASecondApartThenTheServantTu
     }
 }
 
-TEST_F(MomCarePlayTest, AMotherNotYetToPayOrStillWalkingIsPassedBy) {
+TEST_F(MomCarePlayTest, AMotherInTheCashQueueWhoIsNotYetToPayIsPassedBy) {
     startLevel(1);
     area->unschedule("CustomerSpawner");
     for (Character* first : area->customersOnStage()) hold(first, 30);
     Character* arriving = place(62, {40});
-    Character* paying = place(63, {98});
+    const ek::WeakPtr<Character> paying(place(63, {98}));
     hold(area->getWorker(), 1);
     area->CoinCollect();
     advance(1.5f);
     EXPECT_EQ(area->getTopPanel()->getTotalCustomerServed(), 1);
     EXPECT_EQ(arriving->getDestination(), 62);
-    EXPECT_NE(paying->getRole(), 5);
+    EXPECT_EQ(arriving->getActivity(), 40);
+    // She has paid and is on her way out (or gone).
+    EXPECT_TRUE(!paying.get() || paying.get()->getRole() == 0);
 }
 
 TEST_F(MomCarePlayTest, ThePowerButtonBooksEveryNeedAndSendsEveryMotherToPayASecondLater) {
