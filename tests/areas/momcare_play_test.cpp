@@ -654,6 +654,47 @@ TEST_F(MomCarePlayTest, AMotherInTheCashQueueWhoIsNotYetToPayIsPassedBy) {
     EXPECT_TRUE(!paying.get() || paying.get()->getRole() == 0);
 }
 
+TEST_F(MomCarePlayTest, AReportFreesHerHalfASecondLaterAndShowsHerNextNeedOrSendsHerToPay) {
+    struct Case {
+        int point;
+        int need;
+        std::vector<int> left;  // her needs after the service
+        bool seatCleared;
+    };
+    const Case cases[] = {
+        {11, 55, {18}, false}, {11, 59, {}, false}, {18, 15, {30}, false}, {18, 15, {}, true},
+        {30, 40, {28}, false}, {30, 40, {}, false}, {28, 57, {}, false},   {28, 57, {30}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.need << " then " << c.left.size() << " more");
+        startLevel(25);
+        area->unschedule("CustomerSpawner");
+        for (Character* first : area->customersOnStage()) hold(first, 66);
+        Character* mother = place(c.point, c.left);
+        if (c.point == 18) {
+            area->DiningChairSetCharLeg(mother->kind, 18);
+            area->DiningTableSetFood(18, 15);
+        }
+        mother->setDoctorOnWork(true);
+        TopPanel* hud = area->getTopPanel();
+        hud->PauseTimer();
+        area->TreatmentDoneCallBack(mother, c.need);
+        EXPECT_TRUE(hud->isClockRunning());
+        advance(0.4f);
+        EXPECT_TRUE(mother->isDoctorOnWork());
+        EXPECT_EQ(mother->getDestination(), c.point);
+        advance(0.2f);
+        EXPECT_FALSE(mother->isDoctorOnWork());
+        if (c.left.empty()) {
+            EXPECT_GE(mother->getDestination(), 62);
+            EXPECT_LE(mother->getDestination(), 69);
+        } else {
+            EXPECT_EQ(mother->getDestination(), c.point);
+        }
+        EXPECT_EQ(area->legOverlays[0]->isVisible(), c.point == 18 && !c.seatCleared);
+    }
+}
+
 TEST_F(MomCarePlayTest, ThePowerButtonBooksEveryNeedAndSendsEveryMotherToPayASecondLater) {
     PowerUp = 1;
     startLevel(2);
@@ -747,6 +788,19 @@ protected:
         return hint;
     }
 };
+
+TEST_F(MomCarePlayTest, AYogaReportInTheTutorialGivesTheOverlayItsTouchBack) {
+    area = build(1);
+    ASSERT_TRUE(
+        runUntil([this] { return area->isTutorialActive() && !area->customersOnStage().empty(); }, 5));
+    Phase2Hint* hint = area->getHint();
+    hint->DisableTouch();
+    area->onActivityDone(ek::WeakPtr<Character>(area->customersOnStage().front()), 57);
+    EXPECT_TRUE(hint->touchListener->isEnabled());
+    hint->DisableTouch();
+    area->onActivityDone(ek::WeakPtr<Character>(), 57);
+    EXPECT_TRUE(hint->touchListener->isEnabled());
+}
 
 TEST_F(MomCareHintTest, EachStepShowsAFifthOfASecondLaterWithItsBubbleOnTheSideAwayFromTheEdge) {
     Phase2Hint* hint = overlay({8, 30, 40, 1, 1});

@@ -1,10 +1,12 @@
 // Phase2: the mom care play scene, play area 2.
 //
 // Phase2::createScene() makes the scene of one level (the house-ad layer joins it 0.3 s later). The
-// build lays out the HUD (clock stopped), the tile map "Phase2.tmx", the stations and their right
-// signs, the listeners and the per-frame level-end test, then InitGraph (station table, customer tags
-// from 1001, the servant) and InitUpgrade (station pictures by upgrade status; levels 1 and 2 go
-// straight to StartView, later levels open the upgrade shop first).
+// build lays out the HUD (clock stopped), the tile map "Phase2.tmx", the stations with their parts
+// and right signs, the props parked out of sight (kParkedAt, hidden) with the second dining set, the
+// dirt sprites and cleaning bubbles (no station of this area ever gets dirty), the listeners and the
+// per-frame level-end test, then InitGraph (station table, customer tags from 1001, the servant) and
+// InitUpgrade (station pictures by upgrade status; levels 1 and 2 go straight to StartView, later
+// levels open the upgrade shop first).
 //
 // Level start: StartView runs the opening sign show; ShowDemoHint then starts the tutorial (the first
 // play of level 1) or the clock and the spawner (CharacterEntry every 5 s).
@@ -12,7 +14,8 @@
 // Customers walk in to a free waiting chair (8, 9, 10) and are sent by taps to the stations (dining
 // seats 18/19, baths 11/12, yoga mats 28/29, music chairs 30/31); the servant works the job queue in
 // order (fetches, juice, serving, the yoga session, the cash counter 1). Every paying mother is worth
-// 5 coins; the cash queue pays kStep seconds apart.
+// 5 coins; the cash queue pays kCashOutStep2 seconds apart, and a visit paying two or more counts as
+// a cash-out combo.
 //
 // Node tags: rays 123456, new badges 55555, the level-finish popup 11111; the servant has no tag.
 #pragma once
