@@ -420,6 +420,36 @@ TEST_F(MomCarePlayTest, ALeavingMotherAsksForTheNextTwoSecondsAfterReachingTheEx
     EXPECT_EQ(area->getCustomersEntered(), 2);
 }
 
+// --- arrivals ---
+
+TEST_F(MomCarePlayTest, AnArrivingMotherTakesHerStationsDepthAndItsNeedIsBooked) {
+    struct Case {
+        int point;
+        int z;
+        bool books;
+    };
+    const Case cases[] = {
+        {8, 15, false}, {9, 15, false}, {10, 15, false}, {18, 21, true}, {19, 21, true}, {28, 35, true},
+        {29, 35, true}, {30, 35, true}, {31, 35, true},  {11, 0, true},  {12, 0, true},
+    };
+    startLevel(25);
+    area->unschedule("CustomerSpawner");
+    for (Character* first : area->customersOnStage()) hold(first, 66);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.point);
+        Character* mother = place(c.point, {c.point, 40});
+        mother->setLocalZOrder(10);
+        area->CharacterReachedAtDesination(5, mother, mother);
+        EXPECT_EQ(mother->getLocalZOrder(), c.z);
+        const std::vector<int> left = c.books ? std::vector<int>{40} : std::vector<int>{c.point, 40};
+        EXPECT_EQ(mother->needs, left);
+        if (c.point == 18 || c.point == 19) {
+            EXPECT_TRUE(area->legOverlays[c.point - 18]->isVisible());
+        }
+        hold(mother, 66);
+    }
+}
+
 // --- taps and the servant's jobs ---
 
 TEST_F(MomCarePlayTest, ATapOnAMotherWinsOverTheChairUnderHer) {
