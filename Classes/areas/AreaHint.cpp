@@ -92,6 +92,17 @@ void AreaHint::setActivityList(const std::vector<int>& steps) {
 }
 
 void AreaHint::showHint() {
+    const float delay = stepDelay();
+    if (delay <= 0.0f) {
+        showNextStep();
+        return;
+    }
+    if (activityList.empty()) return;
+    runAction(
+        ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create([this] { showNextStep(); })));
+}
+
+void AreaHint::showNextStep() {
     if (activityList.empty() || isVisible()) return;
     setVisible(true);
     const int step = activityList.front();
@@ -165,13 +176,16 @@ bool AreaHint::onTouchBegan(ek::Touch* touch, ek::Event* /*event*/) {
     if (isOnSpot(touchLocation) && tapArmed) {
         touchListener->setSwallowTouches(false);
         tapArmed = false;
-        darkCover->runAction(ek::Sequence::create(ek::DelayTime::create(1.5f),
-                                                  ek::CallFunc::create([this] { tapArmed = true; })));
-        runAction(ek::Sequence::create(ek::DelayTime::create(0.1f), ek::CallFunc::create([this] {
-                                           touchListener->setSwallowTouches(true);
-                                       })));
+        closeSpotAfterPass();
     }
     return true;
+}
+
+void AreaHint::closeSpotAfterPass() {
+    darkCover->runAction(
+        ek::Sequence::create(ek::DelayTime::create(1.5f), ek::CallFunc::create([this] { tapArmed = true; })));
+    runAction(ek::Sequence::create(ek::DelayTime::create(0.1f),
+                                   ek::CallFunc::create([this] { touchListener->setSwallowTouches(true); })));
 }
 
 void AreaHint::onTouchMoved(ek::Touch* touch, ek::Event* /*event*/) {

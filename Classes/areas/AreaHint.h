@@ -9,8 +9,9 @@
 // The gate: the overlay claims every touch. A touch whose 2 x 2 box at the touch point meets the spot
 // (a circle of spotRadius() x the stencil's horizontal scale around the stencil) while tapArmed is set
 // stops the swallowing for that very touch, so the scene's listener below hears it too; tapArmed is
-// cleared and comes back 1.5 s later (an action on darkCover), and the swallowing 0.1 s later (an
-// action on the overlay). Any other touch goes nowhere. The play loop writes tapArmed when a tap
+// cleared, and closeSpotAfterPass brings both back: by default tapArmed 1.5 s later (an action on
+// darkCover) and the swallowing 0.1 s later (an action on the overlay); an area may time them its own
+// way. Any other touch goes nowhere. The play loop writes tapArmed when a tap
 // selects a customer, so the next step's tap needs no wait.
 //
 // spotStencil (opacity 0) is the spot's shape and place. The clipper cuts with spotCutout, an opaque
@@ -47,7 +48,8 @@ public:
     void update(float dt) override;
 
     void setActivityList(const std::vector<int>& steps);
-    // Shows the next step; nothing when none is left or the overlay is already visible.
+    // Shows the next step, stepDelay() seconds later; nothing when none is left or the overlay is
+    // already visible (then).
     void showHint();
     // Hides the overlay; when no step is left the tutorial ends.
     void hideHint();
@@ -86,8 +88,13 @@ protected:
     virtual void tutorialEnded() = 0;
     // The spot's radius at stencil scale 1.
     virtual float spotRadius() const { return 108.0f; }
+    // A tap has just passed the spot (swallowing off, tapArmed false): schedules their return.
+    virtual void closeSpotAfterPass();
+    // Seconds between showHint and its step; 0 shows it at once.
+    virtual float stepDelay() const { return 0.0f; }
 
 private:
+    void showNextStep();
     void placeBubble();
     // Ring and cutout take the stencil's place and scales.
     void followSpot();

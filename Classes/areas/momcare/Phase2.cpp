@@ -7,6 +7,7 @@
 #include "base/Log.h"
 #include "characters/Character.h"
 #include "characters/CharacterPopup.h"
+#include "core/Effects.h"
 #include "core/Globals.h"
 #include "core/NodeBuilders.h"
 #include "core/ScreenSetup.h"
@@ -89,7 +90,10 @@ void Phase2::buildHud() {
 
 void Phase2::dress(ek::Sprite* station, int id, bool rays) {
     Phase2Config::MaintainTool(id, station);
-    if (!rays) return;
+    if (rays) addStationRays(station, id);
+}
+
+void Phase2::addStationRays(ek::Sprite* station, int id) {
     ek::Sprite* glow = placeSprite(station, "StoreRays.png", centreOf(station), -1);
     glow->setTag(kRaysTag);
     glow->setVisible(false);
@@ -120,7 +124,50 @@ ek::Sprite* Phase2::rightSignOf(int point) const {
     return nullptr;
 }
 
-void Phase2::buildStations() {
+void Phase2::park(ek::Node* node) {
+    node->setPosition(kParkedAt, kParkedAt);
+    node->setVisible(false);
+}
+
+CleaningPopup* Phase2::addCleaning(ek::Vec2 position, int z) {
+    CleaningPopup* bubble = CleaningPopup::create();
+    if (!bubble) return nullptr;
+    bubble->setPosition(position);
+    addChild(bubble, z);
+    return bubble;
+}
+
+ek::ParticleSystemQuad* Phase2::addStoppedParticle(ek::Node* parent, const char* file, ek::Vec2 position,
+                                                   int z) {
+    return AddParticle(parent, file, position, true, false, z);
+}
+
+void Phase2::addBathFlowers(ek::Node* parent) {
+    static const ek::Vec2 kFlowerAt[10] = {{22, 50}, {39, 53}, {65, 55}, {83, 50}, {46, 43},
+                                           {70, 37}, {88, 27}, {86, 36}, {58, 35}, {20, 26}};
+    ek::Sprite* layer = placeSprite(parent, "Phase2_Bath_Flower.png", centreOf(parent), 0);
+    layer->setVisible(false);
+    bathFlowers[bathFlowers[0] ? 1 : 0] = layer;
+    // Whole seconds, both ends included; each flower draws its own.
+    const auto pick = [](int low, int high) {
+        return static_cast<float>(low + static_cast<int>(ek::Random::arc4randomUniform(high - low + 1)));
+    };
+    for (int i = 0; i < 10; ++i) {
+        ek::Sprite* flower =
+            placeSprite(layer, ek::formatString("Phase2_BathFlower%d.png", i + 1), kFlowerAt[i], 0);
+        const float shrink = pick(1, 3);
+        const float drift = pick(1, 5);
+        const float grow = pick(1, 3);
+        const float back = pick(1, 5);
+        const float rest = pick(0, 3);
+        flower->runAction(ek::RepeatForever::create(ek::Sequence::create(
+            ek::Spawn::create(ek::ScaleTo::create(shrink, 0.8f), ek::MoveBy::create(drift, ek::Vec2(-5, 5))),
+            ek::Spawn::create(ek::ScaleTo::create(grow, 1.0f), ek::MoveBy::create(back, ek::Vec2(5, -5))),
+            ek::DelayTime::create(rest))));
+    }
+}
+
+void Phase2::buildBathSide() {
     placeSprite(this, "Phase2_Gallery.png", {695, 678}, 0);
     placeSprite(this, "Phase2SideWall_1.png", {770, 622}, 2);
     placeSprite(this, "Phase2_EntryMat.png", {522, 542}, 0);
@@ -128,12 +175,18 @@ void Phase2::buildStations() {
     placeSprite(this, "Music_Center_Tabel.png", {905, 37}, 38);
 
     const ek::Vec2 bathAt[2] = {{611, 550}, {761, 550}};
+    const ek::Vec2 steamAt[2] = {{616, 588}, {755, 577}};
+    ek::Sprite* innerOfBath2 = nullptr;
     for (int i = 0; i < 2; ++i) {
         baths[i] = placeSprite(this, "Phase2_Bath_1.png", bathAt[i], 0);
         dress(baths[i], 11 + i, false);
-        placeSprite(baths[i], "Phase2_Bath_3.png", centreOf(baths[i]), 0);
+        ek::Sprite* inner = placeSprite(baths[i], "Phase2_Bath_3.png", centreOf(baths[i]), 0);
+        if (i == 1) innerOfBath2 = inner;
         addBadge(baths[i], {54, 158});
         addRightSign(11 + i, baths[i], 0);
+        bathSteams[i] = addStoppedParticle(this, "FrySteamParticle.plist", steamAt[i], 0);
+        bathDirt[i] = placeSprite(this, "Phase2_Bath_Dirt.png", bathAt[i], 0);
+        bathDirt[i]->setOpacity(0);
         placeSprite(baths[i], "Phase2_Bath_4.png", centreOf(baths[i]), 1);
     }
     bathTool55 = placeSprite(this, "Phase2_BathTool_2.png", {909, 68}, 38);
@@ -142,8 +195,16 @@ void Phase2::buildStations() {
     bathTool59 = placeSprite(this, "Phase2_BathTool_1.png", {833, 50}, 38);
     dress(bathTool59, 59, true);
     addRightSign(59, bathTool59, 38);
+    bathToolCopies[0] = placeSprite(this, "Phase2_BathTool_2.png", {843, 600}, 1);
+    bathToolCopies[1] = placeSprite(this, "Phase2_BathTool_1.png", {843, 536}, 1);
+    for (ek::Sprite* copy : bathToolCopies) park(copy);
+    for (int i = 0; i < 2; ++i) bathCleaning[i] = addCleaning(bathAt[i], 1);
+    addBathFlowers(baths[0]);
+    addBathFlowers(innerOfBath2);
+}
 
-    placeSprite(this, "Phase2CashCounter_1.png", {1030, 462}, 5);
+void Phase2::buildWaitingArea() {
+    cashCounter = placeSprite(this, "Phase2CashCounter_1.png", {1030, 462}, 5);
     placeSprite(this, "Phase2CashCounter_File.png", {1065, 530}, 5);
     cashMachine = placeSprite(this, "Phase2CashCounter_Machine.png", {961, 560}, 5);
     addRightSign(1, cashMachine, 5);
@@ -154,7 +215,15 @@ void Phase2::buildStations() {
     for (int i = 0; i < 3; ++i)
         waitingChairs[i] = placeSprite(this, "Phase2_WaitingChar_1.png", {waitingX[i], 357}, 15);
     placeSprite(this, "Phase2_TreePot_2.png", {35, 253}, 15);
+    coffeeTable = placeSprite(this, "Coffee_Tabel.png", {501, 321}, 15);
+    coffeeMachine = placeSprite(this, "Coffee_Machine.png", {416, 370}, 15);
+    toaster = placeSprite(this, "Coffee_MachineToaster.png", {584, 340}, 15);
+    machineCup = placeSprite(this, "Coffee_MachineCup.png", {466, 337}, 16);
+    newspaper = placeSprite(this, "Coffee_NewsPaper.png", {549, 345}, 15);
+    for (ek::Sprite* prop : {coffeeTable, coffeeMachine, toaster, machineCup, newspaper}) park(prop);
+}
 
+void Phase2::buildDiningSets() {
     diningTable = placeSprite(this, "DiningTabel_1.png", {197, 466}, 21);
     dress(diningTable, 18, false);
     placeSprite(this, "DiningTabel_Carpet.png", {201, 475}, 20);
@@ -169,72 +238,171 @@ void Phase2::buildStations() {
     legOverlays[0] = placeSprite(this, "Zazor_Sitting_Side_Idle_Leg.png", {124, 518}, 20);
     legOverlays[1] = placeSprite(this, "Zazor_Sitting_Side_Idle_Leg.png", {272, 517}, 20);
     legOverlays[1]->setFlippedX(true);
-    for (ek::Sprite* leg : legOverlays) leg->setVisible(false);
+    for (ek::Sprite* leg : legOverlays) {
+        leg->setScale(1.0f);
+        leg->setVisible(false);
+    }
     diningPot = placeSprite(this, "Phase2_Dining_Pot.png", {196, 533}, 21);
     dress(diningPot, 18, false);
     foods[0] = placeSprite(this, "Ph2_DiningTableChocolate.png", {164, 527}, 21);
     foods[1] = placeSprite(this, "Ph2_DiningTableChocolate.png", {227, 527}, 21);
     for (ek::Sprite* food : foods) food->setVisible(false);
+    diningDirt = placeSprite(this, "Phase2_DiningTable_Dirt.png", diningPot->getPosition(), 21);
+    diningDirt->setOpacity(0);
+    diningCleaning = addCleaning(diningPot->getPosition(), 26);
 
+    diningChairs2[0] = placeSprite(this, "Phase2DiningChair_1_1.png", {125, 456}, 25);
+    park(diningChairs2[0]);
+    legOverlays2[0] = placeSprite(this, "Zazor_Sitting_Side_Idle_Leg.png", {140, 474}, 25);
+    diningChairs2[1] = placeSprite(this, "Phase2DiningChair_1_0.png", {277, 456}, 25);
+    park(diningChairs2[1]);
+    legOverlays2[1] = placeSprite(this, "Zazor_Sitting_Side_Idle_Leg.png", {269, 474}, 25);
+    legOverlays2[1]->setFlippedX(true);
+    for (ek::Sprite* leg : legOverlays2) {
+        leg->setScale(0.8f);
+        park(leg);
+    }
+    diningTable2 = placeSprite(this, "DiningTabel_1.png", {196, 450}, 26);
+    diningPot2 = placeSprite(this, "Phase2_Dining_Pot.png", {192, 505}, 26);
+    foods2[0] = placeSprite(this, "Ph2_DiningTableChocolate.png", {166, 483}, 26);
+    foods2[1] = placeSprite(this, "Ph2_DiningTableChocolate.png", {233, 483}, 26);
+    diningDirt2 = placeSprite(this, "Phase2_DiningTable_Dirt.png", diningPot2->getPosition(), 26);
+    diningDirt2->setOpacity(0);
+    diningCleaning2 = addCleaning(diningPot2->getPosition(), 26);
+    for (ek::Node* part : std::initializer_list<ek::Node*>{diningTable2, diningPot2, foods2[0], foods2[1],
+                                                           diningDirt2, diningCleaning2}) {
+        if (part) park(part);
+    }
+}
+
+void Phase2::addJuicerParts(int i, const char* juice) {
+    ek::Sprite* juicer = juicers[i];
+    const ek::Vec2 centre = centreOf(juicer);
+    placeSprite(juicer, "Phase2_Juicer_2.png", centre, 1);
+    juicerJuices[i] = placeSprite(juicer, juice, ek::Vec2(centre.x, centre.y - 10), 1);
+    juicerJuices[i]->setAnchorPoint(ek::Vec2(0.5f, 0.0f));
+    placeSprite(juicer, "Phase2_Juicer_3.png", centre, 1);
+    placeSprite(juicer, "Phase2_Juicer_4.png", centre, 1);
+    ek::Sprite* frame = placeSprite(juicer, "JuicerProgress_1.png", {21, 79}, 1);
+    ek::Sprite* fill = ek::Sprite::create("JuicerProgress_2.png");
+    if (!fill) fill = ek::Sprite::create();
+    juicerBars[i] = ek::ProgressTimer::create(fill);
+    if (juicerBars[i]) {
+        juicerBars[i]->setType(ek::ProgressTimer::Type::BAR);
+        juicerBars[i]->setMidpoint(ek::Vec2(0.0f, 0.5f));
+        juicerBars[i]->setBarChangeRate(ek::Vec2(1.0f, 0.0f));
+        juicerBars[i]->setPercentage(0.0f);
+        juicerBars[i]->setPosition(frame->getPosition());
+        juicer->addChild(juicerBars[i], 3);
+    }
+    juicerGlasses[i] = placeSprite(juicer, "Juice_Glass_1.png", {45, 16}, 1);
+}
+
+void Phase2::buildKitchen() {
     placeSprite(this, "Phase2_KitchenCupboard_1.png", {190, 195}, 30);
     cookingItem = placeSprite(this, "CookingPanelItem_2.png", {47, 44}, 36);
     dress(cookingItem, 20, true);
     addRightSign(20, cookingItem, 36);
+    cookingItem2 = placeSprite(this, "CookingPanelItem_1.png", {81, 244}, 30);
+    park(cookingItem2);
+    eggDish = placeSprite(this, "Phase2_Egg_Dish_1.png", {180, 241}, 30);
+    park(eggDish);
+    placeSprite(eggDish, "Phase2_Egg_Dish_2.png", {35, 29}, 0);
+    placeSprite(eggDish, "Phase2_Egg_Dish_2.png", {25, 18}, 0);
+    stove = placeSprite(this, "Phase2_Stove_0.png", {245, 250}, 30);
+    park(stove);
+    for (int i = 1; i <= 4; ++i)
+        placeSprite(stove, ek::formatString("Phase2_Stove_%d.png", i), centreOf(stove), 30);
     choppingBoard = placeSprite(this, "Phase2_ChoppingBoard.png", {43, 208}, 30);
     dress(choppingBoard, 15, true);
     addRightSign(15, choppingBoard, 30);
+    const ek::Vec2 board = centreOf(choppingBoard);
+    placeSprite(choppingBoard, "Phase2_ChoppingBoardItem_1.png", board, 30);
+    choppingKnife = placeSprite(choppingBoard, "Phase2_Knife.png", board, 30);
+    placeSprite(choppingBoard, "Phase2_ChoppingBoardItem_2.png", board, 30);
+    placeSprite(choppingBoard, "Phase2_ChoppingBoardItem_3.png", board, 30);
+    choppingParticle = addStoppedParticle(choppingBoard, "Prtcl_VegCut2.plist", board, 30);
     saladSign = placeSprite(this, "Phase2_Thinking_Salad.png", {30, 146}, 35);
     dress(saladSign, 15, false);
+    sandwich = placeSprite(this, "Coffee_MachineSandwhich.png", {42, 291}, 30);
+    Phase2Config::MaintainTool(47, sandwich);
+    park(sandwich);
+    sandwich->setOpacity(0);
+    sandwich->setScale(0.0f);
+    addStationRays(sandwich, 47);
+    // Shown by no job: the sandwich and coffee come from the coffee cup (13).
+    _sandwichSign = placeSprite(this, "CommonDone.png", sandwich->getPosition(), 31);
     coffeeCup = placeSprite(this, "Coffee_MachineCup.png", {41, 366}, 30);
     dress(coffeeCup, 13, true);
     addRightSign(13, coffeeCup, 30);
     const ek::Vec2 juicerAt[2] = {{199, 137}, {266, 135}};
+    const char* juiceOf[2] = {"Juice_Flavout_2_1.png", "Juice_Flavout_1_1.png"};
     for (int i = 0; i < 2; ++i) {
         juicers[i] = placeSprite(this, "Phase2_Juicer_1.png", juicerAt[i], 37);
         dress(juicers[i], 60 + i, true);
         addRightSign(60 + i, juicers[i], 37);
-        juicerGlasses[i] = placeSprite(juicers[i], "Juice_Glass_1.png", {45, 16}, 1);
+        addJuicerParts(i, juiceOf[i]);
     }
     juicerGlasses[0]->setScale(0.0f);
     cupboardItem22 = placeSprite(this, "Phase2_KitchenCupboard_Item_1.png", {97, 139}, 35);
     dress(cupboardItem22, 22, true);
     addRightSign(22, cupboardItem22, 35);
+    spareCupboardItem = placeSprite(this, "Phase2_KitchenCupboard_Item_2.png", {112, 45}, 35);
+    park(spareCupboardItem);
+    kitchenDirt = placeSprite(this, "Phase2_Kitchen_Dirt.png", {288, 137}, 35);
+    kitchenDirt->setOpacity(0);
+    dustbin = placeSprite(this, "Phase2Dustbin.png", {285, 62}, 35);
+    park(dustbin);
     const struct {
         int id;
         const char* file;
         ek::Vec2 at;
-    } kFruits[3] = {{34, "Juice_Fruit_1.png", {141, 44}},
-                    {35, "Juice_Fruit_2.png", {327, 46}},
+    } kFruits[3] = {{35, "Juice_Fruit_2.png", {327, 46}},
+                    {34, "Juice_Fruit_1.png", {141, 44}},
                     {36, "Juice_Fruit_3.png", {233, 45}}};
-    for (int i = 0; i < 3; ++i) {
-        fruits[i] = placeSprite(this, kFruits[i].file, kFruits[i].at, 36);
-        dress(fruits[i], kFruits[i].id, true);
-        addRightSign(kFruits[i].id, fruits[i], 36);
+    for (const auto& fruit : kFruits) {
+        ek::Sprite*& sprite = fruits[fruit.id - 34];
+        sprite = placeSprite(this, fruit.file, fruit.at, 36);
+        dress(sprite, fruit.id, true);
+        addRightSign(fruit.id, sprite, 36);
     }
     cupboardItem21 = placeSprite(this, "Phase2_KitchenCupboard_Item_2.png", {347, 154}, 36);
     dress(cupboardItem21, 21, false);
     addRightSign(21, cupboardItem21, 36);
+}
 
+void Phase2::buildYogaAndMusic() {
     placeSprite(this, "Yoga_Board.png", {585, 112}, 35);
-    yogaMats[0] = placeSprite(this, "Yoga_Carpet_1_5.png", {624, 164}, 35);
-    dress(yogaMats[0], 28, false);
-    yogaMats[1] = placeSprite(this, "Yoga_Carpet_1_5.png", {625, 77}, 35);
+    const ek::Vec2 matAt[2] = {{624, 164}, {625, 77}};
     for (int i = 0; i < 2; ++i) {
+        yogaMats[i] = placeSprite(this, "Yoga_Carpet_1_5.png", matAt[i], 35);
+        if (i == 0) dress(yogaMats[i], 28, false);
         addBadge(yogaMats[i], {111, 142});
         addRightSign(28 + i, yogaMats[i], 35);
+        yogaDirt[i] = placeSprite(this, "Yoga_Carpet_Dirt_1.png", matAt[i], 35);
+        yogaDirt[i]->setOpacity(0);
+        yogaCleaning[i] = addCleaning(matAt[i], 35);
     }
     placeSprite(this, "Music_Mat.png", {910, 130}, 35);
-    const float musicX[2] = {856, 976};
+    const ek::Vec2 chairAt[2] = {{856, 184}, {976, 184}};
+    const ek::Vec2 dirtAt[2] = {{855, 207}, {973, 202}};
     for (int i = 0; i < 2; ++i) {
-        musicChairs[i] = placeSprite(this, "Music_Chair_1.png", {musicX[i], 184}, 35);
+        musicChairs[i] = placeSprite(this, "Music_Chair_1.png", chairAt[i], 35);
         addBadge(musicChairs[i], {54, 203});
         addRightSign(30 + i, musicChairs[i], 35);
+        musicDirt[i] = placeSprite(this, "Phase2_MusicChair_Dirt.png", dirtAt[i], 35);
+        musicDirt[i]->setOpacity(0);
+        musicCleaning[i] = addCleaning(chairAt[i], 35);
     }
     headphoneStand = placeSprite(this, "Music_Center_Tabel_1.png", {974, 38}, 38);
     dress(headphoneStand, 40, true);
     addRightSign(40, headphoneStand, 38);
-    freeHeadphones = {40, 41, 42};
+    headphoneStandsParked[0] = placeSprite(this, "Music_Center_Tabel_2.png", {929, 172}, 38);
+    headphoneStandsParked[1] = placeSprite(this, "Music_Center_Tabel_3.png", {896, 140}, 38);
+    for (ek::Sprite* stand : headphoneStandsParked) park(stand);
+}
 
+void Phase2::buildSigns() {
     waitingSigns[0] = placeSprite(this, "Phase2_Symbol_WaitngChair.png", {507, 312}, 15);
     waitingSigns[1] = placeSprite(this, "Phase2_Symbol_WaitngChair.png", {575, 312}, 15);
     for (int i = 0; i < 2; ++i) {
@@ -247,7 +415,24 @@ void Phase2::buildStations() {
     yogaSigns[1] = placeSprite(this, "Phase2_Symbol_Yoga.png", {617, 68}, 35);
     for (ek::Sprite* sign : {waitingSigns[0], waitingSigns[1], musicSign31, yogaSigns[1]})
         sign->setVisible(false);
-    for (const auto& entry : _rightSigns) entry.second->setVisible(false);
+}
+
+std::vector<ek::Sprite*> Phase2::allRightSigns() const {
+    std::vector<ek::Sprite*> signs;
+    for (const auto& entry : _rightSigns) signs.push_back(entry.second);
+    if (_sandwichSign) signs.push_back(_sandwichSign);
+    return signs;
+}
+
+void Phase2::buildStations() {
+    buildBathSide();
+    buildWaitingArea();
+    buildDiningSets();
+    buildKitchen();
+    buildYogaAndMusic();
+    freeHeadphones = {40, 41, 42};
+    buildSigns();
+    for (ek::Sprite* sign : allRightSigns()) sign->setVisible(false);
 }
 
 void Phase2::InitGraph() {
@@ -298,6 +483,12 @@ void Phase2::InitUpgrade() {
         diningChairs[0]->setTexture(ek::formatString("Phase2DiningChair_%d_1.png", dining));
         diningChairs[1]->setTexture(ek::formatString("Phase2DiningChair_%d_0.png", dining));
         diningTable->setName(ek::formatString("DiningTabel_%d_upgrade.png", dining));
+    }
+    // The second set is not offered, so it stays at level 0 and out of sight.
+    if (Phase2Config::getUpgradeStatus(43) < 1) {
+        for (ek::Sprite* part : {diningTable2, diningPot2, diningChairs2[0], diningChairs2[1]})
+            part->setVisible(false);
+        diningTable2->setName("DiningTabel_1_upgrade.png");
     }
     for (int i = 0; i < 2; ++i) {
         const int level = Phase2Config::getUpgradeStatus(28 + i);

@@ -1,10 +1,12 @@
 // Phase2: the mom care play scene, play area 2.
 //
 // Phase2::createScene() makes the scene of one level (the house-ad layer joins it 0.3 s later). The
-// build lays out the HUD (clock stopped), the tile map "Phase2.tmx", the stations and their right
-// signs, the listeners and the per-frame level-end test, then InitGraph (station table, customer tags
-// from 1001, the servant) and InitUpgrade (station pictures by upgrade status; levels 1 and 2 go
-// straight to StartView, later levels open the upgrade shop first).
+// build lays out the HUD (clock stopped), the tile map "Phase2.tmx", the stations with their parts
+// and right signs, the props parked out of sight (kParkedAt, hidden) with the second dining set, the
+// dirt sprites and cleaning bubbles (no station of this area ever gets dirty), the listeners and the
+// per-frame level-end test, then InitGraph (station table, customer tags from 1001, the servant) and
+// InitUpgrade (station pictures by upgrade status; levels 1 and 2 go straight to StartView, later
+// levels open the upgrade shop first).
 //
 // Level start: StartView runs the opening sign show; ShowDemoHint then starts the tutorial (the first
 // play of level 1) or the clock and the spawner (CharacterEntry every 5 s).
@@ -12,7 +14,8 @@
 // Customers walk in to a free waiting chair (8, 9, 10) and are sent by taps to the stations (dining
 // seats 18/19, baths 11/12, yoga mats 28/29, music chairs 30/31); the servant works the job queue in
 // order (fetches, juice, serving, the yoga session, the cash counter 1). Every paying mother is worth
-// 5 coins; the cash queue pays kStep seconds apart.
+// 5 coins; the cash queue pays kCashOutStep2 seconds apart, and a visit paying two or more counts as
+// a cash-out combo.
 //
 // Node tags: rays 123456, new badges 55555, the level-finish popup 11111; the servant has no tag.
 #pragma once
@@ -23,7 +26,10 @@
 #include "areas/PlayArea.h"
 #include "areas/momcare/Phase2Config.h"
 #include "areas/momcare/Phase2Hint.h"
+#include "characters/CleaningPopup.h"
 #include "hud/UpgradePopup.h"
+#include "scene/ParticleSystem.h"
+#include "scene/ProgressTimer.h"
 #include "scene/Sprite.h"
 #include "tilemap/TMXTiledMap.h"
 
@@ -37,6 +43,8 @@ public:
     static constexpr int kHintZ = 1000000;
     static constexpr float kCashOutStep2 = 0.5f;
     static constexpr int kCoinsPerMother = 5;
+    // Where props wait out of sight.
+    static constexpr float kParkedAt = 100000.0f;
 
     static ek::Scene* createScene();
     static Phase2* create();
@@ -95,32 +103,73 @@ public:
     // --- members ---
     ek::Vec2 touchLocation;
     ek::Sprite* background = nullptr;
-    ek::Sprite* cashMachine = nullptr;
+    ek::Sprite* cashCounter = nullptr;  // the tap target of job 1
+    ek::Sprite* cashMachine = nullptr;  // its tap effect and right sign
     std::array<ek::Sprite*, 3> waitingChairs{};
     std::array<ek::Sprite*, 2> waitingSigns{};  // chairs 2 and 3
+    // Parked props of the waiting area.
+    ek::Sprite* coffeeTable = nullptr;
+    ek::Sprite* coffeeMachine = nullptr;
+    ek::Sprite* toaster = nullptr;
+    ek::Sprite* machineCup = nullptr;
+    ek::Sprite* newspaper = nullptr;
     ek::Sprite* diningTable = nullptr;
     ek::Sprite* diningPot = nullptr;
     std::array<ek::Sprite*, 2> diningChairs{};  // seats 18, 19
     std::array<ek::Sprite*, 2> legOverlays{};
     std::array<ek::Sprite*, 2> foods{};
+    ek::Sprite* diningDirt = nullptr;
+    CleaningPopup* diningCleaning = nullptr;
+    // The second dining set (seats 43, 44): parked, never offered in the shop.
+    ek::Sprite* diningTable2 = nullptr;
+    ek::Sprite* diningPot2 = nullptr;
+    std::array<ek::Sprite*, 2> diningChairs2{};
+    std::array<ek::Sprite*, 2> legOverlays2{};
+    std::array<ek::Sprite*, 2> foods2{};
+    ek::Sprite* diningDirt2 = nullptr;
+    CleaningPopup* diningCleaning2 = nullptr;
     std::array<ek::Sprite*, 2> baths{};
     std::array<ek::Sprite*, 2> bathSigns{};
+    std::array<ek::ParticleSystemQuad*, 2> bathSteams{};
+    std::array<ek::Sprite*, 2> bathDirt{};
+    std::array<CleaningPopup*, 2> bathCleaning{};
+    // Hidden; each holds ten swaying flowers (need 59).
+    std::array<ek::Sprite*, 2> bathFlowers{};
     ek::Sprite* bathTool55 = nullptr;
     ek::Sprite* bathTool59 = nullptr;
-    ek::Sprite* cookingItem = nullptr;    // 20
-    ek::Sprite* choppingBoard = nullptr;  // 15
+    std::array<ek::Sprite*, 2> bathToolCopies{};  // of 55 and 59, parked
+    ek::Sprite* cookingItem = nullptr;            // 20
+    ek::Sprite* cookingItem2 = nullptr;           // parked
+    ek::Sprite* eggDish = nullptr;                // parked
+    ek::Sprite* stove = nullptr;                  // parked
+    ek::Sprite* choppingBoard = nullptr;          // 15
+    ek::Sprite* choppingKnife = nullptr;
+    ek::ParticleSystemQuad* choppingParticle = nullptr;
     ek::Sprite* saladSign = nullptr;
+    ek::Sprite* sandwich = nullptr;        // 47, parked
     ek::Sprite* coffeeCup = nullptr;       // 13
     std::array<ek::Sprite*, 2> juicers{};  // 60, 61
+    std::array<ek::Sprite*, 2> juicerJuices{};
+    std::array<ek::ProgressTimer*, 2> juicerBars{};
     std::array<ek::Sprite*, 2> juicerGlasses{};
     ek::Sprite* cupboardItem22 = nullptr;
+    ek::Sprite* spareCupboardItem = nullptr;  // parked
+    ek::Sprite* kitchenDirt = nullptr;
+    ek::Sprite* dustbin = nullptr;  // parked
     ek::Sprite* cupboardItem21 = nullptr;
     std::array<ek::Sprite*, 3> fruits{};  // 34, 35, 36
     std::array<ek::Sprite*, 2> yogaMats{};
     std::array<ek::Sprite*, 2> yogaSigns{};
+    std::array<ek::Sprite*, 2> yogaDirt{};
+    std::array<CleaningPopup*, 2> yogaCleaning{};
     std::array<ek::Sprite*, 2> musicChairs{};
+    std::array<ek::Sprite*, 2> musicDirt{};
+    std::array<CleaningPopup*, 2> musicCleaning{};
     ek::Sprite* musicSign31 = nullptr;
     ek::Sprite* headphoneStand = nullptr;  // 40
+    std::array<ek::Sprite*, 2> headphoneStandsParked{};
+    // Every right sign, the sandwich's (never shown) included.
+    std::vector<ek::Sprite*> allRightSigns() const;
     ek::TMXTiledMap* tileMap = nullptr;
     ek::TMXLayer* walkLayer = nullptr;
     int selectedCustomerTag = 0;
@@ -149,8 +198,20 @@ private:
     void buildStations();
     // Unlock test and, when `rays`, the station's rays.
     void dress(ek::Sprite* station, int id, bool rays);
+    void addStationRays(ek::Sprite* station, int id);
     void addBadge(ek::Node* station, ek::Vec2 position);
     void addRightSign(int point, ek::Sprite* element, int z);
+    void park(ek::Node* node);
+    CleaningPopup* addCleaning(ek::Vec2 position, int z);
+    ek::ParticleSystemQuad* addStoppedParticle(ek::Node* parent, const char* file, ek::Vec2 position, int z);
+    void addBathFlowers(ek::Node* parent);
+    void addJuicerParts(int i, const char* juice);
+    void buildBathSide();
+    void buildWaitingArea();
+    void buildDiningSets();
+    void buildKitchen();
+    void buildYogaAndMusic();
+    void buildSigns();
     void spawnAttempt();
     void startPlay();
     void motherArrived(Character* mother);
@@ -173,4 +234,5 @@ private:
     bool tapJob(ek::Vec2 world);
 
     std::vector<std::pair<int, ek::Sprite*>> _rightSigns;
+    ek::Sprite* _sandwichSign = nullptr;
 };

@@ -2,6 +2,7 @@
 #include <initializer_list>
 
 #include "actions/Actions.h"
+#include "actions/Animate.h"
 #include "activities/Yoga.h"
 #include "areas/momcare/Phase2.h"
 #include "base/Log.h"
@@ -11,6 +12,7 @@
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "hud/TopPanel.h"
+#include "render/Animation.h"
 #include "rewards/DailyChallenge.h"
 #include "scene/Director.h"
 
@@ -294,12 +296,16 @@ void Phase2::servantArrived() {
             });
             break;
         case 15:
+            choppingKnife->setVisible(false);
+            if (choppingParticle) choppingParticle->resetSystem();
             servant->ShowSideCharacter({15, 0});
             if (topPanel) topPanel->unLockItem(15);
             removeFrontJob();
             servant->setDoctorOnWork(true);
             finishJob(servant->PlayAnimation(15) + 0.4f, [this] {
                 servant->ShowCrossCharacter({0, 0}, false);
+                choppingKnife->setVisible(true);
+                if (choppingParticle) choppingParticle->stopSystem();
             });
             break;
         case 55:
@@ -339,21 +345,36 @@ void Phase2::servantArrived() {
 void Phase2::juice(int point) {
     servant->ShowFrontCharacter({0, -50});
     servant->setDoctorOnWork(true);
-    ek::Sprite* juicer = juicers[point - 60];
-    ek::Sprite* glass = juicerGlasses[point - 60];
+    const int i = point - 60;
+    ek::Sprite* juicer = juicers[i];
+    ek::Sprite* glass = juicerGlasses[i];
+    ek::ProgressTimer* bar = juicerBars[i];
+    if (bar) {
+        bar->runAction(ek::Sequence::create(ek::ProgressTo::create(2.0f, 100.0f),
+                                            ek::CallFunc::create([bar] { bar->setPercentage(0.0f); })));
+    }
+    const int flavour = i == 0 ? 2 : 1;
+    ek::Sprite* juiceSprite = juicerJuices[i];
+    juiceSprite->setTexture(ek::formatString("Juice_Flavout_%d_1.png", flavour));
     glass->setTexture(point == 60 ? "Juice_Glass_2.png" : "Juice_Glass_1.png");
     TapEffect(glass);
+    ek::Animation* pour = ek::Animation::create();
+    for (int frame : {1, 2, 1, 2, 1, 2, 1, 2, 3})
+        pour->addSpriteFrameWithFile(ek::formatString("Juice_Flavout_%d_%d.png", flavour, frame));
+    pour->setDelayPerUnit(0.3f);
+    if (!pour->getFrames().empty()) {
+        if (ek::Animate* animate = ek::Animate::create(pour)) juiceSprite->runAction(animate);
+    }
     juicer->runAction(ek::Repeat::create(ek::Sequence::create(ek::MoveBy::create(0.05f, ek::Vec2(-5, 0)),
                                                               ek::MoveBy::create(0.05f, ek::Vec2(10, 0)),
                                                               ek::MoveBy::create(0.05f, ek::Vec2(-5, 0))),
                                          10));
     const int job = workerJobs.front();
-    finishJob(servant->PlayAnimation(50) + 0.5f, [this, point, glass, job] {
+    finishJob(servant->PlayAnimation(50) + 0.5f, [this, point, glass, bar, job] {
         // A panel filled up meanwhile loses the juice; the job still ends.
-        if (topPanel) {
-            topPanel->addMedicineToPanel(glass, point);
-            topPanel->unLockItem(job);
-        }
+        if (topPanel) topPanel->addMedicineToPanel(glass, point);
+        if (bar) bar->setPercentage(0.0f);
+        if (topPanel) topPanel->unLockItem(job);
         removeFrontJob();
     });
 }
@@ -385,11 +406,16 @@ void Phase2::bathService(int point) {
     occupant->DoneActivity(need);
     occupant->setDoctorOnWork(true);
     servant->ShowBackCharacter(first ? ek::Vec2(30, -15) : ek::Vec2(-25, -30));
+    const int i = point - 11;
+    if (need == 59) bathFlowers[i]->setVisible(true);
+    if (need == 55 && bathSteams[i]) bathSteams[i]->resetSystem();
     ek::WeakPtr<Character> whom(occupant);
-    after(occupant, 2.0f, [this, whom, first, need] {
+    after(occupant, 2.0f, [this, whom, first, need, i] {
         Character* mother = whom.get();
         if (!mother) return;
         servant->ShowCrossCharacter(first ? ek::Vec2(15, -15) : ek::Vec2(-25, -15), false);
+        bathFlowers[i]->setVisible(false);
+        if (bathSteams[i]) bathSteams[i]->stopSystem();
         mother->setVisible(true);
         TreatmentDoneCallBack(mother, need);
         if (first) ShowHint(mother);
@@ -608,8 +634,8 @@ bool Phase2::tapJob(ek::Vec2 world) {
     TopPanel* hud = topPanel;
     if (!hud) return false;
     // An item job: the stock check, the item in the panel, the job queued.
-    const auto item = [&](std::initializer_list<ek::Sprite*> hit, ek::Sprite* effect, int job, int stock,
-                          ek::Sprite* picture, ek::Sprite* sign, bool tapSound) -> int {
+    const auto item = [&](std::initializer_list<ek::Sprite*> hit, std::initializer_list<ek::Sprite*> effect,
+                          int job, int stock, ek::Sprite* picture, ek::Sprite* sign, bool tapSound) -> int {
         bool tapped = false;
         for (ek::Sprite* node : hit) tapped = tapped || isTapped(node, world, false);
         if (!tapped) return 0;
@@ -617,7 +643,7 @@ bool Phase2::tapJob(ek::Vec2 world) {
             hud->PanelVibrateEffect(true);
             return 2;
         }
-        TapEffect(effect);
+        for (ek::Sprite* node : effect) TapEffect(node);
         if (tapSound) {
             TapSound();
         } else {
@@ -651,21 +677,25 @@ bool Phase2::tapJob(ek::Vec2 world) {
     for (int i = 0; i < 3; ++i) {
         const int id = i == 0 ? 35 : i == 1 ? 34 : 36;
         ek::Sprite* fruit = fruits[id - 34];
-        if (int r = item({fruit}, fruit, id, id, fruit, rightSignOf(id), false)) return r == 1;
+        if (int r = item({fruit}, {fruit}, id, id, fruit, rightSignOf(id), false)) return r == 1;
     }
-    if (int r = item({cupboardItem21}, cupboardItem21, 21, 21, cupboardItem21, rightSignOf(21), false))
+    if (int r = item({cupboardItem21}, {cupboardItem21}, 21, 21, cupboardItem21, rightSignOf(21), false))
         return r == 1;
     if (station(diningChairs[0], 18, true, true, false)) return true;
     if (station(diningChairs[1], 19, true, false, false)) return true;
-    if (int r = item({cookingItem}, cookingItem, 20, 20, cookingItem, rightSignOf(20), false)) return r == 1;
-    if (int r = item({cupboardItem22}, cupboardItem22, 22, 22, cupboardItem22, rightSignOf(22), false))
+    if (int r = item({cookingItem, cookingItem2}, {cookingItem}, 20, 20, cookingItem, rightSignOf(20), false))
         return r == 1;
-    if (int r = item({coffeeCup}, coffeeCup, 13, 54, coffeeCup, rightSignOf(13), false)) return r == 1;
+    if (int r = item({cupboardItem22, spareCupboardItem}, {cupboardItem22}, 22, 22, cupboardItem22,
+                     rightSignOf(22), false))
+        return r == 1;
+    if (int r = item({coffeeCup, coffeeMachine, machineCup}, {coffeeCup, coffeeMachine, machineCup}, 13, 54,
+                     coffeeCup, rightSignOf(13), false))
+        return r == 1;
     if (station(yogaMats[0], 28, false, true, false)) return true;
     if (station(yogaMats[1], 29, true, false, false)) return true;
     if (station(musicChairs[0], 30, true, true, false)) return true;
     if (station(musicChairs[1], 31, true, false, false)) return true;
-    if (isTapped(cashMachine, world, false)) {
+    if (isTapped(cashCounter, world, false)) {
         TapEffect(cashMachine);
         workerJobs.push_back(kCashCounter);
         if (ek::Sprite* sign = rightSignOf(kCashCounter)) sign->setVisible(true);
@@ -674,20 +704,21 @@ bool Phase2::tapJob(ek::Vec2 world) {
         CharacterTapSFX();
         return true;
     }
-    if (int r = item({choppingBoard, saladSign}, choppingBoard, 15, 15, saladSign, rightSignOf(15), false)) {
+    if (int r =
+            item({choppingBoard, saladSign}, {choppingBoard}, 15, 15, saladSign, rightSignOf(15), false)) {
         return r == 1;
     }
     const int headphone = getRandomHeadPhone();
-    if (int r = item({headphoneStand}, headphoneStand, headphone, headphone, headphoneStand, rightSignOf(40),
-                     false)) {
+    if (int r = item({headphoneStand}, {headphoneStand}, headphone, headphone, headphoneStand,
+                     rightSignOf(40), false)) {
         return r == 1;
     }
     if (station(baths[0], 11, true, true, true)) return true;
     if (station(baths[1], 12, true, false, true)) return true;
-    if (int r = item({bathTool55}, bathTool55, 55, 55, bathTool55, rightSignOf(55), true)) return r == 1;
-    if (int r = item({bathTool59}, bathTool59, 59, 59, bathTool59, rightSignOf(59), true)) return r == 1;
-    if (int r = item({juicers[0]}, juicers[0], 60, 0, nullptr, rightSignOf(60), true)) return r == 1;
-    if (int r = item({juicers[1]}, juicers[1], 61, 0, nullptr, rightSignOf(61), true)) return r == 1;
+    if (int r = item({bathTool55}, {bathTool55}, 55, 55, bathTool55, rightSignOf(55), true)) return r == 1;
+    if (int r = item({bathTool59}, {bathTool59}, 59, 59, bathTool59, rightSignOf(59), true)) return r == 1;
+    if (int r = item({juicers[0]}, {juicers[0]}, 60, 0, nullptr, rightSignOf(60), true)) return r == 1;
+    if (int r = item({juicers[1]}, {juicers[1]}, 61, 0, nullptr, rightSignOf(61), true)) return r == 1;
     return false;
 }
 
@@ -743,7 +774,7 @@ void Phase2::TreatmentDoneCallBack(Character* mother, int need) {
         }
     }
     if (!mother) {
-        if (need == kYoga && servant) servant->setDoctorOnWork(false);
+        // The servant was not made busy for the session; a job she is on now keeps her busy.
         ServantActivity();
         return;
     }
@@ -804,6 +835,7 @@ void Phase2::DirectCustomerToCashCounter() {
 void Phase2::CoinCollect() {
     if (!servant || servant->getDestination() != kCashCounter || servant->isWalking()) return;
     float delay = 0.0f;
+    int queued = 0;
     for (Character* mother : customersOnStage()) {
         if (frontNeed(mother) != kToPay || !isCashQueuePoint(mother->getDestination())) continue;
         if (hasPaid(mother)) continue;
@@ -812,7 +844,10 @@ void Phase2::CoinCollect() {
             if (Character* m = whom.get()) payCustomer(m);
         });
         delay += kCashOutStep2;
+        ++queued;
     }
+    // Two or more mothers cashed out by one visit make a cash-out combo, as in the other areas.
+    if (queued >= 2) Phase2Config::addAchivementCashoutComboPh2();
     after(servant, delay, [this] {
         servant->ShowCrossCharacter({0, 0}, true);
         ServantActivity();

@@ -10,6 +10,9 @@ namespace ektest {
 
 class MomCarePlayer : public AreaPlayer<Phase2> {
 public:
+    // A point of the cash counter clear of its machine, inside the tutorial's spot on it.
+    void tapCashCounter() { tapArea(ek::Vec2(990, 470)); }
+
     bool servantIdle() const {
         Character* servant = area->getWorker();
         return !servant->isWalking() && !servant->isDoctorOnWork() && area->workerJobs.empty();
@@ -111,7 +114,7 @@ public:
         for (Character* mother : area->customersOnStage()) {
             const int point = mother->getDestination();
             if (point >= 62 && point <= 69 && !mother->isWalking() && mother->getActivity() == 98) {
-                tapNode(area->cashMachine);
+                tapCashCounter();
                 runUntil([this] { return servantIdle(); });
                 return true;
             }
