@@ -42,13 +42,15 @@ std::string className(const ek::Node* node) {
 }
 
 // One line a node: class, tag, name, local position, the world position of its anchor point (where a
-// tap lands on it), size.
+// tap lands on it), size; a label's text on the line below.
 void printTree(ek::Node* node, int depth) {
     const ek::Vec2 world = node->convertToWorldSpaceAR(ek::Vec2(0.0f, 0.0f));
     std::printf("%*s%s tag=%d name=\"%s\" pos=(%.1f, %.1f) world=(%.1f, %.1f) size=(%.1f x %.1f)%s\n",
                 depth * 2, "", className(node).c_str(), node->getTag(), node->getName().c_str(),
                 node->getPositionX(), node->getPositionY(), world.x, world.y, node->getContentSize().width,
                 node->getContentSize().height, node->isVisible() ? "" : " hidden");
+    if (auto* label = dynamic_cast<ek::Label*>(node))
+        std::printf("%*s  text=\"%s\"\n", depth * 2, "", label->getString().c_str());
     for (ek::Node* child : node->getChildren()) printTree(child, depth + 1);
 }
 
