@@ -345,6 +345,20 @@ TEST_F(PosesTest, TheBubbleOwnTap) {
     EXPECT_FALSE(c->isTappedCharacter());
 }
 
+TEST_F(PosesTest, ATapOnAStationFarAboveHerMissesHerBubble) {
+    // The delivery ward's changing room lies (166, 402) from a mom on waiting chair 8, and her open
+    // bubble stands at (10, 136) on her: the tap that sends her there must not pick her again.
+    Character* mom = make(3, 1, 2);
+    onlyShow(mom, nullptr);
+    mom->touchPoint = ek::Vec2(5000, 5000);
+    mom->bubble->popupBack->setScale(1);
+    mom->bubble->touchPoint = ek::Vec2(166 - 10, 402 - 136);
+    EXPECT_FALSE(mom->isTappedCharacter());
+    // Her bubble itself still takes the tap: just above her head.
+    mom->bubble->touchPoint = ek::Vec2(0, 100);
+    EXPECT_TRUE(mom->isTappedCharacter());
+}
+
 TEST_F(PosesTest, TheDoctorAndTheSideViewTaps) {
     Character* doctor = make(1, 3, 3);
     for (ek::Sprite* Character::*pose : {&Character::front, &Character::side, &Character::back}) {
