@@ -192,6 +192,7 @@ void runScriptEvent(const desktop::ScriptEvent& event) {
         }
         case desktop::ScriptCommand::Tree:
             if (ek::Scene* scene = director->getRunningScene()) printTree(scene, 0);
+            std::fflush(stdout);  // the tree stays in its place among the log lines on stderr
             break;
         case desktop::ScriptCommand::Expect:
             break;  // checked by the run loop
