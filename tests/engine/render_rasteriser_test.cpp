@@ -9,6 +9,7 @@
 #include "render/SpriteFrame.h"
 #include "render/Texture2D.h"
 #include "scene/ClippingNode.h"
+#include "scene/Layer.h"
 #include "scene/RenderTexture.h"
 #include "scene/Sprite.h"
 #include "storage/FileUtils.h"
@@ -63,7 +64,7 @@ TEST_F(RasteriserTest, AlphaUnderAPointFollowsAnEllipsePicture) {
     EXPECT_EQ(alphaAt(rt, 25, 50), 255);  // inside, near the left edge of the ellipse
     EXPECT_EQ(alphaAt(rt, 22, 22), 0);    // inside the box, outside the ellipse (corner)
     EXPECT_EQ(alphaAt(rt, 77, 78), 0);
-    EXPECT_EQ(alphaAt(rt, 10, 50), 0);    // outside the box
+    EXPECT_EQ(alphaAt(rt, 10, 50), 0);  // outside the box
     EXPECT_EQ(alphaAt(rt, 90, 90), 0);
 }
 
@@ -148,6 +149,40 @@ TEST_F(RasteriserTest, OpacityColourAndBlending) {
     EXPECT_NEAR(alone.g, 255, 2);
 }
 
+TEST_F(RasteriserTest, ColouredLayersFillTheirBoxWithTheirColourUnderTheirChildren) {
+    ek::LayerColor* layer = ek::LayerColor::create(Color4B(0, 0, 255, 255), 40.0f, 30.0f);
+    ASSERT_NE(layer, nullptr);
+    layer->setPosition(10, 20);  // a layer's position is its bottom-left corner: box (10..50, 20..50)
+    Sprite* child = Sprite::createWithTexture(solid(10, 10, Color4B(0, 255, 0, 255)));
+    child->setPosition(5, 5);  // world (10..20, 20..30)
+    layer->addChild(child);
+
+    RenderTexture* rt = render(layer);
+    EXPECT_EQ(rt->readPixel(15, 25), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(rt->readPixel(30, 40), Color4B(0, 0, 255, 255));
+    EXPECT_EQ(rt->readPixel(49, 49), Color4B(0, 0, 255, 255));
+    EXPECT_EQ(rt->readPixel(50, 40).a, 0);
+    EXPECT_EQ(rt->readPixel(30, 50).a, 0);
+    EXPECT_EQ(rt->readPixel(9, 40).a, 0);
+
+    // A dimming veil: black at alpha 102 over white leaves 153.
+    Sprite* white = Sprite::createWithTexture(solid(100, 100, Color4B(255, 255, 255, 255)));
+    white->setPosition(50, 50);
+    ek::LayerColor* veil = ek::LayerColor::create(Color4B(0, 0, 0, 102), 100.0f, 100.0f);
+    veil->setPosition(0, 0);
+    white->addChild(veil);
+    EXPECT_EQ(render(white)->readPixel(70, 70), Color4B(153, 153, 153, 255));
+    // Tinted by setColor, faded by a cascading parent's opacity.
+    veil->setColor(ek::Color3B(255, 0, 0));
+    veil->setOpacity(255);
+    veil->setCascadeOpacityEnabled(true);
+    white->setOpacity(0);
+    white->setCascadeOpacityEnabled(true);
+    EXPECT_EQ(render(white)->readPixel(70, 70).a, 0);
+    white->setOpacity(255);
+    EXPECT_EQ(render(white)->readPixel(70, 70), Color4B(255, 0, 0, 255));
+}
+
 TEST_F(RasteriserTest, RotatedSheetFramesDrawUpright) {
     // A 2 x 3 picture stored turned clockwise: a 3 x 2 block in the texture. The picture's top row
     // is red, the rest green; turned clockwise, the top row becomes the right column.
@@ -162,17 +197,17 @@ TEST_F(RasteriserTest, RotatedSheetFramesDrawUpright) {
         }
     }
     ek::Texture2D* texture = ek::Texture2D::createWithData(pixels.data(), 3, 2);
-    ek::SpriteFrame* frame =
-        ek::SpriteFrame::createWithTexture(texture, ek::Rect(0, 0, 2, 3), true, ek::Vec2::ZERO, ek::Size(2, 3));
+    ek::SpriteFrame* frame = ek::SpriteFrame::createWithTexture(texture, ek::Rect(0, 0, 2, 3), true,
+                                                                ek::Vec2::ZERO, ek::Size(2, 3));
     Sprite* sprite = Sprite::createWithSpriteFrame(frame);
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getContentSize(), ek::Size(2, 3));
     sprite->setAnchorPoint(ek::Vec2::ZERO);
     sprite->setScale(10);  // 20 x 30 from the origin
     RenderTexture* rt = render(sprite);
-    EXPECT_EQ(rt->readPixel(5, 25), Color4B(255, 0, 0, 255));   // top row
+    EXPECT_EQ(rt->readPixel(5, 25), Color4B(255, 0, 0, 255));  // top row
     EXPECT_EQ(rt->readPixel(15, 25), Color4B(255, 0, 0, 255));
-    EXPECT_EQ(rt->readPixel(5, 5), Color4B(0, 255, 0, 255));    // bottom
+    EXPECT_EQ(rt->readPixel(5, 5), Color4B(0, 255, 0, 255));  // bottom
     EXPECT_EQ(rt->readPixel(15, 15), Color4B(0, 255, 0, 255));
     EXPECT_EQ(alphaAt(rt, 25, 5), 0);
 }
@@ -214,7 +249,7 @@ TEST_F(RasteriserTest, ClippingShowsContentOnlyWhereTheStencilPasses) {
     const Case cases[] = {
         {0.5f, false, true, false, false},  // alpha test: only the opaque half cuts
         {0.5f, true, false, true, true},
-        {1.0f, false, true, true, false},   // no alpha test: the whole box cuts
+        {1.0f, false, true, true, false},  // no alpha test: the whole box cuts
         {1.0f, true, false, false, true},
     };
     for (const Case& c : cases) {
