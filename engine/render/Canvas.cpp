@@ -98,12 +98,29 @@ void Canvas::drawTree(Node* node, const AffineTransform& parentToCanvas) {
         drawClipping(clip, nodeToCanvas);
         return;
     }
+    const std::vector<uint8_t>* const savedClip = _clip;
+    std::vector<uint8_t> boxClip;
+    Rect box;
+    if (auto* clipping = dynamic_cast<const CanvasClipping*>(node); clipping && clipping->clipsToBox(box)) {
+        boxClip = clipToBox(nodeToCanvas, box);
+        _clip = &boxClip;
+    }
     const std::vector<Node*>& children = node->getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) drawTree(children[i], nodeToCanvas);
     if (auto* drawable = dynamic_cast<const CanvasDrawable*>(node))
         drawable->drawOnCanvas(*this, nodeToCanvas);
     for (; i < children.size(); ++i) drawTree(children[i], nodeToCanvas);
+    _clip = savedClip;
+}
+
+std::vector<uint8_t> Canvas::clipToBox(const AffineTransform& nodeToCanvas, const Rect& box) const {
+    std::vector<uint8_t> mask(static_cast<std::size_t>(_width) * _height, 0);
+    forEachCoveredPixel(nodeToCanvas, box, {}, [&](int x, int y, const Vec2&) {
+        const std::size_t index = static_cast<std::size_t>(_height - 1 - y) * _width + x;
+        mask[index] = !_clip || (*_clip)[index] ? 1 : 0;
+    });
+    return mask;
 }
 
 void Canvas::drawClipping(ClippingNode* clip, const AffineTransform& nodeToCanvas) {

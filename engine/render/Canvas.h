@@ -10,7 +10,9 @@
 // origin were the canvas's bottom left (or through parentToCanvas). Global z is not applied. Nodes
 // draw through the CanvasDrawable interface (Sprite, RenderTexture and any node that implements it);
 // other nodes draw nothing of their own, but their children are drawn. ClippingNode is honoured:
-// its content is drawn only where its stencil passes (see ClippingNode.h), nested clips intersect.
+// its content is drawn only where its stencil passes (see ClippingNode.h); a node that implements
+// CanvasClipping (a clipping ui::Layout) and clips draws itself and its descendants only inside its
+// box. Nested clips intersect.
 //
 // Sampling is nearest-neighbour. A sprite's colour is texel * displayed colour / 255 and its alpha
 // texel alpha * displayed opacity / 255; the result is blended by the node's blend function
@@ -37,6 +39,14 @@ public:
     virtual ~CanvasDrawable() = default;
     // Draws the node's own content (not its children); nodeToCanvas maps node space to canvas pixels.
     virtual void drawOnCanvas(Canvas& canvas, const AffineTransform& nodeToCanvas) const = 0;
+};
+
+// Implemented by nodes that may clip what they contain to a box.
+class CanvasClipping {
+public:
+    virtual ~CanvasClipping() = default;
+    // True (with the box in node space) when the node and its descendants draw only inside the box.
+    virtual bool clipsToBox(Rect& box) const = 0;
 };
 
 class Canvas {
@@ -75,6 +85,8 @@ private:
     };
     void drawTree(Node* node, const AffineTransform& parentToCanvas);
     void drawClipping(ClippingNode* clip, const AffineTransform& nodeToCanvas);
+    // The current clip narrowed to the pixels `box` (node space) covers.
+    std::vector<uint8_t> clipToBox(const AffineTransform& nodeToCanvas, const Rect& box) const;
     bool boundsOf(const AffineTransform& t, const Rect& quad, Span& out) const;
     // Calls fn(x, y, local) for every pixel whose centre falls inside quad (node space) and passes mask.
     template <class Fn>

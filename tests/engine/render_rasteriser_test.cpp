@@ -13,6 +13,7 @@
 #include "scene/RenderTexture.h"
 #include "scene/Sprite.h"
 #include "storage/FileUtils.h"
+#include "ui/Layout.h"
 
 namespace {
 
@@ -181,6 +182,39 @@ TEST_F(RasteriserTest, ColouredLayersFillTheirBoxWithTheirColourUnderTheirChildr
     EXPECT_EQ(render(white)->readPixel(70, 70).a, 0);
     white->setOpacity(255);
     EXPECT_EQ(render(white)->readPixel(70, 70), Color4B(255, 0, 0, 255));
+}
+
+TEST_F(RasteriserTest, ClippingLayoutsDrawTheirContentOnlyInsideTheirBox) {
+    ek::ui::Layout* outer = ek::ui::Layout::create();
+    outer->setContentSize(ek::Size(40, 40));
+    outer->setPosition(10, 10);  // box (10..50, 10..50)
+    Sprite* wide = Sprite::createWithTexture(solid(100, 100, Color4B(255, 0, 0, 255)));
+    wide->setPosition(40, 40);  // covers the whole target
+    outer->addChild(wide);
+    ek::ui::Layout* inner = ek::ui::Layout::create();
+    inner->setContentSize(ek::Size(40, 40));
+    inner->setPosition(20, 20);  // world box (30..70, 30..70)
+    inner->setClippingEnabled(true);
+    Sprite* wideToo = Sprite::createWithTexture(solid(100, 100, Color4B(0, 255, 0, 255)));
+    wideToo->setPosition(20, 20);
+    inner->addChild(wideToo);
+    outer->addChild(inner);
+
+    RenderTexture* rt = render(outer);
+    EXPECT_EQ(rt->readPixel(5, 5), Color4B(255, 0, 0, 255)) << "clipping off: nothing is clipped";
+    EXPECT_EQ(rt->readPixel(60, 60), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(rt->readPixel(75, 50), Color4B(255, 0, 0, 255));
+
+    outer->setClippingEnabled(true);
+    rt = render(outer);
+    EXPECT_EQ(rt->readPixel(5, 5).a, 0);
+    EXPECT_EQ(rt->readPixel(50, 20).a, 0);
+    EXPECT_EQ(rt->readPixel(10, 10), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(rt->readPixel(49, 29), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(rt->readPixel(30, 30), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(rt->readPixel(49, 49), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(rt->readPixel(60, 60).a, 0) << "nested clips intersect";
+    EXPECT_EQ(rt->readPixel(75, 75).a, 0);
 }
 
 TEST_F(RasteriserTest, RotatedSheetFramesDrawUpright) {
