@@ -38,9 +38,11 @@ float factor(BlendFactor f, int channel, const float src[4], const float dst[4])
     return 0.0f;
 }
 
+// Clamped to [0, 1] (NaN to 0), rounded to the nearest byte; written without calls, as it runs for
+// every channel of every blended pixel.
 uint8_t toByte(float v) {
-    v = std::min(1.0f, std::max(0.0f, v));
-    return static_cast<uint8_t>(std::lround(v * 255.0f));
+    v = !(v > 0.0f) ? 0.0f : (v > 1.0f ? 1.0f : v);
+    return static_cast<uint8_t>(v * 255.0f + 0.5f);
 }
 
 }  // namespace
@@ -176,6 +178,12 @@ void Canvas::plot(int x, int y, const float src[4], const BlendFunc& blend) {
     }
     uint8_t* p = &_pixels[index * 4];
     const float dst[4] = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+    if (blend.src == BlendFactor::ONE && blend.dst == BlendFactor::ONE_MINUS_SRC_ALPHA) {
+        // Source over, the common case, without the factor lookups (the same arithmetic).
+        const float keep = 1.0f - src[3];
+        for (int c = 0; c < 4; ++c) p[c] = toByte(src[c] + dst[c] * keep);
+        return;
+    }
     for (int c = 0; c < 4; ++c) {
         p[c] = toByte(src[c] * factor(blend.src, c, src, dst) + dst[c] * factor(blend.dst, c, src, dst));
     }
@@ -272,6 +280,15 @@ void Canvas::fillRect(const AffineTransform& nodeToCanvas, const Rect& quad, con
                       const BlendFunc& blend, const LocalMask& mask) {
     const float a = colour.a / 255.0f;
     const float src[4] = {colour.r / 255.0f * a, colour.g / 255.0f * a, colour.b / 255.0f * a, a};
+    if (colour.a == 255 && blend == BlendFunc::ALPHA_PREMULTIPLIED && !_stencil) {
+        // Opaque source over: the colour replaces what is there.
+        const uint8_t bytes[4] = {colour.r, colour.g, colour.b, 255};
+        forEachCoveredPixel(nodeToCanvas, quad, mask, [&](int x, int y, const Vec2&) {
+            const std::size_t index = static_cast<std::size_t>(_height - 1 - y) * _width + x;
+            if (!_clip || (*_clip)[index]) std::memcpy(&_pixels[index * 4], bytes, 4);
+        });
+        return;
+    }
     forEachCoveredPixel(nodeToCanvas, quad, mask, [&](int x, int y, const Vec2&) { plot(x, y, src, blend); });
 }
 
