@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 
 #include "render/Texture2D.h"
 #include "scene/ClippingNode.h"
@@ -91,7 +92,31 @@ void Canvas::drawNode(Node* node) {
 }
 
 void Canvas::drawNode(Node* node, const AffineTransform& parentToCanvas) {
-    if (node) drawTree(node, parentToCanvas);
+    if (!node) return;
+    // The tree is walked first, collecting what to draw with its transform and clip, then drawn by
+    // global z (tree order within one global z). Stencils are drawn as they are met.
+    std::vector<DrawItem> queue;
+    std::deque<std::vector<uint8_t>> masks;
+    std::vector<DrawItem>* const savedQueue = _queue;
+    std::deque<std::vector<uint8_t>>* const savedMasks = _masks;
+    const std::vector<uint8_t>* const savedClip = _clip;
+    _queue = &queue;
+    _masks = &masks;
+    drawTree(node, parentToCanvas);
+    _queue = savedQueue;
+    _masks = savedMasks;
+    std::stable_sort(queue.begin(), queue.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.globalZ < b.globalZ; });
+    for (const DrawItem& item : queue) {
+        _clip = item.clip;
+        item.drawable->drawOnCanvas(*this, item.nodeToCanvas);
+    }
+    _clip = savedClip;
+}
+
+const std::vector<uint8_t>* Canvas::keepMask(std::vector<uint8_t> mask) {
+    _masks->push_back(std::move(mask));
+    return &_masks->back();
 }
 
 void Canvas::drawTree(Node* node, const AffineTransform& parentToCanvas) {
@@ -102,17 +127,20 @@ void Canvas::drawTree(Node* node, const AffineTransform& parentToCanvas) {
         return;
     }
     const std::vector<uint8_t>* const savedClip = _clip;
-    std::vector<uint8_t> boxClip;
     Rect box;
     if (auto* clipping = dynamic_cast<const CanvasClipping*>(node); clipping && clipping->clipsToBox(box)) {
-        boxClip = clipToBox(nodeToCanvas, box);
-        _clip = &boxClip;
+        _clip = keepMask(clipToBox(nodeToCanvas, box));
     }
     const std::vector<Node*>& children = node->getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) drawTree(children[i], nodeToCanvas);
-    if (auto* drawable = dynamic_cast<const CanvasDrawable*>(node))
-        drawable->drawOnCanvas(*this, nodeToCanvas);
+    if (auto* drawable = dynamic_cast<const CanvasDrawable*>(node)) {
+        if (_stencil) {
+            drawable->drawOnCanvas(*this, nodeToCanvas);
+        } else {
+            _queue->push_back({node->getGlobalZOrder(), drawable, nodeToCanvas, _clip});
+        }
+    }
     for (; i < children.size(); ++i) drawTree(children[i], nodeToCanvas);
     _clip = savedClip;
 }
@@ -147,7 +175,7 @@ void Canvas::drawClipping(ClippingNode* clip, const AffineTransform& nodeToCanva
         mask[i] = inOuter && ((stencil[i] != 0) != inverted) ? 1 : 0;
     }
     const std::vector<uint8_t>* const savedClip = _clip;
-    _clip = &mask;
+    _clip = keepMask(std::move(mask));
     for (Node* child : clip->getChildren()) drawTree(child, nodeToCanvas);
     _clip = savedClip;
 }

@@ -119,6 +119,32 @@ TEST_F(RasteriserTest, ChildrenFollowTheirParentsTransformAndOrder) {
     EXPECT_EQ(rt->readPixel(50, 50), Color4B(0, 0, 255, 255));
 }
 
+TEST_F(RasteriserTest, GlobalZDrawsANodeAfterEveryNodeOfALowerOne) {
+    ek::Node* root = ek::Node::create();
+    Sprite* raised = Sprite::createWithTexture(solid(40, 40, Color4B(255, 0, 0, 255)));
+    raised->setPosition(30, 50);  // 10..50 across
+    raised->setGlobalZOrder(5.0f);
+    root->addChild(raised);
+    Sprite* itsChild = Sprite::createWithTexture(solid(10, 10, Color4B(255, 255, 0, 255)));
+    itsChild->setPosition(35, 20);  // world (40..50 across): global z is per node, so it stays at 0
+    raised->addChild(itsChild);
+    Sprite* later = Sprite::createWithTexture(solid(40, 40, Color4B(0, 255, 0, 255)));
+    later->setPosition(60, 50);  // 40..80 across
+    root->addChild(later);
+    Sprite* sunk = Sprite::createWithTexture(solid(20, 20, Color4B(0, 0, 255, 255)));
+    sunk->setPosition(70, 50);  // 60..80 across, added last, below everything of global z 0
+    sunk->setGlobalZOrder(-1.0f);
+    root->addChild(sunk);
+
+    RenderTexture* rt = render(root);
+    EXPECT_EQ(rt->readPixel(45, 50), Color4B(255, 0, 0, 255))
+        << "raised over the later sibling and its own child";
+    EXPECT_EQ(rt->readPixel(55, 50), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(rt->readPixel(70, 50), Color4B(0, 255, 0, 255)) << "sunk under the earlier sibling";
+    raised->setGlobalZOrder(0.0f);
+    EXPECT_EQ(render(root)->readPixel(45, 50), Color4B(0, 255, 0, 255)) << "tree order again";
+}
+
 TEST_F(RasteriserTest, OpacityColourAndBlending) {
     Sprite* base = Sprite::createWithTexture(solid(100, 100, Color4B(0, 0, 255, 255)));
     base->setPosition(50, 50);
