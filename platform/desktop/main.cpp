@@ -177,8 +177,11 @@ void runScriptEvent(const desktop::ScriptEvent& event) {
             break;  // checked by the run loop
         case desktop::ScriptCommand::Shot: {
             std::string error;
-            if (!desktop::takeScreenshot(event.args[0], error))
+            if (!desktop::takeScreenshot(event.args[0], error)) {
                 ek::logError("desktop host: shot: %s", error.c_str());
+            } else {
+                ek::log("desktop host: shot written to %s", event.args[0].c_str());
+            }
             break;
         }
     }
