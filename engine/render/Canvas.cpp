@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <deque>
 
 #include "render/Texture2D.h"
 #include "scene/ClippingNode.h"
@@ -37,9 +39,11 @@ float factor(BlendFactor f, int channel, const float src[4], const float dst[4])
     return 0.0f;
 }
 
+// Clamped to [0, 1] (NaN to 0), rounded to the nearest byte; written without calls, as it runs for
+// every channel of every blended pixel.
 uint8_t toByte(float v) {
-    v = std::min(1.0f, std::max(0.0f, v));
-    return static_cast<uint8_t>(std::lround(v * 255.0f));
+    v = !(v > 0.0f) ? 0.0f : (v > 1.0f ? 1.0f : v);
+    return static_cast<uint8_t>(v * 255.0f + 0.5f);
 }
 
 }  // namespace
@@ -52,7 +56,7 @@ Canvas::Canvas(int width, int height)
 void Canvas::clear(const Color4B& c) {
     const float a = c.a / 255.0f;
     const uint8_t px[4] = {toByte(c.r / 255.0f * a), toByte(c.g / 255.0f * a), toByte(c.b / 255.0f * a), c.a};
-    for (std::size_t i = 0; i < _pixels.size(); i += 4) std::copy(px, px + 4, &_pixels[i]);
+    for (std::size_t i = 0; i < _pixels.size(); i += 4) std::memcpy(&_pixels[i], px, 4);
 }
 
 Color4B Canvas::getPixel(int x, int y) const {
@@ -71,7 +75,7 @@ std::vector<unsigned char> Canvas::toImageData() const {
     for (std::size_t i = 0; i < _pixels.size(); i += 4) {
         const uint8_t a = _pixels[i + 3];
         if (a == 255) {
-            std::copy(&_pixels[i], &_pixels[i] + 4, &out[i]);
+            std::memcpy(&out[i], &_pixels[i], 4);
         } else if (a != 0) {
             for (int c = 0; c < 3; ++c) {
                 out[i + c] =
@@ -88,7 +92,31 @@ void Canvas::drawNode(Node* node) {
 }
 
 void Canvas::drawNode(Node* node, const AffineTransform& parentToCanvas) {
-    if (node) drawTree(node, parentToCanvas);
+    if (!node) return;
+    // The tree is walked first, collecting what to draw with its transform and clip, then drawn by
+    // global z (tree order within one global z). Stencils are drawn as they are met.
+    std::vector<DrawItem> queue;
+    std::deque<std::vector<uint8_t>> masks;
+    std::vector<DrawItem>* const savedQueue = _queue;
+    std::deque<std::vector<uint8_t>>* const savedMasks = _masks;
+    const std::vector<uint8_t>* const savedClip = _clip;
+    _queue = &queue;
+    _masks = &masks;
+    drawTree(node, parentToCanvas);
+    _queue = savedQueue;
+    _masks = savedMasks;
+    std::stable_sort(queue.begin(), queue.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.globalZ < b.globalZ; });
+    for (const DrawItem& item : queue) {
+        _clip = item.clip;
+        item.drawable->drawOnCanvas(*this, item.nodeToCanvas);
+    }
+    _clip = savedClip;
+}
+
+const std::vector<uint8_t>* Canvas::keepMask(std::vector<uint8_t> mask) {
+    _masks->push_back(std::move(mask));
+    return &_masks->back();
 }
 
 void Canvas::drawTree(Node* node, const AffineTransform& parentToCanvas) {
@@ -98,12 +126,32 @@ void Canvas::drawTree(Node* node, const AffineTransform& parentToCanvas) {
         drawClipping(clip, nodeToCanvas);
         return;
     }
+    const std::vector<uint8_t>* const savedClip = _clip;
+    Rect box;
+    if (auto* clipping = dynamic_cast<const CanvasClipping*>(node); clipping && clipping->clipsToBox(box)) {
+        _clip = keepMask(clipToBox(nodeToCanvas, box));
+    }
     const std::vector<Node*>& children = node->getChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) drawTree(children[i], nodeToCanvas);
-    if (auto* drawable = dynamic_cast<const CanvasDrawable*>(node))
-        drawable->drawOnCanvas(*this, nodeToCanvas);
+    if (auto* drawable = dynamic_cast<const CanvasDrawable*>(node)) {
+        if (_stencil) {
+            drawable->drawOnCanvas(*this, nodeToCanvas);
+        } else {
+            _queue->push_back({node->getGlobalZOrder(), drawable, nodeToCanvas, _clip});
+        }
+    }
     for (; i < children.size(); ++i) drawTree(children[i], nodeToCanvas);
+    _clip = savedClip;
+}
+
+std::vector<uint8_t> Canvas::clipToBox(const AffineTransform& nodeToCanvas, const Rect& box) const {
+    std::vector<uint8_t> mask(static_cast<std::size_t>(_width) * _height, 0);
+    forEachCoveredPixel(nodeToCanvas, box, {}, [&](int x, int y, const Vec2&) {
+        const std::size_t index = static_cast<std::size_t>(_height - 1 - y) * _width + x;
+        mask[index] = !_clip || (*_clip)[index] ? 1 : 0;
+    });
+    return mask;
 }
 
 void Canvas::drawClipping(ClippingNode* clip, const AffineTransform& nodeToCanvas) {
@@ -127,7 +175,7 @@ void Canvas::drawClipping(ClippingNode* clip, const AffineTransform& nodeToCanva
         mask[i] = inOuter && ((stencil[i] != 0) != inverted) ? 1 : 0;
     }
     const std::vector<uint8_t>* const savedClip = _clip;
-    _clip = &mask;
+    _clip = keepMask(std::move(mask));
     for (Node* child : clip->getChildren()) drawTree(child, nodeToCanvas);
     _clip = savedClip;
 }
@@ -158,6 +206,12 @@ void Canvas::plot(int x, int y, const float src[4], const BlendFunc& blend) {
     }
     uint8_t* p = &_pixels[index * 4];
     const float dst[4] = {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
+    if (blend.src == BlendFactor::ONE && blend.dst == BlendFactor::ONE_MINUS_SRC_ALPHA) {
+        // Source over, the common case, without the factor lookups (the same arithmetic).
+        const float keep = 1.0f - src[3];
+        for (int c = 0; c < 4; ++c) p[c] = toByte(src[c] + dst[c] * keep);
+        return;
+    }
     for (int c = 0; c < 4; ++c) {
         p[c] = toByte(src[c] * factor(blend.src, c, src, dst) + dst[c] * factor(blend.dst, c, src, dst));
     }
@@ -171,15 +225,18 @@ void Canvas::forEachCoveredPixel(const AffineTransform& nodeToCanvas, const Rect
     if (det == 0.0f) return;
     Span span;
     if (!boundsOf(nodeToCanvas, quad, span)) return;
-    const AffineTransform toNode = nodeToCanvas.inverse();
+    const AffineTransform t = nodeToCanvas.inverse();
+    const float minX = quad.getMinX(), maxX = quad.getMaxX(), minY = quad.getMinY(), maxY = quad.getMaxY();
+    const bool masked = static_cast<bool>(mask);
+    // The transform is applied by hand (as AffineTransform::apply does): this loop runs for every
+    // pixel a shape covers, and debug builds call every small function.
     for (int y = span.minY; y <= span.maxY; ++y) {
+        const float py = static_cast<float>(y) + 0.5f;
         for (int x = span.minX; x <= span.maxX; ++x) {
-            const Vec2 local = toNode.apply(Vec2(x + 0.5f, y + 0.5f));
-            if (local.x < quad.getMinX() || local.x >= quad.getMaxX() || local.y < quad.getMinY() ||
-                local.y >= quad.getMaxY()) {
-                continue;
-            }
-            if (mask && !mask(local)) continue;
+            const float px = static_cast<float>(x) + 0.5f;
+            const Vec2 local(t.a * px + t.c * py + t.tx, t.b * px + t.d * py + t.ty);
+            if (local.x < minX || local.x >= maxX || local.y < minY || local.y >= maxY) continue;
+            if (masked && !mask(local)) continue;
             fn(x, y, local);
         }
     }
@@ -205,9 +262,16 @@ void Canvas::drawTexture(const AffineTransform& nodeToCanvas, const Rect& quad, 
     const float tintR = tint.r / 255.0f, tintG = tint.g / 255.0f, tintB = tint.b / 255.0f,
                 opacity = tint.a / 255.0f;
 
+    const float quadMinX = quad.getMinX(), quadMaxY = quad.getMaxY();
+    const unsigned char* texels = texture->getData();
+    const int texW = texture->getPixelsWide(), texH = texture->getPixelsHigh();
+    // Source over without a stencil: an opaque untinted texel is copied, a transparent one skipped
+    // (both what the blend gives).
+    const bool sourceOver = blend == BlendFunc::ALPHA_PREMULTIPLIED && !_stencil;
+    const bool untinted = tint == Color4B(255, 255, 255, 255);
     forEachCoveredPixel(nodeToCanvas, quad, mask, [&](int x, int y, const Vec2& local) {
-        float u = (local.x - quad.getMinX()) / quad.size.width;   // 0 at the left
-        float v = (quad.getMaxY() - local.y) / quad.size.height;  // 0 at the top
+        float u = (local.x - quadMinX) / quad.size.width;   // 0 at the left
+        float v = (quadMaxY - local.y) / quad.size.height;  // 0 at the top
         if (flipX) u = 1.0f - u;
         if (flipY) v = 1.0f - v;
         const float px = u * texRect.size.width;
@@ -215,12 +279,27 @@ void Canvas::drawTexture(const AffineTransform& nodeToCanvas, const Rect& quad, 
         // Stored turned 90 degrees clockwise: the picture's top row is the stored right column.
         float tx = rotated ? texRect.origin.x + texRect.size.height - py : texRect.origin.x + px;
         float ty = rotated ? texRect.origin.y + px : texRect.origin.y + py;
-        const int ix = std::min(lastX, std::max(firstX, texelX(std::floor(tx))));
-        const int iy = std::min(lastY, std::max(firstY, texelY(std::floor(ty))));
-        const Color4B texel = texture->getPixel(ix, iy);
-        const float a = texel.a / 255.0f * opacity;
-        const float src[4] = {texel.r / 255.0f * tintR * a, texel.g / 255.0f * tintG * a,
-                              texel.b / 255.0f * tintB * a, a};
+        // texelX(floor(t)) without the call: a cast truncates, which is the floor from 0 up.
+        int ix = tx >= 0.0f ? (tx < wide ? static_cast<int>(tx) : static_cast<int>(wide)) : -1;
+        int iy = ty >= 0.0f ? (ty < high ? static_cast<int>(ty) : static_cast<int>(high)) : -1;
+        ix = ix < firstX ? firstX : (ix > lastX ? lastX : ix);
+        iy = iy < firstY ? firstY : (iy > lastY ? lastY : iy);
+        if (ix < 0 || iy < 0 || ix >= texW || iy >= texH) {
+            if (sourceOver) return;  // transparent outside the texture
+            const float none[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            plot(x, y, none, blend);
+            return;
+        }
+        const unsigned char* texel = texels + (static_cast<std::size_t>(iy) * texW + ix) * 4;
+        const std::size_t index = static_cast<std::size_t>(_height - 1 - y) * _width + x;
+        if (sourceOver && (texel[3] == 0 || (_clip && !(*_clip)[index]))) return;
+        if (sourceOver && untinted && texel[3] == 255) {
+            std::memcpy(&_pixels[index * 4], texel, 4);
+            return;
+        }
+        const float a = texel[3] / 255.0f * opacity;
+        const float src[4] = {texel[0] / 255.0f * tintR * a, texel[1] / 255.0f * tintG * a,
+                              texel[2] / 255.0f * tintB * a, a};
         plot(x, y, src, blend);
     });
 }
@@ -229,6 +308,15 @@ void Canvas::fillRect(const AffineTransform& nodeToCanvas, const Rect& quad, con
                       const BlendFunc& blend, const LocalMask& mask) {
     const float a = colour.a / 255.0f;
     const float src[4] = {colour.r / 255.0f * a, colour.g / 255.0f * a, colour.b / 255.0f * a, a};
+    if (colour.a == 255 && blend == BlendFunc::ALPHA_PREMULTIPLIED && !_stencil) {
+        // Opaque source over: the colour replaces what is there.
+        const uint8_t bytes[4] = {colour.r, colour.g, colour.b, 255};
+        forEachCoveredPixel(nodeToCanvas, quad, mask, [&](int x, int y, const Vec2&) {
+            const std::size_t index = static_cast<std::size_t>(_height - 1 - y) * _width + x;
+            if (!_clip || (*_clip)[index]) std::memcpy(&_pixels[index * 4], bytes, 4);
+        });
+        return;
+    }
     forEachCoveredPixel(nodeToCanvas, quad, mask, [&](int x, int y, const Vec2&) { plot(x, y, src, blend); });
 }
 

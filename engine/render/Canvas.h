@@ -7,10 +7,15 @@
 //
 // drawNode(node) draws a node and its visible descendants in draw order (children of negative local
 // z before their parent, the others after), the node placed by its own transform as if its parent's
-// origin were the canvas's bottom left (or through parentToCanvas). Global z is not applied. Nodes
-// draw through the CanvasDrawable interface (Sprite, RenderTexture and any node that implements it);
-// other nodes draw nothing of their own, but their children are drawn. ClippingNode is honoured:
-// its content is drawn only where its stencil passes (see ClippingNode.h), nested clips intersect.
+// origin were the canvas's bottom left (or through parentToCanvas). Global z applies as the touch
+// order takes it: each node's own global z (children do not inherit it), nodes of a higher global z
+// drawn after every node of a lower one, tree order within one global z. Nodes
+// draw through the CanvasDrawable interface (Sprite and Scale9Sprite, ProgressTimer, LayerColor,
+// Label, ParticleSystem, RenderTexture and any node that implements it; each header says how it
+// draws); other nodes draw nothing of their own, but their children are drawn. ClippingNode is honoured:
+// its content is drawn only where its stencil passes (see ClippingNode.h); a node that implements
+// CanvasClipping (a clipping ui::Layout) and clips draws itself and its descendants only inside its
+// box. Nested clips intersect.
 //
 // Sampling is nearest-neighbour. A sprite's colour is texel * displayed colour / 255 and its alpha
 // texel alpha * displayed opacity / 255; the result is blended by the node's blend function
@@ -18,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <vector>
 
@@ -37,6 +43,14 @@ public:
     virtual ~CanvasDrawable() = default;
     // Draws the node's own content (not its children); nodeToCanvas maps node space to canvas pixels.
     virtual void drawOnCanvas(Canvas& canvas, const AffineTransform& nodeToCanvas) const = 0;
+};
+
+// Implemented by nodes that may clip what they contain to a box.
+class CanvasClipping {
+public:
+    virtual ~CanvasClipping() = default;
+    // True (with the box in node space) when the node and its descendants draw only inside the box.
+    virtual bool clipsToBox(Rect& box) const = 0;
 };
 
 class Canvas {
@@ -73,8 +87,20 @@ private:
     struct Span {
         int minX, minY, maxX, maxY;  // inclusive pixel bounds, clipped to the canvas
     };
+    // One node's own drawing, deferred until the tree is walked.
+    struct DrawItem {
+        float globalZ;
+        const CanvasDrawable* drawable;
+        AffineTransform nodeToCanvas;
+        const std::vector<uint8_t>* clip;
+    };
+    // Walks the tree: queues drawables, draws stencils at once.
     void drawTree(Node* node, const AffineTransform& parentToCanvas);
+    // Keeps a clip mask alive until the queue is drawn.
+    const std::vector<uint8_t>* keepMask(std::vector<uint8_t> mask);
     void drawClipping(ClippingNode* clip, const AffineTransform& nodeToCanvas);
+    // The current clip narrowed to the pixels `box` (node space) covers.
+    std::vector<uint8_t> clipToBox(const AffineTransform& nodeToCanvas, const Rect& box) const;
     bool boundsOf(const AffineTransform& t, const Rect& quad, Span& out) const;
     // Calls fn(x, y, local) for every pixel whose centre falls inside quad (node space) and passes mask.
     template <class Fn>
@@ -92,6 +118,9 @@ private:
     // Stencil recording: when set, drawing marks this buffer instead of the pixels.
     std::vector<uint8_t>* _stencil = nullptr;
     float _stencilThreshold = 1.0f;
+    // While drawNode walks a tree: what to draw, and the clip masks it refers to.
+    std::vector<DrawItem>* _queue = nullptr;
+    std::deque<std::vector<uint8_t>>* _masks = nullptr;
 };
 
 }  // namespace ek

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/Log.h"
+#include "render/BitmapFont.h"
 #include "scene/Create.h"
 #include "storage/FileUtils.h"
 
@@ -25,9 +26,12 @@ struct Glyph {
 size_t sequenceLength(const std::string& s, size_t i) {
     const auto lead = static_cast<unsigned char>(s[i]);
     size_t n = 1;
-    if (lead >= 0xC2 && lead <= 0xDF) n = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) n = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4) n = 4;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        n = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        n = 3;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        n = 4;
     if (n == 1 || i + n > s.size()) return 1;
     for (size_t k = 1; k < n; ++k) {
         if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
@@ -57,8 +61,7 @@ struct Layout {
 };
 
 // Greedy word wrap of one paragraph (no newlines) at wrap units (0: no wrap).
-void wrapParagraph(const std::vector<Glyph>& glyphs, size_t begin, size_t end, float wrapUnits,
-                   Layout& out) {
+void wrapParagraph(const std::vector<Glyph>& glyphs, size_t begin, size_t end, float wrapUnits, Layout& out) {
     std::string line;
     float lineUnits = 0.0f;
     bool lineStarted = false;  // something was put on the line (a wrapped line starts without spaces)
@@ -141,25 +144,81 @@ float textHeight(size_t lines, float size, float spacing) {
     return static_cast<float>(lines) * kLineHeight * size + static_cast<float>(lines - 1) * spacing;
 }
 
+// The code point of one glyph's bytes as decode() cut them; an invalid byte gives 0xFFFD.
+uint32_t codePointOf(const std::string& bytes) {
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    if (bytes.size() == 1) return lead < 0x80 ? lead : 0xFFFDu;
+    uint32_t cp = lead & (0xFFu >> (bytes.size() + 1));
+    for (size_t k = 1; k < bytes.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(bytes[k]) & 0x3Fu);
+    return cp;
+}
+
+Color4B faded(const Color4B& c, const Color3B& tint, uint8_t opacity) {
+    auto mul = [](int a, int b) { return static_cast<uint8_t>((a * b + 127) / 255); };
+    return Color4B(mul(c.r, tint.r), mul(c.g, tint.g), mul(c.b, tint.b), mul(c.a, opacity));
+}
+
+// A rectangle in glyph cells (x, y from the bottom left of a glyph, in node units already scaled).
+struct Cell {
+    float x, y, w, h;
+};
+
+// The cells of one line's text as rectangles (runs of a glyph row merged), pen at (penX, bottom).
+void lineCells(const std::string& line, float size, float penX, float bottom, bool bold,
+               std::vector<Cell>& out) {
+    using namespace bitmapfont;
+    const float unit = 0.1f * size;
+    const float top = bottom + (1.5f + kRows) * unit;
+    for (const Glyph& g : decode(line)) {
+        if (!g.space && !g.newline) {
+            const uint8_t* rows = glyphRows(codePointOf(g.bytes));
+            if (!rows) {
+                // A hollow box over the glyph's cells.
+                const float h = kRows * unit;
+                const float w = kColumns * unit;
+                out.push_back({penX, top - h, w, unit});
+                out.push_back({penX, top - unit, w, unit});
+                out.push_back({penX, top - h + unit, unit, h - 2 * unit});
+                out.push_back({penX + w - unit, top - h + unit, unit, h - 2 * unit});
+            } else {
+                for (int r = 0; r < kRows; ++r) {
+                    for (int c = 0; c < kColumns;) {
+                        if (!(rows[r] & (0x10 >> c))) {
+                            ++c;
+                            continue;
+                        }
+                        const int start = c;
+                        while (c < kColumns && (rows[r] & (0x10 >> c))) ++c;
+                        out.push_back({penX + start * unit, top - (r + 1) * unit,
+                                       (c - start + (bold ? 0.5f : 0.0f)) * unit, unit});
+                    }
+                }
+            }
+        }
+        penX += g.advance * size;
+    }
+}
+
 }  // namespace
 
-Label::Label() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
+Label::Label() {
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+}
 
-Label* Label::create() { return createWithInit<Label>(); }
+Label* Label::create() {
+    return createWithInit<Label>();
+}
 
 Label* Label::createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                             const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
-    return createWithSetUp<Label>([&](Label* l) {
-        return l->initWithTTF(text, fontFile, fontSize, dimensions, hAlign, vAlign);
-    });
+    return createWithSetUp<Label>(
+        [&](Label* l) { return l->initWithTTF(text, fontFile, fontSize, dimensions, hAlign, vAlign); });
 }
 
 Label* Label::createWithSystemFont(const std::string& text, const std::string& font, float fontSize,
-                                   const Size& dimensions, TextHAlignment hAlign,
-                                   TextVAlignment vAlign) {
-    return createWithSetUp<Label>([&](Label* l) {
-        return l->initWithSystemFont(text, font, fontSize, dimensions, hAlign, vAlign);
-    });
+                                   const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign) {
+    return createWithSetUp<Label>(
+        [&](Label* l) { return l->initWithSystemFont(text, font, fontSize, dimensions, hAlign, vAlign); });
 }
 
 bool Label::initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
@@ -251,6 +310,51 @@ void Label::disableEffect() {
     _bold = false;
 }
 
+void Label::drawOnCanvas(Canvas& canvas, const AffineTransform& nodeToCanvas) const {
+    if (_lines.empty() || _renderSize <= 0.0f) return;
+    const float size = _renderSize;
+    const Size& box = getContentSize();
+    const float lineHeight = kLineHeight * size;
+    const float blockHeight = textHeight(_lines.size(), size, _lineSpacing);
+    float top = box.height;
+    if (_vAlign == TextVAlignment::CENTER) top = (box.height + blockHeight) / 2.0f;
+    if (_vAlign == TextVAlignment::BOTTOM) top = blockHeight;
+
+    std::vector<Cell> cells;
+    for (size_t i = 0; i < _lines.size(); ++i) {
+        float width = 0.0f;
+        for (const Glyph& g : decode(_lines[i])) width += g.advance * size;
+        float penX = 0.0f;
+        if (_hAlign == TextHAlignment::CENTER) penX = (box.width - width) / 2.0f;
+        if (_hAlign == TextHAlignment::RIGHT) penX = box.width - width;
+        const float bottom = top - static_cast<float>(i) * (lineHeight + _lineSpacing) - lineHeight;
+        lineCells(_lines[i], size, penX, bottom, _bold, cells);
+    }
+
+    const Color3B tint = getDisplayedColor();
+    const uint8_t opacity = getDisplayedOpacity();
+    const BlendFunc& over = BlendFunc::ALPHA_PREMULTIPLIED;
+    const float grow = _outlineSize > 0 ? static_cast<float>(_outlineSize) : 0.0f;
+    if (_shadow) {
+        const Color4B shadow = faded(_shadowColor, Color3B(255, 255, 255), opacity);
+        for (const Cell& c : cells) {
+            canvas.fillRect(nodeToCanvas,
+                            Rect(c.x - grow + _shadowOffset.width, c.y - grow + _shadowOffset.height,
+                                 c.w + 2 * grow, c.h + 2 * grow),
+                            shadow, over);
+        }
+    }
+    if (grow > 0.0f) {
+        const Color4B outline = faded(_outlineColor, Color3B(255, 255, 255), opacity);
+        for (const Cell& c : cells) {
+            canvas.fillRect(nodeToCanvas, Rect(c.x - grow, c.y - grow, c.w + 2 * grow, c.h + 2 * grow),
+                            outline, over);
+        }
+    }
+    const Color4B fill = faded(_textColor, tint, opacity);
+    for (const Cell& c : cells) canvas.fillRect(nodeToCanvas, Rect(c.x, c.y, c.w, c.h), fill, over);
+}
+
 void Label::relayout() {
     const std::vector<Glyph> glyphs = decode(_text);
     const float wrapWidth = _dimensions.width > 0.0f ? _dimensions.width : _maxLineWidth;
@@ -281,8 +385,8 @@ void Label::relayout() {
     _renderSize = size;
     _lines = std::move(layout.lines);
     const float width = _dimensions.width > 0.0f ? _dimensions.width : layout.widestUnits * size;
-    const float height = _dimensions.height > 0.0f ? _dimensions.height
-                                                   : textHeight(_lines.size(), size, _lineSpacing);
+    const float height =
+        _dimensions.height > 0.0f ? _dimensions.height : textHeight(_lines.size(), size, _lineSpacing);
     setContentSize(Size(width, height));
 }
 

@@ -23,12 +23,26 @@
 //
 // A TTF font file that cannot be found falls back to the system font with a log line, never a
 // failure. Engine-thread only.
+//
+// Drawing (the software rasteriser, render/Canvas.h): every font draws as the engine's built-in
+// bitmap font (render/BitmapFont.h), at the rendering size, in the laid-out lines. A glyph's cell is
+// 0.1 x the size square; a line's five columns start at its pen position (each code point then
+// advances as above) and its nine rows run from 1.05 x the size above the line's bottom edge down to
+// 0.15 x the size above it, the baseline 0.35 x the size above it. A code point the font lacks draws
+// as a hollow box over those cells. Lines are stacked from the top of the text block; the block sits
+// in the content box by the vertical alignment (top, centre, bottom) and each line by the horizontal
+// one. The colour is the text colour times the displayed colour, its alpha the text colour's alpha
+// times the displayed opacity. Under the text: the shadow (the text and its outline in the shadow
+// colour, moved by the shadow offset, never blurred), then the outline (every cell grown by the outline size
+// on each side, in the outline colour). Bold cells are 1.5 cells wide. Text that overflows the box is drawn
+// all the same.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "base/Types.h"
+#include "render/Canvas.h"
 #include "scene/Node.h"
 
 namespace ek {
@@ -36,7 +50,7 @@ namespace ek {
 enum class TextHAlignment { LEFT, CENTER, RIGHT };
 enum class TextVAlignment { TOP, CENTER, BOTTOM };
 
-class Label : public Node {
+class Label : public Node, public CanvasDrawable {
 public:
     enum class Overflow { NONE, SHRINK };
 
@@ -87,7 +101,10 @@ public:
     float getLineHeight() const { return 1.2f * _renderSize; }
 
     void setAlignment(TextHAlignment h) { _hAlign = h; }
-    void setAlignment(TextHAlignment h, TextVAlignment v) { _hAlign = h; _vAlign = v; }
+    void setAlignment(TextHAlignment h, TextVAlignment v) {
+        _hAlign = h;
+        _vAlign = v;
+    }
     void setHorizontalAlignment(TextHAlignment h) { _hAlign = h; }
     void setVerticalAlignment(TextVAlignment v) { _vAlign = v; }
     TextHAlignment getHorizontalAlignment() const { return _hAlign; }
@@ -111,6 +128,8 @@ public:
     bool isBold() const { return _bold; }
     // Outline, shadow and bold off.
     void disableEffect();
+
+    void drawOnCanvas(Canvas& canvas, const AffineTransform& nodeToCanvas) const override;
 
     bool initWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                      const Size& dimensions, TextHAlignment hAlign, TextVAlignment vAlign);

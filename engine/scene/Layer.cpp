@@ -12,15 +12,29 @@ void setUpFullWindow(Node* node) {
 }
 }  // namespace
 
-Scene::Scene() { setUpFullWindow(this); }
-Scene* Scene::create() { return createWithInit<Scene>(); }
-bool Scene::init() { return Node::init(); }
+Scene::Scene() {
+    setUpFullWindow(this);
+}
+Scene* Scene::create() {
+    return createWithInit<Scene>();
+}
+bool Scene::init() {
+    return Node::init();
+}
 
-Layer::Layer() { setUpFullWindow(this); }
-Layer* Layer::create() { return createWithInit<Layer>(); }
-bool Layer::init() { return Node::init(); }
+Layer::Layer() {
+    setUpFullWindow(this);
+}
+Layer* Layer::create() {
+    return createWithInit<Layer>();
+}
+bool Layer::init() {
+    return Node::init();
+}
 
-LayerColor* LayerColor::create() { return createWithInit<LayerColor>(); }
+LayerColor* LayerColor::create() {
+    return createWithInit<LayerColor>();
+}
 LayerColor* LayerColor::create(const Color4B& color) {
     return createWithSetUp<LayerColor>([&](LayerColor* l) { return l->initWithColor(color); });
 }
@@ -39,6 +53,11 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height) 
     setOpacity(color.a);
     setContentSize(Size(width, height));
     return true;
+}
+
+void LayerColor::drawOnCanvas(Canvas& canvas, const AffineTransform& nodeToCanvas) const {
+    canvas.fillRect(nodeToCanvas, Rect(Vec2::ZERO, getContentSize()),
+                    Color4B(getDisplayedColor(), getDisplayedOpacity()), BlendFunc::ALPHA_PREMULTIPLIED);
 }
 
 }  // namespace ek

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/Types.h"
+#include "render/Canvas.h"
 #include "scene/Node.h"
 
 namespace ek {
@@ -23,8 +24,9 @@ public:
     bool init() override;
 };
 
-// A layer filled with one colour; its opacity is the colour's alpha.
-class LayerColor : public Layer {
+// A layer filled with one colour; its opacity is the colour's alpha. The rasteriser fills its content
+// box with the displayed colour and opacity, source over (Canvas.h), before its children of z >= 0.
+class LayerColor : public Layer, public CanvasDrawable {
 public:
     static LayerColor* create();
     static LayerColor* create(const Color4B& color);
@@ -32,6 +34,8 @@ public:
     bool init() override { return initWithColor(Color4B(0, 0, 0, 0)); }
     virtual bool initWithColor(const Color4B& color);
     virtual bool initWithColor(const Color4B& color, float width, float height);
+
+    void drawOnCanvas(Canvas& canvas, const AffineTransform& nodeToCanvas) const override;
 };
 
 }  // namespace ek

@@ -17,12 +17,14 @@ constexpr int kMaxParticles = 10000;
 
 }  // namespace
 
-ParticleSystem::ParticleSystem() { setAnchorPoint(Vec2::ANCHOR_MIDDLE); }
+ParticleSystem::ParticleSystem() {
+    setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+}
 
 bool ParticleSystem::initWithTotalParticles(int numberOfParticles) {
     if (!Node::init()) return false;
     setTotalParticles(numberOfParticles);
-    _timeToLive.clear();
+    _particles.clear();
     _active = true;
     _elapsed = 0.0f;
     _emitCounter = 0.0f;
@@ -90,7 +92,7 @@ bool ParticleSystem::initWithDictionary(const ValueMap& dictionary) {
 
 void ParticleSystem::setTotalParticles(int total) {
     _totalParticles = std::min(kMaxParticles, std::max(0, total));
-    if (getParticleCount() > _totalParticles) _timeToLive.resize(static_cast<std::size_t>(_totalParticles));
+    if (getParticleCount() > _totalParticles) _particles.resize(static_cast<std::size_t>(_totalParticles));
 }
 
 void ParticleSystem::stopSystem() {
@@ -102,18 +104,43 @@ void ParticleSystem::stopSystem() {
 void ParticleSystem::resetSystem() {
     _active = true;
     _elapsed = 0.0f;
-    for (float& ttl : _timeToLive) ttl = 0.0f;
+    for (Particle& p : _particles) p.timeToLive = 0.0f;
 }
 
-float ParticleSystem::random11() {
+float ParticleSystem::random11(uint32_t& state) {
     // xorshift32: a private stream, so particles never disturb the game's random draws.
-    _randomState ^= _randomState << 13;
-    _randomState ^= _randomState >> 17;
-    _randomState ^= _randomState << 5;
-    return static_cast<float>(_randomState) / 4294967295.0f * 2.0f - 1.0f;
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    return static_cast<float>(state) / 4294967295.0f * 2.0f - 1.0f;
 }
 
-void ParticleSystem::emitOne() { _timeToLive.push_back(std::max(0.0f, _life + _lifeVar * random11())); }
+void ParticleSystem::emitOne() {
+    Particle p;
+    p.life = std::max(0.0f, _life + _lifeVar * random11(_randomState));
+    p.timeToLive = p.life;
+    // Where it goes comes from a second stream, so lifetimes stay what they were without motion.
+    p.position = Vec2(_posVar.x * random11(_motionState), _posVar.y * random11(_motionState));
+    const float radians = (_angle + _angleVar * random11(_motionState)) * 3.14159265f / 180.0f;
+    const float speed = _speed + _speedVar * random11(_motionState);
+    p.velocity = Vec2(std::cos(radians) * speed, std::sin(radians) * speed);
+    _particles.push_back(p);
+}
+
+std::vector<Vec2> ParticleSystem::getParticlePositions() const {
+    std::vector<Vec2> out;
+    out.reserve(_particles.size());
+    for (const Particle& p : _particles) out.push_back(p.position);
+    return out;
+}
+
+void ParticleSystem::drawOnCanvas(Canvas& canvas, const AffineTransform& nodeToCanvas) const {
+    const Color4B colour(getDisplayedColor(), getDisplayedOpacity());
+    for (const Particle& p : _particles) {
+        canvas.fillRect(nodeToCanvas, Rect(p.position.x - 2.0f, p.position.y - 2.0f, 4.0f, 4.0f), colour,
+                        BlendFunc::ALPHA_PREMULTIPLIED);
+    }
+}
 
 void ParticleSystem::onEnter() {
     Node::onEnter();
@@ -141,11 +168,19 @@ void ParticleSystem::update(float dt) {
         if (_duration != DURATION_INFINITY && _duration < _elapsed) stopSystem();
     }
 
-    for (float& ttl : _timeToLive) ttl -= dt;
-    _timeToLive.erase(std::remove_if(_timeToLive.begin(), _timeToLive.end(), [](float ttl) { return ttl <= 0.0f; }),
-                      _timeToLive.end());
+    const bool gravity = _mode == Mode::GRAVITY;
+    for (Particle& p : _particles) {
+        p.timeToLive -= dt;
+        if (gravity) {
+            p.velocity = p.velocity + _gravity * dt;
+            p.position = p.position + p.velocity * dt;
+        }
+    }
+    _particles.erase(std::remove_if(_particles.begin(), _particles.end(),
+                                    [](const Particle& p) { return p.timeToLive <= 0.0f; }),
+                     _particles.end());
 
-    if (!_active && _timeToLive.empty() && _autoRemoveOnFinish && getParent()) {
+    if (!_active && _particles.empty() && _autoRemoveOnFinish && getParent()) {
         unscheduleUpdate();
         // Alive until the frame ends: this update is still running.
         retain();
@@ -154,10 +189,13 @@ void ParticleSystem::update(float dt) {
     }
 }
 
-ParticleSystemQuad* ParticleSystemQuad::create() { return createWithInit<ParticleSystemQuad>(); }
+ParticleSystemQuad* ParticleSystemQuad::create() {
+    return createWithInit<ParticleSystemQuad>();
+}
 
 ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
-    return createWithSetUp<ParticleSystemQuad>([&](ParticleSystemQuad* p) { return p->initWithFile(plistFile); });
+    return createWithSetUp<ParticleSystemQuad>(
+        [&](ParticleSystemQuad* p) { return p->initWithFile(plistFile); });
 }
 
 ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(int numberOfParticles) {

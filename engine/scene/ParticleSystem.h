@@ -1,6 +1,6 @@
 // ParticleSystem and ParticleSystemQuad: emitters of short-lived particles.
 //
-// Headless, a system simulates how many particles live and for how long; nothing is drawn. The
+// Headless, a system simulates how many particles live, for how long and where they go. The
 // simulation runs in the node's per-frame update, so it advances only while the system is in the
 // running scene and not paused, and is the same on every run (its random numbers come from a
 // generator of its own with a fixed seed, not from the game's random sources).
@@ -9,8 +9,12 @@
 //   1. while active: emission at `emission rate` particles a second, up to the total particle
 //      count; then the elapsed time grows by dt and, when a duration is set (not DURATION_INFINITY)
 //      and the elapsed time has passed it, the system stops emitting (stopSystem);
-//   2. every particle's time to live shrinks by dt; particles at 0 or below die. A particle lives
-//      life + lifeVar x r seconds, r uniform in [-1, 1], never less than 0;
+//   2. every particle's time to live shrinks by dt; in GRAVITY mode its velocity grows by gravity x
+//      dt and its position by velocity x dt (RADIUS mode leaves it where it was emitted); particles
+//      at 0 or below die. A particle lives life + lifeVar x r seconds, r uniform in [-1, 1], never
+//      less than 0; it starts at (posVar.x x r, posVar.y x r) in the system's space, moving at speed
+//      + speedVar x r along angle + angleVar x r degrees (0 to the right, counter-clockwise), each r
+//      a fresh draw of a second stream, so lifetimes do not depend on the motion settings;
 //   3. when the system is no longer active, has no particle left and auto-remove is on, it removes
 //      itself from its parent (with clean-up).
 // stopSystem ends emission (living particles run out); resetSystem restarts emission from elapsed 0
@@ -26,7 +30,12 @@
 // 150 particles: emission rate 0 and duration 0, so it stops on its first update.
 // The position type says how emitted particles follow a moving system (FREE: they stay where they
 // were emitted; RELATIVE: they follow the parent; GROUPED: they move with the system); it is kept for
-// callers and the host, and does not change the counts.
+// callers and the host, and changes neither the counts nor the positions, which are always in the
+// system's own space (as GROUPED).
+//
+// Drawing (the software rasteriser, render/Canvas.h): every living particle is a 4 x 4 dot centred
+// on its position, in the displayed colour at the displayed opacity; particle pictures, colours and
+// sizes are not drawn.
 #pragma once
 
 #include <cstdint>
@@ -34,12 +43,13 @@
 #include <vector>
 
 #include "base/Types.h"
+#include "render/Canvas.h"
 #include "scene/Node.h"
 #include "storage/Value.h"
 
 namespace ek {
 
-class ParticleSystem : public Node {
+class ParticleSystem : public Node, public CanvasDrawable {
 public:
     enum class PositionType { FREE, RELATIVE, GROUPED };
     enum class Mode { GRAVITY, RADIUS };
@@ -56,7 +66,9 @@ public:
     void resetSystem();
     bool isActive() const { return _active; }
     bool isFull() const { return getParticleCount() >= _totalParticles; }
-    int getParticleCount() const { return static_cast<int>(_timeToLive.size()); }
+    int getParticleCount() const { return static_cast<int>(_particles.size()); }
+    // Where the living particles are, in the system's space, in the order they were emitted.
+    std::vector<Vec2> getParticlePositions() const;
     float getElapsed() const { return _elapsed; }
     void setAutoRemoveOnFinish(bool on) { _autoRemoveOnFinish = on; }
     bool isAutoRemoveOnFinish() const { return _autoRemoveOnFinish; }
@@ -97,12 +109,19 @@ public:
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
+    void drawOnCanvas(Canvas& canvas, const AffineTransform& nodeToCanvas) const override;
 
 private:
+    struct Particle {
+        float timeToLive = 0.0f;
+        float life = 0.0f;
+        Vec2 position;
+        Vec2 velocity;
+    };
     void emitOne();
-    float random11();
+    static float random11(uint32_t& state);
 
-    std::vector<float> _timeToLive;  // one entry per living particle
+    std::vector<Particle> _particles;  // the living ones
     int _totalParticles = 0;
     bool _active = true;
     float _elapsed = 0.0f;
@@ -124,6 +143,7 @@ private:
     Mode _mode = Mode::GRAVITY;
     std::string _textureFile;
     uint32_t _randomState = 0x2545F491u;
+    uint32_t _motionState = 0x9E3779B9u;
 };
 
 class ParticleSystemQuad : public ParticleSystem {

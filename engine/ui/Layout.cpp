@@ -5,9 +5,18 @@
 namespace ek {
 namespace ui {
 
-Layout::Layout() { setAnchorPoint(Vec2::ZERO); }
+Layout::Layout() {
+    setAnchorPoint(Vec2::ZERO);
+}
 
-Layout* Layout::create() { return createWithInit<Layout>(); }
+Layout* Layout::create() {
+    return createWithInit<Layout>();
+}
+
+bool Layout::clipsToBox(Rect& box) const {
+    if (_clipping) box = Rect(Vec2::ZERO, getContentSize());
+    return _clipping;
+}
 
 }  // namespace ui
 }  // namespace ek

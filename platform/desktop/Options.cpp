@@ -17,6 +17,28 @@ bool parseSeed(const std::string& text, uint32_t& seed) {
     return true;
 }
 
+// --shot-at SECONDS FILE at argv[i]; i ends on FILE.
+bool parseShotAt(int argc, const char* const* argv, int& i, Options& options, std::string& error) {
+    if (i + 2 >= argc) {
+        error = "--shot-at needs a time and a file";
+        return false;
+    }
+    Options::Shot shot;
+    const std::string time = argv[i + 1];
+    shot.path = argv[i + 2];
+    if (!parseSeconds(time, shot.time)) {
+        error = "--shot-at takes a number of seconds from 0 to 86400, not \"" + time + "\"";
+        return false;
+    }
+    if (shot.path.empty()) {
+        error = "--shot-at needs a file";
+        return false;
+    }
+    i += 2;
+    options.shots.push_back(shot);
+    return true;
+}
+
 }  // namespace
 
 bool parseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
@@ -24,6 +46,10 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
         const std::string flag = argv[i];
         if (flag == "--help") {
             options.help = true;
+            continue;
+        }
+        if (flag == "--shot-at") {
+            if (!parseShotAt(argc, argv, i, options, error)) return false;
             continue;
         }
         const bool known = flag == "--seconds" || flag == "--data" || flag == "--resources" ||
@@ -65,18 +91,22 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
 
 std::string helpText(const std::string& program) {
     return "usage: " + program + R"( [--seconds N] [--data DIR] [--resources DIR] [--script FILE] [--seed N]
+       [--shot-at SECONDS FILE]...
 
 Runs the game library headless on a virtual clock, frames of 1/60 s, printing the log as it goes and
 the running scene's node tree at the end.
 
-  --seconds N      run for N seconds of virtual time, 0 to 86400 (default 5; with a script, until one
-                   second after its last line)
+  --seconds N      run for N seconds of virtual time, 0 to 86400 (default 5; with a script or a shot,
+                   until one second after the last script line or shot)
   --data DIR       the game's writable folder: settings and downloads (default: host-data in the build
                    folder); a fresh folder is a first start
   --resources DIR  the resource root (default: the project's Resources/)
   --script FILE    plays the timed inputs and checks of FILE (format below)
   --seed N         random draws come from a generator seeded with N and the wall clock starts at
                    2026-06-01 09:00 UTC and follows the virtual clock, so runs repeat exactly
+  --shot-at SECONDS FILE
+                   writes a screenshot at that time, as the script line "SECONDS shot FILE" does
+                   (may be given several times)
   --help           this text
 
 Exit status: 0 after the run, 1 when the application does not launch or a script check fails, 2 for

@@ -1,13 +1,16 @@
 // Options: the desktop host's command line.
 //
-//   desktop_host [--seconds N] [--data DIR] [--resources DIR] [--script FILE] [--seed N] [--help]
+//   desktop_host [--seconds N] [--data DIR] [--resources DIR] [--script FILE] [--seed N]
+//                [--shot-at SECONDS FILE]... [--help]
 //
-// Every flag takes one value except --help. An unknown flag, a missing value or a bad one is an
-// error with a one-line reason; the host prints it and exits 2.
+// Every flag takes one value except --help (none) and --shot-at (two; it may be given several times). An
+// unknown flag, a missing value or a bad one is an error with a one-line reason; the host prints it and
+// exits 2.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace desktop {
 
@@ -20,6 +23,11 @@ struct Options {
     bool seeded = false;  // --seed given: random draws and the wall clock repeat from run to run
     uint32_t seed = 0;
     bool help = false;
+    struct Shot {
+        double time = 0.0;
+        std::string path;
+    };
+    std::vector<Shot> shots;  // --shot-at, in the order given
 };
 
 // Reads argv[1..argc). False with a one-line reason (no trailing newline) on any error.

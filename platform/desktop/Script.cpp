@@ -27,6 +27,7 @@ constexpr CommandInfo kCommands[] = {
     {"java", ScriptCommand::Java},
     {"tree", ScriptCommand::Tree},
     {"expect", ScriptCommand::Expect},
+    {"shot", ScriptCommand::Shot},
 };
 
 struct ExpectInfo {
@@ -171,6 +172,12 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& error) 
         }
         event.expect = expect->kind;
         event.args.assign(rest.begin() + 1, rest.end());
+    } else if (event.command == ScriptCommand::Shot) {
+        if (rest.size() != 1 || rest[0].empty()) {
+            error = "shot takes a file: shot FILE.png (quote a name with blanks)";
+            return false;
+        }
+        event.args = rest;
     } else if (!rest.empty()) {
         error = std::string(info->word) + " takes no arguments";
         return false;
@@ -202,7 +209,10 @@ with \" and \\ inside them.
   10 expect setting Coins 120   the settings store holds the key with this value (as text)
   10 expect scene LevelFinishPopup  a node of the running scene has this name or class
   10 expect text "Level Completed"  a label shown on the running scene contains the text
-A check that fails stops the run: the host names the line and exits 1.)";
+  11 shot home.png              draws the running scene (1024 x 768, pictures and texts as laid out)
+                                into a PNG file, relative to the current folder
+A check that fails stops the run: the host names the line and exits 1. A shot that cannot be written
+is logged as an error and the run goes on.)";
 }
 
 bool parseSeconds(const std::string& text, double& seconds) {
@@ -246,6 +256,16 @@ bool loadScript(const std::string& path, Script& script, std::string& error) {
     text << in.rdbuf();
     script = parseScript(text.str());
     return true;
+}
+
+void addShot(Script& script, double time, const std::string& path) {
+    ScriptEvent event;
+    event.time = time;
+    event.command = ScriptCommand::Shot;
+    event.args = {path};
+    const auto at = std::upper_bound(script.events.begin(), script.events.end(), time,
+                                     [](double t, const ScriptEvent& e) { return t < e.time; });
+    script.events.insert(at, std::move(event));
 }
 
 std::string describe(const ScriptEvent& event) {

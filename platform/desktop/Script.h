@@ -9,7 +9,7 @@
 
 namespace desktop {
 
-enum class ScriptCommand { Touch, Down, Move, Up, Back, Background, Foreground, Java, Tree, Expect };
+enum class ScriptCommand { Touch, Down, Move, Up, Back, Background, Foreground, Java, Tree, Expect, Shot };
 
 // What an expect line checks.
 enum class ExpectKind { Log, Setting, Scene, Text };
@@ -20,9 +20,10 @@ struct ScriptEvent {
     float x = 0.0f;  // touch, down, move, up
     float y = 0.0f;
     std::string name;               // java: the callback's method name
-    std::vector<std::string> args;  // java: its arguments; expect: the text, key and value, or name
+    std::vector<std::string> args;  // java: its arguments; expect: the text, key and value, or name;
+                                    // shot: the file
     ExpectKind expect = ExpectKind::Log;
-    int line = 0;  // 1-based line in the file
+    int line = 0;  // 1-based line in the file (0 for a shot from the command line)
 };
 
 struct ScriptError {
@@ -51,6 +52,9 @@ bool parseSeconds(const std::string& text, double& seconds);
 Script parseScript(const std::string& text);
 // False (with the reason) when the file cannot be read; parse errors are in the script.
 bool loadScript(const std::string& path, Script& script, std::string& error);
+
+// Adds a shot of the running scene at `time` into `path` (--shot-at), after the events of that time.
+void addShot(Script& script, double time, const std::string& path);
 
 // "touch 512 384", "java ScaleMyView \"100\"": for the host's log.
 std::string describe(const ScriptEvent& event);

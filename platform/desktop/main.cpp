@@ -15,6 +15,7 @@
 #include <string>
 
 #include "Options.h"
+#include "Screenshot.h"
 #include "Script.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
@@ -196,6 +197,15 @@ void runScriptEvent(const desktop::ScriptEvent& event) {
             break;
         case desktop::ScriptCommand::Expect:
             break;  // checked by the run loop
+        case desktop::ScriptCommand::Shot: {
+            std::string error;
+            if (!desktop::takeScreenshot(event.args[0], error)) {
+                ek::logError("desktop host: shot: %s", error.c_str());
+            } else {
+                ek::log("desktop host: shot written to %s", event.args[0].c_str());
+            }
+            break;
+        }
     }
 }
 
@@ -226,8 +236,9 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s:%d: %s\n", options.scriptPath.c_str(), e.line, e.message.c_str());
         }
         if (!script.ok()) return 2;
-        if (!options.secondsGiven) seconds = std::max(seconds, script.endTime() + 1.0);
     }
+    for (const desktop::Options::Shot& shot : options.shots) desktop::addShot(script, shot.time, shot.path);
+    if (!options.secondsGiven && !script.events.empty()) seconds = std::max(seconds, script.endTime() + 1.0);
     if (options.seeded) installSeededSources(options.seed);
     LogWatch watch(script.events);
     desktop::ScriptPlayer player(script.events);

@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "Options.h"
+#include "Screenshot.h"
 #include "Script.h"
+#include "render/Image.h"
 
 namespace {
 
@@ -86,6 +89,9 @@ TEST(HostScriptTest, BadLinesAreReportedWithTheirLineAndTheRestIsKept) {
         {"1 java \"\"", "java takes a callback name"},
         {"1 java ScaleMyView \"100", "unterminated quote"},
         {"1 java ScaleMyView \"1\"00", "right after a closing quote"},
+        {"1 shot", "shot takes a file"},
+        {"1 shot \"\"", "shot takes a file"},
+        {"1 shot a.png b.png", "shot takes a file"},
     };
     for (const Case& c : cases) {
         const desktop::Script script = desktop::parseScript(std::string("0 tree\n") + c.line + "\n2 back\n");
@@ -176,6 +182,63 @@ TEST(HostScriptTest, ExpectLinesCheckALogTextASettingOrANode) {
     EXPECT_TRUE(bad.events.empty());
 }
 
+TEST(HostScriptTest, ShotLinesNameAFileAndCommandLineShotsJoinInTimeOrder) {
+    desktop::Script script = desktop::parseScript("2 shot \"level grid.png\"\n5 tree\n1 shot home.png\n");
+    ASSERT_TRUE(script.ok()) << script.errors[0].message;
+    ASSERT_EQ(script.events.size(), 3u);
+    EXPECT_EQ(script.events[0].command, ScriptCommand::Shot);
+    EXPECT_EQ(script.events[0].args, std::vector<std::string>{"home.png"});
+    EXPECT_EQ(script.events[0].line, 3);
+    EXPECT_EQ(desktop::describe(script.events[1]), R"(shot "level grid.png")");
+
+    // --shot-at: after the lines of the same time, before later ones; a late one ends the script.
+    desktop::addShot(script, 2.0, "after.png");
+    desktop::addShot(script, 0.5, "first.png");
+    desktop::addShot(script, 9.0, "last.png");
+    std::vector<std::string> order;
+    for (const auto& e : script.events) order.push_back(e.args.empty() ? "tree" : e.args[0]);
+    EXPECT_EQ(order, (std::vector<std::string>{"first.png", "home.png", "level grid.png", "after.png", "tree",
+                                               "last.png"}));
+    EXPECT_EQ(script.events[3].command, ScriptCommand::Shot);
+    EXPECT_EQ(script.events[3].line, 0);
+    EXPECT_DOUBLE_EQ(script.endTime(), 9.0);
+
+    desktop::Script empty;
+    desktop::addShot(empty, 3.0, "only.png");
+    EXPECT_DOUBLE_EQ(empty.endTime(), 3.0);
+}
+
+class HostShotTest : public ektest::EngineTest {};
+
+TEST_F(HostShotTest, WritesTheRunningSceneAtTheDesignSizeOverBlack) {
+    // A half-transparent red layer over the left half of the window.
+    ek::LayerColor* layer = ek::LayerColor::create(ek::Color4B(255, 0, 0, 128), 512.0f, 768.0f);
+    ASSERT_NE(layer, nullptr);
+    scene()->addChild(layer);
+    const std::string path = writableDir() + "/shot.png";
+    std::string error;
+    ASSERT_TRUE(desktop::takeScreenshot(path, error)) << error;
+
+    ek::RefPtr<ek::Image> image(ek::Image::create());
+    ASSERT_TRUE(image->initWithImageFile(path));
+    EXPECT_EQ(image->getWidth(), 1024);
+    EXPECT_EQ(image->getHeight(), 768);
+    EXPECT_FALSE(image->hasAlpha());
+    const ek::Color4B left = image->getPixel(100, 700);
+    EXPECT_EQ(left.r, 128);
+    EXPECT_EQ(left.g, 0);
+    EXPECT_EQ(left.a, 255);
+    const ek::Color4B right = image->getPixel(900, 10);
+    EXPECT_EQ(right.r, 0);
+    EXPECT_EQ(right.a, 255);
+}
+
+TEST_F(HostShotTest, AFileThatCannotBeWrittenIsAnError) {
+    std::string error;
+    EXPECT_FALSE(desktop::takeScreenshot(writableDir() + "/no/such/folder/shot.png", error));
+    EXPECT_NE(error.find("no/such/folder/shot.png"), std::string::npos) << error;
+}
+
 desktop::Options parsed(std::vector<const char*> args, bool& ok, std::string& error) {
     args.insert(args.begin(), "desktop_host");
     desktop::Options options;
@@ -205,6 +268,19 @@ TEST(HostOptionsTest, ReadsEveryFlag) {
     EXPECT_FALSE(defaults.secondsGiven);
     EXPECT_FALSE(defaults.seeded);
     EXPECT_TRUE(parsed({"--help"}, ok, error).help);
+    EXPECT_TRUE(defaults.shots.empty());
+
+    const desktop::Options shots =
+        parsed({"--shot-at", "30", "grid.png", "--seed", "1", "--shot-at", "2.5", "/tmp/home screen.png"}, ok,
+               error);
+    ASSERT_TRUE(ok) << error;
+    ASSERT_EQ(shots.shots.size(), 2u);
+    EXPECT_DOUBLE_EQ(shots.shots[0].time, 30.0);
+    EXPECT_EQ(shots.shots[0].path, "grid.png");
+    EXPECT_DOUBLE_EQ(shots.shots[1].time, 2.5);
+    EXPECT_EQ(shots.shots[1].path, "/tmp/home screen.png");
+    EXPECT_TRUE(shots.seeded);
+    EXPECT_FALSE(shots.secondsGiven);
 }
 
 TEST(HostOptionsTest, BadCommandLinesSayWhyInOneLine) {
@@ -219,6 +295,12 @@ TEST(HostOptionsTest, BadCommandLinesSayWhyInOneLine) {
         {{"--seed", "1.5"}, "--seed takes a whole number"},
         {{"--data", ""}, "--data needs a value"},
         {{"--script"}, "--script needs a value"},
+        {{"--shot-at"}, "--shot-at needs a time and a file"},
+        {{"--shot-at", "3"}, "--shot-at needs a time and a file"},
+        {{"--shot-at", "-1", "a.png"}, "not \"-1\""},
+        {{"--shot-at", "nan", "a.png"}, "not \"nan\""},
+        {{"--shot-at", "86401", "a.png"}, "not \"86401\""},
+        {{"--shot-at", "3", ""}, "--shot-at needs a file"},
     };
     for (const auto& [args, reason] : cases) {
         bool ok = true;
@@ -232,9 +314,11 @@ TEST(HostOptionsTest, BadCommandLinesSayWhyInOneLine) {
 
 TEST(HostOptionsTest, HelpDescribesEveryFlagAndTheScriptFormat) {
     const std::string help = desktop::helpText("desktop_host");
-    for (const char* word : {"--seconds", "--data", "--resources", "--script", "--seed", "--help", "touch",
-                             "down", "move", "up", "back", "background", "foreground", "java", "tree",
-                             "expect log", "expect setting", "expect scene", "expect text"})
+    for (const char* word :
+         {"--seconds",    "--data",      "--resources", "--script", "--seed",     "--help",
+          "--shot-at",    "touch",       "down",        "move",     "up",         "back",
+          "background",   "foreground",  "java",        "tree",     "expect log", "expect setting",
+          "expect scene", "expect text", "shot"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 

@@ -9,9 +9,11 @@
 #include "render/SpriteFrame.h"
 #include "render/Texture2D.h"
 #include "scene/ClippingNode.h"
+#include "scene/Layer.h"
 #include "scene/RenderTexture.h"
 #include "scene/Sprite.h"
 #include "storage/FileUtils.h"
+#include "ui/Layout.h"
 
 namespace {
 
@@ -63,7 +65,7 @@ TEST_F(RasteriserTest, AlphaUnderAPointFollowsAnEllipsePicture) {
     EXPECT_EQ(alphaAt(rt, 25, 50), 255);  // inside, near the left edge of the ellipse
     EXPECT_EQ(alphaAt(rt, 22, 22), 0);    // inside the box, outside the ellipse (corner)
     EXPECT_EQ(alphaAt(rt, 77, 78), 0);
-    EXPECT_EQ(alphaAt(rt, 10, 50), 0);    // outside the box
+    EXPECT_EQ(alphaAt(rt, 10, 50), 0);  // outside the box
     EXPECT_EQ(alphaAt(rt, 90, 90), 0);
 }
 
@@ -117,6 +119,32 @@ TEST_F(RasteriserTest, ChildrenFollowTheirParentsTransformAndOrder) {
     EXPECT_EQ(rt->readPixel(50, 50), Color4B(0, 0, 255, 255));
 }
 
+TEST_F(RasteriserTest, GlobalZDrawsANodeAfterEveryNodeOfALowerOne) {
+    ek::Node* root = ek::Node::create();
+    Sprite* raised = Sprite::createWithTexture(solid(40, 40, Color4B(255, 0, 0, 255)));
+    raised->setPosition(30, 50);  // 10..50 across
+    raised->setGlobalZOrder(5.0f);
+    root->addChild(raised);
+    Sprite* itsChild = Sprite::createWithTexture(solid(10, 10, Color4B(255, 255, 0, 255)));
+    itsChild->setPosition(35, 20);  // world (40..50 across): global z is per node, so it stays at 0
+    raised->addChild(itsChild);
+    Sprite* later = Sprite::createWithTexture(solid(40, 40, Color4B(0, 255, 0, 255)));
+    later->setPosition(60, 50);  // 40..80 across
+    root->addChild(later);
+    Sprite* sunk = Sprite::createWithTexture(solid(20, 20, Color4B(0, 0, 255, 255)));
+    sunk->setPosition(70, 50);  // 60..80 across, added last, below everything of global z 0
+    sunk->setGlobalZOrder(-1.0f);
+    root->addChild(sunk);
+
+    RenderTexture* rt = render(root);
+    EXPECT_EQ(rt->readPixel(45, 50), Color4B(255, 0, 0, 255))
+        << "raised over the later sibling and its own child";
+    EXPECT_EQ(rt->readPixel(55, 50), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(rt->readPixel(70, 50), Color4B(0, 255, 0, 255)) << "sunk under the earlier sibling";
+    raised->setGlobalZOrder(0.0f);
+    EXPECT_EQ(render(root)->readPixel(45, 50), Color4B(0, 255, 0, 255)) << "tree order again";
+}
+
 TEST_F(RasteriserTest, OpacityColourAndBlending) {
     Sprite* base = Sprite::createWithTexture(solid(100, 100, Color4B(0, 0, 255, 255)));
     base->setPosition(50, 50);
@@ -148,6 +176,73 @@ TEST_F(RasteriserTest, OpacityColourAndBlending) {
     EXPECT_NEAR(alone.g, 255, 2);
 }
 
+TEST_F(RasteriserTest, ColouredLayersFillTheirBoxWithTheirColourUnderTheirChildren) {
+    ek::LayerColor* layer = ek::LayerColor::create(Color4B(0, 0, 255, 255), 40.0f, 30.0f);
+    ASSERT_NE(layer, nullptr);
+    layer->setPosition(10, 20);  // a layer's position is its bottom-left corner: box (10..50, 20..50)
+    Sprite* child = Sprite::createWithTexture(solid(10, 10, Color4B(0, 255, 0, 255)));
+    child->setPosition(5, 5);  // world (10..20, 20..30)
+    layer->addChild(child);
+
+    RenderTexture* rt = render(layer);
+    EXPECT_EQ(rt->readPixel(15, 25), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(rt->readPixel(30, 40), Color4B(0, 0, 255, 255));
+    EXPECT_EQ(rt->readPixel(49, 49), Color4B(0, 0, 255, 255));
+    EXPECT_EQ(rt->readPixel(50, 40).a, 0);
+    EXPECT_EQ(rt->readPixel(30, 50).a, 0);
+    EXPECT_EQ(rt->readPixel(9, 40).a, 0);
+
+    // A dimming veil: black at alpha 102 over white leaves 153.
+    Sprite* white = Sprite::createWithTexture(solid(100, 100, Color4B(255, 255, 255, 255)));
+    white->setPosition(50, 50);
+    ek::LayerColor* veil = ek::LayerColor::create(Color4B(0, 0, 0, 102), 100.0f, 100.0f);
+    veil->setPosition(0, 0);
+    white->addChild(veil);
+    EXPECT_EQ(render(white)->readPixel(70, 70), Color4B(153, 153, 153, 255));
+    // Tinted by setColor, faded by a cascading parent's opacity.
+    veil->setColor(ek::Color3B(255, 0, 0));
+    veil->setOpacity(255);
+    veil->setCascadeOpacityEnabled(true);
+    white->setOpacity(0);
+    white->setCascadeOpacityEnabled(true);
+    EXPECT_EQ(render(white)->readPixel(70, 70).a, 0);
+    white->setOpacity(255);
+    EXPECT_EQ(render(white)->readPixel(70, 70), Color4B(255, 0, 0, 255));
+}
+
+TEST_F(RasteriserTest, ClippingLayoutsDrawTheirContentOnlyInsideTheirBox) {
+    ek::ui::Layout* outer = ek::ui::Layout::create();
+    outer->setContentSize(ek::Size(40, 40));
+    outer->setPosition(10, 10);  // box (10..50, 10..50)
+    Sprite* wide = Sprite::createWithTexture(solid(100, 100, Color4B(255, 0, 0, 255)));
+    wide->setPosition(40, 40);  // covers the whole target
+    outer->addChild(wide);
+    ek::ui::Layout* inner = ek::ui::Layout::create();
+    inner->setContentSize(ek::Size(40, 40));
+    inner->setPosition(20, 20);  // world box (30..70, 30..70)
+    inner->setClippingEnabled(true);
+    Sprite* wideToo = Sprite::createWithTexture(solid(100, 100, Color4B(0, 255, 0, 255)));
+    wideToo->setPosition(20, 20);
+    inner->addChild(wideToo);
+    outer->addChild(inner);
+
+    RenderTexture* rt = render(outer);
+    EXPECT_EQ(rt->readPixel(5, 5), Color4B(255, 0, 0, 255)) << "clipping off: nothing is clipped";
+    EXPECT_EQ(rt->readPixel(60, 60), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(rt->readPixel(75, 50), Color4B(255, 0, 0, 255));
+
+    outer->setClippingEnabled(true);
+    rt = render(outer);
+    EXPECT_EQ(rt->readPixel(5, 5).a, 0);
+    EXPECT_EQ(rt->readPixel(50, 20).a, 0);
+    EXPECT_EQ(rt->readPixel(10, 10), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(rt->readPixel(49, 29), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(rt->readPixel(30, 30), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(rt->readPixel(49, 49), Color4B(0, 255, 0, 255));
+    EXPECT_EQ(rt->readPixel(60, 60).a, 0) << "nested clips intersect";
+    EXPECT_EQ(rt->readPixel(75, 75).a, 0);
+}
+
 TEST_F(RasteriserTest, RotatedSheetFramesDrawUpright) {
     // A 2 x 3 picture stored turned clockwise: a 3 x 2 block in the texture. The picture's top row
     // is red, the rest green; turned clockwise, the top row becomes the right column.
@@ -162,17 +257,17 @@ TEST_F(RasteriserTest, RotatedSheetFramesDrawUpright) {
         }
     }
     ek::Texture2D* texture = ek::Texture2D::createWithData(pixels.data(), 3, 2);
-    ek::SpriteFrame* frame =
-        ek::SpriteFrame::createWithTexture(texture, ek::Rect(0, 0, 2, 3), true, ek::Vec2::ZERO, ek::Size(2, 3));
+    ek::SpriteFrame* frame = ek::SpriteFrame::createWithTexture(texture, ek::Rect(0, 0, 2, 3), true,
+                                                                ek::Vec2::ZERO, ek::Size(2, 3));
     Sprite* sprite = Sprite::createWithSpriteFrame(frame);
     ASSERT_NE(sprite, nullptr);
     EXPECT_EQ(sprite->getContentSize(), ek::Size(2, 3));
     sprite->setAnchorPoint(ek::Vec2::ZERO);
     sprite->setScale(10);  // 20 x 30 from the origin
     RenderTexture* rt = render(sprite);
-    EXPECT_EQ(rt->readPixel(5, 25), Color4B(255, 0, 0, 255));   // top row
+    EXPECT_EQ(rt->readPixel(5, 25), Color4B(255, 0, 0, 255));  // top row
     EXPECT_EQ(rt->readPixel(15, 25), Color4B(255, 0, 0, 255));
-    EXPECT_EQ(rt->readPixel(5, 5), Color4B(0, 255, 0, 255));    // bottom
+    EXPECT_EQ(rt->readPixel(5, 5), Color4B(0, 255, 0, 255));  // bottom
     EXPECT_EQ(rt->readPixel(15, 15), Color4B(0, 255, 0, 255));
     EXPECT_EQ(alphaAt(rt, 25, 5), 0);
 }
@@ -214,7 +309,7 @@ TEST_F(RasteriserTest, ClippingShowsContentOnlyWhereTheStencilPasses) {
     const Case cases[] = {
         {0.5f, false, true, false, false},  // alpha test: only the opaque half cuts
         {0.5f, true, false, true, true},
-        {1.0f, false, true, true, false},   // no alpha test: the whole box cuts
+        {1.0f, false, true, true, false},  // no alpha test: the whole box cuts
         {1.0f, true, false, false, true},
     };
     for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "EngineFixture.h"
+#include "render/Canvas.h"
 #include "scene/ParticleSystem.h"
 #include "storage/FileUtils.h"
 #include "storage/Value.h"
@@ -228,4 +229,80 @@ TEST_F(ParticleTest, OutOfRangeFileValuesAreClampedAndTheCountIsCapped) {
     EXPECT_EQ(p->getTotalParticles(), 30);
     EXPECT_EQ(p->getEmitterMode(), ParticleSystem::Mode::RADIUS);
     EXPECT_EQ(logLines().size(), before);
+}
+
+TEST_F(ParticleTest, ParticlesMoveByTheirSpeedAngleAndGravityAndDrawAsDots) {
+    // One particle, emitted on the first update straight up at 60 a second, pulled down by 60.
+    ParticleSystemQuad* p = ParticleSystemQuad::createWithTotalParticles(1);
+    p->setEmissionRate(60);
+    p->setLife(10);
+    p->setDuration(ParticleSystem::DURATION_INFINITY);
+    p->setAngle(90);
+    p->setSpeed(60);
+    p->setGravity(Vec2(0, -60));
+    p->setPosition(50, 50);
+    p->setColor(Color3B(255, 0, 0));
+    scene()->addChild(p);
+    advance(1.0f);
+    ASSERT_EQ(p->getParticleCount(), 1);
+    // After 60 steps of 1/60 s: 60 x 1 - 60 x (1/60)^2 x (1 + ... + 60) = 29.5 up, and at rest.
+    const Vec2 at = p->getParticlePositions()[0];
+    EXPECT_NEAR(at.x, 0.0f, 0.01f);
+    EXPECT_NEAR(at.y, 29.5f, 0.01f);
+    advance(1.0f);
+    // 120 steps: 120 - 60 x (1/60)^2 x (1 + ... + 120) = -1, falling.
+    EXPECT_NEAR(p->getParticlePositions()[0].y, -1.0f, 0.02f);
+
+    // Drawn: a 4 x 4 dot in the system's colour around (50, 79.5) after the first second, so over
+    // the pixels 48..51 x 77..80.
+    ParticleSystemQuad* q = ParticleSystemQuad::createWithTotalParticles(1);
+    q->setEmissionRate(60);
+    q->setLife(10);
+    q->setDuration(ParticleSystem::DURATION_INFINITY);
+    q->setAngle(90);
+    q->setSpeed(60);
+    q->setGravity(Vec2(0, -60));
+    q->setPosition(50, 50);
+    q->setColor(Color3B(255, 0, 0));
+    scene()->addChild(q);
+    advance(1.0f);
+    Canvas canvas(100, 100);
+    canvas.drawNode(q);
+    EXPECT_EQ(canvas.getPixel(48, 79), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(canvas.getPixel(51, 78), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(canvas.getPixel(50, 80), Color4B(255, 0, 0, 255));
+    EXPECT_EQ(canvas.getPixel(50, 76).a, 0);
+    EXPECT_EQ(canvas.getPixel(50, 82).a, 0);
+    EXPECT_EQ(canvas.getPixel(53, 79).a, 0);
+    EXPECT_EQ(canvas.getPixel(46, 79).a, 0);
+
+    // RADIUS mode: particles stay where they were emitted.
+    q->setEmitterMode(ParticleSystem::Mode::RADIUS);
+    const Vec2 before = q->getParticlePositions()[0];
+    advance(0.5f);
+    EXPECT_EQ(q->getParticlePositions()[0], before);
+}
+
+TEST_F(ParticleTest, MotionSettingsLeaveTheLifetimesAsTheyWere) {
+    auto make = [this](bool moving) {
+        ParticleSystemQuad* p = makeSystem(ParticleSystem::DURATION_INFINITY, false);
+        p->setLifeVar(0.4f);
+        if (moving) {
+            p->setSpeed(100);
+            p->setSpeedVar(50);
+            p->setAngleVar(180);
+            p->setPosVar(Vec2(30, 10));
+        }
+        return p;
+    };
+    ParticleSystemQuad* still = make(false);
+    ParticleSystemQuad* moving = make(true);
+    for (int frame = 0; frame < 120; ++frame) {
+        tick();
+        ASSERT_EQ(still->getParticleCount(), moving->getParticleCount()) << frame;
+    }
+    // The spread shows in the positions: every particle within its emission box plus its path.
+    bool spread = false;
+    for (const Vec2& at : moving->getParticlePositions()) spread = spread || at.x != 0.0f;
+    EXPECT_TRUE(spread);
 }

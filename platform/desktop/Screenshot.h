@@ -1,0 +1,18 @@
+// Screenshot: the running scene drawn by the software rasteriser (render/Canvas.h) into a PNG file.
+//
+// The picture is the design size (Director::getWinSize, 1024 x 768 in the host), cleared to opaque
+// black, then the scene drawn as the rasteriser draws a node tree (render/Canvas.h): sprites,
+// scale-nine sprites, progress timers, coloured layers, labels (in the engine's own bitmap font) and
+// particles (as dots), by global z and tree order, clipped where clipping nodes and clipping layouts
+// say. Skeletons and tile-map tiles are not drawn. The file is RGB, without alpha.
+#pragma once
+
+#include <string>
+
+namespace desktop {
+
+// Writes the shot to `path` (relative to the current folder). False with a one-line reason when
+// there is no running scene or the file cannot be written.
+bool takeScreenshot(const std::string& path, std::string& error);
+
+}  // namespace desktop
