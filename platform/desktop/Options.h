@@ -1,6 +1,7 @@
 // Options: the desktop host's command line.
 //
-//   desktop_host [--seconds N] [--data DIR] [--resources DIR] [--script FILE] [--seed N] [--help]
+//   desktop_host [--seconds N] [--data DIR] [--resources DIR] [--script FILE] [--seed N] [--soak N]
+//                [--help]
 //
 // Every flag takes one value except --help. An unknown flag, a missing value or a bad one is an
 // error with a one-line reason; the host prints it and exits 2.
@@ -19,6 +20,9 @@ struct Options {
     std::string scriptPath;
     bool seeded = false;  // --seed given: random draws and the wall clock repeat from run to run
     uint32_t seed = 0;
+    // --soak given: a random player plays for this many virtual seconds (Soak.h); never with a script.
+    bool soak = false;
+    double soakSeconds = 0.0;
     bool help = false;
 };
 

@@ -201,7 +201,14 @@ TEST(HostOptionsTest, ReadsEveryFlag) {
     EXPECT_DOUBLE_EQ(defaults.seconds, 5.0);
     EXPECT_FALSE(defaults.secondsGiven);
     EXPECT_FALSE(defaults.seeded);
+    EXPECT_FALSE(defaults.soak);
     EXPECT_TRUE(parsed({"--help"}, ok, error).help);
+
+    const desktop::Options soak = parsed({"--soak", "2700", "--seed", "7"}, ok, error);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_TRUE(soak.soak);
+    EXPECT_DOUBLE_EQ(soak.soakSeconds, 2700.0);
+    EXPECT_EQ(soak.seed, 7u);
 }
 
 TEST(HostOptionsTest, BadCommandLinesSayWhyInOneLine) {
@@ -216,6 +223,10 @@ TEST(HostOptionsTest, BadCommandLinesSayWhyInOneLine) {
         {{"--seed", "1.5"}, "--seed takes a whole number"},
         {{"--data", ""}, "--data needs a value"},
         {{"--script"}, "--script needs a value"},
+        {{"--soak"}, "--soak needs a value"},
+        {{"--soak", "-5"}, "--soak takes a number of seconds"},
+        {{"--soak", "nan"}, "--soak takes a number of seconds"},
+        {{"--soak", "60", "--script", "play.txt"}, "--soak plays by itself"},
     };
     for (const auto& [args, reason] : cases) {
         bool ok = true;
@@ -229,9 +240,9 @@ TEST(HostOptionsTest, BadCommandLinesSayWhyInOneLine) {
 
 TEST(HostOptionsTest, HelpDescribesEveryFlagAndTheScriptFormat) {
     const std::string help = desktop::helpText("desktop_host");
-    for (const char* word :
-         {"--seconds", "--data", "--resources", "--script", "--seed", "--help", "touch", "down", "move", "up",
-          "back", "background", "foreground", "java", "tree", "expect log", "expect setting", "expect scene"})
+    for (const char* word : {"--seconds", "--data", "--resources", "--script", "--seed", "--soak", "--help",
+                             "touch", "down", "move", "up", "back", "background", "foreground", "java",
+                             "tree", "expect log", "expect setting", "expect scene"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 
