@@ -250,6 +250,8 @@ TEST_F(MomCarePlayTest, LevelOneWithItsTutorialPlaysToTheFinishPopup) {
     ASSERT_TRUE(runUntil([&] { return step("Now cash out the patient at the cash counter"); }));
     EXPECT_GE(mother->getDestination(), 62);
     EXPECT_LE(mother->getDestination(), 69);
+    // The served treatment did not start the clock: it stands still until the last step.
+    EXPECT_FALSE(area->getTopPanel()->isClockRunning());
     tapNode(area->cashMachine);
     EXPECT_FALSE(area->isTutorialActive());
     EXPECT_TRUE(area->getTopPanel()->isClockRunning());
