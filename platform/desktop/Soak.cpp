@@ -19,6 +19,7 @@
 #include "SoakWatch.h"
 #include "actions/Actions.h"
 #include "activities/ActivityPopup.h"
+#include "areas/AreaHint.h"
 #include "areas/PlayArea.h"
 #include "base/Log.h"
 #include "characters/Character.h"
@@ -102,6 +103,36 @@ bool runsFiniteAction(ek::Node* node, ek::ActionManager* actions) {
         if (runsFiniteAction(child, actions)) return true;
     }
     return false;
+}
+
+// The tutorial overlay of the scene, or null.
+const AreaHint* tutorialHint(ek::Node* node) {
+    if (!node->isVisible()) return nullptr;
+    if (auto* hint = dynamic_cast<const AreaHint*>(node)) {
+        return hint->isRunning() && hint->spotStencil ? hint : nullptr;
+    }
+    for (ek::Node* child : node->getChildren()) {
+        if (const AreaHint* hint = tutorialHint(child)) return hint;
+    }
+    return nullptr;
+}
+
+// Points across the tutorial's spot (its centre and halfway to its edge each way) and whatever can
+// be touched inside it; none while the spot is parked outside the window (no step shown).
+std::vector<SoakTarget> spotTargets(const AreaHint* hint, ek::Node* scene, const ek::Size& window) {
+    const ek::Vec2 spot = hint->spotStencil->convertToWorldSpaceAR(ek::Vec2(0.0f, 0.0f));
+    if (!ek::Rect(0.0f, 0.0f, window.width, window.height).containsPoint(spot)) return {};
+    const float radius = hint->spotStencil->getContentSize().width * hint->spotStencil->getScaleX() / 2.0f;
+    std::vector<SoakTarget> targets = {{spot, hint}};
+    for (const ek::Vec2 way :
+         {ek::Vec2(0.0f, 1.0f), ek::Vec2(0.0f, -1.0f), ek::Vec2(1.0f, 0.0f), ek::Vec2(-1.0f, 0.0f)})
+        targets.push_back({ek::Vec2(spot.x + way.x * radius / 2.0f, spot.y + way.y * radius / 2.0f), hint});
+    for (const SoakTarget& target : touchTargets(scene, window)) {
+        const float dx = target.point.x - spot.x;
+        const float dy = target.point.y - spot.y;
+        if (dx * dx + dy * dy <= radius * radius) targets.push_back(target);
+    }
+    return targets;
 }
 
 PlayArea* playAreaOf(ek::Scene* scene) {
@@ -403,10 +434,15 @@ void Soak::play() {
     if (_now < _nextInput) return;
     ek::Director* director = ek::Director::getInstance();
     const ek::Size window = director->getWinSize();
-    // Over an open popup, the aimed touches go to the popup.
+    // Over an open popup, the aimed touches go to the popup; in a tutorial, to its spot.
     ek::Scene* scene = director->getRunningScene();
     ek::Node* popup = scene ? topPopup(scene, screenOf(scene), window) : nullptr;
-    perform(_player.next(touchTargets(popup ? popup : scene, window), window));
+    std::vector<SoakTarget> targets = touchTargets(popup ? popup : scene, window);
+    if (const AreaHint* hint = scene ? tutorialHint(scene) : nullptr) {
+        std::vector<SoakTarget> spot = spotTargets(hint, scene, window);
+        if (!spot.empty()) targets = spot;
+    }
+    perform(_player.next(targets, window));
     _nextInput = _now + _player.nextWait();
 }
 

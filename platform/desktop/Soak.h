@@ -1,7 +1,8 @@
 // Soak: the host's random play (desktop_host --soak SECONDS --seed N).
 //
 // Launches the app as the host does and lets SoakPlayer play it for the given virtual seconds, frames
-// of 1/60 s run as fast as they go. A shown rewarded video is answered, a little later, with the
+// of 1/60 s run as fast as they go. Its aimed touches go to the topmost open popup when there is one,
+// and to the spot of a tutorial step while one is shown. A shown rewarded video is answered, a little later, with the
 // reward or a failure; a shown interstitial with its closing. When the game leaves the app (the
 // director has ended) the settings store is flushed, its rows are read from the file, the engine is
 // torn down and the store reopened: every row must read back as it was (a loss is a finding). Then
