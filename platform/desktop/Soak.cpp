@@ -332,12 +332,13 @@ bool Soak::reopenStore() {
 }
 
 int Soak::fail(const std::string& finding) {
-    std::fprintf(stderr, "soak: %s (seed %u, run %d, at %.1f s)\n", finding.c_str(), _options.seed, _run,
-                 _now);
+    ek::Scene* scene = ek::Director::getInstance()->getRunningScene();
+    const ek::Node* screen = scene ? screenOf(scene) : nullptr;
+    std::fprintf(stderr, "soak: %s (seed %u, run %d, at %.1f s, on %s)\n", finding.c_str(), _options.seed,
+                 _run, _now, screen ? className(screen).c_str() : "no screen");
     std::fprintf(stderr, "soak: the last %zu log lines:\n", _lines.size());
     for (const std::string& line : _lines) std::fprintf(stderr, "  %s\n", line.c_str());
-    ek::Director* director = ek::Director::getInstance();
-    if (ek::Scene* scene = director->getRunningScene()) _printTree(scene);
+    if (scene) _printTree(scene);
     return 1;
 }
 
