@@ -274,6 +274,7 @@ private:
     SoakInput _drag;
     double _dragStart = 0.0;
     bool _backgrounded = false;
+    bool _viewPaused = false;  // the Java part paused the view for this spell in the background
     double _foregroundAt = 0.0;
     std::vector<std::pair<double, std::string>> _javaDue;    // the Java part's answers to come
     std::map<std::string, std::pair<int, double>> _screens;  // each screen: entries, seconds on it
@@ -306,6 +307,7 @@ bool Soak::launch() {
     _watch.reset();
     _dragging = false;
     _backgrounded = false;
+    _viewPaused = false;
     _javaDue.clear();
     _nextInput = _now + 1.0;
     return true;
@@ -380,8 +382,15 @@ void Soak::perform(const SoakInput& input) {
             break;
         }
         case SoakInput::Kind::Background:
+            if (input.on) {
+                // The Java part marks the pause (an app-open ad may follow) and pauses the view.
+                store.setBoolForKey("GameInPause", true);
+                store.flush();
+                fireJava("PauseView");
+            }
             if (ek::Application* app = ek::Application::getInstance()) app->applicationDidEnterBackground();
             _backgrounded = true;
+            _viewPaused = input.on;
             _foregroundAt = _now + input.seconds;
             break;
         case SoakInput::Kind::Java:
@@ -398,6 +407,10 @@ void Soak::perform(const SoakInput& input) {
             break;
         case SoakInput::Kind::FullAdReady:
             store.setIntegerForKey("IsFullAdLoaded", input.on ? 1 : 0);
+            store.flush();
+            break;
+        case SoakInput::Kind::AppOpenReady:
+            store.setIntegerForKey("IsAppOpenLoaded", input.on ? 1 : 0);
             store.flush();
             break;
     }
@@ -418,6 +431,8 @@ void Soak::play() {
         if (_now < _foregroundAt) return;
         _backgrounded = false;
         ek::log("soak %.2f: foreground", _now);
+        if (_viewPaused) fireJava("ResumeView");
+        _viewPaused = false;
         if (ek::Application* app = ek::Application::getInstance()) app->applicationWillEnterForeground();
     }
     if (_dragging) {

@@ -73,7 +73,7 @@ std::string describe(const SoakInput& input) {
         case SoakInput::Kind::Back:
             return "back";
         case SoakInput::Kind::Background:
-            return std::string("background for ") + seconds;
+            return std::string("background for ") + seconds + (input.on ? ", the view paused" : "");
         case SoakInput::Kind::Java:
             return "java " + input.callback;
         case SoakInput::Kind::Network:
@@ -82,6 +82,8 @@ std::string describe(const SoakInput& input) {
             return std::string("rewarded video ") + (input.on ? "loaded" : "gone");
         case SoakInput::Kind::FullAdReady:
             return std::string("interstitial ") + (input.on ? "loaded" : "gone");
+        case SoakInput::Kind::AppOpenReady:
+            return std::string("app-open ad ") + (input.on ? "loaded" : "gone");
     }
     return "";
 }
@@ -126,7 +128,7 @@ ek::Vec2 SoakPlayer::aimedPoint(const std::vector<SoakTarget>& targets, const ek
 
 SoakInput SoakPlayer::next(const std::vector<SoakTarget>& targets, const ek::Size& window) {
     // Weights of the kinds, in the order of the enum.
-    static const std::vector<double> kWeights = {62, 15, 6, 3, 8, 2, 2, 2};
+    static const std::vector<double> kWeights = {62, 15, 6, 3, 8, 2, 2, 2, 1};
     std::discrete_distribution<int> kind(kWeights.begin(), kWeights.end());
     SoakInput input;
     input.kind = static_cast<SoakInput::Kind>(kind(_random));
@@ -143,6 +145,7 @@ SoakInput SoakPlayer::next(const std::vector<SoakTarget>& targets, const ek::Siz
             break;
         case SoakInput::Kind::Background:
             input.seconds = uniform(0.5, 10.0);
+            input.on = uniform(0.0, 1.0) < 0.5;
             break;
         case SoakInput::Kind::Java: {
             std::uniform_int_distribution<std::size_t> pick(0, std::size(kCallbacks) - 1);
@@ -155,6 +158,7 @@ SoakInput SoakPlayer::next(const std::vector<SoakTarget>& targets, const ek::Siz
             break;
         case SoakInput::Kind::VideoReady:
         case SoakInput::Kind::FullAdReady:
+        case SoakInput::Kind::AppOpenReady:
             input.on = uniform(0.0, 1.0) < 0.6;
             break;
     }

@@ -7,8 +7,8 @@
 // (one over the square of one plus the number of earlier touches), so that the player moves on.
 // The other inputs are the back key, a spell in the background, the Java part's callbacks (a reward
 // granted, an ad closed or failed, no internet) and its answers switching (the network, a rewarded
-// video or an interstitial loaded). Every draw comes from the player's own generator, so a seed
-// repeats the same play against the same game.
+// video, an interstitial or an app-open ad loaded). Every draw comes from the player's own generator, so a
+// seed repeats the same play against the same game.
 #pragma once
 
 #include <cstdint>
@@ -34,14 +34,15 @@ struct SoakTarget {
 
 struct SoakInput {
     enum class Kind {
-        Tap,         // at `from`
-        Drag,        // from `from` to `to` over `seconds`
-        Back,        // the back key
-        Background,  // off the screen for `seconds`
-        Java,        // the callback `callback`, no arguments
-        Network,     // the Java part reports the network `on` or off
-        VideoReady,  // a rewarded video is loaded (`on`) or not
-        FullAdReady  // an interstitial is loaded (`on`) or not
+        Tap,          // at `from`
+        Drag,         // from `from` to `to` over `seconds`
+        Back,         // the back key
+        Background,   // off the screen for `seconds`; with `on` the Java part pauses the view as well
+        Java,         // the callback `callback`, no arguments
+        Network,      // the Java part reports the network `on` or off
+        VideoReady,   // a rewarded video is loaded (`on`) or not
+        FullAdReady,  // an interstitial is loaded (`on`) or not
+        AppOpenReady  // an app-open ad is loaded (`on`) or not
     };
     Kind kind = Kind::Tap;
     ek::Vec2 from;  // design points
