@@ -64,7 +64,7 @@ bool isPopupKind(const ek::Node* node) {
     const std::string name = className(node);
     bool popup = dynamic_cast<const ScreenFrame*>(node) || dynamic_cast<const ActivityPopup*>(node);
     for (const char* word : {"Popup", "Alert", "Loading", "Cover", "LevelComplete", "GreatJob",
-                             "LanguageSelection", "AssetDownload", "ExitPopup"}) {
+                             "LanguageSelection", "AssetDownload"}) {
         popup = popup || name.find(word) != std::string::npos;
     }
     // The bubbles belong to the play, the side buttons to their screen.
