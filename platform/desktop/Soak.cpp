@@ -326,7 +326,10 @@ bool Soak::reopenStore() {
     tearDown();
     ek::Settings::destroyInstance();
     const std::vector<std::string> lost = lostSettings(before, storeReads(before));
-    if (lost.empty()) return true;
+    if (lost.empty()) {
+        std::fprintf(stderr, "soak: the store reopened with all %zu settings\n", before.size());
+        return true;
+    }
     std::string finding = "settings lost: " + lost.front();
     if (lost.size() > 1) finding += " (and " + std::to_string(lost.size() - 1) + " more)";
     fail(finding);
