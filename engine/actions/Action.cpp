@@ -1,6 +1,7 @@
 #include "actions/Action.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "base/Log.h"
 #include "scene/Node.h"
@@ -173,6 +174,15 @@ std::size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target)
     if (!entry) return 0;
     return static_cast<std::size_t>(
         std::count_if(entry->actions.begin(), entry->actions.end(), [](Action* a) { return a != nullptr; }));
+}
+
+std::vector<Action*> ActionManager::getRunningActionsInTarget(const Node* target) const {
+    std::vector<Action*> running;
+    if (Entry* entry = find(target)) {
+        std::copy_if(entry->actions.begin(), entry->actions.end(), std::back_inserter(running),
+                     [](Action* a) { return a != nullptr; });
+    }
+    return running;
 }
 
 void ActionManager::pauseTarget(Node* target) {

@@ -53,7 +53,7 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
             continue;
         }
         const bool known = flag == "--seconds" || flag == "--data" || flag == "--resources" ||
-                           flag == "--script" || flag == "--seed";
+                           flag == "--script" || flag == "--seed" || flag == "--soak";
         if (!known) {
             error = "unknown flag \"" + flag + "\" (--help lists the flags)";
             return false;
@@ -75,6 +75,12 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
                 return false;
             }
             options.seeded = true;
+        } else if (flag == "--soak") {
+            if (!parseSeconds(value, options.soakSeconds)) {
+                error = "--soak takes a number of seconds from 0 to 86400, not \"" + value + "\"";
+                return false;
+            }
+            options.soak = true;
         } else if (value.empty()) {
             error = flag + " needs a value";
             return false;
@@ -86,12 +92,16 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
             options.scriptPath = value;
         }
     }
+    if (options.soak && !options.scriptPath.empty()) {
+        error = "--soak plays by itself and takes no --script";
+        return false;
+    }
     return true;
 }
 
 std::string helpText(const std::string& program) {
     return "usage: " + program + R"( [--seconds N] [--data DIR] [--resources DIR] [--script FILE] [--seed N]
-       [--shot-at SECONDS FILE]...
+       [--soak N] [--shot-at SECONDS FILE]...
 
 Runs the game library headless on a virtual clock, frames of 1/60 s, printing the log as it goes and
 the running scene's node tree at the end.
@@ -107,10 +117,17 @@ the running scene's node tree at the end.
   --shot-at SECONDS FILE
                    writes a screenshot at that time, as the script line "SECONDS shot FILE" does
                    (may be given several times)
+  --soak N         a random player plays N virtual seconds from the home screen (taps, drags, back
+                   keys, background and foreground, the Java part's callbacks), starting the app
+                   again whenever it is left; only the host's own lines and errors are printed. It
+                   stops at the first finding ("soak: stuck: ...", "soak: input off: ...",
+                   "soak: settings lost: ..."), printed with the seed, the virtual time, the last
+                   log lines and the node tree. Draws come from --seed (0 when not given).
+                   Not with --script.
   --help           this text
 
-Exit status: 0 after the run, 1 when the application does not launch or a script check fails, 2 for
-a bad command line or script.
+Exit status: 0 after the run, 1 when the application does not launch, a script check fails or the
+soak has a finding, 2 for a bad command line or script.
 
 )" + scriptFormatHelp() +
            "\n";

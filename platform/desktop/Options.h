@@ -1,6 +1,6 @@
 // Options: the desktop host's command line.
 //
-//   desktop_host [--seconds N] [--data DIR] [--resources DIR] [--script FILE] [--seed N]
+//   desktop_host [--seconds N] [--data DIR] [--resources DIR] [--script FILE] [--seed N] [--soak N]
 //                [--shot-at SECONDS FILE]... [--help]
 //
 // Every flag takes one value except --help (none) and --shot-at (two; it may be given several times). An
@@ -22,6 +22,9 @@ struct Options {
     std::string scriptPath;
     bool seeded = false;  // --seed given: random draws and the wall clock repeat from run to run
     uint32_t seed = 0;
+    // --soak given: a random player plays for this many virtual seconds (Soak.h); never with a script.
+    bool soak = false;
+    double soakSeconds = 0.0;
     bool help = false;
     struct Shot {
         double time = 0.0;

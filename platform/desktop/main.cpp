@@ -17,6 +17,7 @@
 #include "Options.h"
 #include "Screenshot.h"
 #include "Script.h"
+#include "Soak.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "events/EventDispatcher.h"
@@ -239,7 +240,7 @@ int main(int argc, char** argv) {
     }
     for (const desktop::Options::Shot& shot : options.shots) desktop::addShot(script, shot.time, shot.path);
     if (!options.secondsGiven && !script.events.empty()) seconds = std::max(seconds, script.endTime() + 1.0);
-    if (options.seeded) installSeededSources(options.seed);
+    if (options.seeded || options.soak) installSeededSources(options.seed);
     LogWatch watch(script.events);
     desktop::ScriptPlayer player(script.events);
 
@@ -254,6 +255,14 @@ int main(int argc, char** argv) {
                 call.args.empty() ? -1.0f : ek::AudioEngine::getSoundFileLength(call.args[0].asString());
             return seconds > 0.0f ? seconds : 0.0f;
         });
+
+    if (options.soak) {
+        const int status =
+            desktop::runSoak({options.soakSeconds, options.seed}, [](ek::Node* node) { printTree(node, 0); });
+        ek::HttpClient::destroyInstance();
+        ek::Director::destroyInstance();
+        return status;
+    }
 
     ek::Director* director = ek::Director::getInstance();
     director->getOpenGLView()->setFrameSize(1024, 768);

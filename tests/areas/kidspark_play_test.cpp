@@ -128,7 +128,8 @@ TEST_F(KidsParkPlayTest, LevelOneWithItsTutorialPlaysToTheFinishPopup) {
     ASSERT_TRUE(runUntil([&] { return step("Take the ball."); }));
     EXPECT_EQ(kid->getDestination(), 44);
     EXPECT_EQ(kid->getActivity(), 18);
-    EXPECT_TRUE(area->getTopPanel()->isClockRunning());
+    // The ice cream served did not start the clock: it stands still until the last step.
+    EXPECT_FALSE(area->getTopPanel()->isClockRunning());
     tapToy(18);
     EXPECT_EQ(area->workerJobs, (std::vector<int>{18}));
     // 44: the ball fetched, a tap on her brings it.

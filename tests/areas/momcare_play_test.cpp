@@ -102,7 +102,6 @@ protected:
         ASSERT_TRUE(hud->isMedicineExist(item));
     }
 
-
     static int counter(const char* key) { return ek::Settings::getInstance().getIntegerForKey(key); }
 
     // The coin bar's steps over `seconds` of play, each in coins and with its time from now.
@@ -236,6 +235,8 @@ TEST_F(MomCarePlayTest, LevelOneWithItsTutorialPlaysToTheFinishPopup) {
     ASSERT_TRUE(runUntil([&] { return step("Now cash out the patient at the cash counter"); }));
     EXPECT_GE(mother->getDestination(), 62);
     EXPECT_LE(mother->getDestination(), 69);
+    // The served treatment did not start the clock: it stands still until the last step.
+    EXPECT_FALSE(area->getTopPanel()->isClockRunning());
     tapCashCounter();
     EXPECT_FALSE(area->isTutorialActive());
     EXPECT_TRUE(area->getTopPanel()->isClockRunning());

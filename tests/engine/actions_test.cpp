@@ -851,4 +851,18 @@ TEST_F(ActionsTest, EaseHandsTheCurvedProgressToItsInnerAction) {
     EXPECT_EQ(log.stops["p"], 1);
 }
 
+TEST_F(ActionsTest, RunningActionsOfATargetAreListedInOrderUntilTheyEnd) {
+    Node* n = addNode();
+    Action* brief = n->runAction(DelayTime::create(0.1f));
+    Action* loop = n->runAction(RepeatForever::create(RotateBy::create(1.0f, 90.0f)));
+    Action* move = n->runAction(MoveBy::create(1.0f, Vec2(10, 0)));
+    ActionManager* actions = Director::getInstance()->getActionManager();
+    EXPECT_EQ(actions->getRunningActionsInTarget(n), (std::vector<Action*>{brief, loop, move}));
+    advance(0.5f);
+    EXPECT_EQ(actions->getRunningActionsInTarget(n), (std::vector<Action*>{loop, move}));
+    n->stopAction(loop);
+    EXPECT_EQ(actions->getRunningActionsInTarget(n), std::vector<Action*>{move});
+    EXPECT_TRUE(actions->getRunningActionsInTarget(addNode()).empty());
+}
+
 }  // namespace

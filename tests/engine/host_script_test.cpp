@@ -267,6 +267,7 @@ TEST(HostOptionsTest, ReadsEveryFlag) {
     EXPECT_DOUBLE_EQ(defaults.seconds, 5.0);
     EXPECT_FALSE(defaults.secondsGiven);
     EXPECT_FALSE(defaults.seeded);
+    EXPECT_FALSE(defaults.soak);
     EXPECT_TRUE(parsed({"--help"}, ok, error).help);
     EXPECT_TRUE(defaults.shots.empty());
 
@@ -281,6 +282,12 @@ TEST(HostOptionsTest, ReadsEveryFlag) {
     EXPECT_EQ(shots.shots[1].path, "/tmp/home screen.png");
     EXPECT_TRUE(shots.seeded);
     EXPECT_FALSE(shots.secondsGiven);
+
+    const desktop::Options soak = parsed({"--soak", "2700", "--seed", "7"}, ok, error);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_TRUE(soak.soak);
+    EXPECT_DOUBLE_EQ(soak.soakSeconds, 2700.0);
+    EXPECT_EQ(soak.seed, 7u);
 }
 
 TEST(HostOptionsTest, BadCommandLinesSayWhyInOneLine) {
@@ -301,6 +308,10 @@ TEST(HostOptionsTest, BadCommandLinesSayWhyInOneLine) {
         {{"--shot-at", "nan", "a.png"}, "not \"nan\""},
         {{"--shot-at", "86401", "a.png"}, "not \"86401\""},
         {{"--shot-at", "3", ""}, "--shot-at needs a file"},
+        {{"--soak"}, "--soak needs a value"},
+        {{"--soak", "-5"}, "--soak takes a number of seconds"},
+        {{"--soak", "nan"}, "--soak takes a number of seconds"},
+        {{"--soak", "60", "--script", "play.txt"}, "--soak plays by itself"},
     };
     for (const auto& [args, reason] : cases) {
         bool ok = true;
@@ -315,10 +326,10 @@ TEST(HostOptionsTest, BadCommandLinesSayWhyInOneLine) {
 TEST(HostOptionsTest, HelpDescribesEveryFlagAndTheScriptFormat) {
     const std::string help = desktop::helpText("desktop_host");
     for (const char* word :
-         {"--seconds",    "--data",      "--resources", "--script", "--seed",     "--help",
-          "--shot-at",    "touch",       "down",        "move",     "up",         "back",
-          "background",   "foreground",  "java",        "tree",     "expect log", "expect setting",
-          "expect scene", "expect text", "shot"})
+         {"--seconds",      "--data",       "--resources", "--script", "--seed", "--soak",
+          "--help",         "--shot-at",    "touch",       "down",     "move",   "up",
+          "back",           "background",   "foreground",  "java",     "tree",   "expect log",
+          "expect setting", "expect scene", "expect text", "shot"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 

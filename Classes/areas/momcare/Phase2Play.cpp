@@ -780,7 +780,8 @@ void Phase2::TreatmentDoneCallBack(Character* mother, int need) {
     }
     ek::log("'DoneTreatment() ::");
     ek::log("'CharacterActivity :: %d", need);
-    if (need != kYoga && topPanel) topPanel->ResumeTimer();
+    // The tutorial holds the clock until its last step (HintCompleted starts it).
+    if (need != kYoga && topPanel && !tutorialActive) topPanel->ResumeTimer();
     if (servant) servant->NormalAnimation(-1);
     const char* line = "Default::";
     if (oneOf(need, {11, 12, 55, 59})) line = "PHASE2_BATH::";

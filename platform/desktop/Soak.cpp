@@ -1,0 +1,596 @@
+#include "Soak.h"
+
+#include <cxxabi.h>
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "SoakPlayer.h"
+#include "SoakWatch.h"
+#include "actions/Actions.h"
+#include "activities/ActivityPopup.h"
+#include "areas/AreaHint.h"
+#include "areas/PlayArea.h"
+#include "base/Log.h"
+#include "characters/Character.h"
+#include "events/EventDispatcher.h"
+#include "frontend/ScreenFrame.h"
+#include "hud/TopPanel.h"
+#include "jni/CallbackRegistry.h"
+#include "jni/JavaBridge.h"
+#include "jni/JavaEnv.h"
+#include "network/HttpClient.h"
+#include "platform/Application.h"
+#include "platform/Seams.h"
+#include "scene/Director.h"
+#include "scene/Layer.h"
+#include "storage/Settings.h"
+
+namespace desktop {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr std::size_t kKeptLines = 120;
+constexpr std::size_t kMaxDistinctErrors = 500;
+const char* const kActivity = "org/stagekit/cpp/AppActivity";
+const char* const kTev = "org/stagekit/lib/TevActivity";
+
+std::string className(const ek::Node* node) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(typeid(*node).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : typeid(*node).name();
+    std::free(readable);
+    return name;
+}
+
+// Popups by what they are: every front-end frame but the screen itself and its side panels, the
+// activity popups, and the overlays and alerts named as popups or covers.
+bool isPopupKind(const ek::Node* node) {
+    static std::unordered_map<std::type_index, bool> known;
+    const std::type_index type(typeid(*node));
+    const auto found = known.find(type);
+    if (found != known.end()) return found->second;
+    const std::string name = className(node);
+    bool popup = dynamic_cast<const ScreenFrame*>(node) || dynamic_cast<const ActivityPopup*>(node);
+    for (const char* word : {"Popup", "Alert", "Loading", "Cover", "LevelComplete", "GreatJob",
+                             "LanguageSelection", "AssetDownload"}) {
+        popup = popup || name.find(word) != std::string::npos;
+    }
+    // The bubbles belong to the play, the side buttons to their screen.
+    for (const char* part : {"CharacterPopup", "CleaningPopup", "ButtonPanel", "SupportBTN"}) {
+        if (name == part) popup = false;
+    }
+    known.emplace(type, popup);
+    return popup;
+}
+
+// The topmost open popup under `node` (the last in tree order), or null. A popup parked outside the
+// window (nothing of it can be touched) is not open.
+ek::Node* topPopup(ek::Node* node, const ek::Node* screen, const ek::Size& window) {
+    if (!node->isVisible()) return nullptr;
+    for (auto child = node->getChildren().rbegin(); child != node->getChildren().rend(); ++child) {
+        if (ek::Node* popup = topPopup(*child, screen, window)) return popup;
+    }
+    if (node == screen || !isPopupKind(node)) return nullptr;
+    // Its own listener covers the window even while parked: only what it holds counts.
+    for (ek::Node* child : node->getChildren()) {
+        if (!touchTargets(child, window).empty()) return node;
+    }
+    return nullptr;
+}
+
+// A finite action running on the node or below it: a walk step, a timed animation, a patience bar.
+// Endless loops (idle poses, blinking) do not count.
+bool runsFiniteAction(ek::Node* node, ek::ActionManager* actions) {
+    if (!node->isRunning()) return false;
+    if (!node->isPaused()) {
+        for (ek::Action* action : actions->getRunningActionsInTarget(node)) {
+            if (!dynamic_cast<ek::RepeatForever*>(action)) return true;
+        }
+    }
+    for (ek::Node* child : node->getChildren()) {
+        if (runsFiniteAction(child, actions)) return true;
+    }
+    return false;
+}
+
+// The tutorial overlay of the scene, or null.
+const AreaHint* tutorialHint(ek::Node* node) {
+    if (!node->isVisible()) return nullptr;
+    if (auto* hint = dynamic_cast<const AreaHint*>(node)) {
+        return hint->isRunning() && hint->spotStencil ? hint : nullptr;
+    }
+    for (ek::Node* child : node->getChildren()) {
+        if (const AreaHint* hint = tutorialHint(child)) return hint;
+    }
+    return nullptr;
+}
+
+// Points across the tutorial's spot (its centre and halfway to its edge each way) and whatever can
+// be touched inside it; none while the spot is parked outside the window (no step shown).
+std::vector<SoakTarget> spotTargets(const AreaHint* hint, ek::Node* scene, const ek::Size& window) {
+    const ek::Vec2 spot = hint->spotStencil->convertToWorldSpaceAR(ek::Vec2(0.0f, 0.0f));
+    if (!ek::Rect(0.0f, 0.0f, window.width, window.height).containsPoint(spot)) return {};
+    const float radius = hint->spotStencil->getContentSize().width * hint->spotStencil->getScaleX() / 2.0f;
+    std::vector<SoakTarget> targets = {{spot, hint}};
+    for (const ek::Vec2 way :
+         {ek::Vec2(0.0f, 1.0f), ek::Vec2(0.0f, -1.0f), ek::Vec2(1.0f, 0.0f), ek::Vec2(-1.0f, 0.0f)})
+        targets.push_back({ek::Vec2(spot.x + way.x * radius / 2.0f, spot.y + way.y * radius / 2.0f), hint});
+    for (const SoakTarget& target : touchTargets(scene, window)) {
+        const float dx = target.point.x - spot.x;
+        const float dy = target.point.y - spot.y;
+        if (dx * dx + dy * dy <= radius * radius) targets.push_back(target);
+    }
+    return targets;
+}
+
+PlayArea* playAreaOf(ek::Scene* scene) {
+    for (ek::Node* child : scene->getChildren()) {
+        if (auto* area = dynamic_cast<PlayArea*>(child)) return area;
+    }
+    return nullptr;
+}
+
+// The screen the scene shows: its play area, else its first front-end frame, else its first child.
+ek::Node* screenOf(ek::Scene* scene) {
+    if (PlayArea* area = playAreaOf(scene)) return area;
+    for (ek::Node* child : scene->getChildren()) {
+        if (dynamic_cast<ScreenFrame*>(child)) return child;
+    }
+    return scene->getChildren().empty() ? nullptr : scene->getChildren().front();
+}
+
+bool touchListenersOff(ek::Node* screen, ek::EventDispatcher* dispatcher) {
+    bool any = false;
+    for (ek::EventListener* listener : dispatcher->getListenersForTarget(screen)) {
+        if (listener->getType() == ek::EventListener::Type::KEYBOARD) continue;
+        if (listener->isEnabled()) return false;
+        any = true;
+    }
+    return any;
+}
+
+std::string number(const char* format, double value) {
+    char text[40];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// The rows of the store's file, values as text.
+std::vector<StoredSetting> fileRows(const std::string& path) {
+    std::vector<StoredSetting> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return rows;
+    }
+    sqlite3_stmt* select = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings ORDER BY key", -1, &select, nullptr) ==
+        SQLITE_OK) {
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            StoredSetting row;
+            const char* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+            row.key.assign(key ? key : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+            row.kind = sqlite3_column_int(select, 1);
+            switch (row.kind) {
+                case 1:
+                    row.value = sqlite3_column_int64(select, 2) != 0 ? "1" : "0";
+                    break;
+                case 2:
+                    row.value = std::to_string(sqlite3_column_int64(select, 2));
+                    break;
+                case 3:
+                    row.value = number("%.9g", static_cast<float>(sqlite3_column_double(select, 2)));
+                    break;
+                case 4:
+                    row.value = number("%.17g", sqlite3_column_double(select, 2));
+                    break;
+                default: {
+                    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
+                    row.value.assign(text ? text : "",
+                                     static_cast<std::size_t>(sqlite3_column_bytes(select, 2)));
+                }
+            }
+            rows.push_back(std::move(row));
+        }
+    }
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return rows;
+}
+
+// What the store reads for each of `rows`, read as the row's own type.
+std::vector<StoredSetting> storeReads(const std::vector<StoredSetting>& rows) {
+    ek::Settings& store = ek::Settings::getInstance();
+    std::vector<StoredSetting> reads;
+    for (const StoredSetting& row : rows) {
+        if (!store.hasKey(row.key)) continue;
+        StoredSetting read = row;
+        switch (row.kind) {
+            case 1:
+                read.value = store.getBoolForKey(row.key) ? "1" : "0";
+                break;
+            case 2:
+                read.value = std::to_string(store.getIntegerForKey(row.key));
+                break;
+            case 3:
+                read.value = number("%.9g", store.getFloatForKey(row.key));
+                break;
+            case 4:
+                read.value = number("%.17g", store.getDoubleForKey(row.key));
+                break;
+            default:
+                read.value = store.getStringForKey(row.key);
+        }
+        reads.push_back(std::move(read));
+    }
+    return reads;
+}
+
+class Soak {
+public:
+    Soak(const SoakOptions& options, const std::function<void(ek::Node*)>& printTree)
+        : _options(options), _printTree(printTree), _player(options.seed ^ 0x5eed5eedu) {}
+
+    int run();
+
+private:
+    bool launch();
+    // Flushes, tears the engine down and reopens the store; false (with the finding) when a flushed
+    // row does not read back.
+    bool reopenStore();
+    void tearDown();
+    void play();
+    void perform(const SoakInput& input);
+    void touch(int phase, const ek::Vec2& designPoint);
+    void fireJava(const std::string& callback);
+    struct Sample : SoakSample {
+        const ek::Node* popup = nullptr;
+    };
+    Sample sample() const;
+    int fail(const std::string& finding);
+    void onLog(const std::string& tag, const std::string& line);
+
+    SoakOptions _options;
+    std::function<void(ek::Node*)> _printTree;
+    SoakPlayer _player;
+    SoakWatch _watch;
+    double _now = 0.0;
+    int _run = 0;
+    long _inputs = 0;
+    double _nextInput = 1.0;
+    bool _dragging = false;
+    SoakInput _drag;
+    double _dragStart = 0.0;
+    bool _backgrounded = false;
+    bool _viewPaused = false;  // the Java part paused the view for this spell in the background
+    double _foregroundAt = 0.0;
+    std::vector<std::pair<double, std::string>> _javaDue;    // the Java part's answers to come
+    std::map<std::string, std::pair<int, double>> _screens;  // each screen: entries, seconds on it
+    const ek::Node* _screen = nullptr;
+    const ek::Node* _popup = nullptr;
+    std::deque<std::string> _lines;
+    std::set<std::string> _errorsSeen;
+};
+
+void Soak::onLog(const std::string& tag, const std::string& line) {
+    std::string text = tag.empty() ? line : "[" + tag + "] " + line;
+    if (tag == "error" && _errorsSeen.size() < kMaxDistinctErrors && _errorsSeen.insert(line).second) {
+        std::fprintf(stderr, "soak: %s\n", text.c_str());
+    }
+    _lines.push_back(std::move(text));
+    if (_lines.size() > kKeptLines) _lines.pop_front();
+}
+
+bool Soak::launch() {
+    ++_run;
+    ek::Director* director = ek::Director::getInstance();
+    director->getOpenGLView()->setFrameSize(1024, 768);
+    {
+        ek::JavaEnv env;
+        ek_android_app_init(env.get());
+    }
+    ek::Application* app = ek::Application::getInstance();
+    if (!app || !app->run()) return false;
+    std::fprintf(stderr, "soak: run %d starts at %.1f s\n", _run, _now);
+    _watch.reset();
+    _dragging = false;
+    _backgrounded = false;
+    _viewPaused = false;
+    _javaDue.clear();
+    _nextInput = _now + 1.0;
+    return true;
+}
+
+void Soak::tearDown() {
+    ek::Settings::getInstance().flush();
+    ek::HttpClient::destroyInstance();
+    ek::Director::destroyInstance();
+}
+
+bool Soak::reopenStore() {
+    ek::Settings::getInstance().flush();
+    const std::string path = ek::Settings::getInstance().getPath();
+    const std::vector<StoredSetting> before = fileRows(path);
+    tearDown();
+    ek::Settings::destroyInstance();
+    const std::vector<std::string> lost = lostSettings(before, storeReads(before));
+    if (lost.empty()) {
+        std::fprintf(stderr, "soak: the store reopened with all %zu settings\n", before.size());
+        return true;
+    }
+    std::string finding = "settings lost: " + lost.front();
+    if (lost.size() > 1) finding += " (and " + std::to_string(lost.size() - 1) + " more)";
+    fail(finding);
+    return false;
+}
+
+int Soak::fail(const std::string& finding) {
+    ek::Scene* scene = ek::Director::getInstance()->getRunningScene();
+    const ek::Node* screen = scene ? screenOf(scene) : nullptr;
+    std::fprintf(stderr, "soak: %s (seed %u, run %d, at %.1f s, on %s)\n", finding.c_str(), _options.seed,
+                 _run, _now, screen ? className(screen).c_str() : "no screen");
+    std::fprintf(stderr, "soak: the last %zu log lines:\n", _lines.size());
+    for (const std::string& line : _lines) std::fprintf(stderr, "  %s\n", line.c_str());
+    if (scene) _printTree(scene);
+    return 1;
+}
+
+void Soak::touch(int phase, const ek::Vec2& designPoint) {
+    ek::Director* director = ek::Director::getInstance();
+    ek::EventDispatcher* dispatcher = director->getEventDispatcher();
+    const ek::Vec2 screen = director->convertToUI(designPoint);
+    if (phase == 0) dispatcher->handleTouchesBegin(0, screen);
+    if (phase == 1) dispatcher->handleTouchesMove(0, screen);
+    if (phase == 2) dispatcher->handleTouchesEnd(0, screen);
+}
+
+void Soak::fireJava(const std::string& callback) {
+    std::string error;
+    if (!ek::CallbackRegistry::getInstance().invoke(callback, {}, nullptr, &error)) {
+        std::fprintf(stderr, "soak: java %s: %s\n", callback.c_str(), error.c_str());
+    }
+}
+
+void Soak::perform(const SoakInput& input) {
+    ++_inputs;
+    ek::log("soak %.2f: %s", _now, describe(input).c_str());
+    ek::Settings& store = ek::Settings::getInstance();
+    switch (input.kind) {
+        case SoakInput::Kind::Tap:
+            touch(0, input.from);
+            touch(2, input.from);
+            break;
+        case SoakInput::Kind::Drag:
+            touch(0, input.from);
+            _dragging = true;
+            _drag = input;
+            _dragStart = _now;
+            break;
+        case SoakInput::Kind::Back: {
+            ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
+            dispatcher->handleKey(ek::EventKeyboard::KeyCode::KEY_BACK, true);
+            dispatcher->handleKey(ek::EventKeyboard::KeyCode::KEY_BACK, false);
+            break;
+        }
+        case SoakInput::Kind::Background:
+            if (input.on) {
+                // The Java part marks the pause (an app-open ad may follow) and pauses the view.
+                store.setBoolForKey("GameInPause", true);
+                store.flush();
+                fireJava("PauseView");
+            }
+            if (ek::Application* app = ek::Application::getInstance()) app->applicationDidEnterBackground();
+            _backgrounded = true;
+            _viewPaused = input.on;
+            _foregroundAt = _now + input.seconds;
+            break;
+        case SoakInput::Kind::Java:
+            fireJava(input.callback);
+            break;
+        case SoakInput::Kind::Network:
+            ek::JavaBridge::setBooleanAnswer(kActivity, "isInternetConnected", input.on);
+            break;
+        case SoakInput::Kind::VideoReady:
+            // The Java part keeps the loaded state in the store itself.
+            ek::JavaBridge::setBooleanAnswer(kTev, "isRewardVideoAvailable", input.on);
+            store.setIntegerForKey("isRVideoLoaded", input.on ? 1 : 0);
+            store.flush();
+            break;
+        case SoakInput::Kind::FullAdReady:
+            store.setIntegerForKey("IsFullAdLoaded", input.on ? 1 : 0);
+            store.flush();
+            break;
+        case SoakInput::Kind::AppOpenReady:
+            store.setIntegerForKey("IsAppOpenLoaded", input.on ? 1 : 0);
+            store.flush();
+            break;
+    }
+}
+
+void Soak::play() {
+    for (std::size_t i = 0; i < _javaDue.size();) {
+        if (_javaDue[i].first > _now) {
+            ++i;
+            continue;
+        }
+        const std::string callback = _javaDue[i].second;
+        _javaDue.erase(_javaDue.begin() + static_cast<std::ptrdiff_t>(i));
+        ek::log("soak %.2f: the Java part answers %s", _now, callback.c_str());
+        fireJava(callback);
+    }
+    if (_backgrounded) {
+        if (_now < _foregroundAt) return;
+        _backgrounded = false;
+        ek::log("soak %.2f: foreground", _now);
+        if (_viewPaused) fireJava("ResumeView");
+        _viewPaused = false;
+        if (ek::Application* app = ek::Application::getInstance()) app->applicationWillEnterForeground();
+    }
+    if (_dragging) {
+        const double done = _drag.seconds > 0.0 ? (_now - _dragStart) / _drag.seconds : 1.0;
+        if (done >= 1.0) {
+            _dragging = false;
+            touch(2, _drag.to);
+        } else {
+            const float t = static_cast<float>(done);
+            touch(1, ek::Vec2(_drag.from.x + (_drag.to.x - _drag.from.x) * t,
+                              _drag.from.y + (_drag.to.y - _drag.from.y) * t));
+        }
+        return;
+    }
+    if (_now < _nextInput) return;
+    ek::Director* director = ek::Director::getInstance();
+    const ek::Size window = director->getWinSize();
+    // Over an open popup, the aimed touches go to the popup; in a tutorial, to its spot.
+    ek::Scene* scene = director->getRunningScene();
+    ek::Node* popup = scene ? topPopup(scene, screenOf(scene), window) : nullptr;
+    std::vector<SoakTarget> targets = touchTargets(popup ? popup : scene, window);
+    if (const AreaHint* hint = scene ? tutorialHint(scene) : nullptr) {
+        std::vector<SoakTarget> spot = spotTargets(hint, scene, window);
+        if (!spot.empty()) targets = spot;
+    }
+    perform(_player.next(targets, window));
+    _nextInput = _now + _player.nextWait();
+}
+
+Soak::Sample Soak::sample() const {
+    Sample s;
+    s.time = _now;
+    ek::Director* director = ek::Director::getInstance();
+    s.backgrounded = _backgrounded || director->isPaused();
+    ek::Scene* scene = director->getRunningScene();
+    if (!scene) return s;
+    ek::EventDispatcher* dispatcher = director->getEventDispatcher();
+    ek::Node* screen = screenOf(scene);
+    s.popup = topPopup(scene, screen, director->getWinSize());
+    s.popupOpen = s.popup != nullptr;
+    s.inputOff = !dispatcher->isEnabled() || (screen && touchListenersOff(screen, dispatcher));
+    PlayArea* area = playAreaOf(scene);
+    if (!area || !area->isRunning()) return s;
+    s.level = area;
+    s.tutorial = area->isTutorialActive();
+    s.finished = area->getChildByTag(PlayArea::kLevelFinishTag) != nullptr;
+    s.closing = area->isClosingTime();
+    s.clockRunning = area->getTopPanel() && area->getTopPanel()->isClockRunning();
+    std::vector<Character*> characters = area->customersOnStage();
+    s.customersOnStage = static_cast<int>(characters.size());
+    if (Character* worker = area->getWorker()) characters.push_back(worker);
+    for (Character* character : characters) {
+        if (character->isWalking() || runsFiniteAction(character, director->getActionManager())) {
+            s.charactersActive = true;
+            break;
+        }
+    }
+    return s;
+}
+
+int Soak::run() {
+    ek::setLogSink([this](const std::string& tag, const std::string& line) { onLog(tag, line); });
+    // The wall clock goes on across restarts (a new director starts its own clock at 0).
+    const std::time_t origin = ek::Time::now();
+    const auto now = [this, origin] { return origin + static_cast<std::time_t>(_now); };
+    const ek::TimeSource previous = ek::Time::setSource({now, {}});
+    if (previous.local) ek::Time::setSource({now, previous.local});
+    // The Java part answers a shown video with the reward or a failure, and closes an interstitial.
+    const auto answerVideo = [this](const ek::JavaCall&) {
+        _javaDue.emplace_back(_now + _player.adAnswerDelay(),
+                              _player.rewardGranted() ? "getReward" : "videoFailCallback");
+    };
+    const auto closeAd = [this](const ek::JavaCall&) {
+        _javaDue.emplace_back(_now + _player.adAnswerDelay(), "FullAdClosedCallback");
+    };
+    ek::JavaBridge::setHandler(kTev, "showVideoAd", answerVideo);
+    ek::JavaBridge::setHandler(kTev, "showISVideoAd", answerVideo);
+    ek::JavaBridge::setHandler(kTev, "showInterstitialAd", closeAd);
+    ek::JavaBridge::setHandler(kTev, "showISInterstitialAd", closeAd);
+    ek::JavaBridge::setBooleanAnswer(kActivity, "isInternetConnected", true);
+
+    int status = 0;
+    const auto finish = [&] {
+        for (const char* method :
+             {"showVideoAd", "showISVideoAd", "showInterstitialAd", "showISInterstitialAd"})
+            ek::JavaBridge::setHandler(kTev, method, {});
+        ek::setLogSink({});
+        return status;
+    };
+    if (!launch()) {
+        std::fprintf(stderr, "soak: the application did not launch\n");
+        status = 1;
+        return finish();
+    }
+    const long frames = static_cast<long>(_options.seconds * 60.0 + 0.5);
+    for (long frame = 0; frame < frames; ++frame) {
+        _now = static_cast<double>(frame) / 60.0;
+        play();
+        ek::Director* director = ek::Director::getInstance();
+        director->mainLoop(kFrame);
+        // The record of Java calls would grow for hours.
+        if (frame % 600 == 0) ek::JavaBridge::clearCalls();
+        if (!director->getRunningScene() && director->getSceneCount() == 0) {
+            std::fprintf(stderr, "soak: the app was left at %.1f s\n", _now);
+            if (!reopenStore()) {
+                status = 1;
+                return finish();
+            }
+            if (!launch()) {
+                std::fprintf(stderr, "soak: the application did not launch again\n");
+                status = 1;
+                return finish();
+            }
+            continue;
+        }
+        if (ek::Scene* scene = director->getRunningScene()) {
+            const ek::Node* screen = screenOf(scene);
+            if (screen && screen != _screen) ++_screens[className(screen)].first;
+            if (screen) _screens[className(screen)].second += kFrame;
+            _screen = screen;
+        }
+        // The checks count tenths of a second.
+        if (frame % 6 != 0) continue;
+        const Sample now = sample();
+        if (now.popup != _popup) {
+            ek::log("soak %.2f: %s", _now,
+                    now.popup ? ("popup " + className(now.popup)).c_str() : "no popup open");
+        }
+        _popup = now.popup;
+        if (const std::optional<std::string> finding = _watch.observe(now)) {
+            status = fail(*finding);
+            tearDown();
+            return finish();
+        }
+    }
+    _now = static_cast<double>(frames) / 60.0;
+    if (!reopenStore()) {
+        status = 1;
+        return finish();
+    }
+    std::string reached;
+    for (const auto& [name, spent] : _screens)
+        reached +=
+            " " + name + " x" + std::to_string(spent.first) + " (" + number("%.0f s", spent.second) + ")";
+    std::fprintf(stderr, "soak: screens reached:%s\n", reached.c_str());
+    std::fprintf(stderr, "soak: seed %u: %.0f s played in %d run(s), %ld inputs, no finding\n", _options.seed,
+                 _now, _run, _inputs);
+    return finish();
+}
+
+}  // namespace
+
+int runSoak(const SoakOptions& options, const std::function<void(ek::Node*)>& printTree) {
+    Soak soak(options, printTree);
+    return soak.run();
+}
+
+}  // namespace desktop

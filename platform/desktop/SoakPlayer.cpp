@@ -1,0 +1,174 @@
+#include "SoakPlayer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+
+#include "events/EventDispatcher.h"
+#include "scene/Director.h"
+#include "scene/Node.h"
+#include "scene/Sprite.h"
+#include "ui/ScrollView.h"
+#include "ui/Widget.h"
+
+namespace desktop {
+
+namespace {
+
+// The callbacks the Java part makes on its own: a reward granted, a video failed, an interstitial
+// closed, no internet found.
+const char* const kCallbacks[] = {"getReward", "videoFailCallback", "FullAdClosedCallback",
+                                  "NoInternetAvailableCallback"};
+
+std::string point(const ek::Vec2& p) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.0f %.0f", p.x, p.y);
+    return text;
+}
+
+bool hasTouchListener(ek::Node* node) {
+    for (ek::EventListener* listener :
+         ek::Director::getInstance()->getEventDispatcher()->getListenersForTarget(node)) {
+        if (listener->isEnabled() && listener->getType() != ek::EventListener::Type::KEYBOARD) return true;
+    }
+    return false;
+}
+
+// `clip` is the part of the window still open to touch: a scroll view shows its content only inside
+// its own frame.
+void collect(ek::Node* node, const ek::Rect& clip, std::vector<SoakTarget>& targets) {
+    // A paused node is no target, but a popup below it may run (popups pause what is around them).
+    if (!node->isVisible() || !node->isRunning()) return;
+    const bool touchable =
+        !node->isPaused() &&
+        (dynamic_cast<ek::Sprite*>(node) || dynamic_cast<ek::ui::Widget*>(node) || hasTouchListener(node));
+    if (touchable) {
+        const ek::Vec2 world = node->convertToWorldSpaceAR(ek::Vec2(0.0f, 0.0f));
+        if (clip.containsPoint(world)) targets.push_back({world, node->getParent()});
+    }
+    ek::Rect inner = clip;
+    if (dynamic_cast<ek::ui::ScrollView*>(node)) {
+        const ek::Vec2 low = node->convertToWorldSpace(ek::Vec2(0.0f, 0.0f));
+        const ek::Size size = node->getContentSize();
+        const ek::Vec2 high = node->convertToWorldSpace(ek::Vec2(size.width, size.height));
+        const float left = std::max(clip.getMinX(), std::min(low.x, high.x));
+        const float bottom = std::max(clip.getMinY(), std::min(low.y, high.y));
+        const float right = std::min(clip.getMaxX(), std::max(low.x, high.x));
+        const float top = std::min(clip.getMaxY(), std::max(low.y, high.y));
+        inner = ek::Rect(left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom));
+    }
+    for (ek::Node* child : node->getChildren()) collect(child, inner, targets);
+}
+
+}  // namespace
+
+std::string describe(const SoakInput& input) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.1f s", input.seconds);
+    switch (input.kind) {
+        case SoakInput::Kind::Tap:
+            return "tap " + point(input.from);
+        case SoakInput::Kind::Drag:
+            return "drag " + point(input.from) + " to " + point(input.to) + " in " + seconds;
+        case SoakInput::Kind::Back:
+            return "back";
+        case SoakInput::Kind::Background:
+            return std::string("background for ") + seconds + (input.on ? ", the view paused" : "");
+        case SoakInput::Kind::Java:
+            return "java " + input.callback;
+        case SoakInput::Kind::Network:
+            return std::string("network ") + (input.on ? "on" : "off");
+        case SoakInput::Kind::VideoReady:
+            return std::string("rewarded video ") + (input.on ? "loaded" : "gone");
+        case SoakInput::Kind::FullAdReady:
+            return std::string("interstitial ") + (input.on ? "loaded" : "gone");
+        case SoakInput::Kind::AppOpenReady:
+            return std::string("app-open ad ") + (input.on ? "loaded" : "gone");
+    }
+    return "";
+}
+
+double SoakPlayer::uniform(double low, double high) {
+    return std::uniform_real_distribution<double>(low, high)(_random);
+}
+
+double SoakPlayer::nextWait() {
+    // One wait in ten is a pause in which the game runs by itself.
+    return uniform(0.0, 1.0) < 0.1 ? uniform(2.0, 8.0) : uniform(0.1, 0.8);
+}
+
+bool SoakPlayer::rewardGranted() {
+    return uniform(0.0, 1.0) < 0.7;
+}
+
+double SoakPlayer::adAnswerDelay() {
+    return uniform(0.5, 3.0);
+}
+
+ek::Vec2 SoakPlayer::anyPoint(const ek::Size& window) {
+    return ek::Vec2(static_cast<float>(uniform(0.0, window.width)),
+                    static_cast<float>(uniform(0.0, window.height)));
+}
+
+ek::Vec2 SoakPlayer::aimedPoint(const std::vector<SoakTarget>& targets, const ek::Size& window) {
+    if (targets.empty() || uniform(0.0, 1.0) < 0.25) return anyPoint(window);
+    std::map<const void*, int> groupSizes;
+    for (const SoakTarget& target : targets) ++groupSizes[target.group];
+    std::vector<double> weights;
+    for (const SoakTarget& target : targets) {
+        const auto found = _touched.find(spot(target.point));
+        const double touched = found == _touched.end() ? 0.0 : found->second;
+        weights.push_back(1.0 / groupSizes[target.group] / ((1.0 + touched) * (1.0 + touched)));
+    }
+    const ek::Vec2 point =
+        targets[std::discrete_distribution<std::size_t>(weights.begin(), weights.end())(_random)].point;
+    ++_touched[spot(point)];
+    return point;
+}
+
+SoakInput SoakPlayer::next(const std::vector<SoakTarget>& targets, const ek::Size& window) {
+    // Weights of the kinds, in the order of the enum.
+    static const std::vector<double> kWeights = {62, 15, 6, 3, 8, 2, 2, 2, 1};
+    std::discrete_distribution<int> kind(kWeights.begin(), kWeights.end());
+    SoakInput input;
+    input.kind = static_cast<SoakInput::Kind>(kind(_random));
+    switch (input.kind) {
+        case SoakInput::Kind::Tap:
+            input.from = aimedPoint(targets, window);
+            break;
+        case SoakInput::Kind::Drag:
+            input.from = aimedPoint(targets, window);
+            input.to = aimedPoint(targets, window);
+            input.seconds = uniform(0.1, 1.0);
+            break;
+        case SoakInput::Kind::Back:
+            break;
+        case SoakInput::Kind::Background:
+            input.seconds = uniform(0.5, 10.0);
+            input.on = uniform(0.0, 1.0) < 0.5;
+            break;
+        case SoakInput::Kind::Java: {
+            std::uniform_int_distribution<std::size_t> pick(0, std::size(kCallbacks) - 1);
+            input.callback = kCallbacks[pick(_random)];
+            break;
+        }
+        case SoakInput::Kind::Network:
+            // Mostly on: an offline player sees little but alerts.
+            input.on = uniform(0.0, 1.0) < 0.7;
+            break;
+        case SoakInput::Kind::VideoReady:
+        case SoakInput::Kind::FullAdReady:
+        case SoakInput::Kind::AppOpenReady:
+            input.on = uniform(0.0, 1.0) < 0.6;
+            break;
+    }
+    return input;
+}
+
+std::vector<SoakTarget> touchTargets(ek::Node* root, const ek::Size& window) {
+    std::vector<SoakTarget> targets;
+    if (root) collect(root, ek::Rect(0.0f, 0.0f, window.width, window.height), targets);
+    return targets;
+}
+
+}  // namespace desktop

@@ -1,0 +1,92 @@
+// SoakPlayer: the soak's random player. It only chooses; the soak (Soak.h) carries the inputs out.
+//
+// Taps and drags are mostly aimed at what the screen offers (touchTargets: the visible, running
+// sprites, buttons and nodes with a touch listener), the rest go to uniform points of the window. An
+// aimed touch weighs each target by one over the number of targets of its group, so that a board of
+// 81 cells does not drown the one back button beside it, and favours the spots touched least so far
+// (one over the square of one plus the number of earlier touches), so that the player moves on.
+// The other inputs are the back key, a spell in the background, the Java part's callbacks (a reward
+// granted, an ad closed or failed, no internet) and its answers switching (the network, a rewarded
+// video, an interstitial or an app-open ad loaded). Every draw comes from the player's own generator, so a
+// seed repeats the same play against the same game.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/Types.h"
+
+namespace ek {
+class Node;
+}
+
+namespace desktop {
+
+// A point worth touching and the node holding it (its group).
+struct SoakTarget {
+    ek::Vec2 point;
+    const void* group = nullptr;
+};
+
+struct SoakInput {
+    enum class Kind {
+        Tap,          // at `from`
+        Drag,         // from `from` to `to` over `seconds`
+        Back,         // the back key
+        Background,   // off the screen for `seconds`; with `on` the Java part pauses the view as well
+        Java,         // the callback `callback`, no arguments
+        Network,      // the Java part reports the network `on` or off
+        VideoReady,   // a rewarded video is loaded (`on`) or not
+        FullAdReady,  // an interstitial is loaded (`on`) or not
+        AppOpenReady  // an app-open ad is loaded (`on`) or not
+    };
+    Kind kind = Kind::Tap;
+    ek::Vec2 from;  // design points
+    ek::Vec2 to;
+    double seconds = 0.0;
+    std::string callback;
+    bool on = false;
+};
+
+// "tap 512 384", "java getReward", "network off": for the soak's log.
+std::string describe(const SoakInput& input);
+
+class SoakPlayer {
+public:
+    explicit SoakPlayer(uint32_t seed) : _random(seed) {}
+
+    // Virtual seconds until the next input: mostly quick taps, now and then a pause.
+    double nextWait();
+    // The next input. `targets` are design points worth touching (touchTargets); with none, every
+    // touch goes to a uniform point of `window`.
+    SoakInput next(const std::vector<SoakTarget>& targets, const ek::Size& window);
+    // How the Java part answers a shown rewarded video: true for the reward, false for a failure.
+    bool rewardGranted();
+    // Seconds the Java part takes to answer an ad it was asked to show.
+    double adAnswerDelay();
+
+private:
+    double uniform(double low, double high);
+    ek::Vec2 anyPoint(const ek::Size& window);
+    ek::Vec2 aimedPoint(const std::vector<SoakTarget>& targets, const ek::Size& window);
+
+    // A spot of the window by its whole design point.
+    static std::pair<int, int> spot(const ek::Vec2& p) {
+        return {static_cast<int>(p.x), static_cast<int>(p.y)};
+    }
+
+    std::mt19937 _random;
+    std::map<std::pair<int, int>, int> _touched;  // aimed touches by spot
+};
+
+// The touchable nodes under `root`: the world position of the anchor point of every sprite, button
+// or node with an enabled touch listener that is visible (with all its ancestors), running and not
+// paused, and lies inside `window` (and inside the frame of every scroll view holding it), with the
+// node's parent as its group. In tree order.
+std::vector<SoakTarget> touchTargets(ek::Node* root, const ek::Size& window);
+
+}  // namespace desktop

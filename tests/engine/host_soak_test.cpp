@@ -1,0 +1,260 @@
+// The host's soak: its watchdog on small sample runs, the settings comparison, where the random
+// player aims and that a seed repeats its play.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "SoakPlayer.h"
+#include "SoakWatch.h"
+#include "events/EventDispatcher.h"
+#include "scene/Director.h"
+#include "scene/Sprite.h"
+#include "ui/ScrollView.h"
+
+namespace {
+
+using desktop::SoakSample;
+using desktop::SoakWatch;
+
+const int kLevel = 1;
+const int kOtherLevel = 2;
+
+// A level after its clock has stopped: two customers standing, nothing open, nothing moving.
+SoakSample quietLevel(double time) {
+    SoakSample s;
+    s.time = time;
+    s.level = &kLevel;
+    s.customersOnStage = 2;
+    return s;
+}
+
+// Feeds one sample a second from `from` to `to` (inclusive) made by `make`; the first finding and
+// when it came.
+template <class Make>
+std::pair<double, std::string> feed(SoakWatch& watch, double from, double to, Make make) {
+    for (double t = from; t <= to; t += 1.0) {
+        if (const auto finding = watch.observe(make(t))) return {t, *finding};
+    }
+    return {-1.0, ""};
+}
+
+TEST(SoakWatchTest, AQuietLevelIsStuckAfterSixtySeconds) {
+    SoakWatch watch;
+    const auto [when, finding] = feed(watch, 0.0, 200.0, quietLevel);
+    EXPECT_EQ(when, 60.0);
+    EXPECT_EQ(finding.rfind("stuck: ", 0), 0u) << finding;
+    EXPECT_NE(finding.find("2 customer(s)"), std::string::npos) << finding;
+    // Reported once while it lasts.
+    EXPECT_EQ(feed(watch, 61.0, 120.0, quietLevel).first, -1.0);
+}
+
+TEST(SoakWatchTest, ALevelThatIsPlayingOrWaitingOnPurposeIsNotStuck) {
+    struct Case {
+        const char* name;
+        void (*change)(SoakSample&);
+    };
+    const Case cases[] = {
+        {"tutorial", [](SoakSample& s) { s.tutorial = true; }},
+        {"popup open", [](SoakSample& s) { s.popupOpen = true; }},
+        {"a character moves", [](SoakSample& s) { s.charactersActive = true; }},
+        {"clock running", [](SoakSample& s) { s.clockRunning = true; }},
+        {"nobody on stage", [](SoakSample& s) { s.customersOnStage = 0; }},
+        {"finished", [](SoakSample& s) { s.finished = true; }},
+        {"no level", [](SoakSample& s) { s.level = nullptr; }},
+    };
+    for (const Case& c : cases) {
+        SoakWatch watch;
+        const auto result = feed(watch, 0.0, 300.0, [&](double t) {
+            SoakSample s = quietLevel(t);
+            c.change(s);
+            return s;
+        });
+        EXPECT_EQ(result.first, -1.0) << c.name << ": " << result.second;
+    }
+}
+
+TEST(SoakWatchTest, QuietTimeCountsOnScreenOnlyAndStartsAgainAfterMotionOrANewLevel) {
+    SoakWatch watch;
+    // 50 s quiet, 100 s in the background, 9 s quiet: 59 s.
+    EXPECT_EQ(feed(watch, 0.0, 150.0,
+                   [](double t) {
+                       SoakSample s = quietLevel(t);
+                       s.backgrounded = t > 50.0;
+                       return s;
+                   })
+                  .first,
+              -1.0);
+    EXPECT_EQ(feed(watch, 151.0, 200.0, quietLevel).first, 160.0);
+
+    SoakWatch moving;
+    EXPECT_EQ(feed(moving, 0.0, 100.0,
+                   [](double t) {
+                       SoakSample s = quietLevel(t);
+                       s.charactersActive = t == 50.0;
+                       return s;
+                   })
+                  .first,
+              -1.0);
+
+    SoakWatch next;
+    EXPECT_EQ(feed(next, 0.0, 100.0,
+                   [](double t) {
+                       SoakSample s = quietLevel(t);
+                       if (t >= 50.0) s.level = &kOtherLevel;
+                       return s;
+                   })
+                  .first,
+              -1.0);
+}
+
+TEST(SoakWatchTest, ALevelStillOnStageTenMinutesAfterClosingIsStuck) {
+    const auto closedBusy = [](double t) {
+        SoakSample s = quietLevel(t);
+        s.closing = t >= 100.0;
+        s.charactersActive = true;
+        return s;
+    };
+    SoakWatch watch;
+    const auto [when, finding] = feed(watch, 0.0, 1000.0, closedBusy);
+    EXPECT_EQ(when, 700.0);
+    EXPECT_NE(finding.find("after its closing time"), std::string::npos) << finding;
+
+    SoakWatch finished;
+    EXPECT_EQ(feed(finished, 0.0, 1000.0,
+                   [&](double t) {
+                       SoakSample s = closedBusy(t);
+                       s.finished = t >= 650.0;
+                       return s;
+                   })
+                  .first,
+              -1.0);
+}
+
+TEST(SoakWatchTest, InputOffWithNoPopupIsReportedAfterItsGrace) {
+    const auto off = [](double t) {
+        SoakSample s;
+        s.time = t;
+        s.inputOff = true;
+        return s;
+    };
+    SoakWatch watch;
+    const auto [when, finding] = feed(watch, 0.0, 100.0, off);
+    EXPECT_EQ(when, 30.0);
+    EXPECT_EQ(finding.rfind("input off: ", 0), 0u) << finding;
+
+    SoakWatch underPopup;
+    EXPECT_EQ(feed(underPopup, 0.0, 100.0,
+                   [&](double t) {
+                       SoakSample s = off(t);
+                       s.popupOpen = true;
+                       return s;
+                   })
+                  .first,
+              -1.0);
+}
+
+TEST(SoakSettingsTest, RowsThatAreGoneOrReadDifferentlyAreLost) {
+    const std::vector<desktop::StoredSetting> before = {
+        {"Coins", 2, "120"}, {"Language", 5, "en"}, {"Volume", 3, "0.5"}, {"Sound", 1, "1"}};
+    const std::vector<desktop::StoredSetting> after = {
+        {"Coins", 2, "120"}, {"Language", 5, "fr"}, {"Sound", 1, "1"}, {"NewKey", 2, "3"}};
+    EXPECT_EQ(
+        desktop::lostSettings(before, after),
+        (std::vector<std::string>{"\"Language\" was \"en\", reads \"fr\"", "\"Volume\" (\"0.5\") is gone"}));
+    EXPECT_TRUE(desktop::lostSettings(before, before).empty());
+}
+
+class SoakTargetsTest : public ektest::EngineTest {
+protected:
+    ek::Sprite* spriteAt(ek::Node* parent, float x, float y) {
+        ek::Sprite* sprite = ek::Sprite::create();
+        sprite->setPosition(x, y);
+        parent->addChild(sprite);
+        return sprite;
+    }
+    std::vector<ek::Vec2> points() {
+        std::vector<ek::Vec2> out;
+        for (const desktop::SoakTarget& t : desktop::touchTargets(scene(), ek::Size(1024, 768)))
+            out.push_back(t.point);
+        return out;
+    }
+};
+
+TEST_F(SoakTargetsTest, TargetsAreTheVisibleRunningTouchablesInsideTheWindow) {
+    ek::Node* holder = ek::Node::create();
+    holder->setPosition(100, 50);
+    scene()->addChild(holder);
+    spriteAt(holder, 10, 20);      // (110, 70)
+    spriteAt(scene(), 2000, 100);  // outside the window
+    spriteAt(scene(), 300, 300)->setVisible(false);
+    ek::Node* hidden = ek::Node::create();
+    hidden->setVisible(false);
+    scene()->addChild(hidden);
+    spriteAt(hidden, 400, 400);
+    // A paused screen is no target; a popup running inside it is.
+    ek::Node* paused = ek::Node::create();
+    scene()->addChild(paused);
+    spriteAt(paused, 500, 500)->pause();
+    spriteAt(paused, 600, 600);
+    // A plain node with a touch listener.
+    ek::Node* listening = ek::Node::create();
+    listening->setPosition(700, 100);
+    scene()->addChild(listening);
+    auto* listener = ek::EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [](ek::Touch*, ek::Event*) { return true; };
+    ek::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener,
+                                                                                              listening);
+    // A scroll view shows only what lies in its frame.
+    ek::ui::ScrollView* scroll = ek::ui::ScrollView::create();
+    scroll->setContentSize(ek::Size(200, 100));
+    scroll->setPosition(ek::Vec2(800, 600));
+    scene()->addChild(scroll);
+    spriteAt(scroll, 50, 50);    // (850, 650)
+    spriteAt(scroll, 50, -300);  // below the frame
+    tick();
+
+    std::vector<ek::Vec2> got = points();
+    const std::vector<ek::Vec2> expected = {{110, 70}, {600, 600}, {700, 100}, {850, 650}};
+    for (const ek::Vec2& p : expected) {
+        EXPECT_NE(std::find(got.begin(), got.end(), p), got.end()) << p.x << ", " << p.y;
+    }
+    for (const ek::Vec2& p : got) {
+        const bool known = std::find(expected.begin(), expected.end(), p) != expected.end() ||
+                           p == scroll->convertToWorldSpaceAR(ek::Vec2(0, 0));
+        EXPECT_TRUE(known) << "unexpected target " << p.x << ", " << p.y;
+    }
+}
+
+TEST(SoakPlayerTest, ASeedRepeatsItsPlayAndAimedTouchesReachEveryGroup) {
+    std::vector<desktop::SoakTarget> targets;
+    const int board = 1;
+    const int side = 2;
+    for (int i = 0; i < 81; ++i) targets.push_back({ek::Vec2(100.0f + i, 100.0f), &board});
+    targets.push_back({ek::Vec2(900, 700), &side});
+    const ek::Size window(1024, 768);
+
+    desktop::SoakPlayer first(7);
+    desktop::SoakPlayer second(7);
+    int taps = 0;
+    int sideTaps = 0;
+    std::set<desktop::SoakInput::Kind> kinds;
+    for (int i = 0; i < 2000; ++i) {
+        const desktop::SoakInput a = first.next(targets, window);
+        const desktop::SoakInput b = second.next(targets, window);
+        ASSERT_EQ(desktop::describe(a), desktop::describe(b)) << "input " << i;
+        ASSERT_EQ(first.nextWait(), second.nextWait());
+        kinds.insert(a.kind);
+        if (a.kind != desktop::SoakInput::Kind::Tap) continue;
+        ++taps;
+        if (a.from == ek::Vec2(900, 700)) ++sideTaps;
+        EXPECT_TRUE(a.from.x >= 0 && a.from.x <= 1024 && a.from.y >= 0 && a.from.y <= 768);
+    }
+    EXPECT_EQ(kinds.size(), 9u);
+    // The lone button beside the board gets more than one tap in 82: at least twice that.
+    EXPECT_GT(sideTaps * 82, taps * 2);
+}
+
+}  // namespace
