@@ -2,6 +2,9 @@
 // the toys and the food, and cashing out the queue.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "areas/playhouse/Phase4.h"
 #include "areas/playhouse/Phase4Config.h"
 #include "hud/TopPanel.h"
@@ -159,22 +162,55 @@ public:
                 return true;
             }
         }
+        // The items both seated kids want are fetched in one round, the more impatient kid first,
+        // then both are served.
+        std::vector<std::pair<int, Character*>> waiting;
         for (int carpet = 1; carpet <= 2; ++carpet) {
             Character* seated = table->getCharacter(21 + carpet);
-            if (!seated) continue;
-            const int need = seated->getActivity();
-            if (!seated->isWalking() && !seated->isDoctorOnWork() && itemOf(need)) {
-                if (!hud->isMedicineExist(need)) {
-                    // A full panel: the first item is thrown away by a tap on its icon.
-                    if (!hud->isExistInStockPanel()) tapNode(hud->slotIcons[0]);
-                    tapNode(itemOf(need));
-                    runUntil([this] { return teacherIdle(); });
-                    runUntil([hud, need] { return hud->isMedicineExist(need); }, 2.0f);
-                }
-                tapCarpet(carpet);
-                return true;
+            if (seated && !seated->isWalking() && !seated->isDoctorOnWork() &&
+                itemOf(seated->getActivity())) {
+                waiting.emplace_back(carpet, seated);
             }
         }
+        if (waiting.size() == 2 &&
+            waiting[1].second->getHeartPercentage() < waiting[0].second->getHeartPercentage()) {
+            std::swap(waiting[0], waiting[1]);
+        }
+        const auto wanted = [&waiting](int item) {
+            for (const auto& entry : waiting) {
+                if (entry.second->getActivity() == item) return true;
+            }
+            return false;
+        };
+        bool fetched = false;
+        for (const auto& entry : waiting) {
+            const int need = entry.second->getActivity();
+            if (hud->isMedicineExist(need)) continue;
+            if (!hud->isExistInStockPanel()) {
+                // A full panel: an item no seated kid wants is thrown away by a tap on its icon.
+                for (std::size_t slot = 0; slot < hud->slotItems.size(); ++slot) {
+                    if (!wanted(hud->slotItems[slot])) {
+                        tapNode(hud->slotIcons[slot]);
+                        break;
+                    }
+                }
+            }
+            tapNode(itemOf(need));
+            fetched = true;
+        }
+        if (fetched) {
+            runUntil([this] { return teacherIdle(); });
+            runUntil(
+                [hud, &waiting] {
+                    for (const auto& entry : waiting) {
+                        if (!hud->isMedicineExist(entry.second->getActivity())) return false;
+                    }
+                    return true;
+                },
+                2.0f);
+        }
+        for (const auto& entry : waiting) tapCarpet(entry.first);
+        if (!waiting.empty()) return true;
         return false;
     }
 };
