@@ -1,7 +1,7 @@
 // The delivery ward's scripted player: serves every mom by taps, from the changing room and the beds
 // to the cash counter, fetching each treatment's item (the injection from its two cupboard items),
 // and takes each newborn through the bath, the nappy bed with its care items, the weight machine and
-// its baby bed back to its mom. The blood drip is played by a tap on its wheel; the other activity
+// its baby bed back to its mom. The newborn's bath and the blood drip are played; the other activity
 // popups are left to run out, which reports like a success.
 #pragma once
 
@@ -334,9 +334,23 @@ public:
                (!shown(area->baths[1].newborn) && shown(area->baths[1].sprite));
     }
 
+    // The newborn scrubbed clean: the resting hand taken and rubbed over the dirt until it is gone.
+    void scrub(BabyCleanup* bath) {
+        const auto at = [bath](float x, float y) { return bath->convertToWorldSpace(ek::Vec2(x, y)); };
+        touchBegin(at(267, 88));
+        for (int i = 0; i < 200 && bath->isTouchEnabled(); ++i) touchMove(at(i % 2 ? 590 : 591, 300));
+        touchEnd(at(590, 300));
+    }
+
     // One move of a player who serves every mom; false when nothing is to be done now.
     bool playOneMove() override {
         if (ActivityPopup* popup = openPopup()) {
+            auto* bath = dynamic_cast<BabyCleanup*>(popup);
+            if (bath && bath->isTouchEnabled() && !bath->isHandHeld() &&
+                bath->getScrubbingHand()->getPosition() == ek::Vec2(267, 88)) {
+                scrub(bath);
+                return true;
+            }
             auto* drip = dynamic_cast<BloodBottle*>(popup);
             if (drip && drip->getWheel()->getOpacity() == 255) {
                 tapNode(drip->getWheel());
