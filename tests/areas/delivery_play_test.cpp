@@ -97,8 +97,8 @@ TEST_F(DeliveryPlayTest, LevelOnePlaysToTheFinishPopup) {
     EXPECT_EQ(area->getCustomersEntered(), customers);
     EXPECT_EQ(hud->getTotalCustomerServed(), customers);
     EXPECT_EQ(popup->getServed(), customers);
-    // The first newborn went through the bath (and its popup, left to run out), the nappy bed and its
-    // baby bed; the later ones of the level went home with their moms at once.
+    // The first newborn went through the bath (and its popup), the nappy bed and its baby bed; the
+    // later ones of the level went home with their moms at once.
     EXPECT_TRUE(sawBath);
     EXPECT_EQ(area->deliveriesDone, customers);
     EXPECT_TRUE(area->getStationTable()->getCharacter(12) == nullptr);

@@ -2,6 +2,9 @@
 // the toys and the food, and cashing out the queue.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "areas/playhouse/Phase4.h"
 #include "areas/playhouse/Phase4Config.h"
 #include "hud/TopPanel.h"
@@ -31,17 +34,82 @@ public:
     }
     void tapCarpetOne() { tapCarpet(1); }
 
-    // Where the front kid of the queue goes for her need, tapped after her; false when it is taken.
-    bool sendFront(Character* kid, int need) {
+    static bool shown(const ek::Node* node) { return node && node->isVisible(); }
+
+    // A node's box in world space.
+    static ek::Rect worldBox(const ek::Node* node) {
+        const ek::Rect r = node->getBoundingBox();
+        const ek::Vec2 lo = node->getParent()->convertToWorldSpace(ek::Vec2(r.getMinX(), r.getMinY()));
+        const ek::Vec2 hi = node->getParent()->convertToWorldSpace(ek::Vec2(r.getMaxX(), r.getMaxY()));
+        return ek::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    }
+
+    // A world point over a kid other than `except` that a tap could pick (her poses or her bubble).
+    bool overAKid(ek::Vec2 p, const Character* except) const {
+        for (Character* kid : area->customersOnStage()) {
+            if (kid == except || kid->isWalking()) continue;
+            for (const ek::Node* pose :
+                 {static_cast<const ek::Node*>(kid->front), static_cast<const ek::Node*>(kid->side),
+                  static_cast<const ek::Node*>(kid->frontSit), static_cast<const ek::Node*>(kid->bed)}) {
+                if (shown(pose) && worldBox(pose).containsPoint(p)) return true;
+            }
+            if (kid->bubble && kid->bubble->popupBack && kid->bubble->popupBack->getScaleX() > 0 &&
+                worldBox(kid->bubble->popupBack).containsPoint(p)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // A tap on the node at its centre or, when a kid other than `except` lies there, at the first
+    // spot of its box clear of the kids; false when there is none.
+    bool tapClear(const ek::Node* node, const Character* except) {
+        const ek::Rect box = worldBox(node);
+        const ek::Vec2 centre(box.getMidX(), box.getMidY());
+        if (!overAKid(centre, except)) {
+            tapAt(centre);
+            return true;
+        }
+        for (float y = box.getMaxY() - 4; y > box.getMinY(); y -= 6) {
+            for (float x = box.getMinX() + 4; x < box.getMaxX(); x += 6) {
+                if (overAKid(ek::Vec2(x, y), except)) continue;
+                tapAt(ek::Vec2(x, y));
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The kid picked by a tap on her visible pose; true when she is the selected kid then.
+    bool pickKid(Character* kid) {
+        if (area->selectedCustomerTag == kid->getTag()) return true;
+        for (const ek::Sprite* pose : {kid->front, kid->side, kid->frontSit, kid->bed}) {
+            if (!shown(pose)) continue;
+            const ek::Rect box = worldBox(pose);
+            for (float y : {box.getMidY(), box.getMinY() + 10, box.getMaxY() - 10}) {
+                tapAt(ek::Vec2(box.getMidX(), y));
+                if (area->selectedCustomerTag == kid->getTag()) return true;
+            }
+        }
+        return false;
+    }
+
+    // The station a kid's need sends her to, when it is free; null otherwise.
+    ek::Sprite* stationFor(int need) const {
         Phase4Config* table = area->getConfig();
         const auto free = [table](int point) { return !table->getCharacter(point); };
         ek::Sprite* station = nullptr;
-        if ((need == 22 || need == 23) && free(need)) {
-            tapNode(kid->front);
-            tapCarpet(need - 21);
-            return true;
+        // Either carpet takes a carpet need and either sleeping bed a nap.
+        if (need == 22 || need == 23) {
+            for (int carpet : {23, 22}) {
+                if (free(carpet)) station = area->carpets[carpet - 22];
+            }
         }
-        if ((need == 31 || need == 32) && free(need)) station = area->sleepingBeds[need - 31];
+        if (need == 31 || need == 32) {
+            for (int bed : {32, 31}) {
+                if (free(bed) && shown(area->sleepingBeds[bed - 31])) station = area->sleepingBeds[bed - 31];
+            }
+        }
         if ((need == 41 || need == 42) && free(need)) station = area->bathrooms[42 - need];
         if ((need == 20 || need == 21) && (free(20) || free(21))) station = area->trampolineBack;
         if (need == 12 || need == 16 || need == 53) {
@@ -49,14 +117,41 @@ public:
                 if (free(seat) && free(seat + 4)) station = area->craftTable;
             }
         }
-        if (!station || !station->isVisible()) return false;
-        tapNode(kid->front);
-        tapNode(station);
-        return true;
+        return station && station->isVisible() ? station : nullptr;
+    }
+
+    // The kid sent to the station of her need, picked first; false when it is taken.
+    bool sendKid(Character* kid, int need) {
+        ek::Sprite* station = stationFor(need);
+        if (!station) return false;
+        if (!pickKid(kid)) return false;
+        if (station == area->carpets[0] || station == area->carpets[1]) {
+            tapCarpet(station == area->carpets[0] ? 1 : 2);
+            return true;
+        }
+        return tapClear(station, kid);
+    }
+
+    // Kids standing still with their bubble out and a station need: at the waiting point or at the
+    // station where their last activity ended.
+    bool sendKids() {
+        for (Character* kid : area->customersOnStage()) {
+            const int point = kid->getDestination();
+            if (kid->isWalking() || kid->isDoctorOnWork() || point == 44 || point == 45 || point == 46)
+                continue;
+            if (!kid->bubble || kid->bubble->isBusyCharacter() || kid->bubble->popupBack->getScaleX() != 1.0f)
+                continue;
+            const int need = kid->getActivity();
+            if (need == -1 || need == 98 || itemOf(need)) continue;
+            if (sendKid(kid, need)) return true;
+        }
+        return false;
     }
 
     // One move of a player who serves everyone; false when nothing was to be done.
     bool playOneMove() override {
+        if (openPopup()) return false;
+        if (sendKids()) return true;
         if (!teacherIdle()) return false;
         TopPanel* hud = area->getTopPanel();
         Phase4Config* table = area->getConfig();
@@ -67,26 +162,55 @@ public:
                 return true;
             }
         }
+        // The items both seated kids want are fetched in one round, the more impatient kid first,
+        // then both are served.
+        std::vector<std::pair<int, Character*>> waiting;
         for (int carpet = 1; carpet <= 2; ++carpet) {
             Character* seated = table->getCharacter(21 + carpet);
-            if (!seated) continue;
-            const int need = seated->getActivity();
-            if (!seated->isWalking() && !seated->isDoctorOnWork() && itemOf(need)) {
-                if (!hud->isMedicineExist(need)) {
-                    // A full panel: the first item is thrown away by a tap on its icon.
-                    if (!hud->isExistInStockPanel()) tapNode(hud->slotIcons[0]);
-                    tapNode(itemOf(need));
-                    runUntil([this] { return teacherIdle(); });
-                    runUntil([hud, need] { return hud->isMedicineExist(need); }, 2.0f);
-                }
-                tapCarpet(carpet);
-                return true;
+            if (seated && !seated->isWalking() && !seated->isDoctorOnWork() &&
+                itemOf(seated->getActivity())) {
+                waiting.emplace_back(carpet, seated);
             }
         }
-        Character* front = table->getCharacter(43);
-        if (front && !front->isWalking() && front->getDestination() == 43) {
-            return sendFront(front, front->getActivity());
+        if (waiting.size() == 2 &&
+            waiting[1].second->getHeartPercentage() < waiting[0].second->getHeartPercentage()) {
+            std::swap(waiting[0], waiting[1]);
         }
+        const auto wanted = [&waiting](int item) {
+            for (const auto& entry : waiting) {
+                if (entry.second->getActivity() == item) return true;
+            }
+            return false;
+        };
+        bool fetched = false;
+        for (const auto& entry : waiting) {
+            const int need = entry.second->getActivity();
+            if (hud->isMedicineExist(need)) continue;
+            if (!hud->isExistInStockPanel()) {
+                // A full panel: an item no seated kid wants is thrown away by a tap on its icon.
+                for (std::size_t slot = 0; slot < hud->slotItems.size(); ++slot) {
+                    if (!wanted(hud->slotItems[slot])) {
+                        tapNode(hud->slotIcons[slot]);
+                        break;
+                    }
+                }
+            }
+            tapNode(itemOf(need));
+            fetched = true;
+        }
+        if (fetched) {
+            runUntil([this] { return teacherIdle(); });
+            runUntil(
+                [hud, &waiting] {
+                    for (const auto& entry : waiting) {
+                        if (!hud->isMedicineExist(entry.second->getActivity())) return false;
+                    }
+                    return true;
+                },
+                2.0f);
+        }
+        for (const auto& entry : waiting) tapCarpet(entry.first);
+        if (!waiting.empty()) return true;
         return false;
     }
 };
