@@ -25,6 +25,7 @@ constexpr CommandInfo kCommands[] = {
     {"background", ScriptCommand::Background},
     {"foreground", ScriptCommand::Foreground},
     {"java", ScriptCommand::Java},
+    {"javaset", ScriptCommand::JavaSetting},
     {"tree", ScriptCommand::Tree},
     {"expect", ScriptCommand::Expect},
     {"shot", ScriptCommand::Shot},
@@ -157,6 +158,12 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& error) 
         }
         event.name = rest[0];
         event.args.assign(rest.begin() + 1, rest.end());
+    } else if (event.command == ScriptCommand::JavaSetting) {
+        if (rest.size() != 2 || rest[0].empty()) {
+            error = "javaset takes a settings key and a value";
+            return false;
+        }
+        event.args = rest;
     } else if (event.command == ScriptCommand::Expect) {
         const ExpectInfo* expect = nullptr;
         for (const ExpectInfo& e : kExpects) {
@@ -204,6 +211,8 @@ with \" and \\ inside them.
   6 foreground                  ... and comes back
   7 java getReward              a Java callback by method name, with its arguments as text: strings
   7.5 java ScaleMyView 100      as they are, ints, floats and true/false for the other types
+  8 javaset startadflow true    the Java part writes a setting, as the app's Java side writes its
+                                ad and config keys: true/false a bool, a whole number an int, else text
   9 tree                        prints the running scene's node tree
   10 expect log "Level passed"  a log line so far contains the text
   10 expect setting Coins 120   the settings store holds the key with this value (as text)

@@ -9,7 +9,20 @@
 
 namespace desktop {
 
-enum class ScriptCommand { Touch, Down, Move, Up, Back, Background, Foreground, Java, Tree, Expect, Shot };
+enum class ScriptCommand {
+    Touch,
+    Down,
+    Move,
+    Up,
+    Back,
+    Background,
+    Foreground,
+    Java,
+    Tree,
+    Expect,
+    Shot,
+    JavaSetting
+};
 
 // What an expect line checks.
 enum class ExpectKind { Log, Setting, Scene, Text };

@@ -7,6 +7,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -153,6 +154,21 @@ void installSeededSources(uint32_t seed) {
                            [crandEngine](unsigned s) { crandEngine->seed(s); }});
 }
 
+// The Java part's write of one of its keys: true/false as a bool, a whole number as an int, else text.
+void writeJavaSetting(const std::string& key, const std::string& value) {
+    ek::Settings& settings = ek::Settings::getInstance();
+    char* end = nullptr;
+    const long number = std::strtol(value.c_str(), &end, 10);
+    if (value == "true" || value == "false") {
+        settings.setBoolForKey(key, value == "true");
+    } else if (!value.empty() && *end == '\0' && number >= INT_MIN && number <= INT_MAX) {
+        settings.setIntegerForKey(key, static_cast<int>(number));
+    } else {
+        settings.setStringForKey(key, value);
+    }
+    settings.flush();
+}
+
 void runScriptEvent(const desktop::ScriptEvent& event) {
     ek::Director* director = ek::Director::getInstance();
     ek::EventDispatcher* dispatcher = director->getEventDispatcher();
@@ -192,6 +208,9 @@ void runScriptEvent(const desktop::ScriptEvent& event) {
             }
             break;
         }
+        case desktop::ScriptCommand::JavaSetting:
+            writeJavaSetting(event.args[0], event.args[1]);
+            break;
         case desktop::ScriptCommand::Tree:
             if (ek::Scene* scene = director->getRunningScene()) printTree(scene, 0);
             std::fflush(stdout);  // the tree stays in its place among the log lines on stderr

@@ -152,6 +152,15 @@ TEST(HostScriptTest, AMissingFileIsAnError) {
     EXPECT_TRUE(desktop::parseScript("").events.empty());
 }
 
+TEST(HostScriptTest, JavasetTakesAKeyAndAValue) {
+    const desktop::Script script = desktop::parseScript("0 javaset startadflow true\n1 javaset OnlyKey\n");
+    ASSERT_EQ(script.events.size(), 1u);
+    EXPECT_EQ(script.events[0].command, ScriptCommand::JavaSetting);
+    EXPECT_EQ(script.events[0].args, (std::vector<std::string>{"startadflow", "true"}));
+    ASSERT_EQ(script.errors.size(), 1u);
+    EXPECT_EQ(script.errors[0].line, 2);
+}
+
 TEST(HostScriptTest, ExpectLinesCheckALogTextASettingOrANode) {
     const desktop::Script script = desktop::parseScript(
         "10 expect log \"Level passed\"\n"
