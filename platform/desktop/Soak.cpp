@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "NodeTree.h"
 #include "SoakPlayer.h"
 #include "SoakWatch.h"
 #include "actions/Actions.h"
@@ -45,14 +46,6 @@ constexpr std::size_t kKeptLines = 120;
 constexpr std::size_t kMaxDistinctErrors = 500;
 const char* const kActivity = "org/stagekit/cpp/AppActivity";
 const char* const kTev = "org/stagekit/lib/TevActivity";
-
-std::string className(const ek::Node* node) {
-    int status = 0;
-    char* readable = abi::__cxa_demangle(typeid(*node).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && readable ? readable : typeid(*node).name();
-    std::free(readable);
-    return name;
-}
 
 // Popups by what they are: every front-end frame but the screen itself and its side panels, the
 // activity popups, and the overlays and alerts named as popups or covers.

@@ -4,8 +4,6 @@
 // then its context attributes and launch routine run; background and foreground in a script call
 // the application's own routines. Runs frames of 1/60 s, prints the log as it goes and the running
 // scene's node tree at the end. A script plays timed inputs and checks (format: Script.h).
-#include <cxxabi.h>
-
 #include <algorithm>
 #include <climits>
 #include <cstdio>
@@ -15,6 +13,7 @@
 #include <random>
 #include <string>
 
+#include "NodeTree.h"
 #include "Options.h"
 #include "Screenshot.h"
 #include "Script.h"
@@ -36,48 +35,9 @@
 
 namespace {
 
-std::string className(const ek::Node* node) {
-    int status = 0;
-    char* readable = abi::__cxa_demangle(typeid(*node).name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && readable ? readable : typeid(*node).name();
-    std::free(readable);
-    return name;
-}
-
-// One line a node: class, tag, name, local position, the world position of its anchor point (where a
-// tap lands on it), size; a label's text on the line below.
-void printTree(ek::Node* node, int depth) {
-    const ek::Vec2 world = node->convertToWorldSpaceAR(ek::Vec2(0.0f, 0.0f));
-    std::printf("%*s%s tag=%d name=\"%s\" pos=(%.1f, %.1f) world=(%.1f, %.1f) size=(%.1f x %.1f)%s\n",
-                depth * 2, "", className(node).c_str(), node->getTag(), node->getName().c_str(),
-                node->getPositionX(), node->getPositionY(), world.x, world.y, node->getContentSize().width,
-                node->getContentSize().height, node->isVisible() ? "" : " hidden");
-    if (auto* label = dynamic_cast<ek::Label*>(node))
-        std::printf("%*s  text=\"%s\"\n", depth * 2, "", label->getString().c_str());
-    for (ek::Node* child : node->getChildren()) printTree(child, depth + 1);
-}
-
-bool hasNodeNamed(ek::Node* node, const std::string& name) {
-    std::string type = className(node);
-    type = type.substr(type.rfind(':') == std::string::npos ? 0 : type.rfind(':') + 1);
-    if (node->getName() == name || type == name) return true;
-    for (ek::Node* child : node->getChildren()) {
-        if (hasNodeNamed(child, name)) return true;
-    }
-    return false;
-}
-
-// A label of the subtree, shown with all its ancestors, whose text contains `text`.
-bool showsText(ek::Node* node, const std::string& text) {
-    if (!node->isVisible()) return false;
-    if (auto* label = dynamic_cast<ek::Label*>(node)) {
-        if (label->getString().find(text) != std::string::npos) return true;
-    }
-    for (ek::Node* child : node->getChildren()) {
-        if (showsText(child, text)) return true;
-    }
-    return false;
-}
+using desktop::hasNodeNamed;
+using desktop::printTree;
+using desktop::showsText;
 
 // Every log line goes to stderr as usual and is matched against the texts of the script's log checks.
 class LogWatch {

@@ -96,4 +96,16 @@ private:
     std::shared_ptr<std::deque<uint32_t>> _script;
 };
 
+// A play test driving its area's scripted player: the fixture's clock and touches serve both.
+template <class Player>
+class AreaPlayTest : public AreaTest, public Player {
+protected:
+    using AreaTest::advance;
+    using AreaTest::now;
+    using AreaTest::runUntil;
+    using AreaTest::tapAt;
+    using AreaTest::tapNode;
+    using AreaTest::tick;
+};
+
 }  // namespace ektest

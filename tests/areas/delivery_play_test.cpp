@@ -25,15 +25,8 @@
 
 namespace {
 
-class DeliveryPlayTest : public ektest::AreaTest, public ektest::DeliveryPlayer {
+class DeliveryPlayTest : public ektest::AreaPlayTest<ektest::DeliveryPlayer> {
 protected:
-    using AreaTest::advance;
-    using AreaTest::now;
-    using AreaTest::runUntil;
-    using AreaTest::tapAt;
-    using AreaTest::tapNode;
-    using AreaTest::tick;
-
     void SetUp() override {
         AreaTest::SetUp();
         InitPhase3();

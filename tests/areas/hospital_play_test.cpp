@@ -31,15 +31,8 @@
 
 namespace {
 
-class HospitalPlayTest : public ektest::AreaTest, public ektest::HospitalPlayer {
+class HospitalPlayTest : public ektest::AreaPlayTest<ektest::HospitalPlayer> {
 protected:
-    using AreaTest::advance;
-    using AreaTest::now;
-    using AreaTest::runUntil;
-    using AreaTest::tapAt;
-    using AreaTest::tapNode;
-    using AreaTest::tick;
-
     void SetUp() override {
         AreaTest::SetUp();
         InitPhase1();

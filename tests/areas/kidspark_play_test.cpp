@@ -28,15 +28,8 @@
 
 namespace {
 
-class KidsParkPlayTest : public ektest::AreaTest, public ektest::KidsParkPlayer {
+class KidsParkPlayTest : public ektest::AreaPlayTest<ektest::KidsParkPlayer> {
 protected:
-    using AreaTest::advance;
-    using AreaTest::now;
-    using AreaTest::runUntil;
-    using AreaTest::tapAt;
-    using AreaTest::tapNode;
-    using AreaTest::tick;
-
     void SetUp() override {
         AreaTest::SetUp();
         InitPhase5();

@@ -25,15 +25,8 @@
 
 namespace {
 
-class MomCarePlayTest : public ektest::AreaTest, public ektest::MomCarePlayer {
+class MomCarePlayTest : public ektest::AreaPlayTest<ektest::MomCarePlayer> {
 protected:
-    using AreaTest::advance;
-    using AreaTest::now;
-    using AreaTest::runUntil;
-    using AreaTest::tapAt;
-    using AreaTest::tapNode;
-    using AreaTest::tick;
-
     void SetUp() override {
         AreaTest::SetUp();
         InitPhase2();

@@ -26,15 +26,8 @@
 
 namespace {
 
-class PlayHousePlayTest : public ektest::AreaTest, public ektest::PlayHousePlayer {
+class PlayHousePlayTest : public ektest::AreaPlayTest<ektest::PlayHousePlayer> {
 protected:
-    using AreaTest::advance;
-    using AreaTest::now;
-    using AreaTest::runUntil;
-    using AreaTest::tapAt;
-    using AreaTest::tapNode;
-    using AreaTest::tick;
-
     void SetUp() override {
         AreaTest::SetUp();
         InitPhase4();

@@ -1,0 +1,54 @@
+#include "NodeTree.h"
+
+#include <cxxabi.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <typeinfo>
+
+#include "scene/Label.h"
+#include "scene/Node.h"
+
+namespace desktop {
+
+std::string className(const ek::Node* node) {
+    int status = 0;
+    char* readable = abi::__cxa_demangle(typeid(*node).name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && readable ? readable : typeid(*node).name();
+    std::free(readable);
+    return name;
+}
+
+void printTree(ek::Node* node, int depth) {
+    const ek::Vec2 world = node->convertToWorldSpaceAR(ek::Vec2(0.0f, 0.0f));
+    std::printf("%*s%s tag=%d name=\"%s\" pos=(%.1f, %.1f) world=(%.1f, %.1f) size=(%.1f x %.1f)%s\n",
+                depth * 2, "", className(node).c_str(), node->getTag(), node->getName().c_str(),
+                node->getPositionX(), node->getPositionY(), world.x, world.y, node->getContentSize().width,
+                node->getContentSize().height, node->isVisible() ? "" : " hidden");
+    if (auto* label = dynamic_cast<ek::Label*>(node))
+        std::printf("%*s  text=\"%s\"\n", depth * 2, "", label->getString().c_str());
+    for (ek::Node* child : node->getChildren()) printTree(child, depth + 1);
+}
+
+bool hasNodeNamed(ek::Node* node, const std::string& name) {
+    std::string type = className(node);
+    type = type.substr(type.rfind(':') == std::string::npos ? 0 : type.rfind(':') + 1);
+    if (node->getName() == name || type == name) return true;
+    for (ek::Node* child : node->getChildren()) {
+        if (hasNodeNamed(child, name)) return true;
+    }
+    return false;
+}
+
+bool showsText(ek::Node* node, const std::string& text) {
+    if (!node->isVisible()) return false;
+    if (auto* label = dynamic_cast<ek::Label*>(node)) {
+        if (label->getString().find(text) != std::string::npos) return true;
+    }
+    for (ek::Node* child : node->getChildren()) {
+        if (showsText(child, text)) return true;
+    }
+    return false;
+}
+
+}  // namespace desktop

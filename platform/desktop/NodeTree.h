@@ -1,0 +1,26 @@
+// NodeTree: the host's view of the running scene's nodes, for tree dumps and script checks.
+#pragma once
+
+#include <string>
+
+namespace ek {
+class Node;
+}  // namespace ek
+
+namespace desktop {
+
+// The node's class, demangled ("ek::Sprite", "SubLevelScreen").
+std::string className(const ek::Node* node);
+
+// Prints the subtree to stdout, one line a node indented by depth: class, tag, name, local position,
+// the world position of its anchor point (where a tap lands on it), size, "hidden"; a label's text on
+// the line below.
+void printTree(ek::Node* node, int depth = 0);
+
+// A node of the subtree whose name, or class without its namespace, is `name`.
+bool hasNodeNamed(ek::Node* node, const std::string& name);
+
+// A label of the subtree, shown with all its ancestors, whose text contains `text`.
+bool showsText(ek::Node* node, const std::string& text);
+
+}  // namespace desktop
