@@ -1,6 +1,7 @@
 #include "areas/PlayArea.h"
 
 #include "actions/Actions.h"
+#include "areas/AreaHint.h"
 #include "areas/AreaSettings.h"
 #include "base/Log.h"
 #include "characters/Character.h"
@@ -97,6 +98,23 @@ void PlayArea::openUpgradeGate(int z, const std::vector<ek::Sprite*>& stations, 
 PlayArea* PlayArea::areaOf(const ek::Node* node) {
     PlayArea* area = node ? dynamic_cast<PlayArea*>(node->getParent()) : nullptr;
     return area && area->getAreaNumber() == CurrentPhase ? area : nullptr;
+}
+
+void PlayArea::openTutorial(AreaHint* overlay, int z, const std::vector<int>& steps) {
+    addChild(overlay, z);
+    overlay->setActivityList(steps);
+    overlay->hideHint();
+    CharacterEntry(0);
+}
+
+void PlayArea::adoptStationTable(StationTable<Character>* table) {
+    if (table) {
+        setStationTable(table);
+    } else {
+        ek::logError("Phase%d: the station table could not be made", _areaNumber);
+    }
+    firstCustomerTag = 1000;
+    nextCustomerTag = 1000;
 }
 
 void PlayArea::setStationTable(StationTable<Character>* table) {

@@ -64,6 +64,7 @@ class TMXLayer;
 class TMXTiledMap;
 }  // namespace ek
 
+class AreaHint;
 class Character;
 class TopPanel;
 class UpgradePopup;
@@ -188,6 +189,12 @@ protected:
     void openUpgradeGate(int z, const std::vector<ek::Sprite*>& stations, const std::vector<int>& types,
                          float highlightDelay);
 
+    // The tutorial's start: the overlay at z `z` with its steps, hidden until the first step is asked
+    // for, and the tutorial's customer comes in at once.
+    void openTutorial(AreaHint* overlay, int z, const std::vector<int>& steps);
+    // The level's station table, as the area's config class made it (null is logged): the area's
+    // table from now on, and customer tags start again after 1000.
+    void adoptStationTable(StationTable<Character>* table);
     // Adds the table as an invisible child and makes it the area's station table.
     void setStationTable(StationTable<Character>* table);
     // Runs CharacterEntry every getDelayBetweenCustomer(CurrentLevel) seconds with the time since the

@@ -346,14 +346,7 @@ void Phase3::buildStations() {
 
 void Phase3::InitGraph() {
     config = Phase3Config::create();
-    if (config) {
-        addChild(config, 0);
-        setStationTable(config);
-    } else {
-        ek::logError("Phase3: the station table could not be made");
-    }
-    firstCustomerTag = 1000;
-    nextCustomerTag = 1000;
+    adoptStationTable(config);
     doctor = Character::create();
     if (doctor) {
         addChild(doctor, 41, kDoctorTag);
@@ -472,10 +465,7 @@ void Phase3::ShowDemoHint() {
     tutorialActive = true;
     isHintDisplay = true;
     tutorialSteps = {8, 35, 41, 12, 30, 12, 12, 19, 19, 23, 18, 23, 23, 15, 38, 12, 15, 12, 1};
-    addChild(overlay, 1000000);
-    overlay->setActivityList(tutorialSteps);
-    overlay->hideHint();
-    CharacterEntry(0);
+    openTutorial(overlay, 1000000, tutorialSteps);
 }
 
 Phase3Hint* Phase3::makeHint() {

@@ -246,14 +246,7 @@ ek::Node* Phase1::badgeOf(ek::Node* station) const {
 
 void Phase1::InitGraph() {
     config = Phase1Config::create();
-    if (config) {
-        addChild(config, 0);
-        setStationTable(config);
-    } else {
-        ek::logError("Phase1: the station table could not be made");
-    }
-    firstCustomerTag = 1000;
-    nextCustomerTag = 1000;
+    adoptStationTable(config);
     worker = Character::create();
     if (worker) {
         worker->setPosition(938, 426);
@@ -367,10 +360,7 @@ void Phase1::ShowDemoHint() {
         startLevel();
         return;
     }
-    addChild(overlay, kHintZ);
-    overlay->setActivityList(tutorialSteps);
-    overlay->hideHint();
-    CharacterEntry(0);
+    openTutorial(overlay, kHintZ, tutorialSteps);
 }
 
 Phase1Hint* Phase1::makeHint() {

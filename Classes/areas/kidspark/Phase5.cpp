@@ -270,14 +270,7 @@ void Phase5::buildSigns() {
 
 void Phase5::InitGraph() {
     config = Phase5Config::create();
-    if (config) {
-        addChild(config);
-        setStationTable(config);
-    } else {
-        ek::logError("Phase5: the station table could not be made");
-    }
-    firstCustomerTag = 1000;
-    nextCustomerTag = 1000;
+    adoptStationTable(config);
     worker = Character::create();
     if (worker) {
         addChild(worker, 21);
@@ -372,10 +365,7 @@ void Phase5::ShowDemoHint() {
     tutorialActive = true;
     tutorialSteps = {14, 18, 44, 29, 40, 1};
     hint = ek::WeakPtr<Phase5Hint>(overlay);
-    addChild(overlay, kHintZ);
-    overlay->setActivityList(tutorialSteps);
-    overlay->hideHint();
-    CharacterEntry(0);
+    openTutorial(overlay, kHintZ, tutorialSteps);
 }
 
 Phase5Hint* Phase5::makeHint() {

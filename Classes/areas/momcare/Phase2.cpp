@@ -17,6 +17,7 @@
 #include "hud/TopPanel.h"
 #include "platform/Seams.h"
 #include "promotion/LocalAds.h"
+#include "scene/Create.h"
 #include "scene/Director.h"
 #include "storage/Settings.h"
 
@@ -32,34 +33,17 @@ ek::Scene* Phase2::createScene() {
 }
 
 Phase2* Phase2::create() {
-    auto* layer = new (std::nothrow) Phase2();
-    if (layer && layer->init()) {
-        layer->autorelease();
-        return layer;
-    }
-    delete layer;
-    return nullptr;
+    return ek::createWithInit<Phase2>();
 }
 
 bool Phase2::init() {
     if (!PlayArea::init()) return false;
-    demoClass::TevPromotion_ShowHomeScreenPopup(false);
-    demoClass::TevPromotion_HideMoreButton();
-    CurrentPhase = 2;
-    runAction(ek::Sequence::create(ek::DelayTime::create(1.0f),
-                                   ek::CallFunc::create([] { PlayBackGroundMusic("play area music.mp3"); })));
+    enterArea();
 
     const ek::Size win = ek::Director::getInstance()->getWinSize();
     background = placeSprite(this, "Phase2_Bg.png", ek::Vec2(win.width / 2, win.height / 2), 0);
-    buildHud();
-
-    tileMap = ek::TMXTiledMap::create("Phase2.tmx");
-    if (tileMap) {
-        addChild(tileMap, 100);
-        walkLayer = tileMap->getLayer("Background");
-    } else {
-        ek::logError("Phase2: the tile map Phase2.tmx could not be loaded");
-    }
+    addHud(100);
+    loadTileMap();
 
     buildStations();
 
@@ -75,17 +59,6 @@ bool Phase2::init() {
     InitUpgrade();
     scheduleUpdate();
     return true;
-}
-
-void Phase2::buildHud() {
-    topPanel = TopPanel::create();
-    if (!topPanel) {
-        ek::logError("Phase2: the HUD could not be made");
-        return;
-    }
-    addChild(topPanel, 100);
-    topPanel->setTotalCustomer(Phase2Config::getNumberOfCustomer(CurrentLevel));
-    topPanel->PauseTimer();
 }
 
 void Phase2::dress(ek::Sprite* station, int id, bool rays) {
@@ -437,14 +410,7 @@ void Phase2::buildStations() {
 
 void Phase2::InitGraph() {
     config = Phase2Config::create();
-    if (config) {
-        addChild(config, 0);
-        setStationTable(config);
-    } else {
-        ek::logError("Phase2: the station table could not be made");
-    }
-    firstCustomerTag = 1000;
-    nextCustomerTag = 1000;
+    adoptStationTable(config);
     servant = Character::create();
     if (servant) {
         addChild(servant, 6);
@@ -610,10 +576,7 @@ void Phase2::ShowDemoHint() {
     }
     tutorialActive = true;
     tutorialSteps = {8, 30, 40, 30, 1};
-    addChild(overlay, kHintZ);
-    overlay->setActivityList(tutorialSteps);
-    overlay->hideHint();
-    CharacterEntry(0);
+    openTutorial(overlay, kHintZ, tutorialSteps);
 }
 
 Phase2Hint* Phase2::makeHint() {

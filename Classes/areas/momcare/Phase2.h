@@ -38,6 +38,7 @@ class Character;
 
 class Phase2 : public PlayArea {
 public:
+    Phase2() : PlayArea(2) {}
     static constexpr int kNewBadgeTag = 55555;
     static constexpr int kRaysTag = 123456;
     static constexpr int kHintZ = 1000000;
@@ -94,7 +95,6 @@ public:
     Phase2Config* getConfig() const { return config; }
     // Null once the overlay has left the scene.
     Phase2Hint* getHint() const { return hint.get(); }
-    UpgradePopup* getUpgradePopup() const { return upgradePopup.get(); }
     // The right sign of a job point, null for a point without one.
     ek::Sprite* rightSignOf(int point) const;
     // The offered stations in offer order (types 8, 9, 10, 18, 28, 29, 30, 31).
@@ -170,8 +170,6 @@ public:
     std::array<ek::Sprite*, 2> headphoneStandsParked{};
     // Every right sign, the sandwich's (never shown) included.
     std::vector<ek::Sprite*> allRightSigns() const;
-    ek::TMXTiledMap* tileMap = nullptr;
-    ek::TMXLayer* walkLayer = nullptr;
     int selectedCustomerTag = 0;
     std::vector<Character*> moveQueueCustomers;
     std::vector<int> moveQueuePoints;
@@ -179,7 +177,6 @@ public:
     std::vector<int> tutorialSteps;
 
 protected:
-    Phase2() : PlayArea(2) {}
     virtual Phase2Hint* makeHint();
     // The yoga popup; null when it cannot be made.
     virtual ActivityPopup* makeYogaPopup();
@@ -191,10 +188,8 @@ protected:
     Character* servant = nullptr;
     Phase2Config* config = nullptr;
     ek::WeakPtr<Phase2Hint> hint;
-    ek::WeakPtr<UpgradePopup> upgradePopup;
 
 private:
-    void buildHud();
     void buildStations();
     // Unlock test and, when `rays`, the station's rays.
     void dress(ek::Sprite* station, int id, bool rays);

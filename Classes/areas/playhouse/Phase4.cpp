@@ -254,8 +254,7 @@ void Phase4::buildBalloons() {
 
 void Phase4::InitGraph() {
     config = Phase4Config::create();
-    if (config) setStationTable(config);
-    firstCustomerTag = nextCustomerTag = 1000;
+    adoptStationTable(config);
     teacher = Character::create();
     if (!teacher) {
         ek::logError("Phase4: the teacher could not be made");
@@ -340,10 +339,7 @@ void Phase4::ShowDemoHint() {
         startLevel();
         return;
     }
-    addChild(overlay, kHintZ);
-    overlay->setActivityList(tutorialSteps);
-    overlay->hideHint();
-    CharacterEntry(0);
+    openTutorial(overlay, kHintZ, tutorialSteps);
 }
 
 Phase4Hint* Phase4::makeHint() {
