@@ -117,20 +117,20 @@ TEST_F(ScorePanelTest, ThePlusButtonsOpenTheStoreOnTheirTabOnlyWhileAllowed) {
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->getParent(), strip);
     EXPECT_EQ(shop->getLocalZOrder(), -1);
-    EXPECT_EQ(shop->getTab(), StorePopup::kDiamondTab);
+    EXPECT_EQ(shop->getTab(), 1100);
     EXPECT_TRUE(shop->isShown());
     shop->HidePopup();
 
     tapNode(strip->toyCounter);
     EXPECT_EQ(strip->getStorePopup(), shop);  // made once, kept
-    EXPECT_EQ(shop->getTab(), StorePopup::kToyTab);
+    EXPECT_EQ(shop->getTab(), 2100);
     shop->HidePopup();
 
     strip->HideToyPanel();
     tapNode(strip->toyPlus);
     EXPECT_FALSE(shop->isShown());
     tapNode(strip->coinCounter);
-    EXPECT_EQ(shop->getTab(), StorePopup::kCoinTab);
+    EXPECT_EQ(shop->getTab(), 100);
 }
 
 TEST_F(ScorePanelTest, InTheLevelFinishPopupTheStoreOpensAtThreeHundred) {

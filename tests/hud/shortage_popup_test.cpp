@@ -34,9 +34,7 @@ protected:
         popup->ShowPopup();
         return popup;
     }
-    StorePopup* storeIn(ek::Node* node) const {
-        return dynamic_cast<StorePopup*>(node->getChildByTag(InsufficientCoinPopup::kStoreTag));
-    }
+    StorePopup* storeIn(ek::Node* node) const { return dynamic_cast<StorePopup*>(node->getChildByTag(2374)); }
 
     ek::Layer* host = nullptr;
 };
@@ -57,7 +55,7 @@ TEST_F(ShortagePopupTest, TheStoreButtonHandsOverToTheStoreInTheHost) {
     StorePopup* shop = storeIn(host);
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->getLocalZOrder(), 10000);
-    EXPECT_EQ(shop->getTab(), StorePopup::kCoinTab);
+    EXPECT_EQ(shop->getTab(), 100);
     EXPECT_TRUE(shop->isShown());
     // The shortage popup is gone and its mark with it; the store keeps the strips shut until it closes.
     EXPECT_EQ(host->getChildByTag(2373), nullptr);
@@ -77,7 +75,7 @@ TEST_F(ShortagePopupTest, TheStoreButtonHandsOverToTheStoreInTheHost) {
     tapNode(second->storeButton);
     advance(0.55f);
     EXPECT_EQ(storeIn(host), shop);
-    EXPECT_EQ(shop->getTab(), StorePopup::kDiamondTab);
+    EXPECT_EQ(shop->getTab(), 1100);
     EXPECT_EQ(host->getChildrenCount(), 1u);
 }
 

@@ -74,7 +74,7 @@ protected:
         return n;
     }
     Sudoku_LevelComplete* result() const {
-        return dynamic_cast<Sudoku_LevelComplete*>(game->getChildByTag(Sudoku::kResultTag));
+        return dynamic_cast<Sudoku_LevelComplete*>(game->getChildByTag(5000));
     }
     Sudoku* game = nullptr;
 };
@@ -111,14 +111,14 @@ TEST_F(SudokuPlayTest, GivensNeverChangeAndEraseWritesZeroUntilAPadDigitIsChosen
     const std::string given = game->cellLabel(gi, gj)->getString();
     write(gi, gj, 5);
     EXPECT_EQ(game->cellLabel(gi, gj)->getString(), given);
-    EXPECT_EQ(game->cellLabel(gi, gj)->getTag(), Sudoku::kLocked);
+    EXPECT_EQ(game->cellLabel(gi, gj)->getTag(), 10);
 
     const auto cell = holes()[3];
     write(cell.first, cell.second, 7);
     EXPECT_EQ(game->cellLabel(cell.first, cell.second)->getString(), "7");
     advance(0.5f);
     tapOn(game->eraseButton());
-    EXPECT_EQ(game->eraseButton()->getTag(), Sudoku::kLocked);
+    EXPECT_EQ(game->eraseButton()->getTag(), 10);
     EXPECT_EQ(game->marker()->getTag(), 0);
     EXPECT_EQ(game->marker()->getPosition(), ek::Vec2(100000, 100000));
     tapOn(game->cellBox(cell.first, cell.second));
@@ -185,7 +185,7 @@ TEST_F(SudokuPlayTest, AHintFillsAndLocksOneCellWithItsSolutionDigit) {
     EXPECT_FALSE(store.getBoolForKey("SudokuHint"));
     int hinted = 0;
     for (auto cell : h) {
-        if (game->cellLabel(cell.first, cell.second)->getTag() == Sudoku::kLocked) {
+        if (game->cellLabel(cell.first, cell.second)->getTag() == 10) {
             ++hinted;
             EXPECT_EQ(game->puzzle().player()[cell.first][cell.second], solution(cell));
             EXPECT_EQ(savedCell(cell.first, cell.second), solution(cell));
@@ -295,7 +295,7 @@ protected:
         Sudoku_POPUP_IS = form;
         Sudoku_TimeCount = secondsLeft;
         Sudoku_LevelComplete* popup = Sudoku_LevelComplete::create();
-        game->addChild(popup, Sudoku::kResultTag, Sudoku::kResultTag);
+        game->addChild(popup, 5000, 5000);
         return popup;
     }
     Sudoku* game = nullptr;

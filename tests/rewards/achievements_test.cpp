@@ -77,8 +77,8 @@ TEST_F(AchievementsTest, RowsShowTheCappedProgressAndTheButtonOnlyAtExactlyHundr
     EXPECT_EQ(popup->percentLabels[17]->getString(), "100%");
     EXPECT_FALSE(claimButton(17)->isVisible());
     EXPECT_TRUE(claimButton(1)->isVisible());
-    EXPECT_EQ(popup->rows[0]->getChildByTag(AchivementsPopup::kRewardIconTag)->getName(), "Coin");
-    EXPECT_EQ(popup->rows[1]->getChildByTag(AchivementsPopup::kRewardIconTag)->getName(), "Diamond");
+    EXPECT_EQ(popup->rows[0]->getChildByTag(143)->getName(), "Coin");
+    EXPECT_EQ(popup->rows[1]->getChildByTag(143)->getName(), "Diamond");
 }
 
 TEST_F(AchievementsTest, AClaimStoresItsFlagAndCreditsAtOnceWhateverTheIconsDo) {

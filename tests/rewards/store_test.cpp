@@ -31,20 +31,18 @@ protected:
         store().setBoolForKey("TimeOver_Coin", false);
     }
     static std::string clockText(StorePopup* popup, int tab) {
-        ek::Node* clock = popup->freeItem(tab)->getChildByTag(StorePopup::kClockTag);
+        ek::Node* clock = popup->freeItem(tab)->getChildByTag(5555);
         if (!clock || clock->getChildren().empty()) return "";
         auto* label = dynamic_cast<ek::Label*>(clock->getChildren().front());
         return label ? label->getString() : "";
     }
     static void tapFree(StorePopup* popup, int tab) {
         ek::ui::Button* item = popup->freeItem(tab);
-        if (tab == StorePopup::kCoinTab)
-            popup->CoinButtonPressed(item, ek::ui::Widget::TouchEventType::ENDED);
-        if (tab == StorePopup::kDiamondTab)
-            popup->DiamondButtonPressed(item, ek::ui::Widget::TouchEventType::ENDED);
-        if (tab == StorePopup::kToyTab) popup->ToysButtonPressed(item, ek::ui::Widget::TouchEventType::ENDED);
+        if (tab == 100) popup->CoinButtonPressed(item, ek::ui::Widget::TouchEventType::ENDED);
+        if (tab == 1100) popup->DiamondButtonPressed(item, ek::ui::Widget::TouchEventType::ENDED);
+        if (tab == 2100) popup->ToysButtonPressed(item, ek::ui::Widget::TouchEventType::ENDED);
     }
-    static constexpr int kTabs[3] = {StorePopup::kCoinTab, StorePopup::kDiamondTab, StorePopup::kToyTab};
+    static constexpr int kTabs[3] = {100, 1100, 2100};
 };
 
 TEST_F(StoreTest, TenSecondsAfterAPaymentTheClocksShow0450AndTheItemsFree291SecondsLater) {
@@ -56,14 +54,14 @@ TEST_F(StoreTest, TenSecondsAfterAPaymentTheClocksShow0450AndTheItemsFree291Seco
         EXPECT_FALSE(popup->freeItem(tab)->isEnabled()) << tab;
     }
     advance(1.0f);
-    EXPECT_EQ(clockText(popup, StorePopup::kToyTab), "04:50");
+    EXPECT_EQ(clockText(popup, 2100), "04:50");
     advance(289.0f);
-    EXPECT_EQ(clockText(popup, StorePopup::kCoinTab), "00:01");
-    EXPECT_FALSE(popup->freeItem(StorePopup::kDiamondTab)->isEnabled());
+    EXPECT_EQ(clockText(popup, 100), "00:01");
+    EXPECT_FALSE(popup->freeItem(1100)->isEnabled());
     advance(1.0f);  // 291 s: the tick showing 00:00
     for (int tab : kTabs) {
         EXPECT_TRUE(popup->freeItem(tab)->isEnabled()) << tab;
-        EXPECT_EQ(popup->freeItem(tab)->getChildByTag(StorePopup::kClockTag), nullptr) << tab;
+        EXPECT_EQ(popup->freeItem(tab)->getChildByTag(5555), nullptr) << tab;
     }
 }
 
@@ -74,7 +72,7 @@ TEST_F(StoreTest, AStoreBuiltAfterTheWaitFindsItOverAndStoresIt) {
     EXPECT_TRUE(store().getBoolForKey("TimeOver_Coin"));
     for (int tab : kTabs) {
         EXPECT_TRUE(popup->freeItem(tab)->isEnabled());
-        EXPECT_EQ(popup->freeItem(tab)->getChildByTag(StorePopup::kClockTag), nullptr);
+        EXPECT_EQ(popup->freeItem(tab)->getChildByTag(5555), nullptr);
     }
 }
 
@@ -90,15 +88,15 @@ TEST_F(StoreTest, APaymentInDecemberReadInJanuaryFreesTheItemsAndRestartsTheWait
 
     clock.advance(60);
     StorePopup* next = build();
-    EXPECT_FALSE(next->freeItem(StorePopup::kCoinTab)->isEnabled());
-    EXPECT_EQ(clockText(next, StorePopup::kCoinTab), "04:00");
+    EXPECT_FALSE(next->freeItem(100)->isEnabled());
+    EXPECT_EQ(clockText(next, 100), "04:00");
 }
 
 TEST_F(StoreTest, ThePollPaysTheFirstFlagInOrderOncePerTap) {
     StorePopup* popup = build();
     store().setBoolForKey("ToyBestValue", true);
     store().setBoolForKey("CoinBestValue", true);
-    tapFree(popup, StorePopup::kDiamondTab);
+    tapFree(popup, 1100);
     EXPECT_EQ(store().getStringForKey("TempItem"), "");  // offline: no video asked for
     tick();
     EXPECT_EQ(getTotalCoins(), 300);
@@ -106,18 +104,18 @@ TEST_F(StoreTest, ThePollPaysTheFirstFlagInOrderOncePerTap) {
     EXPECT_FALSE(store().getBoolForKey("CoinBestValue"));
     EXPECT_FALSE(store().getBoolForKey("TimeOver_Coin"));
     // The store on screen stays available after a payment.
-    EXPECT_TRUE(popup->freeItem(StorePopup::kCoinTab)->isEnabled());
+    EXPECT_TRUE(popup->freeItem(100)->isEnabled());
     advance(0.5f);
     EXPECT_EQ(getTotalToys(), 0);  // the poll stopped with the payment
 
-    tapFree(popup, StorePopup::kToyTab);
+    tapFree(popup, 2100);
     tick();
     EXPECT_EQ(getTotalToys(), 10);
     EXPECT_EQ(store().getIntegerForKey("Saga Challenge15"), 10);  // one saga point per toy
     EXPECT_FALSE(store().getBoolForKey("ToyBestValue"));
 
     store().setBoolForKey("DiamondBestValue", true);
-    tapFree(popup, StorePopup::kCoinTab);
+    tapFree(popup, 100);
     tick();
     EXPECT_EQ(getTotalDiamond(), 5);
     EXPECT_EQ(getTotalCoins(), 300);
