@@ -52,16 +52,21 @@ bool ActivityPopup::init() {
     _keyListener->setEnabled(false);
     scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
 
+    // Claimed while ignored too: a touch that began while ignored stays ignored to its end.
     _touchListener->onTouchBegan = [this](ek::Touch* touch, ek::Event*) {
+        _touchIgnored = _ignoringTouches;
+        if (_touchIgnored) return true;
         lastTouch = convertToNodeSpace(touch->getLocation());
         touchBegan();
         return true;
     };
     _touchListener->onTouchMoved = [this](ek::Touch* touch, ek::Event*) {
+        if (_touchIgnored || _ignoringTouches) return;
         lastTouch = convertToNodeSpace(touch->getLocation());
         touchMoved();
     };
     _touchListener->onTouchEnded = [this](ek::Touch* touch, ek::Event*) {
+        if (_touchIgnored || _ignoringTouches) return;
         lastTouch = convertToNodeSpace(touch->getLocation());
         touchEnded();
     };
@@ -104,11 +109,12 @@ Character* ActivityPopup::getCustomer() const {
 }
 
 void ActivityPopup::EnableTouch() {
-    if (_touchListener) _touchListener->setEnabled(true);
+    _ignoringTouches = false;
 }
 
+// The listener stays on, so a popup on screen still swallows every touch; it only stops reacting.
 void ActivityPopup::DisableTouch() {
-    if (_touchListener) _touchListener->setEnabled(false);
+    _ignoringTouches = true;
 }
 
 void ActivityPopup::EnabledKeyBack() {
@@ -120,7 +126,7 @@ void ActivityPopup::DisableKeyBack() {
 }
 
 bool ActivityPopup::isTouchEnabled() const {
-    return _touchListener && _touchListener->isEnabled();
+    return _touchListener && _touchListener->isEnabled() && !_ignoringTouches;
 }
 
 bool ActivityPopup::isKeyBackEnabled() const {

@@ -65,6 +65,8 @@ public:
     // has one): "<format>" with 1, 2, 3 for character kinds 1, 2, 4; other kinds keep the kind-1 art.
     virtual void setCharacter(Character* customer);
 
+    // DisableTouch makes the popup ignore touches while it still claims and swallows them all, so
+    // nothing below an open popup hears one until it leaves; EnableTouch makes it react again.
     void EnableTouch();
     void DisableTouch();
     void EnabledKeyBack();
@@ -83,6 +85,7 @@ public:
     ek::ProgressTimer* getTimerBar() const { return _timerBar; }
     // 1 to 3; null before createTimerPanel.
     ek::Sprite* getHeart(int number) const;
+    // The popup reacts to touches (it swallows them whether it reacts or not).
     bool isTouchEnabled() const;
     bool isKeyBackEnabled() const;
 
@@ -167,5 +170,7 @@ private:
     ek::RefPtr<ek::EventListenerTouchOneByOne> _touchListener;
     std::vector<unsigned> _loops;
     bool _switchedInputOff = false;
+    bool _ignoringTouches = false;
+    bool _touchIgnored = false;  // the touch under way began while ignored
     bool _reported = false;
 };

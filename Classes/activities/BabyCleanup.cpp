@@ -108,6 +108,7 @@ void BabyCleanup::touchEnded() {
 }
 
 void BabyCleanup::bathDone() {
+    // Ignored, not switched off: the popup still swallows every touch while it covers the area.
     DisableTouch();
     _dirt->setOpacity(0);
     _held = false;

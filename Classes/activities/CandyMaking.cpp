@@ -110,6 +110,7 @@ void CandyMaking::touchEnded() {
 
 void CandyMaking::candyDone() {
     stopLoop(_machineSound);
+    // Ignored, not switched off: the popup still swallows every touch while it covers the area.
     DisableTouch();
     _dragging = false;
     _stick->runAction(ek::MoveTo::create(0.7f, kStickRest));

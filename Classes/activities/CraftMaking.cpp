@@ -146,6 +146,7 @@ void CraftMaking::place(int i) {
     TapEffect(_craftPieces[i]);
     _selected = -1;
     if (++_placed == getPieceCount()) {
+        // Ignored, not switched off: the popup still swallows every touch while it covers the area.
         DisableTouch();
         // Input was never switched off here, so the report leaves the switch as it is.
         runSuccess(1.0f, 2.0f, false);
@@ -162,6 +163,7 @@ void CraftMaking::place(int i) {
 void CraftMaking::touchEnded() {
     if (_selected < 0) return;
     const int i = _selected;
+    // Ignored, not switched off: the popup still swallows every touch while it covers the area.
     DisableTouch();
     HideHint();
     _strokes[i]->setOpacity(150);

@@ -174,6 +174,21 @@ protected:
         for (std::size_t i = 1; i < points.size(); ++i) touchMove(points[i]);
     }
 
+    // A listener on the area under the popup, as a play scene hears its taps: it counts each touch
+    // that reaches it, begun, moved or ended.
+    std::shared_ptr<int> countTouchesBelow() {
+        auto heard = std::make_shared<int>(0);
+        auto* listener = ek::EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [heard](ek::Touch*, ek::Event*) {
+            ++*heard;
+            return true;
+        };
+        listener->onTouchMoved = [heard](ek::Touch*, ek::Event*) { ++*heard; };
+        listener->onTouchEnded = [heard](ek::Touch*, ek::Event*) { ++*heard; };
+        dispatcher()->addEventListenerWithSceneGraphPriority(listener, area);
+        return heard;
+    }
+
     TestArea* area = nullptr;
     Character* customer = nullptr;
     double opened = 0;

@@ -96,6 +96,28 @@ TEST_F(BathTest, The126thScrubStepClearsTheDirtAndTheReportFollows3sLaterWithThe
     EXPECT_EQ(ek::Settings::getInstance().getIntegerForKey("addAchivementBabyBath50"), 1);
 }
 
+TEST_F(BathTest, AfterTheLastScrubThePopupSwallowsEveryTouchUntilItLeaves) {
+    BabyCleanup* popup = openAndScrubOnce();
+    const std::shared_ptr<int> below = countTouchesBelow();
+    wiggle(ek::Vec2(590, 300), 125);
+    ASSERT_EQ(popup->getDirt()->getOpacity(), 0);
+    touchEnd(ek::Vec2(590, 300));
+    advance(0.5f);
+    // The hand is home again, but a touch on it takes nothing, and nothing reaches the ward.
+    touchBegin(ek::Vec2(267, 88));
+    touchMove(ek::Vec2(590, 300));
+    EXPECT_FALSE(popup->isHandHeld());
+    EXPECT_EQ(popup->getScrubbingHand()->getPosition(), ek::Vec2(267, 88));
+    touchEnd(ek::Vec2(590, 300));
+    tapAt(ek::Vec2(900, 650));
+    advance(2.0f);
+    tapAt(ek::Vec2(100, 100));
+    EXPECT_EQ(*below, 0);
+    ASSERT_GE(runUntilReport(), 0);
+    tapAt(ek::Vec2(100, 100));
+    EXPECT_EQ(*below, 2);
+}
+
 TEST_F(BathTest, TheHandStaysBelowY370AndScrubsOnlyBelowY360) {
     BabyCleanup* popup = openAndScrubOnce();
     touchMove(ek::Vec2(590, 500));

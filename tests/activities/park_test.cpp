@@ -141,6 +141,27 @@ TEST_F(CandyTest, SixGrowthStepsAtMostOneASecondMakeTheCandy) {
     EXPECT_EQ(area->reports[0].value, -1);
 }
 
+TEST_F(CandyTest, AfterTheCandyIsDoneThePopupSwallowsEveryTouchUntilItLeaves) {
+    CandyMaking* popup = open<CandyMaking>();
+    const std::shared_ptr<int> below = countTouchesBelow();
+    touchBegin(kStick);
+    while (popup->getGrowthStep() < 5 && sinceOpened() < 19) stir(0.1f);
+    ASSERT_EQ(popup->getGrowthStep(), 5);
+    touchEnd(kInBowl);
+    advance(1.0f);
+    // The stick is back at rest: taking it starts no drag and no sound, and the park hears nothing.
+    touchBegin(ek::Vec2(972, 633));
+    touchMove(kInBowl);
+    EXPECT_FALSE(popup->isDragging());
+    touchEnd(kInBowl);
+    tapAt(ek::Vec2(150, 150));
+    EXPECT_EQ(soundsPlayed("cotton candy machine sound.mp3"), 1u);
+    EXPECT_EQ(*below, 0);
+    ASSERT_GE(runUntilReport(), 0);
+    tapAt(ek::Vec2(150, 150));
+    EXPECT_EQ(*below, 2);
+}
+
 TEST_F(CandyTest, ATouchOffTheStickStartsNothingAndATimeOutStopsTheMachine) {
     CandyMaking* popup = open<CandyMaking>();
     touchBegin(ek::Vec2(600, 400));

@@ -150,6 +150,38 @@ TEST_F(PlayHouseTest, APieceIsTakenOnlyAtRestAndFliesBackFromAWrongStroke) {
     EXPECT_EQ(popup->getPlacedCount(), 1);
 }
 
+TEST_F(PlayHouseTest, DuringAFlyBackAndAfterTheLastPieceThePopupSwallowsEveryTouch) {
+    CraftMaking* popup = openWithDraw<CraftMaking>(2);
+    const std::vector<PieceRow>& pieces = craftTable()[2];
+    advance(3.0f);
+    const std::shared_ptr<int> below = countTouchesBelow();
+    // Piece 0 let go away from its stroke flies back for 0.5 s: piece 1 cannot be taken meanwhile.
+    touchBegin(pieces[0].start);
+    touchMove(ek::Vec2(300, 600));
+    touchEnd(ek::Vec2(300, 600));
+    touchBegin(pieces[1].start);
+    EXPECT_NE(popup->getSelectedPiece(), 1);
+    EXPECT_NE(popup->getTrayPiece(1)->getLocalZOrder(), 100);
+    touchMove(pieces[1].stroke);
+    touchEnd(pieces[1].stroke);
+    EXPECT_EQ(popup->getPlacedCount(), 0);
+    EXPECT_EQ(*below, 0);
+    advance(0.6f);
+    for (const PieceRow& piece : pieces) {
+        touchBegin(piece.start);
+        touchMove(piece.stroke);
+        touchEnd(piece.stroke);
+    }
+    ASSERT_EQ(popup->getPlacedCount(), static_cast<int>(pieces.size()));
+    tapAt(ek::Vec2(150, 150));
+    advance(2.5f);
+    tapAt(ek::Vec2(900, 150));
+    EXPECT_EQ(*below, 0);
+    ASSERT_GE(runUntilReport(), 0);
+    tapAt(ek::Vec2(150, 150));
+    EXPECT_EQ(*below, 2);
+}
+
 TEST_F(PlayHouseTest, ACountdownEndingAfterTheLastPieceMakesTheOnlyReport) {
     CraftMaking* popup = openWithDraw<CraftMaking>(2);
     ek::RefPtr<CraftMaking> keep(popup);
