@@ -469,18 +469,26 @@ void CharacterPopup::ResumeProgress() {
         const Character* character = owner();
         if (!character || isOneOf(character->getDestination(), kDeliveryBeds)) return;
     }
-    const float h = mainProgress->getPercentage();
-    mainProgress->stopAllActions();
-    ek::WeakPtr<CharacterPopup> self(this);
-    mainProgress->runAction(
-        ek::Sequence::create(ek::ProgressTo::create(getPassionsOfCustomer(CurrentLevel) * h / 100.0f, 0.0f),
-                             ek::CallFunc::create([self] {
-                                 if (CharacterPopup* popup = self.get()) popup->AutoHidePopup();
-                             })));
     const float g = popupProgress->getPercentage();
     popupProgress->stopAllActions();
-    popupProgress->runAction(
-        ek::ProgressTo::create(g * getGreenProgressPassionsOfCusomer(CurrentLevel), 0.0f));
+    // Both bars go on from where they stand: a green phase keeps its time left and is followed by
+    // the heart chain as after a reveal, rather than the heart bar draining at once beside it.
+    if (g > 0.0f) {
+        mainProgress->stopAllActions();
+        ek::WeakPtr<CharacterPopup> self(this);
+        popupProgress->runAction(ek::Sequence::create(
+            ek::ProgressFromTo::create(g * getGreenProgressPassionsOfCusomer(CurrentLevel), g, 0.0f),
+            ek::CallFunc::create([self] {
+                if (CharacterPopup* popup = self.get()) {
+                    popup->createHeart();
+                    popup->drainHeartBar(true);
+                }
+            })));
+        return;
+    }
+    drainHeartBar(true);
+    // The floating hearts go on too; a chain still alive is left to run.
+    if (!mainProgressBack->getChildByTag(kHeartTag)) createHeart();
 }
 
 void CharacterPopup::HideMainProgress() {

@@ -12,7 +12,9 @@
 // bar drains from where it stands at getPassionsOfCustomer seconds for a full bar, a heart floating
 // off it every second; when it is empty the bubble shrinks (AutoHidePopup) and the customer leaves
 // (Character::CharacterTimerOverAndExit). The heart bar is never refilled during a visit.
-// PauseProgress stops both bars where they stand; ResumeProgress runs both from there at once.
+// PauseProgress stops both bars where they stand; ResumeProgress goes on from there: the green bar
+// with the time it had left and then the heart chain, or, with the green bar empty, the heart bar
+// and its floating hearts.
 //
 // Praise and tips (addAppreciation, addTips) show a label, fly five coins to the HUD's coin bar and
 // credit their coins through the play area's HUD link (PlayArea::addLevelCoins) when the label ends.

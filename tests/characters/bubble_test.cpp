@@ -111,7 +111,9 @@ TEST_F(BubbleTest, TheHeartBarDrainsOnItsOwnNodeAndIsNeverRefilled) {
     EXPECT_LT(bubble->getPercentage(), h);
 }
 
-TEST_F(BubbleTest, AResumeRunsBothBarsAtOnce) {
+// Level 1 of the hospital: paused half way through the 10 s green phase, resumed 3 s later, she
+// waits the 5 s of green she had left and then the whole 30 s heart bar, hearts floating off it.
+TEST_F(BubbleTest, AResumeGoesOnWithTheTimeEachBarHadLeft) {
     TestArea* ward = hospital();
     Character* c = seatedCustomer(ward, 7, {24});
     c->ShowThinkingPopup(ek::Vec2(0, 0), true);
@@ -127,15 +129,55 @@ TEST_F(BubbleTest, AResumeRunsBothBarsAtOnce) {
     bubble->ResumeProgress();
     run(1.0);
     EXPECT_NEAR(bubble->popupProgress->getPercentage(), green - 10.0f, 0.5f);
-    EXPECT_NEAR(bubble->getPercentage(), 96.67f, 0.2f);
-    run(4.5);
+    EXPECT_FLOAT_EQ(bubble->getPercentage(), 100.0f);  // the heart bar waits for the green one
+    run(4.2);  // 5.2 s after the resume
     EXPECT_FLOAT_EQ(bubble->popupProgress->getPercentage(), 0.0f);
-    // The heart bar keeps its own time and no second drain starts after the green bar.
-    run(24.3);  // 29.8 s after the resume
+    run(1.0);
+    EXPECT_LT(bubble->getPercentage(), 100.0f);
+    EXPECT_NE(bubble->mainProgressBack->getChildByTag(555), nullptr);
+    run(28.6);  // 34.8 s after the resume
     EXPECT_GT(bubble->getPercentage(), 0.0f);
     EXPECT_EQ(c->getRole(), 2);
-    run(0.9);
+    run(1.0);  // the bar empty at 35 s, the bubble shrunk 0.5 s later
     EXPECT_EQ(c->getRole(), 0);
+}
+
+// Resumed in the heart phase, or with no green phase at all (a delivery mother back from away):
+// the heart bar drains from where it stands and the hearts float, one chain only.
+TEST_F(BubbleTest, AResumeWithTheGreenBarEmptyRunsTheHeartBarAndItsHearts) {
+    auto hearts = [](CharacterPopup* bubble) {
+        int count = 0;
+        for (ek::Node* child : bubble->mainProgressBack->getChildren()) {
+            if (child->getTag() == 555 && child->isVisible()) ++count;
+        }
+        return count;
+    };
+    TestArea* ward = hospital();
+    Character* c = seatedCustomer(ward, 7, {24});
+    c->ShowThinkingPopup(ek::Vec2(0, 0), true);
+    CharacterPopup* bubble = c->bubble;
+    run(20.0);
+    bubble->PauseProgress();
+    const float h = bubble->getPercentage();
+    EXPECT_NEAR(h, 100.0f - 9.0f * 100.0f / 30.0f, 0.5f);
+    run(5.0);
+    bubble->ResumeProgress();
+    run(5.0);
+    EXPECT_LE(hearts(bubble), 3);
+    EXPECT_GE(hearts(bubble), 1);
+    EXPECT_NEAR(bubble->getPercentage(), h - 5.0f * 100.0f / 30.0f, 0.5f);
+
+    TestArea* delivery = openArea(3);
+    Character* mom = seatedCustomer(delivery, 15, {30}, ek::Vec2(300, 300));
+    mom->ShowThinkingPopup(ek::Vec2(0, 0), true);
+    EXPECT_FLOAT_EQ(mom->bubble->popupProgress->getPercentage(), 0.0f);
+    run(3.0);
+    EXPECT_EQ(hearts(mom->bubble), 0);
+    mom->bubble->ResumeProgress();
+    run(1.5);
+    EXPECT_GE(hearts(mom->bubble), 1);
+    EXPECT_LE(hearts(mom->bubble), 2);
+    EXPECT_LT(mom->bubble->getPercentage(), 100.0f);
 }
 
 TEST_F(BubbleTest, WithoutProgressNoBarEverRuns) {
