@@ -74,7 +74,7 @@ int64_t wallClockSeconds(int64_t year, int64_t month0, int64_t day, int64_t hour
 }
 
 // Seconds from the stamp to now, the stamp rebuilt in the current year; negative when it lies after
-// now. With `acrossNewYear` a stamp in a later month than now is read as last year's.
+// now. With `acrossNewYear` a December stamp read in January is read as last year's.
 double secondsSince(const StampKeys& keys, bool acrossNewYear) {
     const std::tm now = ek::Time::localTime();
     ek::Settings& store = ek::Settings::getInstance();
@@ -88,10 +88,10 @@ double secondsSince(const StampKeys& keys, bool acrossNewYear) {
     const int64_t nowSeconds =
         wallClockSeconds(year, now.tm_mon, now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
     int64_t elapsed = nowSeconds - wallClockSeconds(year, month, day, hour, minute, second);
-    if (acrossNewYear && elapsed < 0 && month > now.tm_mon) {
-        // The year is not stored: a stamp in a later month than now was written before the last New
-        // Year. One later in the current month means the clock was set back; it stays negative, which
-        // credits nothing and restarts the stamp.
+    // Unlike a plain current-year reading, a December stamp read in January counts across New Year.
+    // Any other stamp after now means the clock was set back; it stays negative, which credits
+    // nothing and restarts the stamp.
+    if (acrossNewYear && elapsed < 0 && month == 11 && now.tm_mon == 0) {
         elapsed = nowSeconds - wallClockSeconds(year - 1, month, day, hour, minute, second);
     }
     return static_cast<double>(elapsed);

@@ -128,6 +128,26 @@ TEST_F(RefillsTest, AClockSetBackCreditsNothingAndRestartsTheStamp) {
     EXPECT_TRUE(toyStampIsNow());
 }
 
+TEST_F(RefillsTest, AClockSetBackByMonthsCreditsNothing) {
+    // Stamps that lie months after now: only December read in January counts as last year's.
+    const struct {
+        int stampMonth;  // 1 to 12
+        int nowMonth;
+    } cases[] = {{2, 1}, {11, 1}, {12, 11}, {5, 3}, {12, 2}};
+    for (const auto& c : cases) {
+        clock.set(2026, c.stampMonth, 10, 12, 0, 0);
+        const std::time_t stamped = clock.now;
+        clock.set(2026, c.nowMonth, 10, 12, 0, 0);
+        setToys(10);
+        store().deleteValueForKey("Saga Challenge10");
+        stampToys(stamped);
+        EXPECT_FLOAT_EQ(InitToysUsingTime(), 180.0f) << c.stampMonth << " read in " << c.nowMonth;
+        EXPECT_EQ(getTotalToys(), 10) << c.stampMonth << " read in " << c.nowMonth;
+        EXPECT_EQ(sagaPoints(), 0) << c.stampMonth << " read in " << c.nowMonth;
+        EXPECT_TRUE(toyStampIsNow());
+    }
+}
+
 TEST_F(RefillsTest, StampsAcrossMonthEndsAndLeapDays) {
     const struct {
         int stampMonth, stampDay, stampHour, nowMonth, nowDay, nowHour;
