@@ -1,5 +1,6 @@
 #include "rewards/StorePopup.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "actions/Ease.h"
@@ -12,6 +13,7 @@
 #include "core/demoClass.h"
 #include "hud/Balances.h"
 #include "hud/Refills.h"
+#include "platform/Seams.h"
 #include "rewards/DailyChallenge.h"
 #include "rewards/RewardEffects.h"
 #include "scene/Create.h"
@@ -435,6 +437,8 @@ void StorePopup::UpdateTimer(bool resting) {
         countdownSeconds = static_cast<int>(r - 60.0f * static_cast<float>(countdownMinutes));
     }
     showCountdown();
+    // The first tick shows the same time again, so the items free on the tick r + 1 s from now.
+    freeItemsDue = ek::Time::now() + 60 * countdownMinutes + countdownSeconds + 1;
     if (ek::ui::Button* coin = freeItem(kCoinTab)) {
         if (ek::Node* clock = coin->getChildByTag(kClockTag)) {
             if (!clock->getChildren().empty()) {
@@ -456,13 +460,12 @@ void StorePopup::showCountdown() {
 }
 
 void StorePopup::tick() {
+    // Counted from the wall clock, not by the ticks, which stop while the app is in the background.
+    const std::time_t left = freeItemsDue - ek::Time::now();
+    // A clock set back meanwhile shows no more than the full wait.
+    const int shown = left > 0 ? static_cast<int>(std::min<std::time_t>(left, static_cast<std::time_t>(kWait))) : 0;
+    countdownMinutes = shown / 60;
+    countdownSeconds = shown % 60;
     showCountdown();
-    if (countdownMinutes == 0 && countdownSeconds == 0) {
-        UpdateTimer(false);
-    } else if (countdownSeconds == 0) {
-        --countdownMinutes;
-        countdownSeconds = 59;
-    } else {
-        --countdownSeconds;
-    }
+    if (shown == 0) UpdateTimer(false);
 }

@@ -16,6 +16,7 @@
 // restarts the wait from now. Engine thread only.
 #pragma once
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,8 @@ public:
     Tab tabs[3];
     int countdownMinutes = 0;
     int countdownSeconds = 0;
+    // The wall-clock second whose tick shows 00:00 and frees the items.
+    std::time_t freeItemsDue = 0;
 
     // The tab of a tab tag (null for any other number).
     Tab* tabOf(int tabTag);

@@ -42,6 +42,15 @@ protected:
         if (tab == 1100) popup->DiamondButtonPressed(item, ek::ui::Widget::TouchEventType::ENDED);
         if (tab == 2100) popup->ToysButtonPressed(item, ek::ui::Widget::TouchEventType::ENDED);
     }
+    // Time passing as on a device: frames and the wall clock together, second by second (the clock
+    // steps half way through each second, so each tick reads its own second).
+    void live(int seconds) {
+        for (int i = 0; i < seconds; ++i) {
+            advance(0.5f);
+            clock.advance(1);
+            advance(0.5f);
+        }
+    }
     static constexpr int kTabs[3] = {100, 1100, 2100};
 };
 
@@ -53,16 +62,41 @@ TEST_F(StoreTest, TenSecondsAfterAPaymentTheClocksShow0450AndTheItemsFree291Seco
         EXPECT_EQ(clockText(popup, tab), "04:50") << tab;
         EXPECT_FALSE(popup->freeItem(tab)->isEnabled()) << tab;
     }
-    advance(1.0f);
+    live(1);
     EXPECT_EQ(clockText(popup, 2100), "04:50");
-    advance(289.0f);
+    live(289);
     EXPECT_EQ(clockText(popup, 100), "00:01");
     EXPECT_FALSE(popup->freeItem(1100)->isEnabled());
-    advance(1.0f);  // 291 s: the tick showing 00:00
+    live(1);  // 291 s: the tick showing 00:00
     for (int tab : kTabs) {
         EXPECT_TRUE(popup->freeItem(tab)->isEnabled()) << tab;
         EXPECT_EQ(popup->freeItem(tab)->getChildByTag(5555), nullptr) << tab;
     }
+}
+
+TEST_F(StoreTest, AStoreKeptOpenInTheBackgroundCountsTheTimeAway) {
+    paidNow();
+    clock.advance(10);
+    StorePopup* popup = build();
+    live(50);
+    EXPECT_EQ(clockText(popup, 100), "04:01");
+    // 100 s in the background: the wall clock runs on, no frame is played.
+    clock.advance(100);
+    live(1);
+    for (int tab : kTabs) EXPECT_EQ(clockText(popup, tab), "02:20") << tab;
+    live(139);
+    EXPECT_EQ(clockText(popup, 1100), "00:01");
+    EXPECT_FALSE(popup->freeItem(100)->isEnabled());
+    live(1);  // 291 s after it was built, as if never away
+    for (int tab : kTabs) EXPECT_TRUE(popup->freeItem(tab)->isEnabled()) << tab;
+
+    // Away past the end of the wait: the first tick back frees the items.
+    paidNow();
+    StorePopup* next = build();
+    live(5);
+    clock.advance(600);
+    live(1);
+    for (int tab : kTabs) EXPECT_TRUE(next->freeItem(tab)->isEnabled()) << tab;
 }
 
 TEST_F(StoreTest, AStoreBuiltAfterTheWaitFindsItOverAndStoresIt) {
