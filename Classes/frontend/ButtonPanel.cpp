@@ -213,7 +213,20 @@ void ButtonPanel::tapLanguage() {
     reopenAfter([this] {
         ek::Node* grid = getParent();
         if (!grid || grid->getChildByTag(kLanguageTag)) return;
-        if (LanguageSelection* list = LanguageSelection::create()) grid->addChild(list, 1000, kLanguageTag);
+        LanguageSelection* list = LanguageSelection::create();
+        if (!list) return;
+        grid->addChild(list, 1000, kLanguageTag);
+        // The list sets nothing back when it closes with the language unchanged: without this the
+        // coin counter would stay dead on this grid until a screen is built again.
+        ek::WeakPtr<LanguageSelection> watched(list);
+        schedule(
+            [this, watched](float) {
+                LanguageSelection* open = watched.get();
+                if (open && open->getParent()) return;
+                isOpenStorePopup = true;
+                unschedule("WatchLanguageList");
+            },
+            "WatchLanguageList");
     });
 }
 

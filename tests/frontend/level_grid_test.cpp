@@ -7,6 +7,7 @@
 #include "FrontEndTestKit.h"
 #include "core/Globals.h"
 #include "core/LanguageSelection.h"
+#include "core/SC9Sprite.h"
 #include "events/Touch.h"
 #include "frontend/ButtonPanel.h"
 #include "frontend/LevelScreen.h"
@@ -15,12 +16,14 @@
 #include "frontend/MSExitPopup.h"
 #include "frontend/MainScreen.h"
 #include "frontend/SubLevelScreen.h"
+#include "hud/ScorePanel.h"
 #include "minigames/hub/MiniGameLS.h"
 #include "rewards/AchivementsPopup.h"
 #include "rewards/DailyChallengePopup.h"
 #include "rewards/RateUsPopup.h"
 #include "rewards/SettingsPopup.h"
 #include "rewards/SpinWheelPopup.h"
+#include "rewards/StorePopup.h"
 #include "scene/Sprite.h"
 #include "ui/Button.h"
 
@@ -431,6 +434,26 @@ TEST_F(ButtonPanelTest, TwoQuickLanguageTapsOpenOneList) {
     advance(0.5f);
     EXPECT_EQ(childrenOf<LanguageSelection>(screen).size(), 1u);
     EXPECT_EQ(childrenOf<LanguageSelection>(screen).front()->getTag(), 1001);
+}
+
+TEST_F(ButtonPanelTest, AfterTheLanguageListClosesUnchangedTheCoinCounterOpensTheStore) {
+    store().setBoolForKey("isGamePlayFirstTime", true);
+    enter();
+    tapNode(screen->buttonPanel->languageButton);
+    advance(0.4f);
+    ASSERT_EQ(childrenOf<LanguageSelection>(screen).size(), 1u);
+    LanguageSelection* list = childrenOf<LanguageSelection>(screen).front();
+    // While the list is up the strip under it opens nothing.
+    EXPECT_FALSE(isOpenStorePopup);
+    advance(1.0f);
+    tapNode(list->getDoneButton());  // the language as it was
+    advance(1.5f);
+    ASSERT_TRUE(childrenOf<LanguageSelection>(screen).empty());
+    EXPECT_EQ(LanguageID, 0);
+    tapNode(screen->scorePanel->coinCounter);
+    advance(1.0f);
+    ASSERT_NE(screen->scorePanel->getStorePopup(), nullptr);
+    EXPECT_TRUE(screen->scorePanel->getStorePopup()->isShown());
 }
 
 TEST_F(ButtonPanelTest, DailyChallengesOpenFromTheButtonOrItsLabelAndSettingsOnlyOnce) {
