@@ -451,6 +451,8 @@ void LevelStartPopup::tapPlay() {
         if (!getChildByTag(kNotEnoughToysTag)) {
             if (InsufficientCoinPopup* popup = InsufficientCoinPopup::create()) {
                 addChild(popup, 10000, kNotEnoughToysTag);
+                // The toy form, not the coin form: the player is short of toys, not of coins.
+                popup->balanceKind = 2;
                 popup->ShowPopup();
             }
         }

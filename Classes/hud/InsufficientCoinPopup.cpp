@@ -19,6 +19,9 @@ const char* const kCoinTitle = "INSUFFICIENT COINS";
 const char* const kCoinMessage = "You do not have enough coins to complete this purchase";
 const char* const kDiamondTitle = "INSUFFICIENT DIAMONDS";
 const char* const kDiamondMessage = "You don't have enough Diamond to complete this purchase";
+// The toy form keeps the coin form's pictures; like the diamond form its texts stay in English.
+const char* const kToyTitle = "INSUFFICIENT TOYS";
+const char* const kToyMessage = "You do not have enough toys to complete this purchase";
 const ek::Vec2 kBoardAbove(0.0f, 768.0f);
 
 ek::Sprite* pictureAt(ek::Node* parent, const char* file, const ek::Vec2& position) {
@@ -90,6 +93,9 @@ void InsufficientCoinPopup::ShowPopup() {
         messageLabel->setString(kDiamondMessage);
         storeButton->setTexture("StoreButton_Dia.png");
         titleBox->setTexture("insuficiant_box_Dia.png");
+    } else if (balanceKind == 2) {
+        titleLabel->setString(kToyTitle);
+        messageLabel->setString(kToyMessage);
     }
 }
 
@@ -135,6 +141,8 @@ void InsufficientCoinPopup::openStore() {
             store->ShowPopup();
             if (balanceKind == 1) {
                 store->OpenDiamondStore();
+            } else if (balanceKind == 2) {
+                store->OpenToyStore();
             } else {
                 store->OpenCoinStore();
             }

@@ -1,8 +1,9 @@
 // InsufficientCoinPopup: tells the player that a purchase needs more coins, or more diamonds, than the
 // balance holds, and offers the way to the store.
 //
-// balanceKind 0 is the coin form (the default after the build, translated), 1 the diamond form (its
-// texts in English whatever the language); set it between the build and ShowPopup. ShowPopup clears
+// balanceKind 0 is the coin form (the default after the build, translated), 1 the diamond form and 2
+// the toy form (their texts in English whatever the language; the toy form has the coin pictures and
+// its store button opens the toy tab); set it between the build and ShowPopup. ShowPopup clears
 // isOpenStorePopup (no balance strip opens the store meanwhile) and swallows touches; the board drops
 // in half a second later with a shake. Close: HidePopup sets the flag again and the popup is gone 1 s
 // later. Store: half a second after the tap the store opens in the popup's parent (z 10000, tag

@@ -166,6 +166,7 @@ TEST_F(LevelStartPopupTest, TheFeeNeedsTenToysAndTakesFive) {
 
 TEST_F(LevelStartPopupTest, TheToyShortagePopupOpensOnce) {
     store().setIntegerForKey("TotalToys", 9);
+    store().setIntegerForKey("TotalCoins", 1000);
     LevelStartPopup* popup = openPopup(1, 2);
     ASSERT_NE(popup, nullptr);
     // The shortage popup takes taps on the screen; the handler itself sees the second one here.
@@ -176,7 +177,9 @@ TEST_F(LevelStartPopupTest, TheToyShortagePopupOpensOnce) {
     EXPECT_EQ(shortagePopups, 1);
     auto* shortage = dynamic_cast<InsufficientCoinPopup*>(popup->getChildByTag(2373));
     ASSERT_NE(shortage, nullptr);
-    EXPECT_EQ(shortage->balanceKind, 0);
+    // The toy form with 1,000 coins held: the player is short of toys.
+    EXPECT_EQ(shortage->balanceKind, 2);
+    EXPECT_EQ(shortage->getTitle(), "INSUFFICIENT TOYS");
     EXPECT_EQ(toys(), 9);
     EXPECT_EQ(popup->playButton->getOpacity(), 255);
 }

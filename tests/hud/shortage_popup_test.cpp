@@ -79,14 +79,29 @@ TEST_F(ShortagePopupTest, TheStoreButtonHandsOverToTheStoreInTheHost) {
     EXPECT_EQ(host->getChildrenCount(), 1u);
 }
 
-TEST_F(ShortagePopupTest, TheDiamondFormSpeaksEnglish) {
+TEST_F(ShortagePopupTest, TheDiamondAndToyFormsSpeakEnglish) {
+    const struct {
+        int kind;
+        const char* title;
+        const char* message;
+        const char* button;
+        const char* box;
+    } forms[] = {
+        {1, "INSUFFICIENT DIAMONDS", "You don't have enough Diamond to complete this purchase",
+         "StoreButton_Dia.png", "insuficiant_box_Dia.png"},
+        {2, "INSUFFICIENT TOYS", "You do not have enough toys to complete this purchase", "StoreButton.png",
+         "insuficiant_box.png"},
+    };
     LanguageID = 3;
-    InsufficientCoinPopup* popup = open(1);
-    ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->getTitle(), "INSUFFICIENT DIAMONDS");
-    EXPECT_EQ(popup->messageLabel->getString(), "You don't have enough Diamond to complete this purchase");
-    EXPECT_EQ(pictureOf(popup->storeButton), "StoreButton_Dia.png");
-    EXPECT_EQ(pictureOf(popup->titleBox), "insuficiant_box_Dia.png");
+    for (const auto& form : forms) {
+        SCOPED_TRACE(form.title);
+        InsufficientCoinPopup* popup = open(form.kind);
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->getTitle(), form.title);
+        EXPECT_EQ(popup->messageLabel->getString(), form.message);
+        EXPECT_EQ(pictureOf(popup->storeButton), form.button);
+        EXPECT_EQ(pictureOf(popup->titleBox), form.box);
+    }
 }
 
 TEST_F(ShortagePopupTest, CloseSetsTheFlagAndTheClosingPopupIgnoresTaps) {
@@ -122,6 +137,7 @@ TEST_F(ShortagePopupTest, AfterOneVisitToTheStoreTheLevelStartPopupOpensTheShort
     advance(0.55f);
     StorePopup* shop = storeIn(start);
     ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->getTab(), 2100);  // the toy tab
     EXPECT_FALSE(isOpenStorePopup);
     advance(1.7f);  // the store takes taps once its entry is over
     tapNode(shop->closeButton);
