@@ -116,6 +116,5 @@ void BabyCleanup::bathDone() {
     _hand->runAction(ek::EaseBackInOut::create(ek::MoveTo::create(0.2f, kRest)));
     if (_shower) _shower->stopSystem();
     stopLoop(_showerSound);
-    // The popup never switched input off, so it leaves the switch as it is.
-    runSuccess(1.0f, 2.0f, false);
+    runSuccess(1.0f, 2.0f, true);
 }

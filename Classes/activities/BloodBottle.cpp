@@ -72,6 +72,5 @@ void BloodBottle::touchBegan() {
                                                           playSFXX("blood drop.mp3");
                                                       })),
                                  10));
-    // Input was never switched off here, so the report leaves the switch as it is.
-    runSuccess(3.0f, 2.0f, false);
+    runSuccess(3.0f, 2.0f, true);
 }

@@ -114,6 +114,5 @@ void CandyMaking::candyDone() {
     DisableTouch();
     _dragging = false;
     _stick->runAction(ek::MoveTo::create(0.7f, kStickRest));
-    // Input was never switched off here, so the report leaves the switch as it is.
-    runSuccess(1.0f, 2.0f, false);
+    runSuccess(1.0f, 2.0f, true);
 }

@@ -148,8 +148,7 @@ void CraftMaking::place(int i) {
     if (++_placed == getPieceCount()) {
         // Ignored, not switched off: the popup still swallows every touch while it covers the area.
         DisableTouch();
-        // Input was never switched off here, so the report leaves the switch as it is.
-        runSuccess(1.0f, 2.0f, false);
+        runSuccess(1.0f, 2.0f, true);
         return;
     }
     for (int j = 0; j < getPieceCount(); ++j) {

@@ -162,8 +162,8 @@ bool DiaperChange::tapLeftStrap() {
     TapSound();
     TapEffect(_leftStrap);
     _leftStrap->setTexture(std::string("Ph3_BabyDiaperChange_CharacterDiaperCloseLeft.png"));
-    // Neither the listener nor input goes off here, so the popup leaves the input switch alone.
-    runSuccess(1.5f, 2.0f, false);
+    // Neither the listener nor input goes off here; input is switched on before the report.
+    runSuccess(1.5f, 2.0f, true);
     return true;
 }
 

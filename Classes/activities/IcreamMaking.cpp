@@ -61,6 +61,5 @@ void IcreamMaking::touchBegan() {
                                      stopLoop(_pourSound);
                                  })));
     }
-    // Input was never switched off here, so the report leaves the switch as it is.
-    runSuccess(3.0f, 2.0f, false);
+    runSuccess(3.0f, 2.0f, true);
 }

@@ -162,8 +162,7 @@ void Injection::press() {
         ek::DelayTime::create(2.3f), ek::MoveTo::create(0.5f, _syringe->getPosition()),
         ek::CallFuncN::create([](ek::Node* n) { n->setOpacity(0); }), ek::Place::create(kPark),
         ek::CallFunc::create([this] { _syringe->setOpacity(255); })));
-    // Input was never switched off here, so the report leaves the switch as it is.
-    runSuccess(3.0f, 2.0f, false);
+    runSuccess(3.0f, 2.0f, true);
 }
 
 void Injection::touchMoved() {

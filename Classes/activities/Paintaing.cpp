@@ -93,7 +93,7 @@ void Paintaing::touchBegan() {
         playSFXX("color fill tap.mp3");
         // Taps between the success and the report still fill; only the count reaching the
         // requirement starts it.
-        if (++_paintedCount == _required) runSuccess(0.0f, 2.0f, false);
+        if (++_paintedCount == _required) runSuccess(0.0f, 2.0f, true);
         _painted[i] = true;
         _parts[i]->setColor(_colour);
         return;

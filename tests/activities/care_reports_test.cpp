@@ -1,6 +1,6 @@
 // The reports of the nine popups of areas 2 to 5: each to its own area, at 20 s when untouched, with
 // its value, and with null once the customer has gone; the plain report hook still hears them; and
-// a popup that never switched input off leaves the switch as it finds it.
+// each switches input on before its report, even when the area took it away meanwhile.
 #include <functional>
 #include <vector>
 
@@ -160,7 +160,7 @@ TEST_F(CareReportsTest, AnAreaWithOnlyThePlainHookStillHearsTheReport) {
     EXPECT_EQ(plainArea->reported[0], mother);
 }
 
-TEST_F(CareReportsTest, APopupThatNeverSwitchedInputOffLeavesItAsItFindsIt) {
+TEST_F(CareReportsTest, TheDripAndTheIceCreamSwitchInputOnBeforeTheirReports) {
     struct Case {
         const char* name;
         int area;
@@ -188,10 +188,7 @@ TEST_F(CareReportsTest, APopupThatNeverSwitchedInputOffLeavesItAsItFindsIt) {
         dispatcher()->setEnabled(false);
         ASSERT_GE(runUntilReport(8.0f), 0);
         EXPECT_NEAR(sinceOpened(), 5.0, 2 * kFrame);
-        EXPECT_FALSE(area->reports[0].inputOn);
-        advance(0.5f);
-        EXPECT_FALSE(dispatcher()->isEnabled());
-        dispatcher()->setEnabled(true);
+        EXPECT_TRUE(area->reports[0].inputOn);
     }
 }
 

@@ -88,11 +88,12 @@ TEST_F(BathTest, The126thScrubStepClearsTheDirtAndTheReportFollows3sLaterWithThe
     EXPECT_FALSE(ek::AudioEngine::getInstance()->isEffectActive(shower));
     EXPECT_FALSE(popup->getShower()->isActive());
 
+    dispatcher()->setEnabled(false);  // taken away meanwhile: the popup switches it on to report
     ASSERT_GE(runUntilReport(), 0);
+    EXPECT_TRUE(area->reports[0].inputOn);
     EXPECT_NEAR(area->reports[0].time - done, 3.0, 2 * kFrame);
     EXPECT_EQ(area->reports[0].customer, customer);
     EXPECT_EQ(area->reports[0].value, 20);
-    EXPECT_TRUE(area->reports[0].inputOn);
     EXPECT_EQ(ek::Settings::getInstance().getIntegerForKey("addAchivementBabyBath50"), 1);
 }
 
@@ -257,7 +258,9 @@ TEST_F(DiaperTest, NappyOffEightyFourWipesNewNappyAndTwoStrapsEndTheChange) {
     EXPECT_TRUE(popup->isTouchEnabled());
     EXPECT_TRUE(dispatcher()->isEnabled());
 
+    dispatcher()->setEnabled(false);  // taken away meanwhile: the popup switches it on to report
     ASSERT_GE(runUntilReport(), 0);
+    EXPECT_TRUE(area->reports[0].inputOn);
     EXPECT_NEAR(area->reports[0].time - done, 3.5, 2 * kFrame);
     EXPECT_EQ(area->reports[0].customer, customer);
     EXPECT_EQ(area->reports[0].value, 23);
@@ -419,7 +422,9 @@ TEST_F(InjectionTest, SixtyThreeSwabsThenTheSyringeSettlesAndAPressReports5sLate
     EXPECT_EQ(soundsPlayed("wrong put.mp3"), 3u);
     EXPECT_TRUE(dispatcher()->isEnabled());
 
+    dispatcher()->setEnabled(false);  // taken away meanwhile: the popup switches it on to report
     ASSERT_GE(runUntilReport(), 0);
+    EXPECT_TRUE(area->reports[0].inputOn);
     EXPECT_NEAR(area->reports[0].time - pressed, 5.0, 2 * kFrame);
     EXPECT_EQ(area->reports[0].customer, customer);
 }

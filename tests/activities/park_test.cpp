@@ -135,7 +135,9 @@ TEST_F(CandyTest, SixGrowthStepsAtMostOneASecondMakeTheCandy) {
     EXPECT_FALSE(popup->isTouchEnabled());
     EXPECT_FALSE(playing(second));
     EXPECT_TRUE(dispatcher()->isEnabled());
+    dispatcher()->setEnabled(false);  // taken away meanwhile: the popup switches it on to report
     ASSERT_GE(runUntilReport(), 0);
+    EXPECT_TRUE(area->reports[0].inputOn);
     EXPECT_NEAR(area->reports[0].time - done, 3.0, 3 * kFrame);
     EXPECT_EQ(area->reports[0].customer, customer);
     EXPECT_EQ(area->reports[0].value, -1);

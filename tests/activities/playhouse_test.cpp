@@ -107,7 +107,9 @@ TEST_F(PlayHouseTest, EveryCraftTypeIsDoneWhenItsLastPieceMeetsItsStroke) {
         }
         EXPECT_FALSE(popup->isTouchEnabled());
         EXPECT_TRUE(dispatcher()->isEnabled());
+        dispatcher()->setEnabled(false);  // taken away meanwhile: the popup switches it on to report
         ASSERT_GE(runUntilReport(), 0);
+        EXPECT_TRUE(area->reports[0].inputOn);
         EXPECT_NEAR(area->reports[0].time - done, 3.0, 2 * kFrame);
         EXPECT_EQ(area->reports[0].customer, customer);
         EXPECT_FALSE(inScene(popup));
@@ -238,7 +240,9 @@ TEST_F(PaintingTest, PartsFillPixelExactlyFromTheTopAndPicture0IsDoneWithAllFour
     tapAt(ek::Vec2(632, 414));
     EXPECT_EQ(soundsPlayed("color fill tap.mp3"), 4u);
     EXPECT_TRUE(popup->isTouchEnabled());
+    dispatcher()->setEnabled(false);  // taken away meanwhile: the popup switches it on to report
     ASSERT_GE(runUntilReport(), 0);
+    EXPECT_TRUE(area->reports[0].inputOn);
     EXPECT_NEAR(area->reports[0].time - done, 2.0, 2 * kFrame);
     EXPECT_EQ(area->reports[0].customer, customer);
     EXPECT_EQ(soundsPlayed("popup activity complete particle.mp3"), 1u);
