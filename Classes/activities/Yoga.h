@@ -20,24 +20,24 @@ public:
     void setCharacter(Character* customer) override { setCharacter(customer, -1); }
 
     ek::Sprite* getPoseButton(int index) const {
-        return index >= 0 && index < kButtons ? _buttons[index] : nullptr;
+        return index >= 0 && index < kButtons ? poseButtons[index] : nullptr;
     }
     // The selection mark: shown at scale 1.
     ek::Sprite* getSelectionMark(int index) const {
         return index >= 0 && index < kButtons ? _marks[index] : nullptr;
     }
-    ek::Sprite* getIndicationHand() const { return _hand; }
-    ek::Sprite* getMother() const { return _mother; }
+    ek::Sprite* getIndicationHand() const { return indicationHand; }
+    ek::Sprite* getMother() const { return yogaMother; }
 
 protected:
     bool buildActivity() override;
     void touchBegan() override;
 
 private:
-    ek::Sprite* _panel = nullptr;
-    ek::Sprite* _buttons[kButtons] = {};
+    ek::Sprite* yogaPanel = nullptr;
+    ek::Sprite* poseButtons[kButtons] = {};
     ek::Sprite* _marks[kButtons] = {};  // each the first child of its button
-    ek::Sprite* _hand = nullptr;
-    ek::Sprite* _mother = nullptr;
-    int _motherKind = 0;
+    ek::Sprite* indicationHand = nullptr;
+    ek::Sprite* yogaMother = nullptr;
+    int motherKind = 0;
 };
