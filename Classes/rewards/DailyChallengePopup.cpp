@@ -115,7 +115,8 @@ void DailyChallengePopup::fillKinds() {
     const int counts[kKinds] = {
         store().getIntegerForKey(ek::formatString("Classic Challenge%d", today)),
         store().getIntegerForKey(ek::formatString("Treatment Challenge%d%d", today, CurrentPhase)),
-        area ? area->getCurrentLevel() : 0,
+        // Levels completed, one below the newest unlocked: the newest level itself is not done yet.
+        area ? area->getCurrentLevel() - 1 : 0,
         heartsOfLevels(5),
         store().getIntegerForKey(ek::formatString("Saga Challenge%d", today)),
         heartsOfLevels(10)};

@@ -65,6 +65,25 @@ TEST_F(ChallengeTest, ProgressIsCappedAtEachKindsTarget) {
     EXPECT_EQ(popup->cards[1].description, "Treat 30 Pregnant Moms In A Day");
 }
 
+TEST_F(ChallengeTest, CompleteFiveLevelsPaysOnceFiveLevelsAreCompleted) {
+    // The newest unlocked level is the one still to play: levels below it are the completed ones.
+    const struct {
+        int newest;
+        const char* shown;
+        int coins;
+    } cases[] = {{1, "0/5", 0}, {5, "4/5", 0}, {6, "5/5", 1000}, {30, "5/5", 1000}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.newest);
+        store().setIntegerForKey("TotalCoins", 0);
+        store().setBoolForKey("IsDailyChallengeDone_1_2", false);
+        store().setIntegerForKey("Phase1_CurrentLevel", c.newest);
+        DailyChallengePopup* popup = open();
+        EXPECT_EQ(popup->cards[2].progressLabel->getString(), c.shown);
+        claim(popup, 2);
+        EXPECT_EQ(getTotalCoins(), c.coins);
+    }
+}
+
 TEST_F(ChallengeTest, AClaimPaysOnceInItsAreaAndAnIncompleteCardNothing) {
     CurrentPhase = 2;
     store().setIntegerForKey("Classic Challenge15", 60);
