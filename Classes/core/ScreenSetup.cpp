@@ -19,6 +19,19 @@ ek::Scene* sceneWithAdsDelay(ek::Node* layer, bool adsIntoScene) {
 
 }  // namespace
 
+void fitToWindow(ek::Node* node) {
+    ek::Node* parent = node ? node->getParent() : nullptr;
+    if (!parent) return;
+    const ek::Size window = ek::Director::getInstance()->getWinSize();
+    const ek::Vec2 low = parent->convertToNodeSpace(ek::Vec2(0, 0));
+    const ek::Vec2 high = parent->convertToNodeSpace(ek::Vec2(window.width, window.height));
+    if (window.width <= 0 || window.height <= 0 || low.x == high.x || low.y == high.y) return;
+    node->setScale((high.x - low.x) / window.width, (high.y - low.y) / window.height);
+    // Whatever the node's anchor rules, a shift by the error puts its origin on the window's corner.
+    const ek::Vec2 origin = parent->convertToNodeSpace(node->convertToWorldSpace(ek::Vec2(0, 0)));
+    node->setPosition(node->getPosition() + (low - origin));
+}
+
 ek::Scene* sceneWithHouseAds(ek::Node* layer) {
     return sceneWithAdsDelay(layer, false);
 }

@@ -10,6 +10,11 @@
 // forwarding released keys, and calls `enable` on `owner` `delay` seconds later (scheduled under
 // "EnabledKeyBack"). Neither touches the dispatcher's own enabled state. Both listeners end with the owner.
 //
+// fitToWindow places and scales `node`, already added to its parent, so that its own design rectangle
+// (0, 0) to the window size lands exactly on the window, whatever the scale and place of its
+// ancestors: an overlay inside a scaled or shifted screen then covers the whole screen, unstretched.
+// Nothing without a parent or under an ancestor of scale 0.
+//
 // Engine-thread only.
 #pragma once
 
@@ -24,6 +29,7 @@ class Scene;
 }
 
 ek::Scene* sceneWithHouseAds(ek::Node* layer);
+void fitToWindow(ek::Node* node);
 ek::Scene* sceneWithOwnHouseAds(ek::Node* layer);
 
 // A key listener for `owner` that ignores every key (it only holds the back key), on or off.

@@ -9,6 +9,7 @@
 #include "core/MSSprite.h"
 #include "core/NodeBuilders.h"
 #include "core/SC9Sprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/demoClass.h"
@@ -76,6 +77,9 @@ void openBreak(ek::Node* node) {
     GreatJob* popup = GreatJob::create();
     if (!popup) return;
     node->addChild(popup, kPopupZ);
+    // The mini games draw their screens scaled: fitted back to the window, the popup is not stretched
+    // and its dim covers the whole screen.
+    fitToWindow(popup);
     popup->PauseMethod();
 }
 

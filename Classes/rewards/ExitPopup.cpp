@@ -7,11 +7,11 @@
 #include "core/MSSprite.h"
 #include "core/MultiLanguage.h"
 #include "core/NodeBuilders.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/demoClass.h"
 #include "frontend/LoadingScreen.h"
-#include "frontend/PauseScreen.h"
 #include "frontend/SubLevelScreen.h"
 #include "hud/Balances.h"
 #include "scene/Create.h"
@@ -187,14 +187,14 @@ void ExitPopup::onYes() {
 }
 
 void ExitPopup::leaveLevel() {
-    const bool inPause = dynamic_cast<PauseScreen*>(getParent()) != nullptr;
     demoClass::ShowFullScreenAd(this, "");
     if (LoadingScreen* overlay = LoadingScreen::create()) {
         addChild(overlay, 1000);
         overlay->setGlobalZOrder(100);
         applyGlobalZOrderToChildren(overlay);
-        // The pause popup stands 220 to the right of its place: the overlay moves back over the screen.
-        if (inPause) overlay->setPositionX(-220);
+        // Fitted to the window rather than moved by -220: the pause popup's scale of 0.95 would leave
+        // strips of the screen uncovered.
+        fitToWindow(overlay);
     }
     demoClass::hideSQBannerAd();
     runAction(ek::Sequence::create(ek::DelayTime::create(3.05f), ek::CallFunc::create([] {

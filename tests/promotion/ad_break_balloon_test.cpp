@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "PromotionTestKit.h"
+#include "core/MiniGameKit.h"
 #include "hud/Balances.h"
 #include "jni/JavaBridge.h"
 #include "promotion/GreatJob.h"
@@ -108,6 +109,39 @@ TEST_F(AdBreakTest, BreakFreezesTheScreenAndATapOutsideTheFrameEndsIt) {
     EXPECT_EQ(ek::JavaBridge::callCount("org/stagekit/lib/TevActivity", "showInterstitialAd"), 1u);
     advance(0.1f);
     EXPECT_EQ(popup(), nullptr);
+}
+
+TEST_F(AdBreakTest, InAMiniGamesScaledScreenTheBreakCoversTheWindowUnstretched) {
+    ScalePosExactFit(host);  // as the mini games draw their 1136 x 640 screens
+    I5_Width = 130;          // as from start-up on
+    CallGreatJobPopup(host, 0.5f);
+    advance(0.55f);
+    GreatJob* p = popup();
+    ASSERT_NE(p, nullptr);
+    // The popup's design space is the window's again.
+    for (const ek::Vec2& corner : {ek::Vec2(0, 0), ek::Vec2(1024, 768), ek::Vec2(330, 100)}) {
+        const ek::Vec2 world = p->convertToWorldSpace(corner);
+        EXPECT_NEAR(world.x, corner.x, 0.01f);
+        EXPECT_NEAR(world.y, corner.y, 0.01f);
+    }
+    advance(1.05f);
+    EXPECT_EQ(p->getChildByTag(3535), nullptr);
+    ASSERT_TRUE(p->dim->isVisible());
+    const ek::Rect dim = p->dim->getBoundingBox();
+    const ek::Vec2 low = p->convertToWorldSpace(dim.origin);
+    const ek::Vec2 high = p->convertToWorldSpace(dim.origin + ek::Vec2(dim.size.width, dim.size.height));
+    EXPECT_LE(low.x, 0.01f);
+    EXPECT_LE(low.y, 0.01f);
+    EXPECT_GE(high.x, 1023.99f);
+    EXPECT_GE(high.y, 767.99f);
+    // The close button stays on the frame's top right corner; a tap outside the frame closes.
+    const ek::Vec2 corner = p->closeButton->getParent()->convertToWorldSpace(p->closeButton->getPosition());
+    EXPECT_NEAR(corner.x, 512 + 330 + 557 / 2.0f, 0.5f);
+    EXPECT_NEAR(corner.y, 384 + 465 / 2.0f, 0.5f);
+    tapAt({60, 700});
+    advance(0.35f);
+    EXPECT_EQ(popup(), nullptr);
+    EXPECT_FALSE(host->isPaused());
 }
 
 TEST_F(AdBreakTest, ATouchThatBeganOnTheHouseSquareBannerIsLeftToIt) {

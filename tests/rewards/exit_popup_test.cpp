@@ -93,7 +93,7 @@ TEST_F(ExitPopupTest, SeveralYesTapsLeaveTheLevelOnce) {
     EXPECT_TRUE(gridIsRunning());
 }
 
-TEST_F(ExitPopupTest, OverlayMovesBackOverTheScreenInsideThePausePopup) {
+TEST_F(ExitPopupTest, InsideThePausePopupTheOverlayCoversTheWholeScreen) {
     PauseScreen* pause = PauseScreen::create();
     scene()->addChild(pause);
     ExitPopup* popup = openIn(pause);
@@ -104,7 +104,13 @@ TEST_F(ExitPopupTest, OverlayMovesBackOverTheScreenInsideThePausePopup) {
         if (auto* found = dynamic_cast<LoadingScreen*>(child)) overlay = found;
     }
     ASSERT_NE(overlay, nullptr);
-    EXPECT_EQ(overlay->getPositionX(), -220.0f);
+    // The pause popup stands 220 to the right and is scaled by 0.95: the overlay's own window space
+    // still lands on the window, corner to corner.
+    for (const ek::Vec2& corner : {ek::Vec2(0, 0), ek::Vec2(1024, 0), ek::Vec2(0, 768), ek::Vec2(1024, 768)}) {
+        const ek::Vec2 world = overlay->convertToWorldSpace(corner);
+        EXPECT_NEAR(world.x, corner.x, 0.01f);
+        EXPECT_NEAR(world.y, corner.y, 0.01f);
+    }
     EXPECT_EQ(overlay->getGlobalZOrder(), 100.0f);
     EXPECT_EQ(overlay->getLocalZOrder(), 1000);
 }
