@@ -4,6 +4,7 @@
 
 #include "actions/Actions.h"
 #include "audio/AudioEngine.h"
+#include "core/AppOpen_Loading.h"
 #include "core/Effects.h"
 #include "core/Globals.h"
 #include "core/MSSprite.h"
@@ -43,30 +44,6 @@ ek::Vec2 windowCentre() {
     const ek::Size size = ek::Director::getInstance()->getWinSize();
     return ek::Vec2(size.width / 2, size.height / 2);
 }
-
-// The "Ad is Loading..." cover shown while the break opens: covers the window and takes every touch.
-class AdLoadingCover : public ek::Layer {
-public:
-    static AdLoadingCover* create() { return ek::createWithInit<AdLoadingCover>(); }
-    bool init() override {
-        if (!ek::Layer::init()) return false;
-        MSSprite* back = MSSprite::create("Complete_PopupBg.png");
-        back->setPosition(windowCentre());
-        addChild(back);
-        label =
-            createLabelTTF(this, "", kFont, 40, ek::Vec2(600, 60), windowCentre(), ek::Color4B::WHITE, 0.0f);
-        listener = ek::EventListenerTouchOneByOne::create();
-        listener->setSwallowTouches(true);
-        listener->onTouchBegan = [](ek::Touch*, ek::Event*) { return true; };
-        ek::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(
-            listener.get(), this);
-        return true;
-    }
-    void setText(const std::string& text) { label->setString(text); }
-
-    ek::Label* label = nullptr;
-    ek::RefPtr<ek::EventListenerTouchOneByOne> listener;
-};
 
 ek::Sprite* spriteOrEmpty(const std::string& file) {
     return MSSprite::create(file);
@@ -188,10 +165,11 @@ void GreatJob::PauseMethod() {
     dim->setVisible(false);
     mainLayer->setVisible(false);
 
-    AdLoadingCover* cover = AdLoadingCover::create();
+    AppOpen_Loading* cover = AppOpen_Loading::create();
     if (!cover) return;
     addChild(cover, 1000, kOverlayTag);
-    cover->setText("Ad is Loading...");
+    cover->PopupEnter(false, false);
+    cover->setLbldescText("Ad is Loading...");
     ek::WeakPtr<GreatJob> self(this);
     cover->runAction(ek::Sequence::create(ek::DelayTime::create(1.0f), ek::CallFunc::create([self] {
                                               GreatJob* popup = self.get();

@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "PromotionTestKit.h"
+#include "core/AppOpen_Loading.h"
 #include "core/MiniGameKit.h"
 #include "hud/Balances.h"
 #include "jni/JavaBridge.h"
@@ -12,6 +13,7 @@
 #include "promotion/UnlockLevelPopup.h"
 #include "promotion/VideoBallon.h"
 #include "scene/Director.h"
+#include "scene/Label.h"
 #include "scene/Sprite.h"
 #include "ui/Button.h"
 
@@ -124,6 +126,13 @@ TEST_F(AdBreakTest, InAMiniGamesScaledScreenTheBreakCoversTheWindowUnstretched) 
         EXPECT_NEAR(world.x, corner.x, 0.01f);
         EXPECT_NEAR(world.y, corner.y, 0.01f);
     }
+    // The app-open overlay with its spinner and text.
+    auto* cover = dynamic_cast<AppOpen_Loading*>(p->getChildByTag(3535));
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->getLocalZOrder(), 1000);
+    ASSERT_NE(cover->getDescriptionLabel(), nullptr);
+    EXPECT_TRUE(cover->getDescriptionLabel()->isVisible());
+    EXPECT_EQ(cover->getDescriptionLabel()->getString(), "Ad is Loading...");
     advance(1.05f);
     EXPECT_EQ(p->getChildByTag(3535), nullptr);
     ASSERT_TRUE(p->dim->isVisible());
