@@ -22,8 +22,10 @@
 #include "characters/CharacterPopup.h"
 #include "core/Globals.h"
 #include "frontend/LevelFinishPopup.h"
+#include "frontend/PauseScreen.h"
 #include "hud/Balances.h"
 #include "hud/TopPanel.h"
+#include "hud/Tunings.h"
 #include "hud/UpgradePopup.h"
 #include "players/HospitalPlayer.h"
 #include "scene/Director.h"
@@ -567,6 +569,43 @@ TEST_F(HospitalPlayTest, NearlyOutOfPatienceShePaysHalfHerCoinsRoundedUp) {
         advance(0.1f);  // her coins at 0.3 s; her tip comes after its own flight
         EXPECT_NEAR(hud->coinProgress - before, c.paid * 100.0f / 36.0f, 0.01f);
     }
+}
+
+// Level 20, paused through the HUD's pause button in the middle of a customer's green phase and
+// resumed from the pause popup: her patience goes on where it stood, the green bar first.
+TEST_F(HospitalPlayTest, APauseInTheGreenPhaseCostsNoPatience) {
+    startLevel(20);
+    advance(1.0f);  // the pause button answers 5 s after the build
+    Character* customer = place(7, {24});
+    customer->ShowThinkingPopup(ek::Vec2(0, 0), true);
+    CharacterPopup* bubble = customer->bubble;
+    const float pace = getGreenProgressPassionsOfCusomer(20);  // seconds per percent
+    advance(1.0f + 40.0f * pace);
+    const float green = bubble->popupProgress->getPercentage();
+    ASSERT_NEAR(green, 60.0f, 1.0f);
+    TopPanel* hud = area->getTopPanel();
+    ASSERT_EQ(hud->pauseButton->getOpacity(), 255);
+    tapNode(hud->pauseButton);
+    advance(2.0f);
+    PauseScreen* pause = nullptr;
+    for (ek::Node* child : hud->getChildren()) {
+        if (!pause) pause = dynamic_cast<PauseScreen*>(child);
+    }
+    ASSERT_NE(pause, nullptr);
+    advance(5.0f);
+    EXPECT_NEAR(bubble->popupProgress->getPercentage(), green, 0.5f);
+    tapNode(pause->getResumeButton());
+    ASSERT_TRUE(runUntil([&] { return bubble->popupProgress->getNumberOfRunningActions() > 0; }, 2.0f));
+    const float resumedAt = bubble->popupProgress->getPercentage();
+    EXPECT_NEAR(resumedAt, green, 0.5f);
+    // The heart bar waits while the green time left runs out, then drains with its hearts.
+    advance(resumedAt * pace - 0.5f);
+    EXPECT_GT(bubble->popupProgress->getPercentage(), 0.0f);
+    EXPECT_FLOAT_EQ(bubble->getPercentage(), 100.0f);
+    advance(2.0f);
+    EXPECT_FLOAT_EQ(bubble->popupProgress->getPercentage(), 0.0f);
+    EXPECT_LT(bubble->getPercentage(), 100.0f);
+    EXPECT_NE(bubble->mainProgressBack->getChildByTag(555), nullptr);
 }
 
 TEST_F(HospitalPlayTest, PowerOneServesEveryoneAndOneWhoWasWalkingPaysOnArrival) {
