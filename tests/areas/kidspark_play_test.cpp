@@ -365,6 +365,39 @@ TEST_F(KidsParkPlayTest, AnIceCreamOrCandyReportAlwaysFreesTheBabySitterAndResta
     }
 }
 
+// The cotton candy played by touches to its end; in the 3 s before its report the popup still covers
+// the park, and taps on the stalls and the cash counter send the baby-sitter nowhere.
+TEST_F(KidsParkPlayTest, TapsOnTheParkUnderADoneCandyPopupQueueNothing) {
+    startLevel(12);
+    clearStage();
+    Character* kid = place(16, {17});
+    area->workerJobs = {16};
+    sitterArrivesFor(16);
+    ASSERT_TRUE(runUntil([&] { return dynamic_cast<CandyMaking*>(openPopup()) != nullptr; }, 5));
+    auto* candy = dynamic_cast<CandyMaking*>(openPopup());
+    const auto at = [candy](float x, float y) { return candy->convertToWorldSpace(ek::Vec2(x, y)); };
+    touchBegin(at(930, 600));  // the stick, dragged into the bowl and kept moving there
+    bool flip = false;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            touchMove(at(flip ? 601.0f : 600.0f, 400));
+            flip = !flip;
+            return candy->getGrowthStep() == 5;
+        },
+        15));
+    touchEnd(at(600, 400));
+    advance(1.0f);
+    tapNode(area->iceCreamStall);
+    tapNode(area->candyStall);
+    tapCashCounter();
+    tapKid(kid);
+    EXPECT_TRUE(area->workerJobs.empty());
+    EXPECT_EQ(area->getSelectedCustomer(), nullptr);
+    EXPECT_FALSE(area->tickOf(1)->isVisible());
+    ASSERT_TRUE(runUntil([&] { return openPopup() == nullptr; }, 3));
+    EXPECT_TRUE(area->workerJobs.empty());
+}
+
 TEST_F(KidsParkPlayTest, TheCashOutPaysEachQueuedKidOnceHalfASecondApart) {
     startLevel(3);
     clearStage();
