@@ -463,7 +463,8 @@ void StorePopup::tick() {
     // Counted from the wall clock, not by the ticks, which stop while the app is in the background.
     const std::time_t left = freeItemsDue - ek::Time::now();
     // A clock set back meanwhile shows no more than the full wait.
-    const int shown = left > 0 ? static_cast<int>(std::min<std::time_t>(left, static_cast<std::time_t>(kWait))) : 0;
+    const int shown =
+        left > 0 ? static_cast<int>(std::min<std::time_t>(left, static_cast<std::time_t>(kWait))) : 0;
     countdownMinutes = shown / 60;
     countdownSeconds = shown % 60;
     showCountdown();

@@ -130,7 +130,8 @@ TEST_F(BubbleTest, AResumeGoesOnWithTheTimeEachBarHadLeft) {
     run(1.0);
     EXPECT_NEAR(bubble->popupProgress->getPercentage(), green - 10.0f, 0.5f);
     EXPECT_FLOAT_EQ(bubble->getPercentage(), 100.0f);  // the heart bar waits for the green one
-    run(4.2);  // 5.2 s after the resume
+    // 5.2 s after the resume: the green bar is empty.
+    run(4.2);
     EXPECT_FLOAT_EQ(bubble->popupProgress->getPercentage(), 0.0f);
     run(1.0);
     EXPECT_LT(bubble->getPercentage(), 100.0f);
