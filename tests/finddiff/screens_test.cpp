@@ -217,6 +217,57 @@ TEST_F(ScreensTest, LeaveConfirmationYesGoesToTheLevelSelect) {
     EXPECT_NE(shown<FindDiff_StandardLevelScreen>(), nullptr);
 }
 
+// Yes thaws the play scene under the loading overlay; a clock, rival or Time-mode timer that runs
+// out meanwhile must not end the level (its result would pause the overlay and the scene change).
+TEST_F(ScreensTest, LeaveConfirmationYesLeavesEvenWhenTheLevelWouldEnd) {
+    struct Case {
+        int level, mode;
+        const char* what;
+    };
+    const Case cases[] = {{1, 5000, "clock"}, {13, 5001, "Time-mode timer"}, {9, 5003, "rival"}};
+    for (const Case& c : cases) {
+        SelectedChapter = 1;
+        SelectedLevel = c.level;
+        SelectedLevelMode = c.mode;
+        runScene(FindDiff_Playarea::createScene());
+        FindDiff_Playarea* area = shown<FindDiff_Playarea>();
+        ASSERT_NE(area, nullptr) << c.what;
+        auto* hud = static_cast<FindDiff_TopPanel*>(area->getHud());
+        float elapsed = 0;
+        // Each would end the level (and open its result) before the level select comes.
+        auto nearTheEnd = [&] {
+            if (c.mode == 5000) return hud->getClockSeconds() <= 1;
+            if (c.mode == 5001) {
+                ek::Node* last = hud->getIcon(hud->getDifferences() - 1)->getChildByTag(5555);
+                return last->isVisible() && hud->getClockSeconds() <= 1;
+            }
+            // The rival finds one of the 5 differences every 179 s; the fifth ends the level.
+            return hud->getComputerCount() == 4 && elapsed >= 5 * 179 - 0.25f;
+        };
+        while (elapsed < 1200 && !nearTheEnd()) {
+            tick(0.25f);
+            elapsed += 0.25f;
+        }
+        ASSERT_TRUE(nearTheEnd()) << c.what;
+        ek::Node* pause = nullptr;
+        for (ek::Node* child : hud->getChildren()) {
+            if (child->getPositionY() == 566)
+                pause = child->getChildren().size() > 1 ? child->getChildren()[1] : nullptr;
+        }
+        ASSERT_NE(pause, nullptr);
+        tapAt(worldOf(pause));
+        FindDiff_ExitPopup* popup = nullptr;
+        for (ek::Node* child : hud->getChildren())
+            popup = popup ? popup : dynamic_cast<FindDiff_ExitPopup*>(child);
+        ASSERT_NE(popup, nullptr) << c.what;
+        tapAt(worldOf(popup->getYes()));
+        advance(3.0f);
+        EXPECT_EQ(hud->getEndCount(), 0) << c.what;
+        advance(0.7f);
+        EXPECT_NE(shown<FindDiff_StandardLevelScreen>(), nullptr) << c.what;
+    }
+}
+
 TEST_F(ScreensTest, LevelSelectFirstOpening) {
     runScene(FindDiff_StandardLevelScreen::createScene());
     tick();

@@ -14,6 +14,7 @@
 #include "frontend/LoadingScreen.h"
 #include "minigames/finddiff/FindDiffEffects.h"
 #include "minigames/finddiff/FindDiff_StandardLevelScreen.h"
+#include "minigames/finddiff/FindDiff_TopPanel.h"
 #include "scene/Create.h"
 #include "scene/Director.h"
 #include "scene/Label.h"
@@ -145,6 +146,9 @@ bool FindDiff_ExitPopup::onTouchesBegan(ek::Touch* touch, ek::Event* event) {
         backdrop->runAction(
             ek::Sequence::create(ek::DelayTime::create(0.4f), ek::CallFunc::create([this] {
                                      demoClass::hideSQBannerAd();
+                                     // Play thaws under the overlay; a level ending now would freeze it.
+                                     if (auto* hud = dynamic_cast<FindDiff_TopPanel*>(getParent()))
+                                         hud->stopPlayForLeaving();
                                      thaw();
                                      ek::AudioEngine::getInstance()->stopAllEffects();
                                  }),

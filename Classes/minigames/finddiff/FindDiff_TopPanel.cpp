@@ -572,6 +572,18 @@ void FindDiff_TopPanel::LevelCompletStopTouch() {
     watchAdClock->setVisible(false);
 }
 
+void FindDiff_TopPanel::stopPlayForLeaving() {
+    if (ending == Ending::None) ending = Ending::Left;
+    stopWarning();
+    timeLabel->stopAllActions();
+    if (computerIcon) computerIcon->stopAllActions();
+    for (MSSprite* icon : icons) {
+        if (ek::Node* timer = icon->getChildByTag(kTimerTag)) timer->stopAllActions();
+    }
+    watchAdClock->setVisible(false);
+    if (FindDiff_Playarea* area = playArea()) area->setCompleted(true);
+}
+
 void FindDiff_TopPanel::CallLevelCompleted() {
     if (ending != Ending::None) return;
     ending = Ending::Completed;
