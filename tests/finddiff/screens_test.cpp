@@ -1,6 +1,8 @@
 #include <string>
 
+#include "core/Globals.h"
 #include "core/MSSprite.h"
+#include "core/SC9Sprite.h"
 #include "finddiff_fixture.h"
 #include "minigames/finddiff/FindDiffResultScreens.h"
 #include "minigames/finddiff/FindDiff_ExitPopup.h"
@@ -8,6 +10,7 @@
 #include "minigames/finddiff/FindDiff_StandardLevelScreen.h"
 #include "minigames/finddiff/FindDiff_TopPanel.h"
 #include "minigames/hub/MiniGameLS.h"
+#include "promotion/LocalAds.h"
 #include "scene/Director.h"
 #include "scene/Label.h"
 #include "storage/Settings.h"
@@ -266,6 +269,44 @@ TEST_F(ScreensTest, LeaveConfirmationYesLeavesEvenWhenTheLevelWouldEnd) {
         advance(0.7f);
         EXPECT_NE(shown<FindDiff_StandardLevelScreen>(), nullptr) << c.what;
     }
+}
+
+TEST_F(ScreensTest, LeaveConfirmationLeavesATapOnTheSquareHouseAdToTheAd) {
+    ek::Settings& store = ek::Settings::getInstance();
+    store.setBoolForKey("isLocalAdsShow", true);
+    store.setBoolForKey("isSQBannerShowFromConfig", true);
+    store.setFloatForKey("Scale_Ratio", 1.0f);
+    MoreAppJsonContent = R"({"more_apps":[],"primary_app":{"android":[
+        {"package_name":"com.maker.p","app_name":"Prime","primary_type":"primary"}]}})";
+    runScene(FindDiff_Playarea::createScene());
+    AddLocalAdsClass(nullptr);
+    auto* ads = dynamic_cast<LocalAds*>(scene()->getChildByName("LocalAds"));
+    ASSERT_NE(ads, nullptr);
+    FindDiff_Playarea* area = shown<FindDiff_Playarea>();
+    ASSERT_NE(area, nullptr);
+    auto* hud = static_cast<FindDiff_TopPanel*>(area->getHud());
+    auto* popup = FindDiff_ExitPopup::create();
+    hud->addChild(popup, 1000);
+    popup->PauseMethod();
+    advance(0.3f);
+    ASSERT_TRUE(ads->square.layer->isVisible());
+    // The house ad takes taps once its first flip has ended.
+    for (int i = 0; i < 600 && ads->square.layer->getNumberOfRunningActions() != 0; ++i) tick();
+    ASSERT_EQ(ads->square.layer->getNumberOfRunningActions(), 0u);
+    ASSERT_NE(ads->square.background, nullptr);
+    const ek::Vec2 onAd = worldOf(ads->square.background);
+    touchBegin(onAd);
+    ASSERT_TRUE(ads->isAdTouched);
+    touchEnd(onAd);
+    advance(0.6f);
+    EXPECT_EQ(popup->getParent(), hud);
+    // The same spot without the house ad is outside the panel and closes the popup.
+    ads->removeFromParentAndCleanup(true);
+    tapAt(onAd);
+    advance(0.6f);
+    bool open = false;
+    for (ek::Node* child : hud->getChildren()) open = open || dynamic_cast<FindDiff_ExitPopup*>(child);
+    EXPECT_FALSE(open);
 }
 
 TEST_F(ScreensTest, LevelSelectFirstOpening) {

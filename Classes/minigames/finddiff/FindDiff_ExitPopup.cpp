@@ -15,6 +15,7 @@
 #include "minigames/finddiff/FindDiffEffects.h"
 #include "minigames/finddiff/FindDiff_StandardLevelScreen.h"
 #include "minigames/finddiff/FindDiff_TopPanel.h"
+#include "rewards/SettingsShared.h"
 #include "scene/Create.h"
 #include "scene/Director.h"
 #include "scene/Label.h"
@@ -139,6 +140,8 @@ void FindDiff_ExitPopup::closeLater(float delay) {
 
 bool FindDiff_ExitPopup::onTouchesBegan(ek::Touch* touch, ek::Event* event) {
     (void)event;
+    // A tap on the square house ad beside the panel belongs to the ad.
+    if (HouseAdTookTouch()) return true;
     const ek::Vec2 point = convertToNodeSpace(touch->getLocation());
     if (isTapped(this, yes, point, false) && yes->getNumberOfRunningActions() == 0) {
         TapEffect2(yes);
