@@ -67,13 +67,6 @@ void unfold(ek::Node* node, float delay, float time) {
                                          ek::EaseBounceOut::create(ek::ScaleTo::create(time, 1.0f, 1.0f))));
 }
 
-void popIn(ek::Node* node, float delay) {
-    const float rest = node->getScale();
-    node->setScale(0);
-    node->runAction(ek::Sequence::create(ek::DelayTime::create(delay),
-                                         ek::EaseBounceOut::create(ek::ScaleTo::create(0.3f, rest))));
-}
-
 }  // namespace
 
 bool bookFindDiffWin() {
@@ -230,9 +223,9 @@ void FindDiff_LevelCompletedScreen::ShowPopup(int unused) {
                                                            ek::ScaleTo::create(0.3f, 1.0f))));
     }
     addStarRewardSecond(100);
-    popIn(starBack, 0.5f);
-    popIn(replay, 1.0f);
-    popIn(next, 1.0f);
+    PopupItemOpenEffect(starBack, 0.5f);
+    PopupItemOpenEffect(replay, 1.0f);
+    PopupItemOpenEffect(next, 1.0f);
     backdrop->setOpacity(0);
     backdrop->runAction(ek::FadeIn::create(0.5f));
     if (!bookFindDiffWin()) {
@@ -324,8 +317,8 @@ void FindDiff_LevelFailedScreen::ShowPopup(int why) {
     backdrop->runAction(ek::FadeIn::create(0.2f));
     unfold(title, 0.2f, 0.3f);
     unfold(subtitle, 0.3f, 0.3f);
-    popIn(replay, 0.9f);
-    popIn(retry, 0.9f);
+    PopupItemOpenEffect(replay, 0.9f);
+    PopupItemOpenEffect(retry, 0.9f);
     pulse(retry, 1.4f);
     playSound("level fail.mp3");
     if (reason) {
@@ -341,7 +334,7 @@ void FindDiff_LevelFailedScreen::ShowPopup(int why) {
     if (why == kOutOfTime) {
         reasonIcon->setTexture("OutOfTime_Icon.png");
         reasonIcon->setVisible(true);
-        popIn(reasonIcon, 0.6f);
+        PopupItemOpenEffect(reasonIcon, 0.6f);
         return;
     }
     heartGroup->setVisible(true);
@@ -439,9 +432,9 @@ void FindDiff_LvlCmpltComputerMode::ShowPopup() {
     backdrop->runAction(ek::FadeIn::create(0.2f));
     unfold(title, 0.2f, 0.5f);
     unfold(subtitle, 0.4f, 0.5f);
-    popIn(starBack, 0.7f);
-    popIn(replay, 0.8f);
-    popIn(next, 0.8f);
+    PopupItemOpenEffect(starBack, 0.7f);
+    PopupItemOpenEffect(replay, 0.8f);
+    PopupItemOpenEffect(next, 0.8f);
     auto* hud = dynamic_cast<FindDiff_TopPanel*>(getParent());
     if (!hud) return;
     char text[16];
