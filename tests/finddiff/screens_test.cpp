@@ -11,12 +11,20 @@
 #include "minigames/finddiff/FindDiff_TopPanel.h"
 #include "minigames/hub/MiniGameLS.h"
 #include "promotion/LocalAds.h"
+#include "render/Texture2D.h"
 #include "scene/Director.h"
 #include "scene/Label.h"
 #include "storage/Settings.h"
 #include "ui/Button.h"
 
 namespace {
+
+std::string pictureOf(const ek::Sprite* sprite) {
+    if (!sprite || !sprite->getTexture()) return std::string();
+    const std::string& path = sprite->getTexture()->getPath();
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 class ScreensTest : public ektest::FindDiffTest {
 protected:
@@ -159,6 +167,64 @@ TEST_F(ScreensTest, ComputerWinBooksTheWin) {
     EXPECT_EQ(screen->getScore()->getString(), "3-1");
     EXPECT_EQ(getReachLevelFD(1), 10);
     EXPECT_EQ(ek::Settings::getInstance().getIntegerForKey("StarRewardSecond"), 100);
+}
+
+TEST_F(ScreensTest, ComputerScreenShowsBothSidesWithTheWinnersCrown) {
+    struct Case {
+        bool playerWins;
+        int player, computer;
+    };
+    for (const Case& c : {Case{true, 3, 1}, Case{false, 2, 3}}) {
+        SCOPED_TRACE(c.playerWins ? "won" : "lost");
+        FindDiff_TopPanel* hud = hudAlone(5003, 9);
+        for (int i = 0; i < c.player; ++i) hud->ObjectFindEffect({500, 300}, false);
+        for (int i = 0; i < c.computer; ++i) hud->ObjectFindEffect({500, 300}, true);
+        auto* screen = FindDiff_LvlCmpltComputerMode::create();
+        hud->addChild(screen, 1000000);
+        screen->ShowPopup();
+        MSSprite* you = screen->getPlayerIcon();
+        MSSprite* rival = screen->getComputerIcon();
+        ASSERT_NE(you, nullptr);
+        ASSERT_NE(rival, nullptr);
+        EXPECT_EQ(pictureOf(you), "ComputerComplete_Icon_2.png");
+        EXPECT_EQ(pictureOf(rival), "ComputerComplete_Icon_1.png");
+        EXPECT_EQ(you->getPosition(), ek::Vec2(378, 250));
+        EXPECT_EQ(rival->getPosition(), ek::Vec2(758, 250));
+        EXPECT_EQ(screen->getPlayerCrown()->getParent(), you);
+        EXPECT_EQ(screen->getPlayerCrown()->getPosition(), ek::Vec2(20, 163));
+        EXPECT_EQ(screen->getComputerCrown()->getParent(), rival);
+        EXPECT_EQ(screen->getComputerCrown()->getPosition(), ek::Vec2(150, 161));
+        EXPECT_TRUE(screen->getComputerCrown()->isFlippedX());
+        EXPECT_EQ(pictureOf(screen->getComputerCrown()), "ComputerComplete_Crown.png");
+        EXPECT_EQ(screen->getPlayerCrown()->isVisible(), c.playerWins);
+        EXPECT_EQ(screen->getComputerCrown()->isVisible(), !c.playerWins);
+        // The score stands on its strip, behind it.
+        bool strip = false;
+        for (ek::Node* child : screen->getScore()->getChildren()) {
+            auto* sprite = dynamic_cast<MSSprite*>(child);
+            strip = strip || (sprite && pictureOf(sprite) == "StripBackComputer.png" &&
+                              sprite->getPosition() == ek::Vec2(40, 19) && sprite->getLocalZOrder() == -1);
+        }
+        EXPECT_TRUE(strip);
+        EXPECT_EQ(screen->getOffer()->getString(), "+ 60 Seconds");
+        EXPECT_EQ(screen->getOffer()->getParent(), screen->getRetry());
+        // Pop-ins: the icons after 0.6 s, VS and the score after 0.65 s, Replay after 0.8 s.
+        advance(0.58f);
+        EXPECT_LT(you->getScale(), 1e-3f);
+        advance(0.05f);  // 0.63 s
+        EXPECT_GT(you->getScale(), 0.01f);
+        EXPECT_LT(screen->getVersus()->getScale(), 1e-3f);
+        EXPECT_LT(screen->getReplay()->getScale(), 1e-3f);
+        advance(0.12f);  // 0.75 s
+        EXPECT_GT(screen->getVersus()->getScale(), 0.01f);
+        EXPECT_GT(screen->getScore()->getScale(), 0.01f);
+        EXPECT_LT(screen->getReplay()->getScale(), 1e-3f);
+        advance(0.45f);
+        EXPECT_FLOAT_EQ(you->getScale(), 1.0f);
+        EXPECT_FLOAT_EQ(rival->getScale(), 1.0f);
+        EXPECT_FLOAT_EQ(screen->getReplay()->getScale(), 1.0f);
+        hud->removeFromParentAndCleanup(true);
+    }
 }
 
 TEST_F(ScreensTest, LevelOfRoboModeEndsOnTheComputerScreen) {
