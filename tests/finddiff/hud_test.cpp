@@ -2,6 +2,7 @@
 
 #include "core/MSSprite.h"
 #include "finddiff_fixture.h"
+#include "minigames/finddiff/FindDiffResultScreens.h"
 #include "minigames/finddiff/FindDiff_Playarea.h"
 #include "minigames/finddiff/FindDiff_TopPanel.h"
 #include "scene/Label.h"
@@ -86,6 +87,34 @@ TEST_F(HudTest, NormalLevelEndsWhenEveryDifferenceIsFound) {
     advance(1.6f);
     EXPECT_EQ(hud->getEndCount(), 1);
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(hud->getIcon(i)->getIsFind());
+}
+
+// The clock runs out while the last find still flies to its icon: the failure finds every difference
+// booked and closes the level as won.
+TEST_F(HudTest, ClockRunningOutDuringTheLastFindCompletesTheLevel) {
+    FindDiff_TopPanel* hud = play(1, 1, 5000);
+    advance(1.1f);
+    for (int spot : {1, 4, 3, 10}) {
+        tapAt(worldOf(area->getLeftSpot(spot)));
+        advance(1.1f);
+    }
+    ASSERT_EQ(hud->getPlayerCount(), 4);
+    while (hud->getClockSeconds() > 2) tick(0.25f);
+    while (hud->getClockSeconds() > 1) tick();
+    advance(0.85f);  // the clock reaches 0 about 0.1 s after the tap
+    ASSERT_EQ(hud->getClockSeconds(), 1);
+    tapAt(worldOf(area->getLeftSpot(2)));
+    EXPECT_EQ(hud->getPlayerCount(), 5);
+    advance(0.3f);
+    EXPECT_EQ(hud->getClockSeconds(), 0);
+    advance(2.0f);  // the failure, 1 s after time ran out, finds all five booked
+    EXPECT_EQ(hud->getEnding(), FindDiff_TopPanel::Ending::Completed);
+    advance(1.6f);
+    EXPECT_EQ(hud->getEndCount(), 1);
+    bool completed = false;
+    for (ek::Node* child : hud->getChildren())
+        completed = completed || dynamic_cast<FindDiff_LevelCompletedScreen*>(child);
+    EXPECT_TRUE(completed);
 }
 
 TEST_F(HudTest, ClockTicksOncePerSecondAndWarnsAtTen) {

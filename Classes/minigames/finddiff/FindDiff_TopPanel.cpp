@@ -616,6 +616,7 @@ void FindDiff_TopPanel::CallLevelFailed(bool quiet) {
         return;
     }
     if (playerCount == differences) {
+        // Resumed first: the pause above would hold CallLevelCompleted's wait and the level never close.
         ResumeAllActivity(getParent() ? getParent() : this);
         CallLevelCompleted();
         return;
