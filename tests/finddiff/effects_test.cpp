@@ -1,3 +1,6 @@
+#include <functional>
+#include <string>
+
 #include "actions/Actions.h"
 #include "audio/AudioEngine.h"
 #include "base/Ref.h"
@@ -111,6 +114,20 @@ TEST_F(EffectsTest, BannerOnlyForModesOtherThanNormal) {
         for (ek::Node* child : area->getChildren())
             banner = banner || dynamic_cast<FindDiff_ModeEffectOnStart*>(child);
         EXPECT_EQ(banner, modes[level - 1] != 5000) << level;
+        for (ek::Node* child : area->getChildren()) {
+            if (!dynamic_cast<FindDiff_ModeEffectOnStart*>(child)) continue;
+            const std::string text = FindDiff_ModeEffectOnStart::lookOf(modes[level - 1]).text;
+            std::function<ek::Label*(ek::Node*)> find = [&](ek::Node* node) -> ek::Label* {
+                auto* label = dynamic_cast<ek::Label*>(node);
+                if (label && label->getString() == text) return label;
+                for (ek::Node* inner : node->getChildren())
+                    if (ek::Label* found = find(inner)) return found;
+                return nullptr;
+            };
+            ek::Label* label = find(child);
+            ASSERT_NE(label, nullptr) << level;
+            EXPECT_TRUE(label->isBold()) << level;
+        }
         advance(2.6f);
         for (ek::Node* child : area->getChildren())
             EXPECT_EQ(dynamic_cast<FindDiff_ModeEffectOnStart*>(child), nullptr);
