@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 
 #include "core/MSSprite.h"
@@ -72,6 +73,29 @@ TEST_F(HudTest, LevelClocks) {
     VideoAdsSecondTimerMode = 0;
     FindDiff_TopPanel* robo = play(1, 9, 5003);
     EXPECT_EQ(robo->getRivalPace(), 179);
+}
+
+TEST_F(HudTest, LabelsAreBoldAndTheDifferenceSecondsOutlined) {
+    FindDiff_TopPanel* hud = play(1, 13, 5001);
+    int labels = 0;
+    std::function<void(ek::Node*)> walk = [&](ek::Node* node) {
+        if (auto* label = dynamic_cast<ek::Label*>(node)) {
+            ++labels;
+            EXPECT_TRUE(label->isBold()) << label->getString();
+        }
+        for (ek::Node* child : node->getChildren()) walk(child);
+    };
+    walk(hud);
+    EXPECT_GT(labels, 10);
+    for (int i = 0; i < hud->getDifferences(); ++i) {
+        auto* seconds = dynamic_cast<ek::Label*>(hud->getIcon(i)->getChildByTag(5555)->getChildByTag(5556));
+        ASSERT_NE(seconds, nullptr) << i;
+        EXPECT_EQ(seconds->getOutlineSize(), 2);
+        const ek::Color4B outline = seconds->getOutlineColor();
+        EXPECT_EQ(outline.r, 40);
+        EXPECT_EQ(outline.g, 124);
+        EXPECT_EQ(outline.b, 24);
+    }
 }
 
 TEST_F(HudTest, NormalLevelEndsWhenEveryDifferenceIsFound) {
