@@ -104,6 +104,41 @@ TEST_F(FindDiffTest, HintRefillWithTheClockSetBack) {
     EXPECT_EQ(getHintFD(), 1);
 }
 
+// The stored start has no year. Over New Year a December start must still end its period on time,
+// and a start lying ahead of now (the clock set back by months) must not stall the refill until then.
+TEST_F(FindDiffTest, HintRefillOverNewYearAndAClockSetBackByMonths) {
+    struct Case {
+        int startYear, startMonth, startDay, startHour, startMinute;
+        int nowYear, nowMonth, nowDay, nowHour, nowMinute;
+        int hintsAtNow;  // granted by the first call
+        const char* what;
+    };
+    const Case cases[] = {
+        {2026, 12, 31, 23, 58, 2027, 1, 1, 0, 1, 0, "December start read in January, 3 min in"},
+        {2026, 12, 31, 23, 50, 2027, 1, 1, 0, 1, 1, "December start read in January, period over"},
+        {2026, 9, 20, 12, 0, 2026, 3, 15, 10, 0, 0, "clock set back by six months"},
+        {2026, 12, 10, 8, 0, 2027, 2, 1, 8, 0, 0, "December start read in February"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store().setIntegerForKey("UDGameHint", 0);
+        clock.set(c.startYear, c.startMonth, c.startDay, c.startHour, c.startMinute, 0);
+        SetHintTime();
+        clock.set(c.nowYear, c.nowMonth, c.nowDay, c.nowHour, c.nowMinute, 0);
+        const int left = getHintTime();
+        EXPECT_EQ(getHintFD(), c.hintsAtNow);
+        if (c.hintsAtNow == 0 && c.startMonth == 12 && c.nowMonth == 1) {
+            EXPECT_EQ(left, 300 - 3 * 60);
+        } else {
+            EXPECT_EQ(left, 300);
+        }
+        // Whatever the start, a hint follows at most 300 s later.
+        clock.advance(301);
+        EXPECT_EQ(getHintTime(), 300);
+        EXPECT_EQ(getHintFD(), c.hintsAtNow + 1);
+    }
+}
+
 TEST_F(FindDiffTest, StarRewardSecondsAddUp) {
     addStarRewardSecond(100);
     addStarRewardSecond(100);

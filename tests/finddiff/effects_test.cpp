@@ -1,3 +1,9 @@
+#include <functional>
+#include <string>
+
+#include "actions/Actions.h"
+#include "audio/AudioEngine.h"
+#include "base/Ref.h"
 #include "core/MSSprite.h"
 #include "finddiff_fixture.h"
 #include "minigames/finddiff/FindDiffEffects.h"
@@ -108,11 +114,59 @@ TEST_F(EffectsTest, BannerOnlyForModesOtherThanNormal) {
         for (ek::Node* child : area->getChildren())
             banner = banner || dynamic_cast<FindDiff_ModeEffectOnStart*>(child);
         EXPECT_EQ(banner, modes[level - 1] != 5000) << level;
+        for (ek::Node* child : area->getChildren()) {
+            if (!dynamic_cast<FindDiff_ModeEffectOnStart*>(child)) continue;
+            const std::string text = FindDiff_ModeEffectOnStart::lookOf(modes[level - 1]).text;
+            std::function<ek::Label*(ek::Node*)> find = [&](ek::Node* node) -> ek::Label* {
+                auto* label = dynamic_cast<ek::Label*>(node);
+                if (label && label->getString() == text) return label;
+                for (ek::Node* inner : node->getChildren())
+                    if (ek::Label* found = find(inner)) return found;
+                return nullptr;
+            };
+            ek::Label* label = find(child);
+            ASSERT_NE(label, nullptr) << level;
+            EXPECT_TRUE(label->isBold()) << level;
+        }
         advance(2.6f);
         for (ek::Node* child : area->getChildren())
             EXPECT_EQ(dynamic_cast<FindDiff_ModeEffectOnStart*>(child), nullptr);
         area->removeFromParentAndCleanup(true);
     }
+}
+
+TEST_F(EffectsTest, PopupItemOpensFromNothingBackToItsScale) {
+    ek::Node* item = ek::Node::create();
+    item->setScale(0.9f);
+    scene()->addChild(item);
+    PopupItemOpenEffect(item, 0.5f);
+    EXPECT_EQ(item->getScale(), 0.0f);
+    advance(0.48f);
+    EXPECT_LT(item->getScale(), 1e-3f);
+    advance(0.37f);
+    EXPECT_FLOAT_EQ(item->getScale(), 0.9f);
+}
+
+TEST_F(EffectsTest, PopupCloseEffectShrinksThePopupAndRemovesItsOwner) {
+    ek::Node* owner = ek::Node::create();
+    const ek::RefPtr<ek::Node> keep(owner);  // read after its removal
+    scene()->addChild(owner);
+    ek::Node* popup = ek::Node::create();
+    popup->setAnchorPoint(ek::Vec2(0, 0));
+    owner->addChild(popup);
+    popup->runAction(ek::RepeatForever::create(ek::RotateBy::create(1.0f, 90)));
+    MSSprite* background = MSSprite::create("FindDiff_TransparentBgCommon.png");
+    owner->addChild(background);
+    PopupCloseEffect(popup, background, owner);
+    EXPECT_EQ(popup->getAnchorPoint(), ek::Vec2(0.5f, 0.5f));
+    EXPECT_EQ(background->getOpacity(), 0);
+    EXPECT_EQ(ek::AudioEngine::getInstance()->countCalls("playEffect", "popup open close.mp3"), 1u);
+    advance(0.05f);
+    EXPECT_NEAR(popup->getScale(), 1.1f, 0.01f);
+    EXPECT_EQ(popup->getRotation(), 0.0f);  // its own actions were stopped
+    EXPECT_EQ(owner->getParent(), scene());
+    advance(0.17f);
+    EXPECT_EQ(owner->getParent(), nullptr);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
+#include <functional>
 #include <string>
 
 #include "core/MSSprite.h"
 #include "finddiff_fixture.h"
+#include "minigames/finddiff/FindDiffResultScreens.h"
 #include "minigames/finddiff/FindDiff_Playarea.h"
 #include "minigames/finddiff/FindDiff_TopPanel.h"
 #include "scene/Label.h"
@@ -73,6 +75,29 @@ TEST_F(HudTest, LevelClocks) {
     EXPECT_EQ(robo->getRivalPace(), 179);
 }
 
+TEST_F(HudTest, LabelsAreBoldAndTheDifferenceSecondsOutlined) {
+    FindDiff_TopPanel* hud = play(1, 13, 5001);
+    int labels = 0;
+    std::function<void(ek::Node*)> walk = [&](ek::Node* node) {
+        if (auto* label = dynamic_cast<ek::Label*>(node)) {
+            ++labels;
+            EXPECT_TRUE(label->isBold()) << label->getString();
+        }
+        for (ek::Node* child : node->getChildren()) walk(child);
+    };
+    walk(hud);
+    EXPECT_GT(labels, 10);
+    for (int i = 0; i < hud->getDifferences(); ++i) {
+        auto* seconds = dynamic_cast<ek::Label*>(hud->getIcon(i)->getChildByTag(5555)->getChildByTag(5556));
+        ASSERT_NE(seconds, nullptr) << i;
+        EXPECT_EQ(seconds->getOutlineSize(), 2);
+        const ek::Color4B outline = seconds->getOutlineColor();
+        EXPECT_EQ(outline.r, 40);
+        EXPECT_EQ(outline.g, 124);
+        EXPECT_EQ(outline.b, 24);
+    }
+}
+
 TEST_F(HudTest, NormalLevelEndsWhenEveryDifferenceIsFound) {
     FindDiff_TopPanel* hud = play(1, 1, 5000);
     advance(1.1f);
@@ -86,6 +111,34 @@ TEST_F(HudTest, NormalLevelEndsWhenEveryDifferenceIsFound) {
     advance(1.6f);
     EXPECT_EQ(hud->getEndCount(), 1);
     for (int i = 0; i < 5; ++i) EXPECT_TRUE(hud->getIcon(i)->getIsFind());
+}
+
+// The clock runs out while the last find still flies to its icon: the failure finds every difference
+// booked and closes the level as won.
+TEST_F(HudTest, ClockRunningOutDuringTheLastFindCompletesTheLevel) {
+    FindDiff_TopPanel* hud = play(1, 1, 5000);
+    advance(1.1f);
+    for (int spot : {1, 4, 3, 10}) {
+        tapAt(worldOf(area->getLeftSpot(spot)));
+        advance(1.1f);
+    }
+    ASSERT_EQ(hud->getPlayerCount(), 4);
+    while (hud->getClockSeconds() > 2) tick(0.25f);
+    while (hud->getClockSeconds() > 1) tick();
+    advance(0.85f);  // the clock reaches 0 about 0.1 s after the tap
+    ASSERT_EQ(hud->getClockSeconds(), 1);
+    tapAt(worldOf(area->getLeftSpot(2)));
+    EXPECT_EQ(hud->getPlayerCount(), 5);
+    advance(0.3f);
+    EXPECT_EQ(hud->getClockSeconds(), 0);
+    advance(2.0f);  // the failure, 1 s after time ran out, finds all five booked
+    EXPECT_EQ(hud->getEnding(), FindDiff_TopPanel::Ending::Completed);
+    advance(1.6f);
+    EXPECT_EQ(hud->getEndCount(), 1);
+    bool completed = false;
+    for (ek::Node* child : hud->getChildren())
+        completed = completed || dynamic_cast<FindDiff_LevelCompletedScreen*>(child);
+    EXPECT_TRUE(completed);
 }
 
 TEST_F(HudTest, ClockTicksOncePerSecondAndWarnsAtTen) {

@@ -1,6 +1,8 @@
 #include <string>
 
+#include "core/Globals.h"
 #include "core/MSSprite.h"
+#include "core/SC9Sprite.h"
 #include "finddiff_fixture.h"
 #include "minigames/finddiff/FindDiffResultScreens.h"
 #include "minigames/finddiff/FindDiff_ExitPopup.h"
@@ -8,12 +10,21 @@
 #include "minigames/finddiff/FindDiff_StandardLevelScreen.h"
 #include "minigames/finddiff/FindDiff_TopPanel.h"
 #include "minigames/hub/MiniGameLS.h"
+#include "promotion/LocalAds.h"
+#include "render/Texture2D.h"
 #include "scene/Director.h"
 #include "scene/Label.h"
 #include "storage/Settings.h"
 #include "ui/Button.h"
 
 namespace {
+
+std::string pictureOf(const ek::Sprite* sprite) {
+    if (!sprite || !sprite->getTexture()) return std::string();
+    const std::string& path = sprite->getTexture()->getPath();
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 class ScreensTest : public ektest::FindDiffTest {
 protected:
@@ -158,6 +169,64 @@ TEST_F(ScreensTest, ComputerWinBooksTheWin) {
     EXPECT_EQ(ek::Settings::getInstance().getIntegerForKey("StarRewardSecond"), 100);
 }
 
+TEST_F(ScreensTest, ComputerScreenShowsBothSidesWithTheWinnersCrown) {
+    struct Case {
+        bool playerWins;
+        int player, computer;
+    };
+    for (const Case& c : {Case{true, 3, 1}, Case{false, 2, 3}}) {
+        SCOPED_TRACE(c.playerWins ? "won" : "lost");
+        FindDiff_TopPanel* hud = hudAlone(5003, 9);
+        for (int i = 0; i < c.player; ++i) hud->ObjectFindEffect({500, 300}, false);
+        for (int i = 0; i < c.computer; ++i) hud->ObjectFindEffect({500, 300}, true);
+        auto* screen = FindDiff_LvlCmpltComputerMode::create();
+        hud->addChild(screen, 1000000);
+        screen->ShowPopup();
+        MSSprite* you = screen->getPlayerIcon();
+        MSSprite* rival = screen->getComputerIcon();
+        ASSERT_NE(you, nullptr);
+        ASSERT_NE(rival, nullptr);
+        EXPECT_EQ(pictureOf(you), "ComputerComplete_Icon_2.png");
+        EXPECT_EQ(pictureOf(rival), "ComputerComplete_Icon_1.png");
+        EXPECT_EQ(you->getPosition(), ek::Vec2(378, 250));
+        EXPECT_EQ(rival->getPosition(), ek::Vec2(758, 250));
+        EXPECT_EQ(screen->getPlayerCrown()->getParent(), you);
+        EXPECT_EQ(screen->getPlayerCrown()->getPosition(), ek::Vec2(20, 163));
+        EXPECT_EQ(screen->getComputerCrown()->getParent(), rival);
+        EXPECT_EQ(screen->getComputerCrown()->getPosition(), ek::Vec2(150, 161));
+        EXPECT_TRUE(screen->getComputerCrown()->isFlippedX());
+        EXPECT_EQ(pictureOf(screen->getComputerCrown()), "ComputerComplete_Crown.png");
+        EXPECT_EQ(screen->getPlayerCrown()->isVisible(), c.playerWins);
+        EXPECT_EQ(screen->getComputerCrown()->isVisible(), !c.playerWins);
+        // The score stands on its strip, behind it.
+        bool strip = false;
+        for (ek::Node* child : screen->getScore()->getChildren()) {
+            auto* sprite = dynamic_cast<MSSprite*>(child);
+            strip = strip || (sprite && pictureOf(sprite) == "StripBackComputer.png" &&
+                              sprite->getPosition() == ek::Vec2(40, 19) && sprite->getLocalZOrder() == -1);
+        }
+        EXPECT_TRUE(strip);
+        EXPECT_EQ(screen->getOffer()->getString(), "+ 60 Seconds");
+        EXPECT_EQ(screen->getOffer()->getParent(), screen->getRetry());
+        // Pop-ins: the icons after 0.6 s, VS and the score after 0.65 s, Replay after 0.8 s.
+        advance(0.58f);
+        EXPECT_LT(you->getScale(), 1e-3f);
+        advance(0.05f);  // 0.63 s
+        EXPECT_GT(you->getScale(), 0.01f);
+        EXPECT_LT(screen->getVersus()->getScale(), 1e-3f);
+        EXPECT_LT(screen->getReplay()->getScale(), 1e-3f);
+        advance(0.12f);  // 0.75 s
+        EXPECT_GT(screen->getVersus()->getScale(), 0.01f);
+        EXPECT_GT(screen->getScore()->getScale(), 0.01f);
+        EXPECT_LT(screen->getReplay()->getScale(), 1e-3f);
+        advance(0.45f);
+        EXPECT_FLOAT_EQ(you->getScale(), 1.0f);
+        EXPECT_FLOAT_EQ(rival->getScale(), 1.0f);
+        EXPECT_FLOAT_EQ(screen->getReplay()->getScale(), 1.0f);
+        hud->removeFromParentAndCleanup(true);
+    }
+}
+
 TEST_F(ScreensTest, LevelOfRoboModeEndsOnTheComputerScreen) {
     SelectedLevel = 9;
     SelectedLevelMode = 5003;
@@ -215,6 +284,95 @@ TEST_F(ScreensTest, LeaveConfirmationYesGoesToTheLevelSelect) {
     EXPECT_EQ(shown<FindDiff_StandardLevelScreen>(), nullptr);
     advance(0.3f);
     EXPECT_NE(shown<FindDiff_StandardLevelScreen>(), nullptr);
+}
+
+// Yes thaws the play scene under the loading overlay; a clock, rival or Time-mode timer that runs
+// out meanwhile must not end the level (its result would pause the overlay and the scene change).
+TEST_F(ScreensTest, LeaveConfirmationYesLeavesEvenWhenTheLevelWouldEnd) {
+    struct Case {
+        int level, mode;
+        const char* what;
+    };
+    const Case cases[] = {{1, 5000, "clock"}, {13, 5001, "Time-mode timer"}, {9, 5003, "rival"}};
+    for (const Case& c : cases) {
+        SelectedChapter = 1;
+        SelectedLevel = c.level;
+        SelectedLevelMode = c.mode;
+        runScene(FindDiff_Playarea::createScene());
+        FindDiff_Playarea* area = shown<FindDiff_Playarea>();
+        ASSERT_NE(area, nullptr) << c.what;
+        auto* hud = static_cast<FindDiff_TopPanel*>(area->getHud());
+        float elapsed = 0;
+        // Each would end the level (and open its result) before the level select comes.
+        auto nearTheEnd = [&] {
+            if (c.mode == 5000) return hud->getClockSeconds() <= 1;
+            if (c.mode == 5001) {
+                ek::Node* last = hud->getIcon(hud->getDifferences() - 1)->getChildByTag(5555);
+                return last->isVisible() && hud->getClockSeconds() <= 1;
+            }
+            // The rival finds one of the 5 differences every 179 s; the fifth ends the level.
+            return hud->getComputerCount() == 4 && elapsed >= 5 * 179 - 0.25f;
+        };
+        while (elapsed < 1200 && !nearTheEnd()) {
+            tick(0.25f);
+            elapsed += 0.25f;
+        }
+        ASSERT_TRUE(nearTheEnd()) << c.what;
+        ek::Node* pause = nullptr;
+        for (ek::Node* child : hud->getChildren()) {
+            if (child->getPositionY() == 566)
+                pause = child->getChildren().size() > 1 ? child->getChildren()[1] : nullptr;
+        }
+        ASSERT_NE(pause, nullptr);
+        tapAt(worldOf(pause));
+        FindDiff_ExitPopup* popup = nullptr;
+        for (ek::Node* child : hud->getChildren())
+            popup = popup ? popup : dynamic_cast<FindDiff_ExitPopup*>(child);
+        ASSERT_NE(popup, nullptr) << c.what;
+        tapAt(worldOf(popup->getYes()));
+        advance(3.0f);
+        EXPECT_EQ(hud->getEndCount(), 0) << c.what;
+        advance(0.7f);
+        EXPECT_NE(shown<FindDiff_StandardLevelScreen>(), nullptr) << c.what;
+    }
+}
+
+TEST_F(ScreensTest, LeaveConfirmationLeavesATapOnTheSquareHouseAdToTheAd) {
+    ek::Settings& store = ek::Settings::getInstance();
+    store.setBoolForKey("isLocalAdsShow", true);
+    store.setBoolForKey("isSQBannerShowFromConfig", true);
+    store.setFloatForKey("Scale_Ratio", 1.0f);
+    MoreAppJsonContent = R"({"more_apps":[],"primary_app":{"android":[
+        {"package_name":"com.maker.p","app_name":"Prime","primary_type":"primary"}]}})";
+    runScene(FindDiff_Playarea::createScene());
+    AddLocalAdsClass(nullptr);
+    auto* ads = dynamic_cast<LocalAds*>(scene()->getChildByName("LocalAds"));
+    ASSERT_NE(ads, nullptr);
+    FindDiff_Playarea* area = shown<FindDiff_Playarea>();
+    ASSERT_NE(area, nullptr);
+    auto* hud = static_cast<FindDiff_TopPanel*>(area->getHud());
+    auto* popup = FindDiff_ExitPopup::create();
+    hud->addChild(popup, 1000);
+    popup->PauseMethod();
+    advance(0.3f);
+    ASSERT_TRUE(ads->square.layer->isVisible());
+    // The house ad takes taps once its first flip has ended.
+    for (int i = 0; i < 600 && ads->square.layer->getNumberOfRunningActions() != 0; ++i) tick();
+    ASSERT_EQ(ads->square.layer->getNumberOfRunningActions(), 0u);
+    ASSERT_NE(ads->square.background, nullptr);
+    const ek::Vec2 onAd = worldOf(ads->square.background);
+    touchBegin(onAd);
+    ASSERT_TRUE(ads->isAdTouched);
+    touchEnd(onAd);
+    advance(0.6f);
+    EXPECT_EQ(popup->getParent(), hud);
+    // The same spot without the house ad is outside the panel and closes the popup.
+    ads->removeFromParentAndCleanup(true);
+    tapAt(onAd);
+    advance(0.6f);
+    bool open = false;
+    for (ek::Node* child : hud->getChildren()) open = open || dynamic_cast<FindDiff_ExitPopup*>(child);
+    EXPECT_FALSE(open);
 }
 
 TEST_F(ScreensTest, LevelSelectFirstOpening) {

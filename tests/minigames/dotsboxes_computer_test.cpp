@@ -67,14 +67,15 @@ TEST_F(DotsBoxesComputerTest, TheComputerTakesEveryThreeSidedBoxOnTouchEndThenMo
     EXPECT_EQ(game->drawnCount(false), 5);
     EXPECT_TRUE(game->isDrawnFlag(true, 1));
 
-    // A tap while the computer is to move draws nothing, but its touch end restarts the wait.
+    // A tap while the computer is to move draws nothing, and its touch end leaves the wait alone:
+    // the move comes 1.0 s after the touch end that passed the turn.
     advance(0.5f);
     tapEdge(false, 12);
     EXPECT_FALSE(game->horizontalEdge(11)->isVisible());
     pushArc4({0, 7});
-    advance(0.6f);
+    advance(0.4f);
     EXPECT_FALSE(game->verticalEdge(7)->isVisible());
-    advance(0.5f);
+    advance(0.2f);
     EXPECT_TRUE(game->verticalEdge(7)->isVisible());
     EXPECT_TRUE(game->isSideOneToMove());
 
@@ -90,6 +91,23 @@ TEST_F(DotsBoxesComputerTest, TheComputerTakesEveryThreeSidedBoxOnTouchEndThenMo
     EXPECT_EQ(game->getChildByName("GreatJob"), nullptr);
     advance(0.1f);
     EXPECT_NE(game->getChildByName("GreatJob"), nullptr);
+}
+
+TEST_F(DotsBoxesComputerTest, SteadyTappingDuringTheComputersTurnDoesNotDelayItsMove) {
+    build();
+    pushArc4({0, 19});  // computer: vertical index 19
+    tapEdge(false, 1);
+    EXPECT_TRUE(game->isSideTwoToMove());
+    for (int k = 0; k < 3; ++k) {
+        advance(0.3f);
+        tapEdge(true, 5);
+    }
+    EXPECT_FALSE(game->verticalEdge(19)->isVisible());
+    EXPECT_FALSE(game->verticalEdge(4)->isVisible());
+    advance(0.15f);
+    EXPECT_TRUE(game->verticalEdge(19)->isVisible());
+    EXPECT_TRUE(game->isSideOneToMove());
+    EXPECT_EQ(game->drawnCount(true), 1);
 }
 
 TEST_F(DotsBoxesComputerTest, AnEdgeClosingTwoBoxesIsTakenAndCountedOnce) {

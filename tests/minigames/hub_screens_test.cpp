@@ -42,6 +42,7 @@ TEST_F(MiniGamePickerTest, FourThumbnailsInTheStripInTheirOrderWithTheirPictures
         ek::ui::Button* button = thumb(picker, order[k]);
         ASSERT_NE(button, nullptr) << order[k];
         EXPECT_EQ(button->getPosition(), ek::Vec2(192 + 284.0f * k, 185)) << order[k];
+        EXPECT_EQ(button->getLocalZOrder(), 185) << order[k];
     }
     struct Case {
         int id;

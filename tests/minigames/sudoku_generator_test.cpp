@@ -34,7 +34,40 @@ void expectSolved(const Grid& g, unsigned seed) {
     }
 }
 
+// Completions of a grid (0 = empty), counted up to `limit` by plain backtracking.
+int completions(Grid& g, int limit) {
+    for (int i = 0; i < 9; ++i) {
+        for (int j = 0; j < 9; ++j) {
+            if (g[i][j] != 0) continue;
+            int found = 0;
+            for (int d = 1; d <= 9 && found < limit; ++d) {
+                bool safe = true;
+                for (int m = 0; m < 9 && safe; ++m) {
+                    safe = g[i][m] != d && g[m][j] != d && g[(i / 3) * 3 + m / 3][(j / 3) * 3 + m % 3] != d;
+                }
+                if (!safe) continue;
+                g[i][j] = d;
+                found += completions(g, limit - found);
+                g[i][j] = 0;
+            }
+            return found;
+        }
+    }
+    return 1;
+}
+
 class SudokuGeneratorTest : public GameTest {};
+
+// Play ends only on the stored solution, so a puzzle must not allow any other full board.
+TEST_F(SudokuGeneratorTest, EveryPuzzleHasOneSolution) {
+    for (unsigned seed = 1; seed <= 200; ++seed) {
+        ek::Random::srand(seed);
+        SudokuPuzzle p;
+        p.fillValues();
+        Grid g = p.puzzle();
+        ASSERT_EQ(completions(g, 2), 1) << "seed " << seed;
+    }
+}
 
 TEST_F(SudokuGeneratorTest, EverySeedGivesAValidSolutionAndAPuzzleOfFortyHoles) {
     for (unsigned seed = 1; seed <= 300; ++seed) {

@@ -12,6 +12,7 @@
 #include "core/MSSprite.h"
 #include "minigames/wordpuzzle/ExtraWords.h"
 #include "minigames/wordpuzzle/WorldLevelComplete.h"
+#include "minigames/wordpuzzle/World_LS.h"
 #include "promotion/GreatJob.h"
 #include "scene/Label.h"
 
@@ -258,7 +259,7 @@ TEST_F(WordPlayAreaTest, LevelEndRunsOncePerLevel) {
     EXPECT_EQ(sounds("game_win.mp3"), 1u);
 }
 
-TEST_F(WordPlayAreaTest, MalformedLevelsAreRefusedAndCountAsCompleted) {
+TEST_F(WordPlayAreaTest, MalformedLevelsAreRefusedAndLeadBackToTheLevelSelect) {
     struct Case {
         int level;
         const char* why;
@@ -268,19 +269,30 @@ TEST_F(WordPlayAreaTest, MalformedLevelsAreRefusedAndCountAsCompleted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
         store().setIntegerForKey("MG_WordPuzzleCurrentLevel", c.level - 1);
+        runScene(World_LS::createScene());
         WorldWhichLevel = c.level;
-        runScene(WordPlayArea::createScene());
+        ek::Director::getInstance()->pushScene(WordPlayArea::createScene());
+        tick();
         WordPlayArea* a = area();
         ASSERT_NE(a, nullptr);
-        EXPECT_TRUE(logged(ek::formatString("Word level %d refused", c.level))) << c.why;
+        EXPECT_TRUE(
+            logged(ek::formatString("Word level %d cannot be played, back to the level select", c.level)))
+            << c.why;
         EXPECT_TRUE(a->rows.empty());
         EXPECT_TRUE(a->highlights.empty());
-        EXPECT_TRUE(a->levelDone);
-        advance(1.1f);
-        EXPECT_NE(dynamic_cast<WorldLevelComplete*>(scene()->getChildren().front()), nullptr);
-        EXPECT_EQ(store().getIntegerForKey("MG_WordPuzzleCurrentLevel"), c.level);
-        EXPECT_EQ(WorldWhichLevel, c.level + 1);
+        advance(0.2f);
+        EXPECT_NE(dynamic_cast<World_LS*>(scene()->getChildren().front()), nullptr);
+        EXPECT_EQ(ek::Director::getInstance()->getSceneCount(), 1u);
+        EXPECT_EQ(store().getIntegerForKey("MG_WordPuzzleCurrentLevel"), c.level - 1);
+        EXPECT_FALSE(store().getBoolForKey(ek::formatString("isLevelUnlock%d", c.level + 1).c_str()));
+        EXPECT_EQ(sounds("game_win.mp3"), 0u);
+        EXPECT_EQ(WorldWhichLevel, c.level);
     }
+    // Built as the only scene (no level select below it), it builds the level select itself.
+    WorldWhichLevel = 8;
+    runScene(WordPlayArea::createScene());
+    advance(0.1f);
+    EXPECT_NE(dynamic_cast<World_LS*>(scene()->getChildren().front()), nullptr);
 }
 
 TEST_F(WordPlayAreaTest, TutorialOnTheFirstVisitOfLevelOne) {

@@ -30,6 +30,7 @@ bool CTD_One_Player::init() {
 }
 
 void CTD_One_Player::onEdgeChosen(int index, bool vertical) {
+    _capturePassDue = true;
     ++_playerEdges;
     if (_playerEdges % 8 == 0) CallGreatJobPopup(this, 0.5f);
     ButtonSound();
@@ -48,7 +49,9 @@ void CTD_One_Player::onEdgeChosen(int index, bool vertical) {
 
 void CTD_One_Player::onTouchesEnded(ek::Touch* touch, ek::Event*) {
     _touchPoint = convertToNodeSpace(touch->getLocation());
-    if (isBusy() || !_sideTwoTurn || isGameOver()) return;
+    // Once per computer turn: a later touch end restarting the 1.0 s wait let steady tapping stall it.
+    if (isBusy() || !_sideTwoTurn || isGameOver() || !_capturePassDue) return;
+    _capturePassDue = false;
     for (int j = 0; j < kEdges; ++j) {
         if (!_vDrawn[j]) Vertical_Compare_AI(j);
     }

@@ -3,10 +3,11 @@
 // The player (side one) taps edges while it is their turn; every 8th edge the player draws asks for
 // an ad break. The computer (side two) moves on the player's touch end: first it takes, in a pass
 // over the undrawn vertical then horizontal edges by array index, every edge that closes a box with
-// three drawn sides; then, 1.0 s after the last touch end or capture, one random undrawn edge (a coin
+// three drawn sides; then, 1.0 s after that touch end or the last capture, one random undrawn edge (a coin
 // picks the direction, the other one when a direction is full), chosen with no regard to what it
-// gives away. The game ends inside the turn display once all 16 boxes are closed: "You Win",
-// "Game Tie" or "Computer Win" on the turn board, winner 1 / 3 / 2, and the result screen 2.0 s later.
+// gives away. Only the first touch end after the player's edge runs the pass; later ones do nothing. The game
+// ends inside the turn display once all 16 boxes are closed: "You Win", "Game Tie" or "Computer Win" on the
+// turn board, winner 1 / 3 / 2, and the result screen 2.0 s later.
 #pragma once
 
 #include "minigames/dotsboxes/DotsBoxesBoard.h"
@@ -45,6 +46,8 @@ private:
     void captureIfClosing(bool vertical, int a, int b, int c, int d, int index);
 
     bool _gameOver = false;
+    // The player has drawn an edge since the last capture pass.
+    bool _capturePassDue = false;
     int _hDrawnCount = 0;
     int _vDrawnCount = 0;
     bool _vDrawn[kEdges] = {};

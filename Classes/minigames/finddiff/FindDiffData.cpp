@@ -127,7 +127,14 @@ int getHintTime() {
     start.tm_hour = settings.getIntegerForKey("Hint_TimerSavedHour");
     start.tm_min = settings.getIntegerForKey("Hint_TimerSavedMin");
     start.tm_sec = settings.getIntegerForKey("Hint_TimerSavedSec");
+    // The stored start has no year: a December start read in January belongs to last year.
+    if (start.tm_mon == 11 && ek::Time::localTime().tm_mon == 0) --start.tm_year;
     const std::time_t moment = std::mktime(&start);
+    if (std::difftime(moment, now) > 0) {
+        // A start ahead of now (clock set back) would stall the refill until then: start afresh now.
+        SetHintTime();
+        return kHintPeriod;
+    }
     const double left = kHintPeriod - std::difftime(now, moment);
     if (left < 0) {
         addHintFD(1);

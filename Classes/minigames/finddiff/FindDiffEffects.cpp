@@ -1,12 +1,14 @@
 #include "minigames/finddiff/FindDiffEffects.h"
 
 #include "actions/Actions.h"
+#include "actions/Ease.h"
 #include "base/Log.h"
 #include "core/MSSprite.h"
 #include "core/Sounds.h"
 #include "minigames/finddiff/FindDiffData.h"
 #include "scene/Node.h"
 #include "scene/ParticleSystem.h"
+#include "scene/Sprite.h"
 #include "storage/Settings.h"
 
 bool isTappedSpot(ek::Node* parent, ek::Node* spot, ek::Vec2 point) {
@@ -73,4 +75,24 @@ void CoinEffectFD(ek::Node* parent, ek::Vec2 from, int amount) {
                                              ek::Show::create(), ek::BezierTo::create(0.5f, path), arrival,
                                              ek::RemoveSelf::create()));
     }
+}
+
+void PopupItemOpenEffect(ek::Node* node, float delay) {
+    if (!node) return;
+    const float rest = node->getScale();
+    node->setScale(0);
+    node->runAction(ek::Sequence::create(ek::DelayTime::create(delay),
+                                         ek::EaseBounceOut::create(ek::ScaleTo::create(0.3f, rest))));
+}
+
+void PopupCloseEffect(ek::Node* popup, ek::Sprite* background, ek::Node* owner) {
+    if (!popup) return;
+    popup->stopAllActions();
+    popup->setAnchorPoint(ek::Vec2(0.5f, 0.5f));
+    playSound("popup open close.mp3");
+    popup->runAction(ek::Sequence::create(ek::ScaleTo::create(0.05f, 1.1f), ek::ScaleTo::create(0.15f, 0.0f),
+                                          ek::CallFunc::create([owner] {
+                                              if (owner) owner->removeFromParentAndCleanup(true);
+                                          })));
+    if (background) background->setOpacity(0);
 }

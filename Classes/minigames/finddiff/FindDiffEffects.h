@@ -1,5 +1,6 @@
-// Find the difference: the spot tap box, the play area's fixed fit, particle shortcuts and the flying
-// coins that fill its purse. No state of their own; engine-thread only.
+// Find the difference: the spot tap box, the play area's fixed fit, particle shortcuts, the flying
+// coins that fill its purse and the popups' open and close effects. No state of their own;
+// engine-thread only.
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@
 namespace ek {
 class Node;
 class ParticleSystemQuad;
+class Sprite;
 class SpriteFrame;
 }  // namespace ek
 
@@ -25,3 +27,9 @@ ek::ParticleSystemQuad* AddParticleFD(ek::Node* parent, const std::string& file,
 ek::SpriteFrame* getSpriteFrame2(const std::string& file);
 // Six coins fly from `from`; the first to land adds `amount` to the purse.
 void CoinEffectFD(ek::Node* parent, ek::Vec2 from, int amount);
+// The node's scale s is set to 0; after `delay` seconds it grows back to s in 0.3 s (bounce-out).
+void PopupItemOpenEffect(ek::Node* node, float delay);
+// The popup stops its actions, takes anchor (0.5, 0.5) and plays "popup open close.mp3"; it grows to
+// 1.1 in 0.05 s and shrinks to 0 in 0.15 s, then `owner` leaves its parent. The background turns
+// transparent at once.
+void PopupCloseEffect(ek::Node* popup, ek::Sprite* background, ek::Node* owner);

@@ -67,13 +67,6 @@ void unfold(ek::Node* node, float delay, float time) {
                                          ek::EaseBounceOut::create(ek::ScaleTo::create(time, 1.0f, 1.0f))));
 }
 
-void popIn(ek::Node* node, float delay) {
-    const float rest = node->getScale();
-    node->setScale(0);
-    node->runAction(ek::Sequence::create(ek::DelayTime::create(delay),
-                                         ek::EaseBounceOut::create(ek::ScaleTo::create(0.3f, rest))));
-}
-
 }  // namespace
 
 bool bookFindDiffWin() {
@@ -230,9 +223,9 @@ void FindDiff_LevelCompletedScreen::ShowPopup(int unused) {
                                                            ek::ScaleTo::create(0.3f, 1.0f))));
     }
     addStarRewardSecond(100);
-    popIn(starBack, 0.5f);
-    popIn(replay, 1.0f);
-    popIn(next, 1.0f);
+    PopupItemOpenEffect(starBack, 0.5f);
+    PopupItemOpenEffect(replay, 1.0f);
+    PopupItemOpenEffect(next, 1.0f);
     backdrop->setOpacity(0);
     backdrop->runAction(ek::FadeIn::create(0.5f));
     if (!bookFindDiffWin()) {
@@ -324,8 +317,8 @@ void FindDiff_LevelFailedScreen::ShowPopup(int why) {
     backdrop->runAction(ek::FadeIn::create(0.2f));
     unfold(title, 0.2f, 0.3f);
     unfold(subtitle, 0.3f, 0.3f);
-    popIn(replay, 0.9f);
-    popIn(retry, 0.9f);
+    PopupItemOpenEffect(replay, 0.9f);
+    PopupItemOpenEffect(retry, 0.9f);
     pulse(retry, 1.4f);
     playSound("level fail.mp3");
     if (reason) {
@@ -341,7 +334,7 @@ void FindDiff_LevelFailedScreen::ShowPopup(int why) {
     if (why == kOutOfTime) {
         reasonIcon->setTexture("OutOfTime_Icon.png");
         reasonIcon->setVisible(true);
-        popIn(reasonIcon, 0.6f);
+        PopupItemOpenEffect(reasonIcon, 0.6f);
         return;
     }
     heartGroup->setVisible(true);
@@ -422,13 +415,36 @@ bool FindDiff_LvlCmpltComputerMode::init() {
     subtitle = createLabelTTF(panel, levelLine("Level", "Completed"), kFont, 30, ek::Vec2(338, 40),
                               ek::Vec2(568, 355), kWhite, 0);
     if (subtitle) subtitle->setAnchorPoint(ek::Vec2(0.5f, 1));
-    createLabelTTF(panel, "VS", kFont, 60, ek::Vec2(70, 35), ek::Vec2(568, 240), kWhite, 0);
+    playerIcon = MSSprite::create("ComputerComplete_Icon_2.png");
+    playerIcon->setPosition(ek::Vec2(378, 250));
+    panel->addChild(playerIcon);
+    playerCrown = MSSprite::create("ComputerComplete_Crown.png");
+    playerCrown->setPosition(ek::Vec2(20, 163));
+    playerCrown->setVisible(false);
+    playerIcon->addChild(playerCrown);
+    computerIcon = MSSprite::create("ComputerComplete_Icon_1.png");
+    computerIcon->setPosition(ek::Vec2(758, 250));
+    panel->addChild(computerIcon);
+    computerCrown = MSSprite::create("ComputerComplete_Crown.png");
+    computerCrown->setPosition(ek::Vec2(150, 161));
+    computerCrown->setFlippedX(true);
+    computerCrown->setVisible(false);
+    computerIcon->addChild(computerCrown);
+    versus = createLabelTTF(panel, "VS", kFont, 60, ek::Vec2(70, 35), ek::Vec2(568, 240), kWhite, 0);
     score = createLabelTTF(panel, "5-3", kFont, 60, ek::Vec2(90, 35), ek::Vec2(568, 200),
                            ek::Color4B(65, 67, 83, 255), 0);
+    if (score) {
+        MSSprite* strip = MSSprite::create("StripBackComputer.png");
+        strip->setPosition(ek::Vec2(40, 19));
+        score->addChild(strip, -1);
+    }
     addStarBar(ek::Vec2(578, 475));
     next = button("LevelComplete_Next.png", "Next Level", 40, ek::Vec2(712, 79));
     replay = button("LevelComplete_Retry.png", "Replay", 40, ek::Vec2(424, 79));
     retry = button("Failed_Retry.png", "Retry", 50, ek::Vec2(568, 219));
+    const ek::Size box = retry->getContentSize();
+    offer = createLabelTTF(retry, "+ 60 Seconds", kFont, 40, ek::Vec2(0, 0),
+                           ek::Vec2(box.width / 2, box.height / 4), kWhite, 0);
     retry->setVisible(false);
     pulse(retry, 0);
     return true;
@@ -439,9 +455,14 @@ void FindDiff_LvlCmpltComputerMode::ShowPopup() {
     backdrop->runAction(ek::FadeIn::create(0.2f));
     unfold(title, 0.2f, 0.5f);
     unfold(subtitle, 0.4f, 0.5f);
-    popIn(starBack, 0.7f);
-    popIn(replay, 0.8f);
-    popIn(next, 0.8f);
+    PopupItemOpenEffect(playerIcon, 0.6f);
+    PopupItemOpenEffect(computerIcon, 0.6f);
+    PopupItemOpenEffect(versus, 0.65f);
+    PopupItemOpenEffect(score, 0.65f);
+    PopupItemOpenEffect(starBack, 0.7f);
+    PopupItemOpenEffect(replay, 0.8f);
+    PopupItemOpenEffect(next, 0.8f);
+    PopupItemOpenEffect(retry, 0.8f);
     auto* hud = dynamic_cast<FindDiff_TopPanel*>(getParent());
     if (!hud) return;
     char text[16];
@@ -455,11 +476,13 @@ void FindDiff_LvlCmpltComputerMode::ShowPopup() {
         }
         addStarRewardSecond(100);
         playSound("level complete.mp3");
+        playerCrown->setVisible(true);
         if (title) title->setString(MultiLanguage("You Won!"));
         return;
     }
     retry->setVisible(true);
     playSound("level fail.mp3");
+    computerCrown->setVisible(true);
     if (title) title->setString(MultiLanguage("You Lost!"));
     next->setOpacity(150);
     for (ek::Node* child : next->getChildren()) child->setOpacity(150);

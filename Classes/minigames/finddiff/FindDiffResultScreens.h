@@ -114,6 +114,12 @@ public:
     MSSprite* getNext() const { return next; }
     MSSprite* getReplay() const { return replay; }
     MSSprite* getRetry() const { return retry; }
+    MSSprite* getPlayerIcon() const { return playerIcon; }
+    MSSprite* getComputerIcon() const { return computerIcon; }
+    MSSprite* getPlayerCrown() const { return playerCrown; }
+    MSSprite* getComputerCrown() const { return computerCrown; }
+    ek::Label* getVersus() const { return versus; }
+    ek::Label* getOffer() const { return offer; }
 
 protected:
     void update(float dt) override;
@@ -122,6 +128,12 @@ private:
     MSSprite* next = nullptr;
     MSSprite* replay = nullptr;
     MSSprite* retry = nullptr;
+    MSSprite* playerIcon = nullptr;
+    MSSprite* computerIcon = nullptr;
+    MSSprite* playerCrown = nullptr;
+    MSSprite* computerCrown = nullptr;
+    ek::Label* versus = nullptr;
+    ek::Label* offer = nullptr;
     ek::Label* score = nullptr;
     bool won = false;
 };

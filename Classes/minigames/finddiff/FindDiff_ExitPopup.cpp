@@ -14,6 +14,8 @@
 #include "frontend/LoadingScreen.h"
 #include "minigames/finddiff/FindDiffEffects.h"
 #include "minigames/finddiff/FindDiff_StandardLevelScreen.h"
+#include "minigames/finddiff/FindDiff_TopPanel.h"
+#include "rewards/SettingsShared.h"
 #include "scene/Create.h"
 #include "scene/Director.h"
 #include "scene/Label.h"
@@ -138,6 +140,8 @@ void FindDiff_ExitPopup::closeLater(float delay) {
 
 bool FindDiff_ExitPopup::onTouchesBegan(ek::Touch* touch, ek::Event* event) {
     (void)event;
+    // A tap on the square house ad beside the panel belongs to the ad.
+    if (HouseAdTookTouch()) return true;
     const ek::Vec2 point = convertToNodeSpace(touch->getLocation());
     if (isTapped(this, yes, point, false) && yes->getNumberOfRunningActions() == 0) {
         TapEffect2(yes);
@@ -145,6 +149,9 @@ bool FindDiff_ExitPopup::onTouchesBegan(ek::Touch* touch, ek::Event* event) {
         backdrop->runAction(
             ek::Sequence::create(ek::DelayTime::create(0.4f), ek::CallFunc::create([this] {
                                      demoClass::hideSQBannerAd();
+                                     // Play thaws under the overlay; a level ending now would freeze it.
+                                     if (auto* hud = dynamic_cast<FindDiff_TopPanel*>(getParent()))
+                                         hud->stopPlayForLeaving();
                                      thaw();
                                      ek::AudioEngine::getInstance()->stopAllEffects();
                                  }),

@@ -60,6 +60,7 @@ bool FindDiff_ModeEffectOnStart::init() {
                                      hard ? ek::Vec2(355, 40) : ek::Vec2(332, 54),
                                      ek::Color4B(look.colour.r, look.colour.g, look.colour.b, 255), 0);
     if (text) {
+        text->enableBold();
         text->setVisible(false);
         text->runAction(ek::Sequence::create(ek::DelayTime::create(1.2f), ek::Show::create()));
         text->runAction(ek::RepeatForever::create(

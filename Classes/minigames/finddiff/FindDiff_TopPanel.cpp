@@ -39,9 +39,12 @@ constexpr int kClockStepTag = 7001;
 constexpr int kTouchOnTag = 7002;
 const ek::Vec2 kParked(100000, 100000);
 
+// Every HUD label is bold.
 ek::Label* label(ek::Node* parent, const std::string& text, int size, ek::Vec2 box, ek::Vec2 at,
                  ek::Color3B c) {
-    return createLabelTTF(parent, text, kFont, size, box, at, ek::Color4B(c.r, c.g, c.b, 255), 0);
+    ek::Label* made = createLabelTTF(parent, text, kFont, size, box, at, ek::Color4B(c.r, c.g, c.b, 255), 0);
+    if (made) made->enableBold();
+    return made;
 }
 
 std::string clockText(int seconds) {
@@ -149,6 +152,7 @@ bool FindDiff_TopPanel::init(int count) {
         icon->addChild(timer, 2, kTimerTag);
         if (ek::Label* seconds = label(timer, "15", 30, {0, 0}, {25, 25}, ek::Color3B(255, 255, 255))) {
             seconds->setTag(kTimerLabelTag);
+            seconds->enableOutline(ek::Color4B(40, 124, 24, 255), 2);
         }
         icons.push_back(icon);
     }
@@ -572,6 +576,18 @@ void FindDiff_TopPanel::LevelCompletStopTouch() {
     watchAdClock->setVisible(false);
 }
 
+void FindDiff_TopPanel::stopPlayForLeaving() {
+    if (ending == Ending::None) ending = Ending::Left;
+    stopWarning();
+    timeLabel->stopAllActions();
+    if (computerIcon) computerIcon->stopAllActions();
+    for (MSSprite* icon : icons) {
+        if (ek::Node* timer = icon->getChildByTag(kTimerTag)) timer->stopAllActions();
+    }
+    watchAdClock->setVisible(false);
+    if (FindDiff_Playarea* area = playArea()) area->setCompleted(true);
+}
+
 void FindDiff_TopPanel::CallLevelCompleted() {
     if (ending != Ending::None) return;
     ending = Ending::Completed;
@@ -604,6 +620,7 @@ void FindDiff_TopPanel::CallLevelFailed(bool quiet) {
         return;
     }
     if (playerCount == differences) {
+        // Resumed first: the pause above would hold CallLevelCompleted's wait and the level never close.
         ResumeAllActivity(getParent() ? getParent() : this);
         CallLevelCompleted();
         return;

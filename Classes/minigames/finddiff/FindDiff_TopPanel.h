@@ -28,7 +28,7 @@ int getTimeInLevel(int chapter, int level, int mode);
 
 class FindDiff_TopPanel : public FindDiffHud {
 public:
-    enum class Ending { None, Completed, Failed };
+    enum class Ending { None, Completed, Failed, Left };
 
     static FindDiff_TopPanel* create(int differences);
     bool init(int differences);
@@ -48,6 +48,9 @@ public:
     void CallLevelCompleted();
     void CallLevelFailed(bool quiet);
     void LevelCompletStopTouch();
+    // The player leaves the level: the clock, the rival and the Time-mode timers stop and no result
+    // can open any more, so the thawed scene only waits for the level select.
+    void stopPlayForLeaving();
     void update(float dt) override;
 
     int getDifferences() const { return differences; }

@@ -94,7 +94,7 @@ void MiniGameLS::HW1CreatePopup() {
         thumb->addTouchEventListener(
             [this](ek::Ref* sender, ek::ui::Widget::TouchEventType type) { MainThumbTouched(sender, type); });
         thumb->setPosition(ek::Vec2(x, half));
-        _strip->addChild(thumb);
+        _strip->addChild(thumb, 185);
 
         SC9Sprite* plate = SC9Sprite::create("NewSc9Pop_GreenBTN_Small.png");
         plate->setScale9PrefSize(ek::Size(182, 64), 0, 0, 0, 0);

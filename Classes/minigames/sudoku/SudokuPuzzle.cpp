@@ -69,16 +69,58 @@ bool SudokuPuzzle::fillRemaining(int i, int j) {
 }
 
 void SudokuPuzzle::removeKDigits() {
+    // A cell is emptied only while the puzzle keeps one solution: play compares the board with the
+    // stored solution, so a second solution would never end the game. A cell that cannot go stays.
+    std::array<std::array<bool, N>, N> kept{};
     int count = K;
-    while (count != 0) {
+    int settled = 0;  // cells emptied or kept
+    while (count != 0 && settled < N * N) {
         const int cell = randomGenerator(N * N) - 1;
         const int i = cell / N;
         const int j = cell % N;
-        if (_mat[i][j] != 0) {
-            clear(i, j);
+        if (_mat[i][j] == 0 || kept[i][j]) continue;
+        const int digit = _mat[i][j];
+        clear(i, j);
+        ++settled;
+        if (countSolutions(2) == 1) {
             --count;
+        } else {
+            put(i, j, digit);
+            kept[i][j] = true;
         }
     }
+}
+
+int SudokuPuzzle::countSolutions(int limit) {
+    // The empty cell with the fewest candidates first; the grid is left as it was found.
+    int bestRow = -1;
+    int bestCol = -1;
+    int bestCount = N + 1;
+    uint16_t bestFree = 0;
+    for (int i = 0; i < N; ++i) {
+        for (int j = 0; j < N; ++j) {
+            if (_mat[i][j] != 0) continue;
+            const uint16_t free =
+                static_cast<uint16_t>(~(_rowUsed[i] | _colUsed[j] | _boxUsed[boxOf(i, j)]) & 0x3FE);
+            int n = 0;
+            for (uint16_t bits = free; bits; bits &= static_cast<uint16_t>(bits - 1)) ++n;
+            if (n < bestCount) {
+                bestCount = n;
+                bestRow = i;
+                bestCol = j;
+                bestFree = free;
+            }
+        }
+    }
+    if (bestRow < 0) return 1;
+    int found = 0;
+    for (int digit = 1; digit <= N && found < limit; ++digit) {
+        if (!(bestFree & (1u << digit))) continue;
+        put(bestRow, bestCol, digit);
+        found += countSolutions(limit - found);
+        clear(bestRow, bestCol);
+    }
+    return found;
 }
 
 bool SudokuPuzzle::unUsedInRow(int row, int digit) const {

@@ -4,7 +4,8 @@
 // then emptied in 40 cells: the puzzle, whose non-zero cells are the givens), the solution (a copy
 // of the working grid while it is complete) and the player grid (a copy of the puzzle that play
 // writes into). fillValues fills the three diagonal boxes at random, completes the rest by
-// backtracking with digits tried in ascending order, and empties 40 distinct cells at random.
+// backtracking with digits tried in ascending order, and empties 40 distinct cells at random, each
+// only while the puzzle keeps exactly one solution (the solution grid).
 //
 // Randomness: only ek::Random::rand(), never seeded here, so the same generator state gives the
 // same puzzle. Row, column and box use are kept as bit sets beside the working grid, which makes
@@ -36,6 +37,8 @@ public:
     bool unUsedInCol(int col, int digit) const;
     bool unUsedInBox(int rowStart, int colStart, int digit) const;
     bool CheckIfSafe(int row, int col, int digit) const;
+    // Completions of the working grid, counting stops at `limit`; the grid is left unchanged.
+    int countSolutions(int limit);
 
     const Grid& puzzle() const { return _mat; }
     const Grid& solution() const { return _solution; }

@@ -24,6 +24,7 @@
 #include "minigames/wordpuzzle/ExtraWords.h"
 #include "minigames/wordpuzzle/WorldDictionaryClass.h"
 #include "minigames/wordpuzzle/WorldLevelComplete.h"
+#include "minigames/wordpuzzle/World_LS.h"
 #include "platform/Seams.h"
 #include "promotion/GreatJob.h"
 #include "promotion/LocalAds.h"
@@ -143,9 +144,18 @@ bool WordPlayArea::init() {
 }
 
 void WordPlayArea::refuseLevel() {
-    // Nothing to play here: the level counts as completed, so the player moves on past it.
-    ek::log("Word level %d skipped as completed", WorldWhichLevel);
-    runLevelEnd();
+    // Not completed: that wrote progress for a level nobody played. Back to the level select instead.
+    ek::log("Word level %d cannot be played, back to the level select", WorldWhichLevel);
+    levelDone = true;
+    _levelEndRan = true;
+    runAction(ek::CallFunc::create([] {
+        ek::Director* director = ek::Director::getInstance();
+        if (director->getSceneCount() > 1) {
+            director->popScene();
+        } else if (ek::Scene* select = World_LS::createScene()) {
+            director->replaceScene(select);
+        }
+    }));
 }
 
 void WordPlayArea::layoutGrid() {
