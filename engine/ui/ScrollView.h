@@ -23,7 +23,8 @@
 // container stops at its bounds; with bounce it follows the finger past them at half speed and
 // springs back within bounds in BOUNCE_BACK_TIME seconds (attenuated) when the finger lifts. With
 // touch off the view does not drag, but the widgets inside it still take their taps; a disabled view
-// does neither. The scroll-bar switch is kept for callers; nothing is drawn.
+// does neither. The scroll-bar switch and the bar's offset from its corner are kept for callers;
+// nothing is drawn.
 #pragma once
 
 #include <string>
@@ -57,6 +58,8 @@ public:
     bool isBounceEnabled() const { return _bounce; }
     void setScrollBarEnabled(bool enabled) { _scrollBar = enabled; }
     bool isScrollBarEnabled() const { return _scrollBar; }
+    void setScrollBarPositionFromCorner(const Vec2& offset) { _scrollBarCorner = offset; }
+    const Vec2& getScrollBarPositionFromCorner() const { return _scrollBarCorner; }
 
     void jumpToTop() { jumpToPercentVertical(0.0f); }
     void jumpToBottom() { jumpToPercentVertical(100.0f); }
@@ -125,6 +128,7 @@ private:
     Direction _direction = Direction::VERTICAL;
     bool _bounce = false;
     bool _scrollBar = true;
+    Vec2 _scrollBarCorner;
 
     bool _autoScrolling = false;
     Vec2 _autoStart;

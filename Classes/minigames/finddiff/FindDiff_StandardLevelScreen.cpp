@@ -76,6 +76,7 @@ void FindDiff_StandardLevelScreen::createLevels() {
     list->setPosition(ek::Vec2(128, 0));
     list->setBounceEnabled(true);
     list->setScrollBarEnabled(true);
+    list->setScrollBarPositionFromCorner(ek::Vec2(0, 0));
     const float height = kRow * static_cast<float>(count);
     list->setInnerContainerSize(ek::Size(768, height));
     addChild(list, 2);
