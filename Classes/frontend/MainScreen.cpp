@@ -344,10 +344,5 @@ bool MainScreen::onTouchesBegan(ek::Touch* touch, ek::Event*) {
 
 void MainScreen::onKeyReleased(ek::EventKeyboard::KeyCode key, ek::Event*) {
     if (key != ek::EventKeyboard::KeyCode::KEY_BACK || isNewFlowKeybackStop) return;
-    // The exit confirmation toggles by whether it shows; another popup under its tag just closes.
-    if (ExitPopup::ToggleOnBackKey(this)) return;
-    if (ek::Node* open = getChildByTag(kPopupTag)) {
-        demoClass::hideSQBannerAd();
-        removeChild(open, true);
-    }
+    ExitPopup::ToggleOnBackKey(this);
 }

@@ -85,7 +85,7 @@ TEST_F(HomeTest, BuildingItMarksTheFirstRunDone) {
     EXPECT_TRUE(store().getBoolForKey("IsOpenAdNeedToDisplay"));
 }
 
-TEST_F(HomeTest, TheBackKeyTogglesTheExitConfirmationByWhetherItShows) {
+TEST_F(HomeTest, TheBackKeyAddsTheExitConfirmationAndRemovesIt) {
     MainScreen* home = openHome();
     pressBack();
     EXPECT_EQ(home->getChildByTag(2020), nullptr);  // the first second
@@ -97,21 +97,55 @@ TEST_F(HomeTest, TheBackKeyTogglesTheExitConfirmationByWhetherItShows) {
     EXPECT_TRUE(exit->isShown());
     pressBack();
     tick();
-    EXPECT_EQ(home->getChildByTag(2020), exit);  // dismissed, kept as a hidden child
-    EXPECT_FALSE(exit->isShown());
+    EXPECT_EQ(home->getChildByTag(2020), nullptr);
+    EXPECT_TRUE(childrenOf<ExitPopup>(home).empty());
     pressBack();
-    EXPECT_TRUE(exit->isShown());
+    ASSERT_NE(dynamic_cast<ExitPopup*>(home->getChildByTag(2020)), nullptr);
 
     isNewFlowKeybackStop = true;
     pressBack();
-    EXPECT_TRUE(exit->isShown());
+    EXPECT_NE(home->getChildByTag(2020), nullptr);
+}
+
+TEST_F(HomeTest, ContinueRemovesTheExitConfirmationSoTheNextBackKeyOpensANewOne) {
+    MainScreen* home = openHome();
+    advance(1.0f);
+    pressBack();
+    auto* exit = dynamic_cast<ExitPopup*>(home->getChildByTag(2020));
+    ASSERT_NE(exit, nullptr);
+    advance(1.1f);
+    tapNode(exit->continueButton);
+    advance(1.0f);
+    EXPECT_TRUE(childrenOf<ExitPopup>(home).empty());
+    pressBack();
+    auto* again = dynamic_cast<ExitPopup*>(home->getChildByTag(2020));
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isShown());
+}
+
+TEST_F(HomeTest, TheBackKeyDoesNothingUnderTheDailyBonus) {
+    clock.set(2026, 5, 12);
+    store().setIntegerForKey("InstallDate", 9);
+    MainScreen* home = openHome();
+    DailyBonusPopup* bonus = only<DailyBonusPopup>(home);
+    ASSERT_NE(bonus, nullptr);
+    advance(2.5f);
+    pressBack();
+    pressBack();
+    EXPECT_TRUE(childrenOf<ExitPopup>(home).empty());
+    tapNode(bonus->closeButton);
+    advance(1.0f);
+    ASSERT_TRUE(childrenOf<DailyBonusPopup>(home).empty());
+    EXPECT_TRUE(childrenOf<ExitPopup>(home).empty());  // nothing was waiting underneath
+    pressBack();
+    EXPECT_EQ(childrenOf<ExitPopup>(home).size(), 1u);
 }
 
 TEST_F(HomeTest, TheBackKeyClosesTheSettings) {
     MainScreen* home = openHome();
     advance(1.0f);
     pressBack();
-    pressBack();  // a dismissed exit confirmation stays under the tag the settings take
+    pressBack();
     advance(1.0f);
     tapNode(home->getSettingsButton());
     advance(0.5f);
@@ -119,6 +153,7 @@ TEST_F(HomeTest, TheBackKeyClosesTheSettings) {
     pressBack();
     tick();
     EXPECT_EQ(home->getChildByTag(2020), nullptr);
+    EXPECT_TRUE(childrenOf<ExitPopup>(home).empty());
 }
 
 TEST_F(HomeTest, PlayReachesTheAreaList4Point15SecondsAfterTheTap) {
