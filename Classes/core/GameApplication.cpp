@@ -100,6 +100,7 @@ void storeFirstLaunch(ek::Settings& settings, int today) {
     settings.setIntegerForKey(keys::CurrentDayCount, 1);
     settings.setIntegerForKey(keys::InstallDate, today);
     settings.setIntegerForKey(keys::DailyBonusDate, today);
+    settings.setIntegerForKey(keys::DailyBonusPopupDate, todayDate());
     settings.setBoolForKey(keys::TimeOver_Coin, true);
     settings.setBoolForKey(keys::TimeOver_Diamond, true);
     settings.setBoolForKey(keys::TimeOver_Toys, true);

@@ -76,9 +76,11 @@ MainScreen* MainScreen::create() {
     return ek::createWithInit<MainScreen>();
 }
 
-bool MainScreen::isDailyBonusDue(int day) {
-    return !store().getBoolForKey(("DailyBonusPopup_" + std::to_string(day)).c_str()) &&
-           store().getIntegerForKey("InstallDate") != day;
+bool MainScreen::isDailyBonusDue() {
+    // The whole date decides: the day-number keys alone let each number open the bonus once for
+    // good, and the install day's never.
+    const int last = store().getIntegerForKey(keys::DailyBonusPopupDate);
+    return last == 0 || todayDate() > last;
 }
 
 bool MainScreen::init() {
@@ -212,9 +214,9 @@ void MainScreen::buildCharacter() {
 }
 
 void MainScreen::openDailyBonus() {
-    const int day = todayDayOfMonth();
-    if (!isDailyBonusDue(day)) return;
-    store().setBoolForKey(("DailyBonusPopup_" + std::to_string(day)).c_str(), true);
+    if (!isDailyBonusDue()) return;
+    store().setBoolForKey(("DailyBonusPopup_" + std::to_string(todayDayOfMonth())).c_str(), true);
+    store().setIntegerForKey(keys::DailyBonusPopupDate, todayDate());
     store().flush();
     if (DailyBonusPopup* bonus = DailyBonusPopup::create()) addChild(bonus, 100000);
 }

@@ -38,6 +38,7 @@ TEST_F(LaunchTest, FirstStartStoresTheFirstLaunchKeys) {
     EXPECT_EQ(store().getIntegerForKey("CurrentDayCount"), 1);
     EXPECT_EQ(store().getIntegerForKey("InstallDate"), 15);
     EXPECT_EQ(store().getIntegerForKey("DailyBonusDate"), 15);
+    EXPECT_EQ(store().getIntegerForKey("DailyBonusPopupDate"), 20260315);  // no bonus on the install day
     EXPECT_TRUE(store().getBoolForKey("TimeOver_Coin"));
     EXPECT_TRUE(store().getBoolForKey("TimeOver_Diamond"));
     EXPECT_TRUE(store().getBoolForKey("TimeOver_Toys"));

@@ -2,6 +2,7 @@
 // pause popup's switches and buttons; the two spare popups.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -45,32 +46,59 @@ class HomeTest : public fetest::FrontEndTest {
 protected:
     // The home screen on its install day, so no daily bonus covers it.
     MainScreen* openHome() {
-        if (!store().hasKey("InstallDate"))
-            store().setIntegerForKey("InstallDate", ek::Time::localTime().tm_mday);
+        const std::tm now = ek::Time::localTime();
+        if (!store().hasKey("InstallDate")) {
+            store().setIntegerForKey("InstallDate", now.tm_mday);
+            store().setIntegerForKey("DailyBonusPopupDate",
+                                     (now.tm_year + 1900) * 10000 + (now.tm_mon + 1) * 100 + now.tm_mday);
+        }
+        return build();
+    }
+    MainScreen* build() {
         runScene(MainScreen::createScene());
         return only<MainScreen>(scene());
     }
 };
 
-TEST_F(HomeTest, TheDailyBonusOpensOnceOnANewDayNumberAndNeverOnTheInstallDay) {
-    clock.set(2026, 5, 12);
+// Install on 9 May 2026 (as the first launch writes it); then the home screen on later days.
+TEST_F(HomeTest, TheDailyBonusOpensOnceOnEveryLaterCalendarDayForMonths) {
     store().setIntegerForKey("InstallDate", 9);
-    MainScreen* home = openHome();
-    ASSERT_NE(home, nullptr);
-    DailyBonusPopup* bonus = only<DailyBonusPopup>(home);
-    ASSERT_NE(bonus, nullptr);
-    EXPECT_EQ(bonus->getLocalZOrder(), 100000);
-    EXPECT_TRUE(store().getBoolForKey("DailyBonusPopup_12"));
+    store().setIntegerForKey("DailyBonusPopupDate", 20260509);
+    struct Build {
+        int year, month, day;
+        bool bonus;
+    };
+    const Build builds[] = {
+        {2026, 5, 9, false},   // the install day
+        {2026, 5, 12, true},  {2026, 5, 12, false},  // once a day
+        {2026, 6, 12, true},  // the same day number a month later
+        {2026, 7, 9, true},   // the install day's number
+        {2026, 7, 10, true},  {2026, 12, 31, true}, {2027, 1, 1, true},
+        {2026, 12, 30, false},  // a clock set back
+        {2027, 1, 2, true},
+    };
+    for (const Build& b : builds) {
+        SCOPED_TRACE(testing::Message() << b.year << "-" << b.month << "-" << b.day);
+        clock.set(b.year, b.month, b.day);
+        MainScreen* home = build();
+        ASSERT_NE(home, nullptr);
+        DailyBonusPopup* bonus = only<DailyBonusPopup>(home);
+        EXPECT_EQ(bonus != nullptr, b.bonus);
+        if (bonus) EXPECT_EQ(bonus->getLocalZOrder(), 100000);
+        if (b.bonus) EXPECT_TRUE(store().getBoolForKey(("DailyBonusPopup_" + std::to_string(b.day)).c_str()));
+    }
+    EXPECT_EQ(store().getIntegerForKey("DailyBonusPopupDate"), 20270102);
+    EXPECT_EQ(store().getIntegerForKey("InstallDate"), 9);
+}
 
-    home = openHome();  // the same day
-    EXPECT_EQ(only<DailyBonusPopup>(home), nullptr);
-    clock.set(2026, 6, 12);  // the same day number a month later
-    home = openHome();
-    EXPECT_EQ(only<DailyBonusPopup>(home), nullptr);
-    clock.set(2026, 6, 9);  // the install day's number
-    home = openHome();
-    EXPECT_EQ(only<DailyBonusPopup>(home), nullptr);
-    EXPECT_FALSE(store().getBoolForKey("DailyBonusPopup_9"));
+TEST_F(HomeTest, AnInstallationFromBeforeTheWholeDateIsDueABonus) {
+    // Its day-number key of today is set and today is its install day's number.
+    clock.set(2026, 5, 12);
+    store().setIntegerForKey("InstallDate", 12);
+    store().setBoolForKey("DailyBonusPopup_12", true);
+    EXPECT_NE(only<DailyBonusPopup>(build()), nullptr);
+    EXPECT_EQ(store().getIntegerForKey("DailyBonusPopupDate"), 20260512);
+    EXPECT_EQ(only<DailyBonusPopup>(build()), nullptr);
 }
 
 TEST_F(HomeTest, BuildingItMarksTheFirstRunDone) {
