@@ -38,9 +38,13 @@ inline constexpr const char* TimeOver_Diamond = "TimeOver_Diamond";
 inline constexpr const char* TimeOver_Toys = "TimeOver_Toys";
 inline constexpr const char* LanguageID = "LanguageID";
 inline constexpr const char* CurrentDay = "CurrentDay";
+// Whole date beside "CurrentDay"; without it the day number alone decides, as before.
+inline constexpr const char* CurrentDayDate = "CurrentDayDate";
 inline constexpr const char* Item = "Item%d";
 inline constexpr const char* LevelFinish_HeartEffect = "LevelFinish_HeartEffect";
 inline constexpr const char* ChangeDailyChallenge = "ChangeDailyChallenge";
+// Whole date beside "ChangeDailyChallenge"; without it the day number alone decides, as before.
+inline constexpr const char* ChangeDailyChallengeDate = "ChangeDailyChallengeDate";
 inline constexpr const char* IsDailyChallengeDone = "IsDailyChallengeDone_%d_%d";
 inline constexpr const char* DailyChallenge = "DailyChallenge%d";
 inline constexpr const char* IsLocalAdsCreated = "IsLocalAdsCreated";

@@ -193,10 +193,11 @@ TEST_F(LaunchTest, SecondStartOnTheSameDayWritesNoFirstLaunchOrDailyKeysAgain) {
     EXPECT_EQ(LeaderboardId.size(), 5u);
 }
 
-// Day markers hold the day of the month only.
+// Day markers hold the day of the month; the whole date beside each decides where it is stored.
 struct DayCase {
     const char* name;
     int storedDay;
+    int storedDate;  // 0: a store from before the date keys
     int year, month, day;
     bool newDay;
 };
@@ -207,12 +208,16 @@ void PrintTo(const DayCase& c, std::ostream* os) {
 
 class DayMarkerTest : public AppTest, public ::testing::WithParamInterface<DayCase> {};
 
-TEST_P(DayMarkerTest, ItemsAndChallengesFollowTheDayOfTheMonth) {
+TEST_P(DayMarkerTest, ItemsAndChallengesFollowTheDate) {
     const DayCase& c = GetParam();
     store().setBoolForKey("isLaunchFirstTime", true);
     store().setIntegerForKey("InstallDate", 7);
     store().setIntegerForKey("CurrentDay", c.storedDay);
     store().setIntegerForKey("ChangeDailyChallenge", c.storedDay);
+    if (c.storedDate != 0) {
+        store().setIntegerForKey("CurrentDayDate", c.storedDate);
+        store().setIntegerForKey("ChangeDailyChallengeDate", c.storedDate);
+    }
     for (int n = 1; n <= 30; ++n) store().setBoolForKey(ek::formatString("Item%d", n), true);
     clock.set(c.year, c.month, c.day);
 
@@ -223,14 +228,45 @@ TEST_P(DayMarkerTest, ItemsAndChallengesFollowTheDayOfTheMonth) {
     EXPECT_EQ(store().getIntegerForKey("CurrentDay"), c.newDay ? c.day : c.storedDay);
     EXPECT_EQ(linesContaining("DailyChallengeSet = "), c.newDay ? 3u : 0u);
     EXPECT_EQ(store().getIntegerForKey("InstallDate"), 7);
+    // Either way the whole date is beside the markers from now on.
+    const int today = c.year * 10000 + c.month * 100 + c.day;
+    EXPECT_EQ(store().getIntegerForKey("CurrentDayDate"), c.newDay || c.storedDate == 0 ? today : c.storedDate);
+    EXPECT_EQ(store().getIntegerForKey("ChangeDailyChallengeDate"),
+              c.newDay || c.storedDate == 0 ? today : c.storedDate);
 }
 
-INSTANTIATE_TEST_SUITE_P(Days, DayMarkerTest,
-                         ::testing::Values(DayCase{"NextDay", 15, 2026, 3, 16, true},
-                                           DayCase{"SameDayNextMonth", 15, 2026, 4, 15, false},
-                                           DayCase{"MonthEndToFirst", 31, 2026, 4, 1, true},
-                                           DayCase{"SameDay", 15, 2026, 3, 15, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Days, DayMarkerTest,
+    ::testing::Values(DayCase{"NextDay", 15, 20260315, 2026, 3, 16, true},
+                      DayCase{"SameDayNextMonth", 15, 20260315, 2026, 4, 15, true},
+                      DayCase{"SameDayNextYear", 15, 20260315, 2027, 3, 15, true},
+                      DayCase{"MonthEndToFirst", 31, 20260331, 2026, 4, 1, true},
+                      DayCase{"SameDay", 15, 20260315, 2026, 3, 15, false},
+                      DayCase{"ClockSetBackAMonth", 15, 20260315, 2026, 2, 15, true},
+                      DayCase{"NextDayWithoutTheDate", 15, 0, 2026, 3, 16, true},
+                      DayCase{"SameDayNumberWithoutTheDate", 15, 0, 2026, 4, 15, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// What the three day counters read on the 15th of April after the 15th of March.
+TEST_F(LaunchTest, ANewDateRestartsTodaysDayCountersAtZero) {
+    launch();  // 15 March 2026
+    store().setIntegerForKey("Classic Challenge15", 37);
+    store().setIntegerForKey("Saga Challenge15", 150);
+    for (int area = 1; area <= 5; ++area)
+        store().setIntegerForKey(ek::formatString("Treatment Challenge15%d", area), 20 + area);
+    store().setIntegerForKey("Classic Challenge14", 9);
+    launch();  // the same day: the counts stand
+    EXPECT_EQ(store().getIntegerForKey("Classic Challenge15"), 37);
+    EXPECT_EQ(store().getIntegerForKey("Treatment Challenge153"), 23);
+
+    clock.set(2026, 4, 15);
+    launch();
+    EXPECT_EQ(store().getIntegerForKey("Classic Challenge15"), 0);
+    EXPECT_EQ(store().getIntegerForKey("Saga Challenge15"), 0);
+    for (int area = 1; area <= 5; ++area)
+        EXPECT_EQ(store().getIntegerForKey(ek::formatString("Treatment Challenge15%d", area)), 0) << area;
+    EXPECT_EQ(store().getIntegerForKey("Classic Challenge14"), 9);  // not today's
+}
 
 TEST_F(LaunchTest, SkeletonFlagsUpTo1002AreClearedAndTheValueReturnsTo1000) {
     store().setIntegerForKey("SpineResetData", 1002);
@@ -287,6 +323,7 @@ TEST_F(LaunchTest, ChallengeDrawGivesThreeDistinctKindsWhateverTheSeed) {
     for (uint32_t seed : {0u, 1u, 7u, 12345u, 0xFFFFFFFFu, 0x9E3779B9u, 42u, 2026u}) {
         ek::Random::setSource({{}, [seed] { return seed; }, {}, {}});
         store().setIntegerForKey("ChangeDailyChallenge", 0);
+        store().setIntegerForKey("ChangeDailyChallengeDate", 0);
         launch();
         std::set<int> kinds;
         for (int k = 0; k < 3; ++k) {
