@@ -162,6 +162,18 @@ void drawDailyChallenges(ek::Settings& settings, int today, int date) {
     }
 }
 
+}  // namespace
+
+void CheckNewDay() {
+    ek::Settings& settings = ek::Settings::getInstance();
+    const int today = todayDayOfMonth();
+    const int date = todayDate();
+    clearDailyItems(settings, today, date);
+    drawDailyChallenges(settings, today, date);
+}
+
+namespace {
+
 void seedPlayAreas() {
     InitPhase1();
     InitPhase2();
@@ -312,6 +324,8 @@ void GameApplication::applicationWillEnterForeground() {
     if (AppResumedOnce && settings.getBoolForKey(keys::GameInPause)) demoClass::showAppOpenAds(false);
     AppResumedOnce = true;
     storeBool(keys::GameInPause, false);
+    // An app left open past midnight gets today's draw now, not at its next cold start.
+    CheckNewDay();
 
     if (!settings.getBoolForKey(keys::ShortCutClick)) return;
     storeBool(keys::ShortCutClick, false);

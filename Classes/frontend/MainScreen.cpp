@@ -7,6 +7,7 @@
 #include "core/CustomActions.h"
 #include "core/Effects.h"
 #include "core/FileHelpers.h"
+#include "core/GameApplication.h"
 #include "core/Globals.h"
 #include "core/Keys.h"
 #include "core/MultiLanguage.h"
@@ -101,6 +102,8 @@ bool MainScreen::init() {
                                        store().setBoolForKey("IsOpenAdNeedToDisplay", true);
                                        store().flush();
                                    })));
+    // A screen reached past midnight without a restart still starts today's challenges.
+    CheckNewDay();
     CreateNewDailyChallange();
     demoClass::SetupAppUpdate();
     store().setBoolForKey("isGamePlayFirstTime", true);

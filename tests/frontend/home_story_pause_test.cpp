@@ -101,6 +101,23 @@ TEST_F(HomeTest, AnInstallationFromBeforeTheWholeDateIsDueABonus) {
     EXPECT_EQ(only<DailyBonusPopup>(build()), nullptr);
 }
 
+TEST_F(HomeTest, AHomeScreenBuiltOnANewDateDrawsTodaysChallenges) {
+    clock.set(2026, 3, 14, 22, 0, 0);
+    openHome();
+    store().setIntegerForKey("ChangeDailyChallenge", 14);
+    store().setIntegerForKey("ChangeDailyChallengeDate", 20260314);
+    for (int kind = 0; kind < 6; ++kind)
+        store().setBoolForKey("IsDailyChallengeDone_3_" + std::to_string(kind), true);
+    clock.set(2026, 3, 15, 0, 1, 0);
+    build();
+    EXPECT_EQ(store().getIntegerForKey("ChangeDailyChallengeDate"), 20260315);
+    EXPECT_EQ(store().getIntegerForKey("ChangeDailyChallenge"), 15);
+    for (int k = 0; k < 3; ++k) {
+        const int kind = store().getIntegerForKey("DailyChallenge" + std::to_string(k));
+        EXPECT_FALSE(store().getBoolForKey("IsDailyChallengeDone_3_" + std::to_string(kind))) << kind;
+    }
+}
+
 TEST_F(HomeTest, BuildingItMarksTheFirstRunDone) {
     store().setBoolForKey("WatchAdDone", true);
     openHome();
