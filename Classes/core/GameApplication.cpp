@@ -168,6 +168,8 @@ void CheckNewDay() {
     ek::Settings& settings = ek::Settings::getInstance();
     const int today = todayDayOfMonth();
     const int date = todayDate();
+    // Markers and resets are stored together: a kill between them would keep yesterday's flags.
+    ek::Settings::FlushGroup newDay(settings);
     clearDailyItems(settings, today, date);
     drawDailyChallenges(settings, today, date);
 }
@@ -270,9 +272,13 @@ bool GameApplication::applicationDidFinishLaunching() {
     const int today = todayDayOfMonth();
     const int date = todayDate();
     storeFirstLaunch(settings, today);
-    clearDailyItems(settings, today, date);
-    storeInt(keys::LevelFinish_HeartEffect, -1);
-    drawDailyChallenges(settings, today, date);
+    {
+        // Markers and resets are stored together: a kill between them would keep yesterday's flags.
+        ek::Settings::FlushGroup newDay(settings);
+        clearDailyItems(settings, today, date);
+        storeInt(keys::LevelFinish_HeartEffect, -1);
+        drawDailyChallenges(settings, today, date);
+    }
 
     director->setAnimationInterval(kFrameInterval);
     view->setDesignResolutionSize(kDesignWidth, kDesignHeight, ek::ResolutionPolicy::EXACT_FIT);

@@ -1,8 +1,11 @@
 // The launch routine: first and later starts, day markers, the skeleton-flag reset, the daily
 // challenge draw, the design resolution and what start-up keeps for the run.
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <map>
 #include <ostream>
 #include <set>
 #include <thread>
@@ -266,6 +269,61 @@ TEST_F(LaunchTest, ANewDateRestartsTodaysDayCountersAtZero) {
     for (int area = 1; area <= 5; ++area)
         EXPECT_EQ(store().getIntegerForKey(ek::formatString("Treatment Challenge15%d", area)), 0) << area;
     EXPECT_EQ(store().getIntegerForKey("Classic Challenge14"), 9);  // not today's
+}
+
+// The store file as another reader sees it: key -> "type|value".
+std::map<std::string, std::string> rowsOnDisk(const std::string& path) {
+    std::map<std::string, std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, type, quote(value) FROM settings", -1, &select, nullptr) ==
+            SQLITE_OK) {
+            while (sqlite3_step(select) == SQLITE_ROW) {
+                const auto text = [select](int column) {
+                    const unsigned char* t = sqlite3_column_text(select, column);
+                    return std::string(t ? reinterpret_cast<const char*>(t) : "");
+                };
+                rows[text(0)] = text(1) + "|" + text(2);
+            }
+        }
+        sqlite3_finalize(select);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// Read from the disk in the middle of the draw (at its first log line), a new day is all there or
+// none of it: no marker of today beside yesterday's flags.
+TEST_F(LaunchTest, TheNewDaysMarkersAndResetsReachTheDiskTogether) {
+    launch();  // 15 March
+    store().setBoolForKey("Item5", true);
+    for (int kind = 0; kind < 6; ++kind)
+        store().setBoolForKey(ek::formatString("IsDailyChallengeDone_1_%d", kind), true);
+    store().setIntegerForKey("Classic Challenge16", 12);
+    store().flush();
+    const std::string path = store().getPath();
+    const std::map<std::string, std::string> before = rowsOnDisk(path);
+    const char* const watched[] = {"CurrentDay",          "CurrentDayDate",         "Item5",
+                                   "ChangeDailyChallenge", "ChangeDailyChallengeDate", "Classic Challenge16",
+                                   "IsDailyChallengeDone_1_0", "IsDailyChallengeDone_1_3", "DailyChallenge0"};
+
+    clock.set(2026, 3, 16);
+    std::map<std::string, std::string> midway;
+    ek::LogSink previous;
+    previous = ek::setLogSink([&](const std::string& tag, const std::string& line) {
+        if (midway.empty() && line.find("DailyChallengeSet = ") != std::string::npos) midway = rowsOnDisk(path);
+        if (previous) previous(tag, line);
+    });
+    launch();
+    ek::setLogSink(previous);
+
+    ASSERT_FALSE(midway.empty());
+    const std::map<std::string, std::string> after = rowsOnDisk(path);
+    for (const char* key : watched) EXPECT_EQ(midway[key], before.at(key)) << key;
+    EXPECT_NE(after.at("ChangeDailyChallenge"), before.at("ChangeDailyChallenge"));
+    EXPECT_NE(after.at("Item5"), before.at("Item5"));
+    EXPECT_NE(after.at("Classic Challenge16"), before.at("Classic Challenge16"));
 }
 
 TEST_F(LaunchTest, SkeletonFlagsUpTo1002AreClearedAndTheValueReturnsTo1000) {
