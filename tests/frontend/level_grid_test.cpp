@@ -20,6 +20,7 @@
 #include "frontend/SubLevelScreen.h"
 #include "minigames/hub/MiniGameLS.h"
 #include "rewards/AchivementsPopup.h"
+#include "hud/ScorePanel.h"
 #include "rewards/DailyChallengePopup.h"
 #include "rewards/RateUsPopup.h"
 #include "rewards/SettingsPopup.h"
@@ -452,6 +453,21 @@ TEST_F(ButtonPanelTest, AGridBuiltOnANewDateShowsTodaysChallengesUnclaimed) {
         EXPECT_NE(daily->cards[kind].rewardLabel->getString(), "Claimed");
         if (kind == 1) EXPECT_EQ(daily->cards[kind].progressLabel->getString(), "0/30");
     }
+}
+
+TEST_F(LevelGridTest, TheWheelsPrizeShowsOnTheGridsStripAtOnce) {
+    store().setIntegerForKey("TotalCoins", 1000);
+    store().setIntegerForKey("TotalDiamond", 40);
+    enter();
+    ASSERT_NE(screen->scorePanel, nullptr);
+    SpinWheelPopup* wheel = SpinWheelPopup::create();
+    screen->addChild(wheel, 100);
+    wheel->targetAngle = 1800.0f + 90.0f;  // 250 coins
+    wheel->CheckPrize();
+    EXPECT_EQ(screen->scorePanel->coinLabel->getString(), "1250");  // before the strip's next frame
+    wheel->targetAngle = 3600.0f + 135.0f;  // 10 diamonds
+    wheel->CheckPrize();
+    EXPECT_EQ(screen->scorePanel->diamondLabel->getString(), "50");
 }
 
 TEST_F(ButtonPanelTest, TwoQuickLanguageTapsOpenOneList) {
