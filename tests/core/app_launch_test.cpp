@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cctype>
 #include <climits>
 #include <map>
 #include <ostream>
@@ -103,6 +104,19 @@ TEST_F(LaunchTest, LaunchSetsTheGlobalsAndObjectsKeptForTheRun) {
 
     ASSERT_NE(scene(), nullptr);
     EXPECT_NE(scene()->getChildByName("SplashScreen"), nullptr);
+}
+
+TEST_F(LaunchTest, TheApplicationIdIsAUuidInItsTextForm) {
+    const std::string id = appconfig::ApplicationId;
+    ASSERT_EQ(id.size(), 36u);
+    for (std::size_t i = 0; i < id.size(); ++i) {
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            EXPECT_EQ(id[i], '-') << i;
+        } else {
+            EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(id[i]))) << i;
+        }
+    }
+    EXPECT_EQ(appconfig::promotionPageLink(), appconfig::promotionHost() + "/promotion/" + id);
 }
 
 TEST_F(LaunchTest, StartUpRequestsThePromotionListFromTheConfiguredHost) {

@@ -2,6 +2,7 @@
 // link per tap.
 
 #include "SettingsTestKit.h"
+#include "core/AppConfig.h"
 #include "core/SC9Sprite.h"
 #include "rewards/SupportBTN.h"
 #include "rewards/SupportPopup.h"
@@ -70,7 +71,8 @@ TEST_F(SupportPanelTest, EachButtonOpensItsLinkOncePerTap) {
     advance(0.6f);
     EXPECT_EQ(moreAppLinks(),
               (std::vector<std::string>{"https://video.example/channel",
-                                        "https://promo.stagekit.example/promotion/caregame"}));
+                                        std::string("https://promo.stagekit.example/promotion/") +
+                                            appconfig::ApplicationId}));
     EXPECT_EQ(links(), std::vector<std::string>{kChat});
 }
 
