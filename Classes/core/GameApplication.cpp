@@ -108,8 +108,9 @@ void storeFirstLaunch(ek::Settings& settings, int today) {
     settings.flush();
 }
 
-// A day marker and the whole date beside it. The date decides; a store from before the date key has
-// only the day number, which decides once and the date is written beside it.
+// A day marker and the whole date beside it. The date decides, since the day number alone takes the
+// same day of a later month for today; a store from before the date key has only the day number,
+// which decides once and the date is written beside it.
 bool isNewDay(ek::Settings& settings, const char* marker, const char* dateKey, int today, int date) {
     const int stored = settings.getIntegerForKey(dateKey);
     if (stored != 0) return stored != date;
