@@ -183,7 +183,8 @@ bool ExitPopup::onTouchesBegan(ek::Touch* touch, ek::Event*) {
         TapSound();
         HidePopup();
         // The app form leaves its host once out of sight: a dismissed one must not hold the tag.
-        if (_leavesApp) runAction(ek::Sequence::create(ek::DelayTime::create(0.75f), ek::RemoveSelf::create(true)));
+        if (_leavesApp)
+            runAction(ek::Sequence::create(ek::DelayTime::create(0.75f), ek::RemoveSelf::create(true)));
     }
     return true;
 }

@@ -234,7 +234,8 @@ void SpinWheelPopup::CheckPrize() {
         ek::log("%d Diamonds", prize.diamonds);
         addTotalDiamond(prize.diamonds);
         addDimaondEffect(this, kPrizeFrom);
-        if (strip && strip->diamondLabel) strip->diamondLabel->setString(ek::formatString("%d", getTotalDiamond()));
+        if (strip && strip->diamondLabel)
+            strip->diamondLabel->setString(ek::formatString("%d", getTotalDiamond()));
     } else if (prize.coins > 0) {
         ek::log("%d Coins", prize.coins);
         addTotalCoins(prize.coins);

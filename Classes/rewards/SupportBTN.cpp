@@ -190,7 +190,8 @@ void SupportBTN::SetMoreAppBTN_POSI(ek::Vec2 position) {
     primaryFrame->setPosition(isPrimaryAdShown() ? position : kParked);
 }
 
-void SupportBTN::SetButtonPOSManually(ek::Vec2 video, ek::Vec2 support, ek::Vec2 moreGames, ek::Vec2 primary) {
+void SupportBTN::SetButtonPOSManually(ek::Vec2 video, ek::Vec2 support, ek::Vec2 moreGames,
+                                      ek::Vec2 primary) {
     SetYouTubeBTN_POSI(video);
     SetWhatsAppBTN_POSI(support);
     SetMoreGameBTN_POSI(moreGames);

@@ -320,7 +320,8 @@ TEST_F(PlayHousePlayTest, ShowHintShowsTheTutorialsNextStepWhateverItsArgument) 
         runUntil([this] { return area->isTutorialActive() && !area->customersOnStage().empty(); }, 5));
     Phase4Hint* hint = area->getHint();
     ASSERT_NE(hint, nullptr);
-    ASSERT_TRUE(runUntil([&] { return hint->isVisible() && hint->stepLabel->getString() == "Tap on the baby"; }));
+    ASSERT_TRUE(
+        runUntil([&] { return hint->isVisible() && hint->stepLabel->getString() == "Tap on the baby"; }));
     hint->hideHint();
     advance(0.5f);
     ASSERT_FALSE(hint->isVisible());

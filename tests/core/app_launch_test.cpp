@@ -3,8 +3,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <climits>
 #include <map>
 #include <ostream>
@@ -247,22 +247,22 @@ TEST_P(DayMarkerTest, ItemsAndChallengesFollowTheDate) {
     EXPECT_EQ(store().getIntegerForKey("InstallDate"), 7);
     // Either way the whole date is beside the markers from now on.
     const int today = c.year * 10000 + c.month * 100 + c.day;
-    EXPECT_EQ(store().getIntegerForKey("CurrentDayDate"), c.newDay || c.storedDate == 0 ? today : c.storedDate);
+    EXPECT_EQ(store().getIntegerForKey("CurrentDayDate"),
+              c.newDay || c.storedDate == 0 ? today : c.storedDate);
     EXPECT_EQ(store().getIntegerForKey("ChangeDailyChallengeDate"),
               c.newDay || c.storedDate == 0 ? today : c.storedDate);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Days, DayMarkerTest,
-    ::testing::Values(DayCase{"NextDay", 15, 20260315, 2026, 3, 16, true},
-                      DayCase{"SameDayNextMonth", 15, 20260315, 2026, 4, 15, true},
-                      DayCase{"SameDayNextYear", 15, 20260315, 2027, 3, 15, true},
-                      DayCase{"MonthEndToFirst", 31, 20260331, 2026, 4, 1, true},
-                      DayCase{"SameDay", 15, 20260315, 2026, 3, 15, false},
-                      DayCase{"ClockSetBackAMonth", 15, 20260315, 2026, 2, 15, true},
-                      DayCase{"NextDayWithoutTheDate", 15, 0, 2026, 3, 16, true},
-                      DayCase{"SameDayNumberWithoutTheDate", 15, 0, 2026, 4, 15, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Days, DayMarkerTest,
+                         ::testing::Values(DayCase{"NextDay", 15, 20260315, 2026, 3, 16, true},
+                                           DayCase{"SameDayNextMonth", 15, 20260315, 2026, 4, 15, true},
+                                           DayCase{"SameDayNextYear", 15, 20260315, 2027, 3, 15, true},
+                                           DayCase{"MonthEndToFirst", 31, 20260331, 2026, 4, 1, true},
+                                           DayCase{"SameDay", 15, 20260315, 2026, 3, 15, false},
+                                           DayCase{"ClockSetBackAMonth", 15, 20260315, 2026, 2, 15, true},
+                                           DayCase{"NextDayWithoutTheDate", 15, 0, 2026, 3, 16, true},
+                                           DayCase{"SameDayNumberWithoutTheDate", 15, 0, 2026, 4, 15, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // What the three day counters read on the 15th of April after the 15th of March.
 TEST_F(LaunchTest, ANewDateRestartsTodaysDayCountersAtZero) {
@@ -318,15 +318,22 @@ TEST_F(LaunchTest, TheNewDaysMarkersAndResetsReachTheDiskTogether) {
     store().flush();
     const std::string path = store().getPath();
     const std::map<std::string, std::string> before = rowsOnDisk(path);
-    const char* const watched[] = {"CurrentDay",          "CurrentDayDate",         "Item5",
-                                   "ChangeDailyChallenge", "ChangeDailyChallengeDate", "Classic Challenge16",
-                                   "IsDailyChallengeDone_1_0", "IsDailyChallengeDone_1_3", "DailyChallenge0"};
+    const char* const watched[] = {"CurrentDay",
+                                   "CurrentDayDate",
+                                   "Item5",
+                                   "ChangeDailyChallenge",
+                                   "ChangeDailyChallengeDate",
+                                   "Classic Challenge16",
+                                   "IsDailyChallengeDone_1_0",
+                                   "IsDailyChallengeDone_1_3",
+                                   "DailyChallenge0"};
 
     clock.set(2026, 3, 16);
     std::map<std::string, std::string> midway;
     ek::LogSink previous;
     previous = ek::setLogSink([&](const std::string& tag, const std::string& line) {
-        if (midway.empty() && line.find("DailyChallengeSet = ") != std::string::npos) midway = rowsOnDisk(path);
+        if (midway.empty() && line.find("DailyChallengeSet = ") != std::string::npos)
+            midway = rowsOnDisk(path);
         if (previous) previous(tag, line);
     });
     launch();

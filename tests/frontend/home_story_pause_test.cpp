@@ -69,12 +69,12 @@ TEST_F(HomeTest, TheDailyBonusOpensOnceOnEveryLaterCalendarDayForMonths) {
         bool bonus;
     };
     const Build builds[] = {
-        {2026, 5, 9, false},   // the install day
-        {2026, 5, 12, true},  {2026, 5, 12, false},  // once a day
-        {2026, 6, 12, true},  // the same day number a month later
-        {2026, 7, 9, true},   // the install day's number
-        {2026, 7, 10, true},  {2026, 12, 31, true}, {2027, 1, 1, true},
-        {2026, 12, 30, false},  // a clock set back
+        {2026, 5, 9, false},                        // the install day
+        {2026, 5, 12, true}, {2026, 5, 12, false},  // once a day
+        {2026, 6, 12, true},                        // the same day number a month later
+        {2026, 7, 9, true},                         // the install day's number
+        {2026, 7, 10, true}, {2026, 12, 31, true},
+        {2027, 1, 1, true},  {2026, 12, 30, false},  // a clock set back
         {2027, 1, 2, true},
     };
     for (const Build& b : builds) {
@@ -84,8 +84,10 @@ TEST_F(HomeTest, TheDailyBonusOpensOnceOnEveryLaterCalendarDayForMonths) {
         ASSERT_NE(home, nullptr);
         DailyBonusPopup* bonus = only<DailyBonusPopup>(home);
         EXPECT_EQ(bonus != nullptr, b.bonus);
-        if (bonus) EXPECT_EQ(bonus->getLocalZOrder(), 100000);
-        if (b.bonus) EXPECT_TRUE(store().getBoolForKey(("DailyBonusPopup_" + std::to_string(b.day)).c_str()));
+        if (bonus) {
+            EXPECT_EQ(bonus->getLocalZOrder(), 100000);
+            EXPECT_TRUE(store().getBoolForKey(("DailyBonusPopup_" + std::to_string(b.day)).c_str()));
+        }
     }
     EXPECT_EQ(store().getIntegerForKey("DailyBonusPopupDate"), 20270102);
     EXPECT_EQ(store().getIntegerForKey("InstallDate"), 9);

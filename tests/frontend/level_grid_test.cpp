@@ -6,8 +6,6 @@
 #include <vector>
 
 #include "FrontEndTestKit.h"
-#include "platform/Seams.h"
-#include "scene/Label.h"
 #include "core/Globals.h"
 #include "core/LanguageSelection.h"
 #include "events/Touch.h"
@@ -18,13 +16,15 @@
 #include "frontend/MSExitPopup.h"
 #include "frontend/MainScreen.h"
 #include "frontend/SubLevelScreen.h"
-#include "minigames/hub/MiniGameLS.h"
-#include "rewards/AchivementsPopup.h"
 #include "hud/ScorePanel.h"
+#include "minigames/hub/MiniGameLS.h"
+#include "platform/Seams.h"
+#include "rewards/AchivementsPopup.h"
 #include "rewards/DailyChallengePopup.h"
 #include "rewards/RateUsPopup.h"
 #include "rewards/SettingsPopup.h"
 #include "rewards/SpinWheelPopup.h"
+#include "scene/Label.h"
 #include "scene/Sprite.h"
 #include "ui/Button.h"
 
@@ -451,7 +451,9 @@ TEST_F(ButtonPanelTest, AGridBuiltOnANewDateShowsTodaysChallengesUnclaimed) {
         const int kind = store().getIntegerForKey("DailyChallenge" + std::to_string(k));
         SCOPED_TRACE(kind);
         EXPECT_NE(daily->cards[kind].rewardLabel->getString(), "Claimed");
-        if (kind == 1) EXPECT_EQ(daily->cards[kind].progressLabel->getString(), "0/30");
+        if (kind == 1) {
+            EXPECT_EQ(daily->cards[kind].progressLabel->getString(), "0/30");
+        }
     }
 }
 
@@ -465,7 +467,7 @@ TEST_F(LevelGridTest, TheWheelsPrizeShowsOnTheGridsStripAtOnce) {
     wheel->targetAngle = 1800.0f + 90.0f;  // 250 coins
     wheel->CheckPrize();
     EXPECT_EQ(screen->scorePanel->coinLabel->getString(), "1250");  // before the strip's next frame
-    wheel->targetAngle = 3600.0f + 135.0f;  // 10 diamonds
+    wheel->targetAngle = 3600.0f + 135.0f;                          // 10 diamonds
     wheel->CheckPrize();
     EXPECT_EQ(screen->scorePanel->diamondLabel->getString(), "50");
 }

@@ -70,9 +70,9 @@ TEST_F(SupportPanelTest, EachButtonOpensItsLinkOncePerTap) {
     tapNode(panel->moreGamesButton);
     advance(0.6f);
     EXPECT_EQ(moreAppLinks(),
-              (std::vector<std::string>{"https://video.example/channel",
-                                        std::string("https://promo.stagekit.example/promotion/") +
-                                            appconfig::ApplicationId}));
+              (std::vector<std::string>{
+                  "https://video.example/channel",
+                  std::string("https://promo.stagekit.example/promotion/") + appconfig::ApplicationId}));
     EXPECT_EQ(links(), std::vector<std::string>{kChat});
 }
 
