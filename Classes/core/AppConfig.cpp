@@ -3,8 +3,13 @@
 #ifndef GAME_DICTIONARY_API_KEY
 #define GAME_DICTIONARY_API_KEY ""
 #endif
+#ifndef GAME_APPLICATION_ID
+#define GAME_APPLICATION_ID "00000000-0000-0000-0000-000000000000"
+#endif
 
 namespace appconfig {
+
+const char* const ApplicationId = GAME_APPLICATION_ID;
 
 namespace {
 std::string& hostInUse() {

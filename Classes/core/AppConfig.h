@@ -1,9 +1,11 @@
 // The product's own settings: names and links that belong to this app rather than to the code.
 //
 // The promotion service's host and the application id make up the promotion-list URL and the
-// promotion page link; the community chat link opens from the "Support" launcher shortcut; the five
-// game-service identifiers go into LeaderboardId at start-up. The word puzzle's definitions come from
-// the dictionary service at DictionaryHost; its API key is given to the build (GAME_DICTIONARY_API_KEY)
+// promotion page link. The id is a build setting (GAME_APPLICATION_ID, a UUID in its 36-character
+// text form, checked when the build is configured); the sources hold only the all-zero placeholder.
+// The community chat link opens from the "Support" launcher shortcut; the five game-service
+// identifiers go into LeaderboardId at start-up. The word puzzle's definitions come from the
+// dictionary service at DictionaryHost; its API key is given to the build (GAME_DICTIONARY_API_KEY)
 // and is never written into the sources or the log. Change them here, nowhere else.
 // The chat link also stands behind the rating popup's support view, the home screen's support button
 // and the community invitation.
@@ -15,7 +17,7 @@ namespace appconfig {
 
 inline constexpr const char* GLViewName = "CareGame";
 inline constexpr const char* PromotionHost = "https://promo.stagekit.example";
-inline constexpr const char* ApplicationId = "caregame";
+extern const char* const ApplicationId;
 inline constexpr const char* CommunityChatLink = "https://chat.stagekit.example/caregame";
 // The game's package id in the store, and the maker's pages the settings and support screens open.
 inline constexpr const char* PackageId = "org.stagekit.caregame";

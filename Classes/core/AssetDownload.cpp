@@ -174,6 +174,7 @@ void AssetDownload::update(float) {
     }
     if (!demoClass::CheckInternetConnection()) return Alert();
     const float target = static_cast<float>(std::min(reported, 100));
+    // Forward only: a lower report would give the fill a negative duration, so the fill waits for it.
     if (_fill && _fill->getNumberOfRunningActions() == 0 && shown < 100.0f && target > shown) {
         const float seconds = (target - shown) * static_cast<float>(_fillSpeed) / 100.0f;
         _fill->runAction(ek::ProgressFromTo::create(seconds, shown, target));

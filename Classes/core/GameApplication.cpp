@@ -100,6 +100,7 @@ void storeFirstLaunch(ek::Settings& settings, int today) {
     settings.setIntegerForKey(keys::CurrentDayCount, 1);
     settings.setIntegerForKey(keys::InstallDate, today);
     settings.setIntegerForKey(keys::DailyBonusDate, today);
+    settings.setIntegerForKey(keys::DailyBonusPopupDate, todayDate());
     settings.setBoolForKey(keys::TimeOver_Coin, true);
     settings.setBoolForKey(keys::TimeOver_Diamond, true);
     settings.setBoolForKey(keys::TimeOver_Toys, true);
@@ -107,17 +108,40 @@ void storeFirstLaunch(ek::Settings& settings, int today) {
     settings.flush();
 }
 
-void clearDailyItems(ek::Settings& settings, int today) {
-    if (settings.getIntegerForKey(keys::CurrentDay) == today) return;
+// A day marker and the whole date beside it. The date decides, since the day number alone takes the
+// same day of a later month for today; a store from before the date key has only the day number,
+// which decides once and the date is written beside it.
+bool isNewDay(ek::Settings& settings, const char* marker, const char* dateKey, int today, int date) {
+    const int stored = settings.getIntegerForKey(dateKey);
+    if (stored != 0) return stored != date;
+    if (settings.getIntegerForKey(marker) != today) return true;
+    storeInt(dateKey, date);
+    return false;
+}
+
+void clearDailyItems(ek::Settings& settings, int today, int date) {
+    if (!isNewDay(settings, keys::CurrentDay, keys::CurrentDayDate, today, date)) return;
     storeInt(keys::CurrentDay, today);
+    storeInt(keys::CurrentDayDate, date);
     for (int n = 1; n <= kDailyItems; ++n) storeBool(ek::formatString(keys::Item, n), false);
+}
+
+// The day counters are keyed by the day of the month only: at a new date today's restart at 0, or
+// last month's counts of the same day number would carry into today.
+void restartDayCounters(int today) {
+    storeInt(ek::formatString("Classic Challenge%d", today), 0);
+    storeInt(ek::formatString("Saga Challenge%d", today), 0);
+    for (int area = 1; area <= kPlayAreas; ++area)
+        storeInt(ek::formatString("Treatment Challenge%d%d", today, area), 0);
 }
 
 // Draws three of the six challenge kinds. A kind's done-flag is kept per area and per kind, so a
 // kind drawn again is cleared in every area, not only in the one that happens to be current.
-void drawDailyChallenges(ek::Settings& settings, int today) {
-    if (settings.getIntegerForKey(keys::ChangeDailyChallenge) == today) return;
+void drawDailyChallenges(ek::Settings& settings, int today, int date) {
+    if (!isNewDay(settings, keys::ChangeDailyChallenge, keys::ChangeDailyChallengeDate, today, date)) return;
     storeInt(keys::ChangeDailyChallenge, today);
+    storeInt(keys::ChangeDailyChallengeDate, date);
+    restartDayCounters(today);
 
     std::vector<int> kinds;
     for (int kind = 0; kind < kChallengeKinds; ++kind) kinds.push_back(kind);
@@ -138,6 +162,20 @@ void drawDailyChallenges(ek::Settings& settings, int today) {
         ek::log("DailyChallengeSet = %d ==ID%d", settings.getIntegerForKey(key), kind);
     }
 }
+
+}  // namespace
+
+void CheckNewDay() {
+    ek::Settings& settings = ek::Settings::getInstance();
+    const int today = todayDayOfMonth();
+    const int date = todayDate();
+    // Markers and resets are stored together: a kill between them would keep yesterday's flags.
+    ek::Settings::FlushGroup newDay(settings);
+    clearDailyItems(settings, today, date);
+    drawDailyChallenges(settings, today, date);
+}
+
+namespace {
 
 void seedPlayAreas() {
     InitPhase1();
@@ -233,10 +271,15 @@ bool GameApplication::applicationDidFinishLaunching() {
     BtnScaleY = 0.8f;
 
     const int today = todayDayOfMonth();
+    const int date = todayDate();
     storeFirstLaunch(settings, today);
-    clearDailyItems(settings, today);
-    storeInt(keys::LevelFinish_HeartEffect, -1);
-    drawDailyChallenges(settings, today);
+    {
+        // Markers and resets are stored together: a kill between them would keep yesterday's flags.
+        ek::Settings::FlushGroup newDay(settings);
+        clearDailyItems(settings, today, date);
+        storeInt(keys::LevelFinish_HeartEffect, -1);
+        drawDailyChallenges(settings, today, date);
+    }
 
     director->setAnimationInterval(kFrameInterval);
     view->setDesignResolutionSize(kDesignWidth, kDesignHeight, ek::ResolutionPolicy::EXACT_FIT);
@@ -288,6 +331,8 @@ void GameApplication::applicationWillEnterForeground() {
     if (AppResumedOnce && settings.getBoolForKey(keys::GameInPause)) demoClass::showAppOpenAds(false);
     AppResumedOnce = true;
     storeBool(keys::GameInPause, false);
+    // An app left open past midnight gets today's draw now, not at its next cold start.
+    CheckNewDay();
 
     if (!settings.getBoolForKey(keys::ShortCutClick)) return;
     storeBool(keys::ShortCutClick, false);

@@ -11,7 +11,8 @@
 // Background turns both volumes down to 0.000001 (not 0, and the music keeps playing) and pauses
 // the engine and the effects. Foreground resumes them, brings back the volume of each sound switch
 // that is on (`music`, `effect`), offers an app-open ad when the Java part paused the app (never on
-// the first foreground call after load), and acts on a launcher shortcut the Java part reported.
+// the first foreground call after load), checks for a new day (CheckNewDay), and acts on a launcher
+// shortcut the Java part reported.
 #pragma once
 
 #include <string>
@@ -31,6 +32,12 @@ public:
 
 // The tiny volume of the background routine.
 inline constexpr float kBackgroundVolume = 0.000001f;
+
+// The new-day work of start-up, run again wherever a day may have turned (the foreground routine,
+// the home screen, the level grid, the day counters): at a new date the thirty "Item%d" flags are
+// cleared, and three challenge kinds are drawn with today's day counters set back to 0. Nothing on
+// a date already seen. Engine thread only.
+void CheckNewDay();
 
 // Kept for callers that name it; does nothing.
 void copyViewWiseResource(const std::string& source, const std::string& destination);

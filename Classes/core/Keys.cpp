@@ -7,6 +7,11 @@ int todayDayOfMonth() {
     return ek::Time::localTime().tm_mday;
 }
 
+int todayDate() {
+    const std::tm now = ek::Time::localTime();
+    return (now.tm_year + 1900) * 10000 + (now.tm_mon + 1) * 100 + now.tm_mday;
+}
+
 void storeBool(const std::string& key, bool value) {
     ek::Settings& settings = ek::Settings::getInstance();
     settings.setBoolForKey(key, value);

@@ -7,7 +7,9 @@
 //
 // Day markers ("CurrentDay", "ChangeDailyChallenge", "InstallDate", "DailyBonusDate") hold the day
 // of the month (1 to 31) of the local time, not a date: a marker that differs from today's day of the
-// month means a new day, and the same day of a later month counts as the same day.
+// month means a new day, and the same day of a later month counts as the same day. Where that
+// mattered, a key beside the marker holds the whole date (todayDate()); an installation from before
+// that key reads it as 0 and behaves as each key's comment says.
 //
 // Keys the Java part writes are read when needed and never cached across frames; the game writes
 // them only to reset them.
@@ -29,14 +31,20 @@ inline constexpr const char* isLaunchFirstTime = "isLaunchFirstTime";
 inline constexpr const char* CurrentDayCount = "CurrentDayCount";
 inline constexpr const char* InstallDate = "InstallDate";
 inline constexpr const char* DailyBonusDate = "DailyBonusDate";
+// Whole date of the last daily bonus, first the install day; 0 (never written) means one is due.
+inline constexpr const char* DailyBonusPopupDate = "DailyBonusPopupDate";
 inline constexpr const char* TimeOver_Coin = "TimeOver_Coin";
 inline constexpr const char* TimeOver_Diamond = "TimeOver_Diamond";
 inline constexpr const char* TimeOver_Toys = "TimeOver_Toys";
 inline constexpr const char* LanguageID = "LanguageID";
 inline constexpr const char* CurrentDay = "CurrentDay";
+// Whole date beside "CurrentDay"; without it the day number alone decides, as before.
+inline constexpr const char* CurrentDayDate = "CurrentDayDate";
 inline constexpr const char* Item = "Item%d";
 inline constexpr const char* LevelFinish_HeartEffect = "LevelFinish_HeartEffect";
 inline constexpr const char* ChangeDailyChallenge = "ChangeDailyChallenge";
+// Whole date beside "ChangeDailyChallenge"; without it the day number alone decides, as before.
+inline constexpr const char* ChangeDailyChallengeDate = "ChangeDailyChallengeDate";
 inline constexpr const char* IsDailyChallengeDone = "IsDailyChallengeDone_%d_%d";
 inline constexpr const char* DailyChallenge = "DailyChallenge%d";
 inline constexpr const char* IsLocalAdsCreated = "IsLocalAdsCreated";
@@ -82,6 +90,8 @@ inline constexpr const char* leveldisplaysequece = "leveldisplaysequece";
 
 // Today's day of the month (1 to 31) in local time, from the engine's clock.
 int todayDayOfMonth();
+// Today's whole local date as the number yyyymmdd (20261227), so later dates compare greater.
+int todayDate();
 
 // A write followed by its flush.
 void storeBool(const std::string& key, bool value);

@@ -361,12 +361,7 @@ void LevelScreen::LevelUnlockDiamondusingDiamond(int index) {
 
 void LevelScreen::onKeyReleased(ek::EventKeyboard::KeyCode, ek::Event*) {
     if (isNewFlowKeybackStop) return;
-    // The exit confirmation toggles by whether it shows; another popup under its tag just closes.
-    if (ExitPopup::ToggleOnBackKey(this)) return;
-    if (ek::Node* open = getChildByTag(kExitTag)) {
-        demoClass::hideSQBannerAd();
-        removeChild(open, true);
-    }
+    ExitPopup::ToggleOnBackKey(this);
 }
 
 void LevelScreen::onMiniGame() {

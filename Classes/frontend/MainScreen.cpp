@@ -7,6 +7,7 @@
 #include "core/CustomActions.h"
 #include "core/Effects.h"
 #include "core/FileHelpers.h"
+#include "core/GameApplication.h"
 #include "core/Globals.h"
 #include "core/Keys.h"
 #include "core/MultiLanguage.h"
@@ -76,9 +77,11 @@ MainScreen* MainScreen::create() {
     return ek::createWithInit<MainScreen>();
 }
 
-bool MainScreen::isDailyBonusDue(int day) {
-    return !store().getBoolForKey(("DailyBonusPopup_" + std::to_string(day)).c_str()) &&
-           store().getIntegerForKey("InstallDate") != day;
+bool MainScreen::isDailyBonusDue() {
+    // The whole date decides: the day-number keys alone let each number open the bonus once for
+    // good, and the install day's never.
+    const int last = store().getIntegerForKey(keys::DailyBonusPopupDate);
+    return last == 0 || todayDate() > last;
 }
 
 bool MainScreen::init() {
@@ -99,6 +102,8 @@ bool MainScreen::init() {
                                        store().setBoolForKey("IsOpenAdNeedToDisplay", true);
                                        store().flush();
                                    })));
+    // A screen reached past midnight without a restart still starts today's challenges.
+    CheckNewDay();
     CreateNewDailyChallange();
     demoClass::SetupAppUpdate();
     store().setBoolForKey("isGamePlayFirstTime", true);
@@ -212,9 +217,9 @@ void MainScreen::buildCharacter() {
 }
 
 void MainScreen::openDailyBonus() {
-    const int day = todayDayOfMonth();
-    if (!isDailyBonusDue(day)) return;
-    store().setBoolForKey(("DailyBonusPopup_" + std::to_string(day)).c_str(), true);
+    if (!isDailyBonusDue()) return;
+    store().setBoolForKey(("DailyBonusPopup_" + std::to_string(todayDayOfMonth())).c_str(), true);
+    store().setIntegerForKey(keys::DailyBonusPopupDate, todayDate());
     store().flush();
     if (DailyBonusPopup* bonus = DailyBonusPopup::create()) addChild(bonus, 100000);
 }
@@ -344,10 +349,5 @@ bool MainScreen::onTouchesBegan(ek::Touch* touch, ek::Event*) {
 
 void MainScreen::onKeyReleased(ek::EventKeyboard::KeyCode key, ek::Event*) {
     if (key != ek::EventKeyboard::KeyCode::KEY_BACK || isNewFlowKeybackStop) return;
-    // The exit confirmation toggles by whether it shows; another popup under its tag just closes.
-    if (ExitPopup::ToggleOnBackKey(this)) return;
-    if (ek::Node* open = getChildByTag(kPopupTag)) {
-        demoClass::hideSQBannerAd();
-        removeChild(open, true);
-    }
+    ExitPopup::ToggleOnBackKey(this);
 }

@@ -2,13 +2,14 @@
 //
 // Building it marks the first run's set-up as done ("isGamePlayFirstTime"), clears "WatchAdDone",
 // refreshes the daily reminders, asks for the app-update check, reads the per-level display tables
-// and, on a day of the month other than the install day whose "DailyBonusPopup_<day>" is still
-// false, sets that key and opens the daily bonus. The play button leads to the area list 4.15 s
+// and opens the daily bonus once on every calendar day after the one in "DailyBonusPopupDate" (the
+// install day at first; an installation without the key is due one), writing that key and
+// "DailyBonusPopup_<day of the month>" first. The play button leads to the area list 4.15 s
 // after the tap (1.1 s, then 3.05 s of loading overlay); a title tap makes the title jump.
 //
 // Back key (not while a loading overlay or story pages are up): removes the child tagged 2020 (the
-// settings popup or an exit confirmation) when there is one, else adds a new ExitPopup with that tag
-// in its hidden starting state. Engine-thread only.
+// settings popup or an exit confirmation) when there is one, else adds a shown ExitPopup with that
+// tag, unless another popup is open (ExitPopup::ToggleOnBackKey). Engine-thread only.
 #pragma once
 
 #include "frontend/ScreenFrame.h"
@@ -32,8 +33,9 @@ public:
     // The home screen's voice-over hook is silent: it does nothing.
     void Start_Vocal() {}
 
-    // Whether today's daily bonus is due: the key of day `day` unset and `day` not the install day.
-    static bool isDailyBonusDue(int day);
+    // Whether today's daily bonus is due: today's date lies after "DailyBonusPopupDate", or that key
+    // was never written.
+    static bool isDailyBonusDue();
 
     ek::Sprite* getPlayButton() const { return playButton; }
     ek::Sprite* getSettingsButton() const { return settingsButton; }

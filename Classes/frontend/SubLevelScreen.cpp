@@ -12,6 +12,7 @@
 #include "areas/playhouse/Phase4Config.h"
 #include "base/Log.h"
 #include "core/Effects.h"
+#include "core/GameApplication.h"
 #include "core/Globals.h"
 #include "core/MiniGameKit.h"
 #include "core/MultiLanguage.h"
@@ -221,6 +222,8 @@ bool SubLevelScreen::init() {
     setName("SubLevelScreen");
     WhichLevelScreen = 2;
     isPlayarea = false;
+    // A grid reached past midnight without a restart shows today's challenges and sign.
+    CheckNewDay();
     if (VideoBallon* balloon = VideoBallon::create()) addChild(balloon, 10001);
     ResetTips();
     isOpenStorePopup = true;

@@ -10,6 +10,7 @@
 #include "core/TapTests.h"
 #include "core/demoClass.h"
 #include "hud/Balances.h"
+#include "hud/ScorePanel.h"
 #include "platform/Seams.h"
 #include "rewards/RewardEffects.h"
 #include "scene/Create.h"
@@ -65,6 +66,9 @@ bool DailyBonusPopup::init() {
     if (!ek::Layer::init()) return false;
     demoClass::TevPromotion_ShowHomeScreenPopup(false);
     demoClass::TevPromotion_HideMoreButton();
+    // Its own balance strip, above the board, so the coins fly to a counter the player sees.
+    scorePanel = ScorePanel::create();
+    if (scorePanel) addChild(scorePanel, 100);
     offset = isIphone5 ? 130.0f : 0.0f;
     advanceStreak();
 

@@ -4,12 +4,15 @@
 // than "DailyBonusDate", else 1; "DailyBonusDate" becomes today. For streak n, today's box is
 // (n - 1) % 8 of block (n - 1) / 8, and box i pays block x 80 + 10 x i + 10 coins. A tap on today's
 // box or one before it pays that box once, flies the coins and removes the popup 1.5 s later; later
-// boxes pay nothing. The close button pays nothing. The back key does nothing. Engine thread only.
+// boxes pay nothing. The close button pays nothing. The back key does nothing. The popup carries its
+// own balance strip (ScorePanel, z 100), where the paid coins show. Engine thread only.
 #pragma once
 
 #include <vector>
 
 #include "frontend/ScreenFrame.h"
+
+class ScorePanel;
 
 namespace ek {
 class Label;
@@ -43,6 +46,7 @@ public:
     ek::Sprite* board = nullptr;
     ek::Sprite* closeButton = nullptr;
     ek::Label* title = nullptr;
+    ScorePanel* scorePanel = nullptr;
     float offset = 0.0f;
 
 private:

@@ -1,6 +1,7 @@
 #include "rewards/DailyChallenge.h"
 
 #include "base/Log.h"
+#include "core/GameApplication.h"
 #include "core/Globals.h"
 #include "platform/Seams.h"
 #include "storage/NumberText.h"
@@ -13,6 +14,8 @@ int today() {
 }
 
 void raise(const std::string& key, int by) {
+    // A count past midnight must not land on last month's count of the same day number.
+    CheckNewDay();
     ek::Settings& store = ek::Settings::getInstance();
     store.setIntegerForKey(key, ek::numtext::addClamped(store.getIntegerForKey(key), by));
     store.flush();

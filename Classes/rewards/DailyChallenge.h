@@ -1,8 +1,9 @@
 // Day-by-day counters behind three of the daily challenges.
 //
 // Each raises an int in the settings store keyed by the local day of the month at the moment of the
-// call (the day is read at every call, never cached) and flushes. Only the day is in the key, so the
-// same day of a later month carries on from the old count; nothing resets these keys.
+// call (the day is read at every call, never cached) and flushes. Only the day is in the key; the
+// daily-challenge draw at a new date sets today's keys back to 0, so a day of a later month does not
+// carry on from the old count.
 #pragma once
 
 // Customers cashed out today in the current area: "Treatment Challenge<day><CurrentPhase>".

@@ -12,8 +12,14 @@
 #include "core/TapTests.h"
 #include "core/demoClass.h"
 #include "frontend/LoadingScreen.h"
+#include "frontend/MSExitPopup.h"
+#include "frontend/MainLevelPopup.h"
 #include "frontend/SubLevelScreen.h"
 #include "hud/Balances.h"
+#include "promotion/UnlockLevelPopup.h"
+#include "rewards/DailyBonusPopup.h"
+#include "rewards/StorePopup.h"
+#include "rewards/SupportPopup.h"
 #include "scene/Create.h"
 #include "scene/Director.h"
 
@@ -28,6 +34,22 @@ ek::Label* addLabel(ek::Node* parent, const std::string& text, const char* font,
                     ek::Vec2 position, ek::Size box, ek::Color4B colour) {
     return CreateLabel(parent, MultiLanguage(text), font, size, position, box, colour, 0, -1,
                        ek::TextHAlignment::CENTER, ek::TextVAlignment::CENTER, ek::Label::Overflow::SHRINK);
+}
+
+// A popup of the home screen or the area list that is on screen: the leave confirmation, the daily
+// bonus, the area card, the support panel, the balloon's reward popup, a shown store.
+bool isOpenPopup(ek::Node* node) {
+    if (auto* store = dynamic_cast<StorePopup*>(node)) return store->isShown();
+    return dynamic_cast<MSExitPopup*>(node) || dynamic_cast<DailyBonusPopup*>(node) ||
+           dynamic_cast<MainLevelPopup*>(node) || dynamic_cast<SupportPopup*>(node) ||
+           dynamic_cast<UnlockLevelPopup*>(node);
+}
+
+bool holdsOpenPopup(ek::Node* node) {
+    for (ek::Node* child : node->getChildren()) {
+        if (isOpenPopup(child) || holdsOpenPopup(child)) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -137,19 +159,15 @@ void ExitPopup::HidePopup() {
 
 bool ExitPopup::ToggleOnBackKey(ek::Node* host) {
     if (!host) return false;
-    ek::Node* child = host->getChildByTag(kHostTag);
-    if (!child) {
-        ExitPopup* popup = createForApp();
-        if (!popup) return true;
-        host->addChild(popup, kHostZ, kHostTag);
-        popup->ShowPopup();
+    if (ek::Node* child = host->getChildByTag(kHostTag)) {
+        demoClass::hideSQBannerAd();
+        host->removeChild(child, true);
         return true;
     }
-    auto* popup = dynamic_cast<ExitPopup*>(child);
-    if (!popup) return false;
-    if (popup->isShown()) {
-        popup->HidePopup();
-    } else {
+    // Added under another popup, the confirmation would wait there and show when that one closes.
+    if (holdsOpenPopup(host)) return true;
+    if (ExitPopup* popup = createForApp()) {
+        host->addChild(popup, kHostZ, kHostTag);
         popup->ShowPopup();
     }
     return true;
@@ -164,6 +182,9 @@ bool ExitPopup::onTouchesBegan(ek::Touch* touch, ek::Event*) {
         TapEffect(continueButton);
         TapSound();
         HidePopup();
+        // The app form leaves its host once out of sight: a dismissed one must not hold the tag.
+        if (_leavesApp)
+            runAction(ek::Sequence::create(ek::DelayTime::create(0.75f), ek::RemoveSelf::create(true)));
     }
     return true;
 }

@@ -45,9 +45,11 @@ public:
     bool isShown() const { return _shown; }
     bool leavesApp() const { return _leavesApp; }
 
-    // The back key of the home screen and the area list. The host's child with kHostTag: a shown
-    // popup is dismissed, a dismissed one shown again; with none, an app-form popup is added at kHostZ
-    // and shown. False (nothing done) when that child is something else, which the host handles.
+    // The back key of the home screen and the area list. The host's child with kHostTag (the
+    // settings popup or this confirmation) is removed at once, with the square banner hidden. With
+    // none, an app-form popup is added at kHostZ and shown, unless another popup of the host is open
+    // (the leave confirmation, the daily bonus, the area card, the support panel, the balloon's
+    // reward popup, a shown store): then nothing happens. Always true for a host.
     static bool ToggleOnBackKey(ek::Node* host);
 
     bool onTouchesBegan(ek::Touch* touch, ek::Event* event) override;

@@ -106,6 +106,7 @@ void RateUS::CreatePopup() {
                                ek::Vec2(170, h / 2 - 25), ek::Color4B(38, 135, 27, 255), 0);
     linkLabel->setAnchorPoint(ek::Vec2(0, 0.5f));
     linkLabel->setHorizontalAlignment(ek::TextHAlignment::LEFT);
+    linkLabel->enableUnderline();
     linkLabel->setVisible(false);
     rateButton = MSSprite::create("RateUsBTN.png");
     rateButton->setPosition(w / 2, 80);

@@ -3,7 +3,7 @@
 // Five stars, "We will be very happy with your assessment!" and a "Rate Us" button dimmed (opacity
 // 150) until a rating exists. A tapped star is stored at once in "RatingGiven" (1 to 5); tapping the
 // stored rating again does nothing. Confirming:
-//   - one to three stars: the support view (support text, the chat link, the button reads "Ok");
+//   - one to three stars: the support view (support text, the chat link underlined, the button reads "Ok");
 //     the switch is one way, and "Ok" closes the popup with the exit effect;
 //   - four or five stars: "isRateUSDntAsk" is set; 0.3 s later the in-app review the first time
 //     ("RateusOpenOnce" set before it is asked for), the game's store page every later time; then

@@ -9,7 +9,9 @@
 #include "core/MultiLanguage.h"
 #include "core/Sounds.h"
 #include "core/demoClass.h"
+#include "frontend/SubLevelScreen.h"
 #include "hud/Balances.h"
+#include "hud/ScorePanel.h"
 #include "platform/Seams.h"
 #include "rewards/RewardEffects.h"
 #include "scene/Create.h"
@@ -226,14 +228,19 @@ void SpinWheelPopup::CheckPrize() {
     if (degrees < 0) degrees += 360;
     const int index = degrees / 45;
     const Prize prize = prizeAt(index);
+    ScorePanel* strip = nullptr;
+    if (auto* grid = dynamic_cast<SubLevelScreen*>(getParent())) strip = grid->scorePanel;
     if (prize.diamonds > 0) {
         ek::log("%d Diamonds", prize.diamonds);
         addTotalDiamond(prize.diamonds);
         addDimaondEffect(this, kPrizeFrom);
+        if (strip && strip->diamondLabel)
+            strip->diamondLabel->setString(ek::formatString("%d", getTotalDiamond()));
     } else if (prize.coins > 0) {
         ek::log("%d Coins", prize.coins);
         addTotalCoins(prize.coins);
         addCoinEffect(this, kPrizeFrom);
+        if (strip && strip->coinLabel) strip->coinLabel->setString(ek::formatString("%d", getTotalCoins()));
     } else {
         ek::log("Better luck next time");
     }

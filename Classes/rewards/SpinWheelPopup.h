@@ -3,7 +3,8 @@
 //
 // A spin draws its stop: target = rotation + 1800 + 360 x (r1 % 6) + 45 x (r2 % 8) with two
 // arc4random draws, turns the wheel there in 6 s, then CheckPrize pays segment (target % 360) / 45
-// (the table in the .cpp) and the one-more-spin button shows. Its tap asks for the "OneMoreSpin"
+// (the table in the .cpp) and the one-more-spin button shows; on a level grid the grid's strip
+// shows the new balance at once. Its tap asks for the "OneMoreSpin"
 // video and polls the flag every frame; the grant clears the flag, parks the button and makes the
 // spin available again, so an opening gives at most two spins. The spin label's opacity marks the
 // spin: 255 available, 254 used.

@@ -170,6 +170,41 @@ void SupportBTN::SetPlayareaBTN_POSI(bool rightEdge) {
            ek::Vec2(x, top - 128), ek::Vec2(x, low), primary});
 }
 
+void SupportBTN::SetYouTubeBTN_POSI(ek::Vec2 position) {
+    videoButton->setPosition(position);
+}
+
+void SupportBTN::SetWhatsAppBTN_POSI(ek::Vec2 position) {
+    supportButton->setPosition(position);
+}
+
+void SupportBTN::SetHomeBTN_POSI(ek::Vec2 position) {
+    homeButton->setPosition(position);
+}
+
+void SupportBTN::SetMoreGameBTN_POSI(ek::Vec2 position) {
+    moreGamesButton->setPosition(moreGamesShown() ? position : kParked);
+}
+
+void SupportBTN::SetMoreAppBTN_POSI(ek::Vec2 position) {
+    primaryFrame->setPosition(isPrimaryAdShown() ? position : kParked);
+}
+
+void SupportBTN::SetButtonPOSManually(ek::Vec2 video, ek::Vec2 support, ek::Vec2 moreGames,
+                                      ek::Vec2 primary) {
+    SetYouTubeBTN_POSI(video);
+    SetWhatsAppBTN_POSI(support);
+    SetMoreGameBTN_POSI(moreGames);
+    SetMoreAppBTN_POSI(primary);
+}
+
+void SupportBTN::SetButtonScaleManually(float video, float support, float moreGames, float primary) {
+    videoButton->setScale(video);
+    supportButton->setScale(support);
+    moreGamesButton->setScale(moreGames);
+    primaryFrame->setScale(primary);
+}
+
 void SupportBTN::openLater(ek::Sprite* button, void (*open)(const std::string&), const std::string& link) {
     TapEffect(button);
     TapSound();

@@ -32,6 +32,18 @@ public:
     void SetLevelScreenBTN_POSI();
     void SetPlayareaBTN_POSI(bool rightEdge);
 
+    // Single setters, without callers like the presets. More Games and the primary app follow the
+    // same switches as in the presets: parked while switched off.
+    void SetYouTubeBTN_POSI(ek::Vec2 position);
+    void SetWhatsAppBTN_POSI(ek::Vec2 position);
+    void SetHomeBTN_POSI(ek::Vec2 position);
+    void SetMoreGameBTN_POSI(ek::Vec2 position);
+    void SetMoreAppBTN_POSI(ek::Vec2 position);
+    // One position, or one scale, each for the video, support and more-games buttons and the
+    // primary app's frame.
+    void SetButtonPOSManually(ek::Vec2 video, ek::Vec2 support, ek::Vec2 moreGames, ek::Vec2 primary);
+    void SetButtonScaleManually(float video, float support, float moreGames, float primary);
+
     bool onTouchesBegan(ek::Touch* touch, ek::Event* event) override;
 
     ek::Sprite* busy = nullptr;

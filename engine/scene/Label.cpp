@@ -163,6 +163,9 @@ struct Cell {
     float x, y, w, h;
 };
 
+// The underline's height as a share of the size; it lies on the line's bottom edge.
+constexpr float kUnderlineHeight = 0.1f;
+
 // The cells of one line's text as rectangles (runs of a glyph row merged), pen at (penX, bottom).
 void lineCells(const std::string& line, float size, float penX, float bottom, bool bold,
                std::vector<Cell>& out) {
@@ -308,6 +311,7 @@ void Label::disableEffect() {
     _outlineSize = 0;
     _shadow = false;
     _bold = false;
+    _underline = false;
 }
 
 void Label::drawOnCanvas(Canvas& canvas, const AffineTransform& nodeToCanvas) const {
@@ -329,6 +333,7 @@ void Label::drawOnCanvas(Canvas& canvas, const AffineTransform& nodeToCanvas) co
         if (_hAlign == TextHAlignment::RIGHT) penX = box.width - width;
         const float bottom = top - static_cast<float>(i) * (lineHeight + _lineSpacing) - lineHeight;
         lineCells(_lines[i], size, penX, bottom, _bold, cells);
+        if (_underline && width > 0.0f) cells.push_back(Cell{penX, bottom, width, kUnderlineHeight * size});
     }
 
     const Color3B tint = getDisplayedColor();

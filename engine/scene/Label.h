@@ -11,7 +11,7 @@
 // - '\n' always starts a new line; when a wrap width is set (the dimensions' width, else the max line
 //   width) a line breaks at the last space that keeps it within the width, the space itself being
 //   dropped; a single word wider than the width is broken between code points;
-// - the font, bold, outline and shadow change the look only, never the metrics.
+// - the font, bold, underline, outline and shadow change the look only, never the metrics.
 // The content size is the dimensions, where a dimension is 0 the measured text on that side. An
 // empty string has no lines.
 //
@@ -34,8 +34,10 @@
 // one. The colour is the text colour times the displayed colour, its alpha the text colour's alpha
 // times the displayed opacity. Under the text: the shadow (the text and its outline in the shadow
 // colour, moved by the shadow offset, never blurred), then the outline (every cell grown by the outline size
-// on each side, in the outline colour). Bold cells are 1.5 cells wide. Text that overflows the box is drawn
-// all the same.
+// on each side, in the outline colour). Bold cells are 1.5 cells wide. An underlined line has one more
+// cell: a bar as wide as the line's advances, from the line's bottom edge up to 0.1 x the size (below
+// the lowest glyph row), drawn like a glyph cell in the text colour, with the outline and the shadow.
+// Text that overflows the box is drawn all the same.
 #pragma once
 
 #include <string>
@@ -126,7 +128,9 @@ public:
     int getShadowBlurRadius() const { return _shadowBlur; }
     void enableBold() { _bold = true; }
     bool isBold() const { return _bold; }
-    // Outline, shadow and bold off.
+    void enableUnderline() { _underline = true; }
+    bool isUnderlined() const { return _underline; }
+    // Outline, shadow, bold and underline off.
     void disableEffect();
 
     void drawOnCanvas(Canvas& canvas, const AffineTransform& nodeToCanvas) const override;
@@ -162,6 +166,7 @@ private:
     Size _shadowOffset{2.0f, -2.0f};
     int _shadowBlur = 0;
     bool _bold = false;
+    bool _underline = false;
     std::vector<std::string> _lines;
 };
 

@@ -4,12 +4,15 @@
 
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "AreaTestFixture.h"
 #include "activities/ActivityPopup.h"
 #include "activities/CraftMaking.h"
 #include "activities/Paintaing.h"
+#include "areas/kidspark/Phase5Config.h"
+#include "areas/momcare/Phase2Hint.h"
 #include "areas/playhouse/InitPhase4.h"
 #include "areas/playhouse/Phase4.h"
 #include "areas/playhouse/Phase4Config.h"
@@ -309,6 +312,41 @@ TEST_F(PlayHousePlayTest, PowerServesEveryoneButLeavesThoseAlreadyPayingInPlace)
 }
 
 // --- the tutorial ---
+
+TEST_F(PlayHousePlayTest, ShowHintShowsTheTutorialsNextStepWhateverItsArgument) {
+    ek::Settings::getInstance().setBoolForKey("Phase4Config_HintShow_1", false);
+    area = build(1);
+    ASSERT_TRUE(
+        runUntil([this] { return area->isTutorialActive() && !area->customersOnStage().empty(); }, 5));
+    Phase4Hint* hint = area->getHint();
+    ASSERT_NE(hint, nullptr);
+    ASSERT_TRUE(
+        runUntil([&] { return hint->isVisible() && hint->stepLabel->getString() == "Tap on the baby"; }));
+    hint->hideHint();
+    advance(0.5f);
+    ASSERT_FALSE(hint->isVisible());
+    area->ShowHint(99);
+    ASSERT_TRUE(runUntil([&] { return hint->isVisible(); }, 1));
+    EXPECT_EQ(hint->stepLabel->getString(), "Tap on the carpet");
+
+    hint->hideHint();
+    area->setTutorialActive(false);
+    area->ShowHint(1);
+    advance(0.5f);
+    EXPECT_FALSE(hint->isVisible());
+}
+
+// The factories nothing calls: each gives a scene holding its layer.
+TEST_F(PlayHousePlayTest, UncalledSceneFactoriesHoldTheirLayer) {
+    const auto holds = [](ek::Scene* scene, auto* typeTag) {
+        using T = std::remove_pointer_t<decltype(typeTag)>;
+        if (!scene || scene->getChildrenCount() != 1) return false;
+        return dynamic_cast<T*>(scene->getChildren().front()) != nullptr;
+    };
+    EXPECT_TRUE(holds(Phase4Config::createScene(), static_cast<Phase4Config*>(nullptr)));
+    EXPECT_TRUE(holds(Phase5Config::createScene(), static_cast<Phase5Config*>(nullptr)));
+    EXPECT_TRUE(holds(Phase2Hint::createScene(), static_cast<Phase2Hint*>(nullptr)));
+}
 
 TEST_F(PlayHousePlayTest, TutorialGuidesTheFirstKidByTapsThroughItsNineSteps) {
     ek::Settings::getInstance().setBoolForKey("Phase4Config_HintShow_1", false);

@@ -1,8 +1,11 @@
 // The day-by-day counters of the daily challenges. The fixture's clock reads local time as UTC.
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include "AreaTestFixture.h"
 #include "core/Globals.h"
+#include "platform/Seams.h"
 #include "rewards/DailyChallenge.h"
 #include "storage/Settings.h"
 
@@ -11,6 +14,13 @@ namespace {
 class DailyCountersTest : public ektest::AreaTest {
 protected:
     ek::Settings& store() { return ek::Settings::getInstance(); }
+    // Today's draw done, as start-up leaves it; the counters then start no new day.
+    void drawnToday() {
+        const std::tm now = ek::Time::localTime();
+        const int date = (now.tm_year + 1900) * 10000 + (now.tm_mon + 1) * 100 + now.tm_mday;
+        store().setIntegerForKey("ChangeDailyChallengeDate", date);
+        store().setIntegerForKey("CurrentDayDate", date);
+    }
 };
 
 TEST_F(DailyCountersTest, FirstCallOfADayStoresOne) {
@@ -43,6 +53,7 @@ TEST_F(DailyCountersTest, TreatmentIsPerAreaAndTheOthersAreShared) {
 
 TEST_F(DailyCountersTest, ACountAtTheIntMaximumStaysThere) {
     clock.set(2026, 5, 9);
+    drawnToday();
     CurrentPhase = 2;
     const char* const keys[] = {"Treatment Challenge92", "Classic Challenge9", "Saga Challenge9"};
     for (const char* key : keys) store().setIntegerForKey(key, 2147483647);
@@ -62,12 +73,23 @@ TEST_F(DailyCountersTest, TheDayIsReadAtEveryCall) {
     EXPECT_EQ(store().getIntegerForKey("Classic Challenge21"), 1);
 }
 
-TEST_F(DailyCountersTest, SameDayOfALaterMonthCarriesOn) {
+// The same day number a month later is a new day, also for a count made before anything else ran.
+TEST_F(DailyCountersTest, SameDayOfALaterMonthStartsAgain) {
     clock.set(2026, 4, 5);
-    for (int i = 0; i < 37; ++i) Daily50Medicine();
-    clock.set(2026, 5, 5);
+    CurrentPhase = 4;
+    for (int i = 0; i < 37; ++i) {
+        Daily50Medicine();
+        DailySagaChallenge();
+        DailyservedPatient();
+    }
+    EXPECT_EQ(store().getIntegerForKey("Classic Challenge5"), 37);
+    clock.set(2026, 5, 5, 0, 0, 1);
     Daily50Medicine();
-    EXPECT_EQ(store().getIntegerForKey("Classic Challenge5"), 38);
+    DailySagaChallenge();
+    DailyservedPatient();
+    EXPECT_EQ(store().getIntegerForKey("Classic Challenge5"), 1);
+    EXPECT_EQ(store().getIntegerForKey("Saga Challenge5"), 1);
+    EXPECT_EQ(store().getIntegerForKey("Treatment Challenge54"), 1);
 }
 
 TEST_F(DailyCountersTest, CountsAreDurable) {

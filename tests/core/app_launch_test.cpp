@@ -1,8 +1,12 @@
 // The launch routine: first and later starts, day markers, the skeleton-flag reset, the daily
 // challenge draw, the design resolution and what start-up keeps for the run.
+#include <sqlite3.h>
+
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <climits>
+#include <map>
 #include <ostream>
 #include <set>
 #include <thread>
@@ -38,6 +42,7 @@ TEST_F(LaunchTest, FirstStartStoresTheFirstLaunchKeys) {
     EXPECT_EQ(store().getIntegerForKey("CurrentDayCount"), 1);
     EXPECT_EQ(store().getIntegerForKey("InstallDate"), 15);
     EXPECT_EQ(store().getIntegerForKey("DailyBonusDate"), 15);
+    EXPECT_EQ(store().getIntegerForKey("DailyBonusPopupDate"), 20260315);  // no bonus on the install day
     EXPECT_TRUE(store().getBoolForKey("TimeOver_Coin"));
     EXPECT_TRUE(store().getBoolForKey("TimeOver_Diamond"));
     EXPECT_TRUE(store().getBoolForKey("TimeOver_Toys"));
@@ -99,6 +104,19 @@ TEST_F(LaunchTest, LaunchSetsTheGlobalsAndObjectsKeptForTheRun) {
 
     ASSERT_NE(scene(), nullptr);
     EXPECT_NE(scene()->getChildByName("SplashScreen"), nullptr);
+}
+
+TEST_F(LaunchTest, TheApplicationIdIsAUuidInItsTextForm) {
+    const std::string id = appconfig::ApplicationId;
+    ASSERT_EQ(id.size(), 36u);
+    for (std::size_t i = 0; i < id.size(); ++i) {
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            EXPECT_EQ(id[i], '-') << i;
+        } else {
+            EXPECT_TRUE(std::isxdigit(static_cast<unsigned char>(id[i]))) << i;
+        }
+    }
+    EXPECT_EQ(appconfig::promotionPageLink(), appconfig::promotionHost() + "/promotion/" + id);
 }
 
 TEST_F(LaunchTest, StartUpRequestsThePromotionListFromTheConfiguredHost) {
@@ -192,10 +210,11 @@ TEST_F(LaunchTest, SecondStartOnTheSameDayWritesNoFirstLaunchOrDailyKeysAgain) {
     EXPECT_EQ(LeaderboardId.size(), 5u);
 }
 
-// Day markers hold the day of the month only.
+// Day markers hold the day of the month; the whole date beside each decides where it is stored.
 struct DayCase {
     const char* name;
     int storedDay;
+    int storedDate;  // 0: a store from before the date keys
     int year, month, day;
     bool newDay;
 };
@@ -206,12 +225,16 @@ void PrintTo(const DayCase& c, std::ostream* os) {
 
 class DayMarkerTest : public AppTest, public ::testing::WithParamInterface<DayCase> {};
 
-TEST_P(DayMarkerTest, ItemsAndChallengesFollowTheDayOfTheMonth) {
+TEST_P(DayMarkerTest, ItemsAndChallengesFollowTheDate) {
     const DayCase& c = GetParam();
     store().setBoolForKey("isLaunchFirstTime", true);
     store().setIntegerForKey("InstallDate", 7);
     store().setIntegerForKey("CurrentDay", c.storedDay);
     store().setIntegerForKey("ChangeDailyChallenge", c.storedDay);
+    if (c.storedDate != 0) {
+        store().setIntegerForKey("CurrentDayDate", c.storedDate);
+        store().setIntegerForKey("ChangeDailyChallengeDate", c.storedDate);
+    }
     for (int n = 1; n <= 30; ++n) store().setBoolForKey(ek::formatString("Item%d", n), true);
     clock.set(c.year, c.month, c.day);
 
@@ -222,14 +245,107 @@ TEST_P(DayMarkerTest, ItemsAndChallengesFollowTheDayOfTheMonth) {
     EXPECT_EQ(store().getIntegerForKey("CurrentDay"), c.newDay ? c.day : c.storedDay);
     EXPECT_EQ(linesContaining("DailyChallengeSet = "), c.newDay ? 3u : 0u);
     EXPECT_EQ(store().getIntegerForKey("InstallDate"), 7);
+    // Either way the whole date is beside the markers from now on.
+    const int today = c.year * 10000 + c.month * 100 + c.day;
+    EXPECT_EQ(store().getIntegerForKey("CurrentDayDate"),
+              c.newDay || c.storedDate == 0 ? today : c.storedDate);
+    EXPECT_EQ(store().getIntegerForKey("ChangeDailyChallengeDate"),
+              c.newDay || c.storedDate == 0 ? today : c.storedDate);
 }
 
 INSTANTIATE_TEST_SUITE_P(Days, DayMarkerTest,
-                         ::testing::Values(DayCase{"NextDay", 15, 2026, 3, 16, true},
-                                           DayCase{"SameDayNextMonth", 15, 2026, 4, 15, false},
-                                           DayCase{"MonthEndToFirst", 31, 2026, 4, 1, true},
-                                           DayCase{"SameDay", 15, 2026, 3, 15, false}),
+                         ::testing::Values(DayCase{"NextDay", 15, 20260315, 2026, 3, 16, true},
+                                           DayCase{"SameDayNextMonth", 15, 20260315, 2026, 4, 15, true},
+                                           DayCase{"SameDayNextYear", 15, 20260315, 2027, 3, 15, true},
+                                           DayCase{"MonthEndToFirst", 31, 20260331, 2026, 4, 1, true},
+                                           DayCase{"SameDay", 15, 20260315, 2026, 3, 15, false},
+                                           DayCase{"ClockSetBackAMonth", 15, 20260315, 2026, 2, 15, true},
+                                           DayCase{"NextDayWithoutTheDate", 15, 0, 2026, 3, 16, true},
+                                           DayCase{"SameDayNumberWithoutTheDate", 15, 0, 2026, 4, 15, false}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What the three day counters read on the 15th of April after the 15th of March.
+TEST_F(LaunchTest, ANewDateRestartsTodaysDayCountersAtZero) {
+    launch();  // 15 March 2026
+    store().setIntegerForKey("Classic Challenge15", 37);
+    store().setIntegerForKey("Saga Challenge15", 150);
+    for (int area = 1; area <= 5; ++area)
+        store().setIntegerForKey(ek::formatString("Treatment Challenge15%d", area), 20 + area);
+    store().setIntegerForKey("Classic Challenge14", 9);
+    launch();  // the same day: the counts stand
+    EXPECT_EQ(store().getIntegerForKey("Classic Challenge15"), 37);
+    EXPECT_EQ(store().getIntegerForKey("Treatment Challenge153"), 23);
+
+    clock.set(2026, 4, 15);
+    launch();
+    EXPECT_EQ(store().getIntegerForKey("Classic Challenge15"), 0);
+    EXPECT_EQ(store().getIntegerForKey("Saga Challenge15"), 0);
+    for (int area = 1; area <= 5; ++area)
+        EXPECT_EQ(store().getIntegerForKey(ek::formatString("Treatment Challenge15%d", area)), 0) << area;
+    EXPECT_EQ(store().getIntegerForKey("Classic Challenge14"), 9);  // not today's
+}
+
+// The store file as another reader sees it: key -> "type|value".
+std::map<std::string, std::string> rowsOnDisk(const std::string& path) {
+    std::map<std::string, std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* select = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT key, type, quote(value) FROM settings", -1, &select, nullptr) ==
+            SQLITE_OK) {
+            while (sqlite3_step(select) == SQLITE_ROW) {
+                const auto text = [select](int column) {
+                    const unsigned char* t = sqlite3_column_text(select, column);
+                    return std::string(t ? reinterpret_cast<const char*>(t) : "");
+                };
+                rows[text(0)] = text(1) + "|" + text(2);
+            }
+        }
+        sqlite3_finalize(select);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// Read from the disk in the middle of the draw (at its first log line), a new day is all there or
+// none of it: no marker of today beside yesterday's flags.
+TEST_F(LaunchTest, TheNewDaysMarkersAndResetsReachTheDiskTogether) {
+    launch();  // 15 March
+    store().setBoolForKey("Item5", true);
+    for (int kind = 0; kind < 6; ++kind)
+        store().setBoolForKey(ek::formatString("IsDailyChallengeDone_1_%d", kind), true);
+    store().setIntegerForKey("Classic Challenge16", 12);
+    store().flush();
+    const std::string path = store().getPath();
+    const std::map<std::string, std::string> before = rowsOnDisk(path);
+    const char* const watched[] = {"CurrentDay",
+                                   "CurrentDayDate",
+                                   "Item5",
+                                   "ChangeDailyChallenge",
+                                   "ChangeDailyChallengeDate",
+                                   "Classic Challenge16",
+                                   "IsDailyChallengeDone_1_0",
+                                   "IsDailyChallengeDone_1_3",
+                                   "DailyChallenge0"};
+
+    clock.set(2026, 3, 16);
+    std::map<std::string, std::string> midway;
+    ek::LogSink previous;
+    previous = ek::setLogSink([&](const std::string& tag, const std::string& line) {
+        if (midway.empty() && line.find("DailyChallengeSet = ") != std::string::npos)
+            midway = rowsOnDisk(path);
+        if (previous) previous(tag, line);
+    });
+    launch();
+    ek::setLogSink(previous);
+
+    ASSERT_FALSE(midway.empty());
+    const std::map<std::string, std::string> after = rowsOnDisk(path);
+    for (const char* key : watched) EXPECT_EQ(midway[key], before.at(key)) << key;
+    EXPECT_NE(after.at("ChangeDailyChallenge"), before.at("ChangeDailyChallenge"));
+    EXPECT_NE(after.at("Item5"), before.at("Item5"));
+    EXPECT_NE(after.at("Classic Challenge16"), before.at("Classic Challenge16"));
+}
 
 TEST_F(LaunchTest, SkeletonFlagsUpTo1002AreClearedAndTheValueReturnsTo1000) {
     store().setIntegerForKey("SpineResetData", 1002);
@@ -286,6 +402,7 @@ TEST_F(LaunchTest, ChallengeDrawGivesThreeDistinctKindsWhateverTheSeed) {
     for (uint32_t seed : {0u, 1u, 7u, 12345u, 0xFFFFFFFFu, 0x9E3779B9u, 42u, 2026u}) {
         ek::Random::setSource({{}, [seed] { return seed; }, {}, {}});
         store().setIntegerForKey("ChangeDailyChallenge", 0);
+        store().setIntegerForKey("ChangeDailyChallengeDate", 0);
         launch();
         std::set<int> kinds;
         for (int k = 0; k < 3; ++k) {

@@ -109,6 +109,36 @@ TEST_F(LifecycleTest, LaterForegroundWithoutAPauseByTheJavaPartShowsNoAd) {
     EXPECT_EQ(appOpenAdsShown(), 0u);
 }
 
+// Launched on 15 March at 10:00 and left open; the kinds claimed that day in area 1.
+TEST_F(LifecycleTest, AForegroundPastMidnightStartsTheNewDayAndOnTheSameDayNothing) {
+    const auto claimAll = [] {
+        for (int kind = 0; kind < 6; ++kind)
+            store().setBoolForKey(ek::formatString("IsDailyChallengeDone_1_%d", kind), true);
+        store().setBoolForKey("Item5", true);
+        store().setIntegerForKey("Treatment Challenge161", 8);  // left from 16 February
+    };
+    claimAll();
+    const std::size_t draws = linesContaining("DailyChallengeSet = ");
+    clock.set(2026, 3, 15, 23, 59, 0);
+    app()->applicationDidEnterBackground();
+    app()->applicationWillEnterForeground();
+    EXPECT_EQ(linesContaining("DailyChallengeSet = "), draws);
+    EXPECT_TRUE(store().getBoolForKey("Item5"));
+
+    clock.set(2026, 3, 16, 0, 0, 30);
+    app()->applicationDidEnterBackground();
+    app()->applicationWillEnterForeground();
+    EXPECT_EQ(linesContaining("DailyChallengeSet = "), draws + 3);
+    EXPECT_EQ(store().getIntegerForKey("ChangeDailyChallenge"), 16);
+    EXPECT_EQ(store().getIntegerForKey("CurrentDay"), 16);
+    EXPECT_FALSE(store().getBoolForKey("Item5"));
+    EXPECT_EQ(store().getIntegerForKey("Treatment Challenge161"), 0);
+    for (int k = 0; k < 3; ++k) {
+        const int kind = store().getIntegerForKey(ek::formatString("DailyChallenge%d", k));
+        EXPECT_FALSE(store().getBoolForKey(ek::formatString("IsDailyChallengeDone_1_%d", kind))) << kind;
+    }
+}
+
 TEST_F(LifecycleTest, FirstResumeFlagBelongsToTheProcessNotToTheObject) {
     allowAppOpenAds();
     app()->applicationWillEnterForeground();

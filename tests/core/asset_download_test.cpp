@@ -72,6 +72,19 @@ TEST_F(AssetDownloadTest, BarFollowsTheReportedPercentageAndTheEndShowsAHundred)
     EXPECT_FALSE(isNewFlowKeybackStop);
 }
 
+TEST_F(AssetDownloadTest, TheFillMovesForwardOnlyWhenAReportGoesBack) {
+    percentFromJava("60");
+    advance(3.5f);
+    EXPECT_FLOAT_EQ(fill(), 60.0f);
+    percentFromJava("30");
+    advance(1.0f);
+    EXPECT_FLOAT_EQ(fill(), 60.0f);
+    EXPECT_EQ(shown(), "30 %");
+    percentFromJava("70");
+    advance(1.0f);
+    EXPECT_FLOAT_EQ(fill(), 70.0f);
+}
+
 TEST_F(AssetDownloadTest, DownloadThatStopsAtFiftyKeepsTheLastValueAndGoes) {
     percentFromJava("50");
     advance(3.0f);

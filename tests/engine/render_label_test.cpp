@@ -52,6 +52,41 @@ TEST_F(LabelDrawingTest, GlyphCellsSitOnTheLineFromItsPen) {
     EXPECT_TRUE(on(c, 30, 15));
 }
 
+// "I" (advance 12) underlined at size 20: a 12 x 2 bar on the line's bottom edge, y 10..12, below the
+// lowest glyph row (13..15); nothing of it without the underline.
+TEST_F(LabelDrawingTest, AnUnderlineRunsUnderEachLineInTheTextColour) {
+    Label* plain = label("I");
+    plain->setPosition(10, 10);
+    const ek::Canvas before = draw(plain);
+    EXPECT_FALSE(on(before, 10, 10));
+
+    Label* link = label("II\nI");
+    link->setPosition(10, 10);
+    link->setTextColor(Color4B(38, 135, 27, 255));
+    link->enableUnderline();
+    EXPECT_TRUE(link->isUnderlined());
+    const ek::Size size = link->getContentSize();
+    const ek::Canvas c = draw(link);
+    EXPECT_EQ(size, link->getContentSize()) << "the metrics stay";
+    // The second line, bottom edge at y 10: one glyph wide.
+    EXPECT_EQ(c.getPixel(10, 10), Color4B(38, 135, 27, 255));
+    EXPECT_TRUE(on(c, 21, 11));
+    EXPECT_FALSE(on(c, 22, 10));
+    EXPECT_FALSE(on(c, 10, 12)) << "two units high";
+    EXPECT_FALSE(on(c, 9, 10));
+    // The first line, bottom edge at y 34: two glyphs wide.
+    EXPECT_TRUE(on(c, 10, 34));
+    EXPECT_TRUE(on(c, 33, 35));
+    EXPECT_FALSE(on(c, 34, 34));
+
+    link->enableOutline(Color4B(0, 0, 255, 255), 1);
+    const ek::Canvas outlined = draw(link);
+    EXPECT_EQ(outlined.getPixel(15, 9), Color4B(0, 0, 255, 255)) << "the outline goes round the bar";
+    link->disableEffect();
+    EXPECT_FALSE(link->isUnderlined());
+    EXPECT_FALSE(on(draw(link), 15, 10));
+}
+
 TEST_F(LabelDrawingTest, LinesTakeTheirPlaceByTheAlignment) {
     // "I" in a 100 x 60 box: its stem (column 2, 4 wide from the pen) on the second row.
     const struct {

@@ -8,6 +8,7 @@
 #include "areas/AreaSettings.h"
 #include "core/Globals.h"
 #include "frontend/LevelScreen.h"
+#include "frontend/MSExitPopup.h"
 #include "frontend/MainLevelPopup.h"
 #include "frontend/SubLevelScreen.h"
 #include "frontend/UnlockSettings.h"
@@ -156,7 +157,7 @@ TEST_F(AreaListTest, ALockedAreaTakesNoTapAndOnlyTouchEndActs) {
     EXPECT_EQ(CurrentPhase, 1);
 }
 
-TEST_F(AreaListTest, TheBackKeyTogglesTheExitConfirmationByWhetherItShows) {
+TEST_F(AreaListTest, TheBackKeyAddsTheExitConfirmationAndRemovesIt) {
     LevelScreen* list = open();
     pressBack();
     EXPECT_EQ(list->getChildByTag(2020), nullptr);  // the first second
@@ -168,14 +169,40 @@ TEST_F(AreaListTest, TheBackKeyTogglesTheExitConfirmationByWhetherItShows) {
     EXPECT_TRUE(exit->isShown());
     pressBack();
     tick();
-    EXPECT_EQ(list->getChildByTag(2020), exit);
-    EXPECT_FALSE(exit->isShown());
-    pressBack();
-    EXPECT_TRUE(exit->isShown());
+    EXPECT_EQ(list->getChildByTag(2020), nullptr);
+    EXPECT_TRUE(childrenOf<ExitPopup>(list).empty());
 
     isNewFlowKeybackStop = true;
     pressBack();
-    EXPECT_TRUE(exit->isShown());
+    EXPECT_EQ(list->getChildByTag(2020), nullptr);
+}
+
+TEST_F(AreaListTest, TheBackKeyDoesNothingUnderTheLeaveConfirmationOrTheAreaCard) {
+    LevelScreen* list = open();
+    advance(1.0f);
+    tapNode(list->getHomeButton());
+    advance(0.5f);
+    auto leaves = childrenOf<MSExitPopup>(list);
+    ASSERT_EQ(leaves.size(), 1u);
+    pressBack();
+    EXPECT_TRUE(childrenOf<ExitPopup>(list).empty());
+    tapNode(leaves[0]->noButton);
+    advance(1.0f);
+    ASSERT_TRUE(childrenOf<MSExitPopup>(list).empty());
+    EXPECT_TRUE(childrenOf<ExitPopup>(list).empty());  // no "EXIT THE GAME" after No
+
+    LevelScreenPos = ek::Vec2(-400.0f, 0.0f);
+    list = open();
+    advance(1.0f);
+    MainLevelPopup* card = openCard(list, 2);
+    ASSERT_NE(card, nullptr);
+    pressBack();
+    EXPECT_TRUE(childrenOf<ExitPopup>(list).empty());
+    card->HidePopup();
+    advance(1.0f);
+    ASSERT_TRUE(childrenOf<MainLevelPopup>(list).empty());
+    pressBack();
+    EXPECT_EQ(childrenOf<ExitPopup>(list).size(), 1u);
 }
 
 TEST_F(AreaListTest, TheCardSellsAtExactlyThePriceAndOpensTheArea) {

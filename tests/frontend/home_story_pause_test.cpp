@@ -2,6 +2,7 @@
 // pause popup's switches and buttons; the two spare popups.
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -45,32 +46,78 @@ class HomeTest : public fetest::FrontEndTest {
 protected:
     // The home screen on its install day, so no daily bonus covers it.
     MainScreen* openHome() {
-        if (!store().hasKey("InstallDate"))
-            store().setIntegerForKey("InstallDate", ek::Time::localTime().tm_mday);
+        const std::tm now = ek::Time::localTime();
+        if (!store().hasKey("InstallDate")) {
+            store().setIntegerForKey("InstallDate", now.tm_mday);
+            store().setIntegerForKey("DailyBonusPopupDate",
+                                     (now.tm_year + 1900) * 10000 + (now.tm_mon + 1) * 100 + now.tm_mday);
+        }
+        return build();
+    }
+    MainScreen* build() {
         runScene(MainScreen::createScene());
         return only<MainScreen>(scene());
     }
 };
 
-TEST_F(HomeTest, TheDailyBonusOpensOnceOnANewDayNumberAndNeverOnTheInstallDay) {
-    clock.set(2026, 5, 12);
+// Install on 9 May 2026 (as the first launch writes it); then the home screen on later days.
+TEST_F(HomeTest, TheDailyBonusOpensOnceOnEveryLaterCalendarDayForMonths) {
     store().setIntegerForKey("InstallDate", 9);
-    MainScreen* home = openHome();
-    ASSERT_NE(home, nullptr);
-    DailyBonusPopup* bonus = only<DailyBonusPopup>(home);
-    ASSERT_NE(bonus, nullptr);
-    EXPECT_EQ(bonus->getLocalZOrder(), 100000);
-    EXPECT_TRUE(store().getBoolForKey("DailyBonusPopup_12"));
+    store().setIntegerForKey("DailyBonusPopupDate", 20260509);
+    struct Build {
+        int year, month, day;
+        bool bonus;
+    };
+    const Build builds[] = {
+        {2026, 5, 9, false},                        // the install day
+        {2026, 5, 12, true}, {2026, 5, 12, false},  // once a day
+        {2026, 6, 12, true},                        // the same day number a month later
+        {2026, 7, 9, true},                         // the install day's number
+        {2026, 7, 10, true}, {2026, 12, 31, true},
+        {2027, 1, 1, true},  {2026, 12, 30, false},  // a clock set back
+        {2027, 1, 2, true},
+    };
+    for (const Build& b : builds) {
+        SCOPED_TRACE(testing::Message() << b.year << "-" << b.month << "-" << b.day);
+        clock.set(b.year, b.month, b.day);
+        MainScreen* home = build();
+        ASSERT_NE(home, nullptr);
+        DailyBonusPopup* bonus = only<DailyBonusPopup>(home);
+        EXPECT_EQ(bonus != nullptr, b.bonus);
+        if (bonus) {
+            EXPECT_EQ(bonus->getLocalZOrder(), 100000);
+            EXPECT_TRUE(store().getBoolForKey(("DailyBonusPopup_" + std::to_string(b.day)).c_str()));
+        }
+    }
+    EXPECT_EQ(store().getIntegerForKey("DailyBonusPopupDate"), 20270102);
+    EXPECT_EQ(store().getIntegerForKey("InstallDate"), 9);
+}
 
-    home = openHome();  // the same day
-    EXPECT_EQ(only<DailyBonusPopup>(home), nullptr);
-    clock.set(2026, 6, 12);  // the same day number a month later
-    home = openHome();
-    EXPECT_EQ(only<DailyBonusPopup>(home), nullptr);
-    clock.set(2026, 6, 9);  // the install day's number
-    home = openHome();
-    EXPECT_EQ(only<DailyBonusPopup>(home), nullptr);
-    EXPECT_FALSE(store().getBoolForKey("DailyBonusPopup_9"));
+TEST_F(HomeTest, AnInstallationFromBeforeTheWholeDateIsDueABonus) {
+    // Its day-number key of today is set and today is its install day's number.
+    clock.set(2026, 5, 12);
+    store().setIntegerForKey("InstallDate", 12);
+    store().setBoolForKey("DailyBonusPopup_12", true);
+    EXPECT_NE(only<DailyBonusPopup>(build()), nullptr);
+    EXPECT_EQ(store().getIntegerForKey("DailyBonusPopupDate"), 20260512);
+    EXPECT_EQ(only<DailyBonusPopup>(build()), nullptr);
+}
+
+TEST_F(HomeTest, AHomeScreenBuiltOnANewDateDrawsTodaysChallenges) {
+    clock.set(2026, 3, 14, 22, 0, 0);
+    openHome();
+    store().setIntegerForKey("ChangeDailyChallenge", 14);
+    store().setIntegerForKey("ChangeDailyChallengeDate", 20260314);
+    for (int kind = 0; kind < 6; ++kind)
+        store().setBoolForKey("IsDailyChallengeDone_3_" + std::to_string(kind), true);
+    clock.set(2026, 3, 15, 0, 1, 0);
+    build();
+    EXPECT_EQ(store().getIntegerForKey("ChangeDailyChallengeDate"), 20260315);
+    EXPECT_EQ(store().getIntegerForKey("ChangeDailyChallenge"), 15);
+    for (int k = 0; k < 3; ++k) {
+        const int kind = store().getIntegerForKey("DailyChallenge" + std::to_string(k));
+        EXPECT_FALSE(store().getBoolForKey("IsDailyChallengeDone_3_" + std::to_string(kind))) << kind;
+    }
 }
 
 TEST_F(HomeTest, BuildingItMarksTheFirstRunDone) {
@@ -85,7 +132,7 @@ TEST_F(HomeTest, BuildingItMarksTheFirstRunDone) {
     EXPECT_TRUE(store().getBoolForKey("IsOpenAdNeedToDisplay"));
 }
 
-TEST_F(HomeTest, TheBackKeyTogglesTheExitConfirmationByWhetherItShows) {
+TEST_F(HomeTest, TheBackKeyAddsTheExitConfirmationAndRemovesIt) {
     MainScreen* home = openHome();
     pressBack();
     EXPECT_EQ(home->getChildByTag(2020), nullptr);  // the first second
@@ -97,21 +144,55 @@ TEST_F(HomeTest, TheBackKeyTogglesTheExitConfirmationByWhetherItShows) {
     EXPECT_TRUE(exit->isShown());
     pressBack();
     tick();
-    EXPECT_EQ(home->getChildByTag(2020), exit);  // dismissed, kept as a hidden child
-    EXPECT_FALSE(exit->isShown());
+    EXPECT_EQ(home->getChildByTag(2020), nullptr);
+    EXPECT_TRUE(childrenOf<ExitPopup>(home).empty());
     pressBack();
-    EXPECT_TRUE(exit->isShown());
+    ASSERT_NE(dynamic_cast<ExitPopup*>(home->getChildByTag(2020)), nullptr);
 
     isNewFlowKeybackStop = true;
     pressBack();
-    EXPECT_TRUE(exit->isShown());
+    EXPECT_NE(home->getChildByTag(2020), nullptr);
+}
+
+TEST_F(HomeTest, ContinueRemovesTheExitConfirmationSoTheNextBackKeyOpensANewOne) {
+    MainScreen* home = openHome();
+    advance(1.0f);
+    pressBack();
+    auto* exit = dynamic_cast<ExitPopup*>(home->getChildByTag(2020));
+    ASSERT_NE(exit, nullptr);
+    advance(1.1f);
+    tapNode(exit->continueButton);
+    advance(1.0f);
+    EXPECT_TRUE(childrenOf<ExitPopup>(home).empty());
+    pressBack();
+    auto* again = dynamic_cast<ExitPopup*>(home->getChildByTag(2020));
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->isShown());
+}
+
+TEST_F(HomeTest, TheBackKeyDoesNothingUnderTheDailyBonus) {
+    clock.set(2026, 5, 12);
+    store().setIntegerForKey("InstallDate", 9);
+    MainScreen* home = openHome();
+    DailyBonusPopup* bonus = only<DailyBonusPopup>(home);
+    ASSERT_NE(bonus, nullptr);
+    advance(2.5f);
+    pressBack();
+    pressBack();
+    EXPECT_TRUE(childrenOf<ExitPopup>(home).empty());
+    tapNode(bonus->closeButton);
+    advance(1.0f);
+    ASSERT_TRUE(childrenOf<DailyBonusPopup>(home).empty());
+    EXPECT_TRUE(childrenOf<ExitPopup>(home).empty());  // nothing was waiting underneath
+    pressBack();
+    EXPECT_EQ(childrenOf<ExitPopup>(home).size(), 1u);
 }
 
 TEST_F(HomeTest, TheBackKeyClosesTheSettings) {
     MainScreen* home = openHome();
     advance(1.0f);
     pressBack();
-    pressBack();  // a dismissed exit confirmation stays under the tag the settings take
+    pressBack();
     advance(1.0f);
     tapNode(home->getSettingsButton());
     advance(0.5f);
@@ -119,6 +200,7 @@ TEST_F(HomeTest, TheBackKeyClosesTheSettings) {
     pressBack();
     tick();
     EXPECT_EQ(home->getChildByTag(2020), nullptr);
+    EXPECT_TRUE(childrenOf<ExitPopup>(home).empty());
 }
 
 TEST_F(HomeTest, PlayReachesTheAreaList4Point15SecondsAfterTheTap) {

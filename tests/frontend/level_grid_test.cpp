@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,12 +19,14 @@
 #include "frontend/SubLevelScreen.h"
 #include "hud/ScorePanel.h"
 #include "minigames/hub/MiniGameLS.h"
+#include "platform/Seams.h"
 #include "rewards/AchivementsPopup.h"
 #include "rewards/DailyChallengePopup.h"
 #include "rewards/RateUsPopup.h"
 #include "rewards/SettingsPopup.h"
 #include "rewards/SpinWheelPopup.h"
 #include "rewards/StorePopup.h"
+#include "scene/Label.h"
 #include "scene/Sprite.h"
 #include "ui/Button.h"
 
@@ -395,7 +398,12 @@ TEST_F(LevelGridTest, MiniGameButtonLeavesForThePickerAfterTheOverlay) {
 
 class ButtonPanelTest : public LevelGridTest {
 protected:
+    // Today's kinds, drawn already (the grid draws again only at a new date).
     static void today(int k0, int k1, int k2) {
+        const std::tm now = ek::Time::localTime();
+        const int date = (now.tm_year + 1900) * 10000 + (now.tm_mon + 1) * 100 + now.tm_mday;
+        store().setIntegerForKey("ChangeDailyChallengeDate", date);
+        store().setIntegerForKey("CurrentDayDate", date);
         store().setIntegerForKey("DailyChallenge0", k0);
         store().setIntegerForKey("DailyChallenge1", k1);
         store().setIntegerForKey("DailyChallenge2", k2);
@@ -424,6 +432,46 @@ TEST_F(ButtonPanelTest, BadgeShowsWhileOneOfTodaysChallengesCanBeClaimedInThisAr
     setNewestLevel(2, 5);
     enter(false);
     EXPECT_FALSE(screen->buttonPanel->attentionBadge->isVisible());
+}
+
+// Everything claimed on 14 March; the grid is next built on the 15th without a restart.
+TEST_F(ButtonPanelTest, AGridBuiltOnANewDateShowsTodaysChallengesUnclaimed) {
+    clock.set(2026, 3, 14, 23, 0, 0);
+    today(0, 1, 4);
+    for (int kind = 0; kind < 6; ++kind)
+        store().setBoolForKey("IsDailyChallengeDone_1_" + std::to_string(kind), true);
+    store().setIntegerForKey("Treatment Challenge151", 30);  // left from 15 February
+    clock.set(2026, 3, 15, 0, 5, 0);
+    enter();
+    EXPECT_EQ(store().getIntegerForKey("ChangeDailyChallengeDate"), 20260315);
+    tapNode(screen->buttonPanel->labelBox);
+    advance(0.4f);
+    auto* daily = dynamic_cast<DailyChallengePopup*>(screen->getChildByTag(100000));
+    ASSERT_NE(daily, nullptr);
+    advance(1.5f);
+    for (int k = 0; k < 3; ++k) {
+        const int kind = store().getIntegerForKey("DailyChallenge" + std::to_string(k));
+        SCOPED_TRACE(kind);
+        EXPECT_NE(daily->cards[kind].rewardLabel->getString(), "Claimed");
+        if (kind == 1) {
+            EXPECT_EQ(daily->cards[kind].progressLabel->getString(), "0/30");
+        }
+    }
+}
+
+TEST_F(LevelGridTest, TheWheelsPrizeShowsOnTheGridsStripAtOnce) {
+    store().setIntegerForKey("TotalCoins", 1000);
+    store().setIntegerForKey("TotalDiamond", 40);
+    enter();
+    ASSERT_NE(screen->scorePanel, nullptr);
+    SpinWheelPopup* wheel = SpinWheelPopup::create();
+    screen->addChild(wheel, 100);
+    wheel->targetAngle = 1800.0f + 90.0f;  // 250 coins
+    wheel->CheckPrize();
+    EXPECT_EQ(screen->scorePanel->coinLabel->getString(), "1250");  // before the strip's next frame
+    wheel->targetAngle = 3600.0f + 135.0f;                          // 10 diamonds
+    wheel->CheckPrize();
+    EXPECT_EQ(screen->scorePanel->diamondLabel->getString(), "50");
 }
 
 TEST_F(ButtonPanelTest, TwoQuickLanguageTapsOpenOneList) {

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "PromotionTestKit.h"
+#include "core/AppConfig.h"
 #include "core/SC9Sprite.h"
 #include "core/demoClass.h"
 #include "jni/JavaBridge.h"
@@ -170,7 +171,11 @@ TEST_F(LocalAdsTest, LauncherShortcutsAreHandledOnceAndReset) {
         std::size_t shortcutRemovals;
     };
     const Case cases[] = {
-        {3, false, {"https://promo.stagekit.example/promotion/caregame"}, {}, 0},
+        {3,
+         false,
+         {std::string("https://promo.stagekit.example/promotion/") + appconfig::ApplicationId},
+         {},
+         0},
         {4, false, {}, {"https://chat.stagekit.example/caregame"}, 0},
         {5, false, {"https://videos.example/channel"}, {}, 0},
         {6, true, {}, {}, 1},

@@ -3,6 +3,7 @@
 
 #include "RewardsTestKit.h"
 #include "hud/Balances.h"
+#include "hud/ScorePanel.h"
 #include "rewards/DailyBonusPopup.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
@@ -95,6 +96,22 @@ TEST_F(BonusTest, AnEarlierBoxPaysItsOwnCoinsAndCloseNothing) {
     EXPECT_EQ(alive.get(), nullptr);
     EXPECT_EQ(getTotalCoins(), 40);
     EXPECT_TRUE(isOpenStorePopup);
+}
+
+TEST_F(BonusTest, ThePaidCoinsShowOnTheBonusesOwnStripAboveTheBoard) {
+    store().setIntegerForKey("TotalCoins", 500);
+    DailyBonusPopup* popup = build(14, 1);  // streak 2, box 1 pays 20
+    ScorePanel* strip = nullptr;
+    for (ek::Node* child : popup->getChildren()) {
+        if (auto* panel = dynamic_cast<ScorePanel*>(child)) strip = panel;
+    }
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->getLocalZOrder(), 100);
+    EXPECT_GT(strip->getLocalZOrder(), popup->content->getLocalZOrder());
+    advance(3.2f);
+    tapNode(popup->boxes[1]);
+    tick();
+    EXPECT_EQ(strip->coinLabel->getString(), "520");
 }
 
 }  // namespace

@@ -142,7 +142,7 @@ TEST_F(ExitPopupTest, InLevelFormWarnsAboutTheLevelsCoins) {
     EXPECT_FALSE(popup->leavesApp());
 }
 
-TEST_F(ExitPopupTest, BackKeyTogglesTheAppFormByItsVisibility) {
+TEST_F(ExitPopupTest, BackKeyAddsTheAppFormAndRemovesWhatHoldsTheTag) {
     ASSERT_TRUE(ExitPopup::ToggleOnBackKey(host));
     auto* popup = dynamic_cast<ExitPopup*>(host->getChildByTag(2020));
     ASSERT_NE(popup, nullptr);
@@ -153,19 +153,13 @@ TEST_F(ExitPopupTest, BackKeyTogglesTheAppFormByItsVisibility) {
     advance(1.1f);
 
     ASSERT_TRUE(ExitPopup::ToggleOnBackKey(host));
-    EXPECT_FALSE(popup->isShown());
-    EXPECT_EQ(host->getChildByTag(2020), popup);
-    advance(1.0f);
-    ASSERT_TRUE(ExitPopup::ToggleOnBackKey(host));
-    EXPECT_TRUE(popup->isShown());
-    EXPECT_EQ(host->getChildrenCount(), 1u);
-}
+    EXPECT_EQ(host->getChildByTag(2020), nullptr);
+    EXPECT_EQ(host->getChildrenCount(), 0u);
 
-TEST_F(ExitPopupTest, BackKeyLeavesAnotherChildWithTheTagToTheHost) {
     ek::Layer* other = ek::Layer::create();
     host->addChild(other, 1000, 2020);
-    EXPECT_FALSE(ExitPopup::ToggleOnBackKey(host));
-    EXPECT_EQ(host->getChildByTag(2020), other);
+    ExitPopup::ToggleOnBackKey(host);
+    EXPECT_EQ(host->getChildByTag(2020), nullptr);
 }
 
 TEST_F(ExitPopupTest, AppFormYesEndsTheApp) {

@@ -79,6 +79,8 @@ TEST_F(RatingTest, OneToThreeStarsLeadToTheSupportViewAndOkCloses) {
         tapNode(popup->stars[stars - 1]);
         tapNode(popup->rateButton);
         EXPECT_TRUE(popup->linkLabel->isVisible());
+        EXPECT_TRUE(popup->linkLabel->isUnderlined());
+        EXPECT_EQ(popup->linkLabel->getTextColor(), ek::Color4B(38, 135, 27, 255));
         EXPECT_TRUE(popup->supportText->isVisible());
         EXPECT_FALSE(popup->message->isVisible());
         for (ek::Sprite* star : popup->stars) EXPECT_FALSE(star->isVisible());

@@ -2,6 +2,7 @@
 // link per tap.
 
 #include "SettingsTestKit.h"
+#include "core/AppConfig.h"
 #include "core/SC9Sprite.h"
 #include "rewards/SupportBTN.h"
 #include "rewards/SupportPopup.h"
@@ -69,8 +70,9 @@ TEST_F(SupportPanelTest, EachButtonOpensItsLinkOncePerTap) {
     tapNode(panel->moreGamesButton);
     advance(0.6f);
     EXPECT_EQ(moreAppLinks(),
-              (std::vector<std::string>{"https://video.example/channel",
-                                        "https://promo.stagekit.example/promotion/caregame"}));
+              (std::vector<std::string>{
+                  "https://video.example/channel",
+                  std::string("https://promo.stagekit.example/promotion/") + appconfig::ApplicationId}));
     EXPECT_EQ(links(), std::vector<std::string>{kChat});
 }
 
@@ -97,6 +99,42 @@ TEST_F(SupportPanelTest, PrimaryAppShowsWhenSwitchedOnAndOpensItsLink) {
     EXPECT_EQ(panel->primaryIcon->getName(), "https://store.example/other");
     tapNode(panel->primaryIcon);
     EXPECT_EQ(links(), std::vector<std::string>{"https://store.example/other"});
+}
+
+TEST_F(SupportPanelTest, SingleSettersPlaceTheirButtonAndKeepTheSwitchesRules) {
+    const ek::Vec2 a(100, 600), b(100, 480), c(100, 360), d(100, 80);
+    for (bool switchedOn : {false, true}) {
+        SCOPED_TRACE(switchedOn);
+        store().setBoolForKey("isMoreAppShowFromConfig", switchedOn);
+        store().setBoolForKey("IsPrimaryAdDisplay", switchedOn);
+        PrimaryAppDetailsNew.clear();
+        if (switchedOn) {
+            PrimaryAppDetailsNew["primary"]["0"] = {{"MAPP_APPID", "org.example.other"},
+                                                    {"MAPP_IMAGENAME", "MoreGamesIconButton1515.png"}};
+        }
+        SupportBTN* panel = open();
+        panel->SetHomeBTN_POSI(a);
+        EXPECT_EQ(panel->homeButton->getPosition(), a);
+        panel->SetYouTubeBTN_POSI(b);
+        panel->SetWhatsAppBTN_POSI(c);
+        panel->SetMoreGameBTN_POSI(d);
+        panel->SetMoreAppBTN_POSI(a);
+        EXPECT_EQ(panel->videoButton->getPosition(), b);
+        EXPECT_EQ(panel->supportButton->getPosition(), c);
+        EXPECT_EQ(panel->moreGamesButton->getPosition(), switchedOn ? d : kParked);
+        EXPECT_EQ(panel->primaryFrame->getPosition(), switchedOn ? a : kParked);
+
+        panel->SetButtonPOSManually(d, c, b, a);
+        EXPECT_EQ(panel->videoButton->getPosition(), d);
+        EXPECT_EQ(panel->supportButton->getPosition(), c);
+        EXPECT_EQ(panel->moreGamesButton->getPosition(), switchedOn ? b : kParked);
+        EXPECT_EQ(panel->primaryFrame->getPosition(), switchedOn ? a : kParked);
+        panel->SetButtonScaleManually(0.5f, 0.6f, 0.7f, 0.8f);
+        EXPECT_FLOAT_EQ(panel->videoButton->getScale(), 0.5f);
+        EXPECT_FLOAT_EQ(panel->supportButton->getScale(), 0.6f);
+        EXPECT_FLOAT_EQ(panel->moreGamesButton->getScale(), 0.7f);
+        EXPECT_FLOAT_EQ(panel->primaryFrame->getScale(), 0.8f);
+    }
 }
 
 TEST_F(SupportPanelTest, UnusedTouchesReachTheScreenBelow) {

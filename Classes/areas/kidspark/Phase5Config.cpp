@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "base/Log.h"
+#include "core/ScreenSetup.h"
 #include "storage/Settings.h"
 
 namespace {
@@ -163,4 +164,8 @@ void Phase5Config::addAchivementReachToLevelPh5() {
     addAchivementProgress(21, truncatedPercent(newest, 10));
     addAchivementProgress(22, truncatedPercent(newest, 25));
     addAchivementProgress(23, truncatedPercent(newest, 30));
+}
+
+ek::Scene* Phase5Config::createScene() {
+    return sceneWithHouseAds(Phase5Config::create());
 }

@@ -23,6 +23,8 @@ class Phase5Config : public StationTable<Character>, public AreaSettings<5> {
 public:
     Phase5Config();
     static Phase5Config* create() { return ek::createWithInit<Phase5Config>(); }
+    // The table alone in a scene, the house-ad layer 0.3 s later; nothing calls it.
+    static ek::Scene* createScene();
 
     // Shows the rays once on the id's unlock level; a tool's rays turn, a station's badge stands.
     static void MaintainRays(int id, ek::Node* rays);

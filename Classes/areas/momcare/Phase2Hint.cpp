@@ -2,6 +2,7 @@
 
 #include "actions/Actions.h"
 #include "areas/momcare/Phase2.h"
+#include "core/ScreenSetup.h"
 #include "scene/Create.h"
 
 namespace {
@@ -19,6 +20,10 @@ const AreaHint::Step kSteps[] = {
 
 Phase2Hint* Phase2Hint::create() {
     return ek::createWithInit<Phase2Hint>();
+}
+
+ek::Scene* Phase2Hint::createScene() {
+    return sceneWithHouseAds(Phase2Hint::create());
 }
 
 const AreaHint::Step* Phase2Hint::findStep(int step) const {

@@ -10,6 +10,8 @@
 class Phase2Hint : public AreaHint {
 public:
     static Phase2Hint* create();
+    // The overlay alone in a scene, the house-ad layer 0.3 s later; nothing calls it.
+    static ek::Scene* createScene();
 
 protected:
     const Step* findStep(int step) const override;

@@ -60,6 +60,8 @@ public:
     void UpgradeAccesories(int upgradeType) override;
     void StartView() override;
     void ShowDemoHint();
+    // The tutorial's next step while it runs (the step is not used); nothing calls it.
+    void ShowHint(int step);
     void HintCompleted();
     void checkPopup() {}
 

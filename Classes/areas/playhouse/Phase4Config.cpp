@@ -1,5 +1,7 @@
 #include "areas/playhouse/Phase4Config.h"
 
+#include "core/ScreenSetup.h"
+
 namespace {
 
 const ek::Vec2 kCraftTeacher(119, 372);
@@ -141,4 +143,8 @@ void Phase4Config::addAchivementReachedLevel25() {
 }
 void Phase4Config::addAchivementReachedLevel30() {
     addAchivementProgress(20, newestLevelPercent(30));
+}
+
+ek::Scene* Phase4Config::createScene() {
+    return sceneWithHouseAds(Phase4Config::create());
 }

@@ -23,6 +23,8 @@ class Phase4Config : public StationTable<Character>, public AreaSettings<4> {
 public:
     Phase4Config();
     static Phase4Config* create() { return ek::createWithInit<Phase4Config>(); }
+    // The table alone in a scene, the house-ad layer 0.3 s later; nothing calls it.
+    static ek::Scene* createScene();
 
     // Event counters: the counter raised by one, then its progress values.
     static void addAchivementUsedPower();

@@ -99,6 +99,10 @@ void Phase4::hintStep() {
     if (Phase4Hint* overlay = tutorialActive ? hint.get() : nullptr) overlay->showHint();
 }
 
+void Phase4::ShowHint(int /*step*/) {
+    hintStep();
+}
+
 // Kept as the tutorial's own rule: the flag alone decides, with the overlay also asked to exist.
 void Phase4::hintHide() {
     if (Phase4Hint* overlay = tutorialActive ? hint.get() : nullptr) overlay->hideHint();
