@@ -5,6 +5,7 @@
 
 #include "base/Log.h"
 #include "core/Globals.h"
+#include "core/JsonText.h"
 #include "promotion/LocalAds.h"
 #include "promotion/moreApp.h"
 #include "storage/FileUtils.h"
@@ -115,12 +116,16 @@ std::string readPromotionEntry(const rapidjson::Value& entry, PromotionEntryRule
     return key;
 }
 
-bool parsePromotionText(const std::string& text, rapidjson::Document& document, bool anyRoot) {
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError()) {
-        std::cerr << "Error parsing JSON: " << static_cast<int>(document.GetParseError()) << "\n";
-        return false;
-    }
+namespace {
+
+// Reads promotion text; false (and the parse error line) when it does not read. `unreadable` tells
+// a text that does not read from one with the wrong root.
+bool readPromotion(const std::string& text, rapidjson::Document& document, bool anyRoot, bool& unreadable) {
+    const JsonTextRead read = readJsonText(text, document, kJsonNoSizeLimit, "promotion text");
+    unreadable = !read.ok();
+    if (read.result == JsonTextResult::NotJson)
+        std::cerr << "Error parsing JSON: " << read.parseErrorCode << "\n";
+    if (!read.ok()) return false;
     if (!anyRoot && !document.IsObject()) {
         ek::log("promotion text ignored: its root is not an object");
         return false;
@@ -128,13 +133,29 @@ bool parsePromotionText(const std::string& text, rapidjson::Document& document, 
     return true;
 }
 
+}  // namespace
+
+bool parsePromotionText(const std::string& text, rapidjson::Document& document, bool anyRoot) {
+    bool unreadable = false;
+    return readPromotion(text, document, anyRoot, unreadable);
+}
+
 bool loadPromotionText(const char* assetList, rapidjson::Document& document, bool anyRoot) {
     // A source that does not parse gives way to the next one, so a bad kept text never hides the
-    // shipped list.
+    // shipped list; a kept text that does not read is dropped, so it is not read again.
     if (MoreAppJsonContent.size() >= 2 && parsePromotionText(MoreAppJsonContent, document, anyRoot))
         return true;
-    const std::string kept = ek::Settings::getInstance().getStringForKey("MoreAppJsonContent");
-    if (kept.size() >= 2 && parsePromotionText(kept, document, anyRoot)) return true;
+    ek::Settings& settings = ek::Settings::getInstance();
+    const std::string kept = settings.getStringForKey("MoreAppJsonContent");
+    if (kept.size() >= 2) {
+        bool unreadable = false;
+        if (readPromotion(kept, document, anyRoot, unreadable)) return true;
+        if (unreadable) {
+            ek::log("\"MoreAppJsonContent\" dropped: its text does not read");
+            settings.deleteValueForKey("MoreAppJsonContent");
+            settings.flush();
+        }
+    }
     ek::FileUtils& files = ek::FileUtils::getInstance();
     const std::string shipped =
         files.isFileExist(assetList) ? files.getStringFromFile(assetList) : std::string();

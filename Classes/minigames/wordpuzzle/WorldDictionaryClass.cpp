@@ -7,6 +7,7 @@
 #include "base/Log.h"
 #include "core/AppConfig.h"
 #include "core/Effects.h"
+#include "core/JsonText.h"
 #include "core/MSSprite.h"
 #include "core/MiniGameKit.h"
 #include "core/SC9Sprite.h"
@@ -141,8 +142,8 @@ void WorldDictionaryClass::onHttpRequestCompleted(ek::HttpClient*, ek::HttpRespo
     if (_closed || !response || !response->isSucceed()) return;
     const std::vector<char>* body = response->getResponseData();
     rapidjson::Document doc;
-    doc.Parse(body->data(), body->size());
-    if (doc.HasParseError() || !doc.IsArray() || doc.Empty()) return;
+    if (!readJsonText(body->data(), body->size(), doc, kJsonNoSizeLimit, "definitions answer").ok()) return;
+    if (!doc.IsArray() || doc.Empty()) return;
     if (words.empty() || response->getTag() != words[index]) return;
     std::string definitions;
     const rapidjson::SizeType count = std::min<rapidjson::SizeType>(doc.Size(), kMaxDefinitions);
