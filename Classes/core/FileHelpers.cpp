@@ -32,6 +32,8 @@ namespace {
 constexpr int kViewCount = 20;
 constexpr int kVideoLevels = 50;
 constexpr std::size_t kLevelNameLists = 10;
+// The tables have at most 50 short members; a longer text is refused as not reading.
+constexpr std::size_t kMaxTableBytes = 8 * 1024;
 
 bool displaySequenceRead = false;
 
@@ -74,7 +76,7 @@ void reportParseError(const JsonTextRead& read) {
 bool readTable(const char* key, const char* file, rapidjson::Document& doc) {
     const std::string kept = settings().getStringForKey(key);
     if (kept.size() >= 2) {
-        const JsonTextRead read = readJsonText(kept, doc, kJsonNoSizeLimit, key);
+        const JsonTextRead read = readJsonText(kept, doc, kMaxTableBytes, key);
         if (read.ok()) return true;
         reportParseError(read);
         ek::log("\"%s\" dropped: its text does not read", key);
@@ -83,7 +85,7 @@ bool readTable(const char* key, const char* file, rapidjson::Document& doc) {
     }
     ek::FileUtils& files = ek::FileUtils::getInstance();
     const std::string text = files.isFileExist(file) ? files.getStringFromFile(file) : std::string();
-    const JsonTextRead read = readJsonText(text, doc, kJsonNoSizeLimit, file);
+    const JsonTextRead read = readJsonText(text, doc, kMaxTableBytes, file);
     reportParseError(read);
     return read.ok();
 }

@@ -120,8 +120,16 @@ namespace {
 
 // Reads promotion text; false (and the parse error line) when it does not read. `unreadable` tells
 // a text that does not read from one with the wrong root.
+// Whether a list holds no more entries than the screens can show; logs the refusal.
+bool listFits(const rapidjson::Value* list, const char* name) {
+    if (!list || !list->IsArray() || list->Size() <= kMaxPromotionEntries) return true;
+    ek::log("promotion text refused: %u entries in \"%s\" (at most %u)", list->Size(), name,
+            kMaxPromotionEntries);
+    return false;
+}
+
 bool readPromotion(const std::string& text, rapidjson::Document& document, bool anyRoot, bool& unreadable) {
-    const JsonTextRead read = readJsonText(text, document, kJsonNoSizeLimit, "promotion text");
+    const JsonTextRead read = readJsonText(text, document, kMaxPromotionTextBytes, "promotion text");
     unreadable = !read.ok();
     if (read.result == JsonTextResult::NotJson)
         std::cerr << "Error parsing JSON: " << read.parseErrorCode << "\n";
@@ -130,7 +138,12 @@ bool readPromotion(const std::string& text, rapidjson::Document& document, bool 
         ek::log("promotion text ignored: its root is not an object");
         return false;
     }
-    return true;
+    const rapidjson::Value* primary = member(document, "primary_app");
+    const bool fits = listFits(member(document, "more_apps"), "more_apps") &&
+                      listFits(primary ? member(*primary, "android") : nullptr, "android") &&
+                      listFits(&document, "the root");
+    unreadable = !fits;
+    return fits;
 }
 
 }  // namespace

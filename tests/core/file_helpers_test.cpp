@@ -186,6 +186,19 @@ TEST_F(FileHelpersTest, BrokenOrWrongShapedVideoTablesStoreNothing) {
     }
 }
 
+TEST_F(FileHelpersTest, AKeptTableOverEightKiBIsDropped) {
+    const std::string table = R"({"Level1": true})";
+    store().setStringForKey("levelvideodisplay", table + std::string(8 * 1024 - table.size(), ' '));
+    setUpLevelVideoDisplayFromJson();
+    EXPECT_TRUE(store().getBoolForKey("IsVideoForLevel1"));
+    store().setBoolForKey("IsVideoForLevel1", false);
+    store().setStringForKey("levelvideodisplay", table + std::string(8 * 1024 - table.size() + 1, ' '));
+    setUpLevelVideoDisplayFromJson();
+    EXPECT_FALSE(store().getBoolForKey("IsVideoForLevel1"));
+    EXPECT_FALSE(store().hasKey("levelvideodisplay"));
+    EXPECT_TRUE(logged("levelvideodisplay: 8193 bytes refused (at most 8192)"));
+}
+
 TEST_F(FileHelpersTest, TheDisplaySequenceReplacesThePlacesItNames) {
     store().setStringForKey("leveldisplaysequece", R"({"Level1": 7})");
     setUpLevelDisplaySequenceFromJson();

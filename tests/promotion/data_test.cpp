@@ -151,6 +151,49 @@ TEST_F(DataTest, SourcesFallThroughUntilOneParsesWithAnObjectRoot) {
     }
 }
 
+// The lists are what the More Games rows and the house-ad rotation show: some dozens of apps.
+TEST_F(DataTest, TextsOverTheLimitsAreRefusedAndTheNextSourceIsRead) {
+    const auto list = [](const char* member, int count, const char* prefix) {
+        std::string entries;
+        for (int i = 1; i <= count; ++i)
+            entries += std::string(i > 1 ? "," : "") + R"({"package_name":")" + prefix + std::to_string(i) + "\"}";
+        return std::string(R"({")") + member + R"(":[)" + entries + "]}";
+    };
+    const std::string kept = R"({"more_apps":[{"package_name":"com.maker.kept"}]})";
+    struct Case {
+        const char* name;
+        std::string download;
+        std::string setting;
+        const char* first;      // the first entry of group ""
+        bool settingStays;
+    };
+    const std::string padded = R"({"more_apps":[{"package_name":"com.maker.big","app_name":")" +
+                               std::string(256 * 1024, 'x') + "\"}]}";
+    const Case cases[] = {
+        {"100 entries", list("more_apps", 100, "com.maker.n"), kept, "com.maker.n1", true},
+        {"101 entries", list("more_apps", 101, "com.maker.n"), kept, "com.maker.kept", true},
+        {"20,000 entries", list("more_apps", 20000, "com.maker.n"), kept, "com.maker.kept", true},
+        {"more than 256 KiB", padded, kept, "com.maker.kept", true},
+        {"a kept text with 101 entries", "", list("more_apps", 101, "com.maker.k"), nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MoreAppDetailsNew.clear();
+        PrimaryAppDetailsNew.clear();
+        store().setStringForKey("MoreAppJsonContent", c.setting);
+        build(c.download);
+        if (c.first) {
+            ASSERT_EQ(MoreAppDetailsNew.count(""), 1u);
+            EXPECT_EQ(entry(MoreAppDetailsNew, "", "1").at("MAPP_APPID"), c.first);
+        } else {
+            EXPECT_EQ(MoreAppDetailsNew.count(""), 0u);
+        }
+        EXPECT_EQ(store().hasKey("MoreAppJsonContent"), c.settingStays);
+    }
+    EXPECT_TRUE(logged("promotion text refused: 101 entries in \"more_apps\" (at most 100)"));
+    EXPECT_TRUE(logged("promotion text: 262206 bytes refused (at most 262144)"));
+}
+
 TEST_F(DataTest, NothingThatParsesBuildsNothingAndLeavesTheCounter) {
     store().setIntegerForKey("CurrentLocalAdsCounter", 0);
     build("{not json");

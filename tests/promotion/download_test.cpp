@@ -88,6 +88,21 @@ TEST_F(DownloadTest, FailedAnswersAndBodiesThatAreNotAnObjectKeepNothing) {
     }
 }
 
+TEST_F(DownloadTest, AnAnswerWithTooManyAppsIsNotKeptAndAsksForNoIcon) {
+    std::string entries;
+    for (int i = 0; i < 20000; ++i)
+        entries += std::string(i ? "," : "") + R"({"package_name":"com.maker.n)" + std::to_string(i) +
+                   R"(","image":")" + server.url("/i/n.png") + "\"}";
+    server.setRoute("/list", route(200, R"({"more_apps":[)" + entries + "]}"));
+    store().setStringForKey("MoreAppJsonContent", R"({"more_apps":[]})");
+    DownloadMoreAppJson(server.url("/list"));
+    ASSERT_TRUE(waitForLog("##MoreAppIcon Response 1.1"));
+    tick();
+    EXPECT_EQ(MoreAppJsonContent, "");
+    EXPECT_EQ(store().getStringForKey("MoreAppJsonContent"), R"({"more_apps":[]})");
+    EXPECT_EQ(requestsTo("/i/n.png"), 0u);
+}
+
 TEST_F(DownloadTest, AnIconOnDiskForTheSameLinkIsNotFetchedAgainButAChangedLinkIs) {
     server.setRoute("/i/a.png", route(200, iconPng()));
     server.setRoute("/i/b.png", route(200, iconPng()));
