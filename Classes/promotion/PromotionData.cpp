@@ -32,6 +32,18 @@ const rapidjson::Value* member(const rapidjson::Value& object, const char* name)
     return it == object.MemberEnd() ? nullptr : &it->value;
 }
 
+// The name for a log line: control bytes as \xNN, so the line shows what was refused.
+std::string printable(const std::string& name) {
+    std::string out;
+    for (const unsigned char c : name) {
+        if (c < 0x20 || c == 0x7f)
+            out += ek::formatString("\\x%02X", c);
+        else
+            out += static_cast<char>(c);
+    }
+    return out;
+}
+
 // Reads one array of entries into a table, grouped by the given field.
 void readEntries(const rapidjson::Value* entries, PromotionEntryRules rules, int groupField,
                  PromotionTable& table, std::vector<std::string>& names) {
@@ -80,11 +92,12 @@ std::string readPromotionEntry(const rapidjson::Value& entry, PromotionEntryRule
     details.clear();
     if (!entry.IsObject()) return std::string();
     const rapidjson::Value* package = member(entry, "package_name");
-    const std::string key = package && package->IsString() ? package->GetString() : std::string();
+    // The whole text: a name cut at a NUL would name another entry's icon file.
+    const std::string key = package ? jsonString(*package) : std::string();
     if (!key.empty() && key.find(kOwnPackageId) != std::string::npos) return std::string();
     // The name becomes a file name in the writable folder: anything else than a plain name is refused.
     if (!isSafePackageName(key)) {
-        ek::log("promotion entry dropped: package name \"%s\"", key.c_str());
+        ek::log("promotion entry dropped: package name \"%s\"", printable(key).c_str());
         return std::string();
     }
 
@@ -100,7 +113,7 @@ std::string readPromotionEntry(const rapidjson::Value& entry, PromotionEntryRule
             } else if (v == MAPP_ANDROIDURL) {
                 text = rules == PromotionEntryRules::MoreGamesScreen ? key : storeDetailsLink(key);
             } else if (value->IsString()) {
-                text = value->GetString();
+                text = jsonString(*value);
             } else {
                 continue;
             }

@@ -9,7 +9,8 @@
 //
 // Entries are checked before anything of theirs is used: the app's own entry is skipped, and an
 // entry without a "package_name" text, or with one that is not a plain file-name part (letters,
-// digits, '.', '_' and '-', no ".."), is dropped with a log line. Members of another JSON type than
+// digits, '.', '_' and '-', no ".."; a NUL or other control character anywhere in it included), is
+// dropped with a log line. Members of another JSON type than
 // the one read count as absent; boolean fields are "1" only for JSON true. Engine thread only.
 #pragma once
 

@@ -121,6 +121,22 @@ TEST_F(DataTest, EntriesWithoutAPlainPackageNameAreDropped) {
     EXPECT_FALSE(logged("ProfilePic 2 : http://127.0.0.1:9/x.png"));
 }
 
+// Cut at the NUL, the first name was "com.maker.a" and its icon overwrote the real one's.
+TEST_F(DataTest, PackageNamesWithANulOrAControlCharacterInsideAreDropped) {
+    build(R"({"more_apps":[
+        {"package_name":"com.maker.a\u0000evil","image":"http://127.0.0.1:9/evil.png","category":"A"},
+        {"package_name":"com.maker.a\u0001","image":"http://127.0.0.1:9/one.png","category":"A"},
+        {"package_name":"com.maker.a\n","category":"A"},
+        {"package_name":"com.maker.a\u007f","category":"A"},
+        {"package_name":"com.maker.a","category":"A"}]})");
+    ASSERT_EQ(MoreAppDetailsNew.at("A").size(), 1u);
+    EXPECT_EQ(entry(MoreAppDetailsNew, "A", "1").at("MAPP_APPID"), "com.maker.a");
+    EXPECT_EQ(Str_LocalAdsList, (std::vector<std::string>{"com.maker.a"}));
+    EXPECT_FALSE(logged("evil.png"));
+    EXPECT_FALSE(logged("one.png"));
+    EXPECT_TRUE(logged("promotion entry dropped: package name \"com.maker.a\\x00evil\""));
+}
+
 TEST_F(DataTest, SourcesFallThroughUntilOneParsesWithAnObjectRoot) {
     ek::FileUtils::getInstance().addSearchPath(writableDir());
     ek::FileUtils::getInstance().writeStringToFile(

@@ -88,6 +88,18 @@ TEST_F(DownloadTest, FailedAnswersAndBodiesThatAreNotAnObjectKeepNothing) {
     }
 }
 
+TEST_F(DownloadTest, AListedNameWithANulInsideFetchesNoIconForTheNameBeforeIt) {
+    server.setRoute("/list", route(200, R"({"more_apps":[{"package_name":"com.maker.puzzle\u0000x","image":")" +
+                                            server.url("/i/evil.png") + R"("}]})"));
+    server.setRoute("/i/evil.png", route(200, iconPng()));
+    DownloadMoreAppJson(server.url("/list"));
+    ASSERT_TRUE(waitForLog("##MoreAppIcon Response 1.1"));
+    advance(0.2f);
+    EXPECT_EQ(requestsTo("/i/evil.png"), 0u);
+    EXPECT_FALSE(fileExists(iconPath("com.maker.puzzle")));
+    EXPECT_FALSE(store().hasKey("Appcom.maker.puzzle_IconUrl"));
+}
+
 TEST_F(DownloadTest, AnAnswerWithTooManyAppsIsNotKeptAndAsksForNoIcon) {
     std::string entries;
     for (int i = 0; i < 20000; ++i)
