@@ -1,5 +1,6 @@
 #include "promotion/PromotionData.h"
 
+#include <filesystem>
 #include <iostream>
 #include <vector>
 
@@ -84,7 +85,16 @@ std::string storeDetailsLink(const std::string& packageName) {
 }
 
 std::string moreAppIconPath(const std::string& packageName) {
-    return ek::FileUtils::getInstance().getWritablePath() + packageName + "_MoreAppIcon.png";
+    ek::FileUtils& files = ek::FileUtils::getInstance();
+    std::string folder = files.getWritablePath();
+    // Always absolute: a relative name is looked up through the search paths, and the image saver
+    // puts the writable folder in front of it once more.
+    if (!files.isAbsolutePath(folder)) {
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+        if (!ec) folder = absolute.string();
+    }
+    return folder + packageName + "_MoreAppIcon.png";
 }
 
 std::string readPromotionEntry(const rapidjson::Value& entry, PromotionEntryRules rules,

@@ -55,7 +55,8 @@ void setupMoreAppsMap();
 bool isSafePackageName(const std::string& name);
 // The store's details page of a package.
 std::string storeDetailsLink(const std::string& packageName);
-// Writable folder + "<package>_MoreAppIcon.png".
+// Writable folder + "<package>_MoreAppIcon.png", as an absolute path also when the writable folder
+// was given relative to the working folder.
 std::string moreAppIconPath(const std::string& packageName);
 
 // How an entry is read: for the house-ad tables ("more_apps" or "android" rules) or for the More

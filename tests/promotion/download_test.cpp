@@ -2,7 +2,10 @@
 // the short-URL thresholds, the icon-current test, failed answers and unsafe package names.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "PromotionTestKit.h"
+#include "promotion/PromotionData.h"
 #include "promotion/moreApp.h"
 
 namespace ektest {
@@ -113,6 +116,27 @@ TEST_F(DownloadTest, AnAnswerWithTooManyAppsIsNotKeptAndAsksForNoIcon) {
     EXPECT_EQ(MoreAppJsonContent, "");
     EXPECT_EQ(store().getStringForKey("MoreAppJsonContent"), R"({"more_apps":[]})");
     EXPECT_EQ(requestsTo("/i/n.png"), 0u);
+}
+
+// The host's --data may be relative: the icon was saved under data/data/ and never found.
+TEST_F(DownloadTest, AnIconIsSavedAndFoundInARelativeWritableFolder) {
+    const std::string before = std::filesystem::current_path().string();
+    std::filesystem::current_path(writableDir());
+    ek::FileUtils& files = ek::FileUtils::getInstance();
+    const std::string writable = files.getWritablePath();
+    files.setWritablePath("data");
+    server.setRoute("/i/a.png", route(200, iconPng()));
+    DownloadMoreAppAppIcon("com.maker.puzzle", server.url("/i/a.png"));
+    const bool saved = waitForLog("##MoreAppIcon save file success");
+    MoreAppJsonContent = R"({"more_apps":[{"package_name":"com.maker.puzzle"}]})";
+    setupMoreAppsMap();
+    files.setWritablePath(writable);
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(fileExists(writableDir() + "data/com.maker.puzzle_MoreAppIcon.png"));
+    EXPECT_FALSE(fileExists(writableDir() + "data/data/com.maker.puzzle_MoreAppIcon.png"));
+    EXPECT_EQ(MoreAppDetailsNew.at("").at("1").at("MAPP_IMAGENAME"),
+              writableDir() + "data/com.maker.puzzle_MoreAppIcon.png");
 }
 
 TEST_F(DownloadTest, AnIconOnDiskForTheSameLinkIsNotFetchedAgainButAChangedLinkIs) {
