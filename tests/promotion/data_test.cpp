@@ -16,6 +16,12 @@ protected:
         MoreAppJsonContent = text;
         setupMoreAppsMap();
     }
+    // The shipped lists out of reach, so the fallbacks run as on a build without them.
+    void withoutShippedFiles() {
+        const std::string empty = writableDir() + "no-resources/";
+        ek::FileUtils::getInstance().createDirectory(empty);
+        ek::FileUtils::getInstance().setDefaultResourceRootPath(empty);
+    }
     static const std::map<std::string, std::string>& entry(const PromotionTable& table,
                                                            const std::string& group,
                                                            const std::string& number) {
@@ -138,6 +144,7 @@ TEST_F(DataTest, PackageNamesWithANulOrAControlCharacterInsideAreDropped) {
 }
 
 TEST_F(DataTest, SourcesFallThroughUntilOneParsesWithAnObjectRoot) {
+    withoutShippedFiles();
     ek::FileUtils::getInstance().addSearchPath(writableDir());
     ek::FileUtils::getInstance().writeStringToFile(
         R"({"more_apps":[{"package_name":"com.maker.asset"}],"primary_app":{"android":[{"package_name":"com.maker.p"}]}})",
@@ -210,7 +217,20 @@ TEST_F(DataTest, TextsOverTheLimitsAreRefusedAndTheNextSourceIsRead) {
     EXPECT_TRUE(logged("promotion text: 262206 bytes refused (at most 262144)"));
 }
 
+TEST_F(DataTest, TheShippedListsParseAndPromoteNoApp) {
+    testing::internal::CaptureStderr();
+    setupMoreAppsMap();
+    rapidjson::Document screenList;
+    EXPECT_TRUE(loadPromotionText("MoreApp.json", screenList, true));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(screenList.IsArray());
+    EXPECT_TRUE(MoreAppDetailsNew.empty());
+    EXPECT_TRUE(PrimaryAppDetailsNew.empty());
+    EXPECT_TRUE(Str_LocalAdsList.empty());
+}
+
 TEST_F(DataTest, NothingThatParsesBuildsNothingAndLeavesTheCounter) {
+    withoutShippedFiles();
     store().setIntegerForKey("CurrentLocalAdsCounter", 0);
     build("{not json");
     EXPECT_TRUE(MoreAppDetailsNew.empty());
