@@ -18,11 +18,25 @@
 namespace ektest {
 namespace {
 
-// Runs `work` to its end on a thread with a 1 MiB stack.
+// An ordinary Android thread's stack; the sanitizers' bigger frames get more (still far too little
+// for the recursion these tests catch).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kSmallStack = 4u << 20;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr std::size_t kSmallStack = 4u << 20;
+#else
+constexpr std::size_t kSmallStack = 1u << 20;
+#endif
+#else
+constexpr std::size_t kSmallStack = 1u << 20;
+#endif
+
+// Runs `work` to its end on a thread with a small stack.
 void onSmallStack(const std::function<void()>& work) {
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
-    pthread_attr_setstacksize(&attributes, 1 << 20);
+    pthread_attr_setstacksize(&attributes, kSmallStack);
     pthread_t thread;
     auto* job = new std::function<void()>(work);
     ASSERT_EQ(pthread_create(
