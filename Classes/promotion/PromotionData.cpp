@@ -141,8 +141,6 @@ std::string readPromotionEntry(const rapidjson::Value& entry, PromotionEntryRule
 
 namespace {
 
-// Reads promotion text; false (and the parse error line) when it does not read. `unreadable` tells
-// a text that does not read from one with the wrong root.
 // Whether a list holds no more entries than the screens can show; logs the refusal.
 bool listFits(const rapidjson::Value* list, const char* name) {
     if (!list || !list->IsArray() || list->Size() <= kMaxPromotionEntries) return true;
@@ -151,6 +149,8 @@ bool listFits(const rapidjson::Value* list, const char* name) {
     return false;
 }
 
+// Reads promotion text; false (and the parse error line) when it does not read. `unreadable` tells
+// a text that does not read or is over the limits from one with the wrong root.
 bool readPromotion(const std::string& text, rapidjson::Document& document, bool anyRoot, bool& unreadable) {
     const JsonTextRead read = readJsonText(text, document, kMaxPromotionTextBytes, "promotion text");
     unreadable = !read.ok();
