@@ -443,12 +443,14 @@ void LevelFinishPopup::bookDiamond() {
     if (diamondBooked || diamondReward < 1) return;
     diamondBooked = true;
     addTotalDiamond(diamondReward);
+    if (balanceStrip) balanceStrip->diamondsShownLater = diamondReward;
 }
 
 void LevelFinishPopup::showDiamond() {
     if (diamondShown || !diamondBooked) return;
     diamondShown = true;
     addDimaondEffect2(this);
+    if (balanceStrip) balanceStrip->diamondsShownLater = 0;
 }
 
 void LevelFinishPopup::addCoinEffect2(ek::Node* parent, ek::Vec2) {

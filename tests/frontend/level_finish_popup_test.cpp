@@ -13,6 +13,7 @@
 #include "frontend/LoadingScreen.h"
 #include "core/NodeBuilders.h"
 #include "frontend/SubLevelScreen.h"
+#include "hud/ScorePanel.h"
 #include "hud/TopPanel.h"
 #include "jni/JavaBridge.h"
 #include "scene/Label.h"
@@ -186,9 +187,11 @@ TEST_F(LevelFinishPopupTest, TheDiamondIsStoredWithTheUnlockAndFliesInAtFourSeco
     EXPECT_EQ(diamonds(), 1);
     advance(3.9f);
     EXPECT_EQ(diamondFlyIns(), 0u);
+    EXPECT_EQ(popup->balanceStrip->diamondLabel->getString(), "0");  // the strip waits for the fly-in
     EXPECT_EQ(coins(), 100);  // the coin flight at 3 s has flown, booking nothing
     advance(0.2f);
     EXPECT_GT(diamondFlyIns(), 0u);
+    EXPECT_EQ(popup->balanceStrip->diamondLabel->getString(), "1");
     advance(5.0f);
     EXPECT_EQ(diamonds(), 1);
     EXPECT_EQ(coins(), 100);
