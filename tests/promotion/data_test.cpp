@@ -229,6 +229,22 @@ TEST_F(DataTest, TheShippedListsParseAndPromoteNoApp) {
     EXPECT_TRUE(Str_LocalAdsList.empty());
 }
 
+// Two characters are enough for a source to count: "{}" is a list without apps, not a missing one.
+TEST_F(DataTest, ATwoCharacterSourceIsReadAndHidesTheNextOne) {
+    ek::FileUtils::getInstance().addSearchPath(writableDir(), true);
+    ek::FileUtils::getInstance().writeStringToFile(R"({"more_apps":[{"package_name":"com.maker.asset"}]})",
+                                                   writableDir() + "LocalAds.json");
+    const std::string kept = R"({"more_apps":[{"package_name":"com.maker.kept"}]})";
+    for (const auto& [download, setting] : {std::pair<std::string, std::string>{"{}", kept},
+                                            std::pair<std::string, std::string>{"", "{}"}}) {
+        SCOPED_TRACE(download + " / " + setting);
+        MoreAppDetailsNew.clear();
+        store().setStringForKey("MoreAppJsonContent", setting);
+        build(download);
+        EXPECT_TRUE(MoreAppDetailsNew.empty());
+    }
+}
+
 TEST_F(DataTest, NothingThatParsesBuildsNothingAndLeavesTheCounter) {
     withoutShippedFiles();
     store().setIntegerForKey("CurrentLocalAdsCounter", 0);
