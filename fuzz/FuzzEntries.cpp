@@ -11,18 +11,30 @@
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "base/Ref.h"
+#include "core/FileHelpers.h"
 #include "core/Globals.h"
+#include "core/JsonText.h"
 #include "core/MultiLanguage.h"
+#include "minigames/wordpuzzle/WordPuzzleData.h"
+#include "minigames/wordpuzzle/WorldDictionaryClass.h"
+#include "network/HttpClient.h"
+#include "promotion/LocalAds.h"
+#include "promotion/PromotionData.h"
+#include "promotion/moreApp.h"
+#include "rapidjson/stringbuffer.h"
+#include "rapidjson/writer.h"
 #include "render/Canvas.h"
 #include "render/Image.h"
 #include "render/SpriteFrame.h"
 #include "render/Texture2D.h"
 #include "scene/Director.h"
+#include "scene/Label.h"
 #include "scene/ParticleSystem.h"
 #include "scene/Sprite.h"
 #include "skeleton/SkeletonAnimation.h"
 #include "skeleton/SkeletonData.h"
 #include "storage/FileUtils.h"
+#include "storage/Settings.h"
 #include "tilemap/TMXTiledMap.h"
 
 namespace fuzz {
@@ -60,6 +72,10 @@ private:
         if (!mkdtemp(pattern.data())) std::abort();
         _dir = pattern + "/";
         ek::setLogSink([](const std::string&, const std::string&) {});
+        // Whatever address an input names, a request goes to a closed port here and fails at once.
+        for (const char* name : {"NO_PROXY", "no_proxy"}) unsetenv(name);
+        for (const char* name : {"http_proxy", "HTTPS_PROXY", "https_proxy", "ALL_PROXY", "all_proxy"})
+            setenv(name, "http://127.0.0.1:9", 1);
         ek::FileUtils& files = ek::FileUtils::getInstance();
         files.setDefaultResourceRootPath(_dir);
         files.setWritablePath(_dir + "writable/");
@@ -72,9 +88,14 @@ private:
         image->saveToFile(_dir + "tiny.png");
         files.writeStringToFile(kTileset, _dir + "ext.tsx");
         _atlas = ek::Atlas::createFromText(kAtlas, _dir);
+        ek::Director::getInstance()->replaceScene(ek::Scene::create());
+        ek::Director::getInstance()->mainLoop(0.0f);
         ek::AutoreleasePool::getInstance().clear();
     }
     ~Scratch() {
+        ek::HttpClient::destroyInstance();
+        ek::Director::destroyInstance();
+        ek::Settings::destroyInstance();
         std::error_code ignored;
         std::filesystem::remove_all(_dir, ignored);
     }
@@ -108,6 +129,38 @@ void useMap(ek::TMXTiledMap* map) {
     for (const auto& group : map->getObjectGroups()) {
         for (const ek::Value& object : group->getObjects()) object.asValueMap();
     }
+}
+
+ek::Scene* runningScene() {
+    return ek::Director::getInstance()->getRunningScene();
+}
+
+void frames(int count, float dt = 1.0f / 60.0f) {
+    for (int i = 0; i < count; ++i) ek::Director::getInstance()->mainLoop(dt);
+}
+
+// Every "image" member, at any depth, made empty (such a link is never requested); a text that does
+// not read is left as it is, since nothing of it is then requested either.
+std::string withoutIconLinks(const std::string& body) {
+    rapidjson::Document doc;
+    if (!readJsonText(body, doc, kJsonNoSizeLimit, "fuzz").ok()) return body;
+    std::vector<rapidjson::Value*> open{&doc};
+    while (!open.empty()) {
+        rapidjson::Value* value = open.back();
+        open.pop_back();
+        if (value->IsArray()) {
+            for (rapidjson::Value& element : value->GetArray()) open.push_back(&element);
+        } else if (value->IsObject()) {
+            for (auto& member : value->GetObject()) {
+                if (member.name == "image") member.value.SetString("");
+                else open.push_back(&member.value);
+            }
+        }
+    }
+    rapidjson::StringBuffer out;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(out);
+    doc.Accept(writer);
+    return std::string(out.GetString(), out.GetSize());
 }
 
 void draw(ek::Node* node) {
@@ -201,7 +254,12 @@ void translationPlist(const uint8_t* data, std::size_t size) {
     if (!towerPositions) return;
     const int saved = LanguageID;
     for (LanguageID = -1; LanguageID < 4; ++LanguageID) {
-        for (const auto& entry : *towerPositions) MultiLanguage(entry.first);
+        for (const auto& entry : *towerPositions) {
+            // As the screens show it: a label of a fixed box, wrapped and drawn.
+            ek::Label* label = ek::Label::createWithTTF(MultiLanguage(entry.first), "missing.ttf", 20,
+                                                        ek::Size(120, 40), ek::TextHAlignment::CENTER);
+            if (label) draw(label);
+        }
         MultiLanguage("");
     }
     LanguageID = saved;
@@ -259,6 +317,94 @@ void hostScript(const uint8_t* data, std::size_t size) {
     player.due(script.endTime());
 }
 
+void promotionText(const uint8_t* data, std::size_t size) {
+    Frame frame;
+    ek::Settings& settings = ek::Settings::getInstance();
+    ek::Settings::FlushGroup group(settings);
+    const std::string body = withoutIconLinks(text(data, size));
+    for (int source = 0; source < 2; ++source) {
+        resetGlobals();
+        if (source == 0) {
+            MoreAppJsonContent = body;
+        } else {
+            settings.setStringForKey("MoreAppJsonContent", body);
+        }
+        setupMoreAppsMap();
+        setupMoreAppsMap();  // a second house-ad layer: a rebuild or nothing
+        ek::Scene* scene = runningScene();
+        AddLocalAdsClass(scene);
+        frames(3);
+        frames(2, 181.0f);  // the rotation moves on
+        if (moreApp* screen = moreApp::create()) {
+            scene->addChild(screen);
+            frames(3);
+            frames(1, 2.5f);  // the rows' scrolls run
+        }
+        scene->removeAllChildren();
+        settings.deleteValueForKey("MoreAppJsonContent");
+    }
+    resetGlobals();
+}
+
+void definitionsAnswer(const uint8_t* data, std::size_t size) {
+    Frame frame;
+    ek::Settings& settings = ek::Settings::getInstance();
+    ek::Settings::FlushGroup group(settings);
+    // A cached word makes no request; the answer then replaces what it showed.
+    settings.setStringForKey("dist_cat", "kept");
+    ek::Scene* scene = runningScene();
+    WorldDictionaryClass* popup = WorldDictionaryClass::create();
+    if (!popup) return;
+    scene->addChild(popup);
+    popup->setWords({"cat"});
+    ek::HttpResponse response;
+    response.setSucceed(true);
+    response.setTag("cat");
+    response.setResponseData(std::vector<char>(data, data + size));
+    popup->onHttpRequestCompleted(nullptr, &response);
+    frames(2);
+    popup->removeFromParent();
+    // Shown again from what was kept.
+    if (WorldDictionaryClass* again = WorldDictionaryClass::create()) {
+        scene->addChild(again);
+        if (!settings.getStringForKey("dist_cat").empty()) again->setWords({"cat"});
+        frames(2);
+        again->removeFromParent();
+    }
+    settings.deleteValueForKey("dist_cat");
+}
+
+void displayTables(const uint8_t* data, std::size_t size) {
+    Frame frame;
+    ek::Settings& settings = ek::Settings::getInstance();
+    ek::Settings::FlushGroup group(settings);
+    const std::string table = text(data, size);
+    ViewSequence.clear();
+    resetDisplaySequenceRead();
+    IsLevelVideoJsonParsed = false;
+    settings.setStringForKey("levelvideodisplay", table);
+    settings.setStringForKey("leveldisplaysequece", table);
+    setUpLevelVideoDisplayFromJson();
+    setUpLevelDisplaySequenceFromJson();
+    for (int i = -1; i <= 25; ++i) GetViewAtSeq(GetViewNum(i));
+    for (int level = 1; level <= 50; ++level) settings.deleteValueForKey("IsVideoForLevel" + std::to_string(level));
+    settings.deleteValueForKey("levelvideodisplay");
+    settings.deleteValueForKey("leveldisplaysequece");
+    ViewSequence.clear();
+    resetDisplaySequenceRead();
+}
+
+void wordFiles(const uint8_t* data, std::size_t size) {
+    if (size < 1) return;
+    Frame frame;
+    const std::string file = text(data + 1, size - 1);
+    const WordLevel level = readWordLevel(file, 1 + data[0] % 8);
+    std::size_t letters = level.letters.size();
+    for (const std::string& word : level.words) letters += word.size();
+    for (const std::string& word : readBonusWords(file)) letters += word.size();
+    (void)letters;
+}
+
 const std::vector<Entry>& entries() {
     static const std::vector<Entry> all = {
         {"tile_map", tileMap},
@@ -271,6 +417,10 @@ const std::vector<Entry>& entries() {
         {"atlas", atlas},
         {"sound_lengths", soundLengths},
         {"host_script", hostScript},
+        {"promotion_text", promotionText},
+        {"definitions_answer", definitionsAnswer},
+        {"display_tables", displayTables},
+        {"word_files", wordFiles},
     };
     return all;
 }

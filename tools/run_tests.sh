@@ -6,6 +6,7 @@ tools/setup.sh
 # Placeholder assets are committed; CI only checks that they match their manifest.
 if [ "${CI:-}" = "true" ]; then python3 tools/make_placeholders.py --check; else python3 tools/make_placeholders.py; fi
 if [ "${CI:-}" = "true" ]; then python3 tools/make_word_levels.py --check; else python3 tools/make_word_levels.py; fi
+if [ "${CI:-}" = "true" ]; then python3 tools/make_data_files.py --check; else python3 tools/make_data_files.py; fi
 jobs=$(nproc)
 werror=OFF
 [ "${CI:-}" = "true" ] && werror=ON

@@ -16,6 +16,7 @@
 
 #include "base/Log.h"
 #include "core/Globals.h"
+#include "core/JsonText.h"
 #include "core/Keys.h"
 #include "platform/Application.h"
 #include "rapidjson/document.h"
@@ -31,6 +32,8 @@ namespace {
 constexpr int kViewCount = 20;
 constexpr int kVideoLevels = 50;
 constexpr std::size_t kLevelNameLists = 10;
+// The tables have at most 50 short members; a longer text is refused as not reading.
+constexpr std::size_t kMaxTableBytes = 8 * 1024;
 
 bool displaySequenceRead = false;
 
@@ -62,24 +65,29 @@ void reportOpenFailure(const std::string& source, const std::string& destination
     std::cerr << "Failed to open file: " << source << " or " << destination << std::endl;
 }
 
-// The table's text: the setting when it holds 2 characters or more, else the file of that name.
-std::string tableText(const char* key, const char* file) {
-    std::string text = settings().getStringForKey(key);
-    if (text.size() >= 2) return text;
-    ek::FileUtils& files = ek::FileUtils::getInstance();
-    if (files.isFileExist(file)) return files.getStringFromFile(file);
-    return std::string();
+void reportParseError(const JsonTextRead& read) {
+    if (read.result == JsonTextResult::NotJson)
+        std::cerr << "Error parsing JSON: " << read.parseErrorCode << std::endl;
 }
 
-// Parses the text; a parse error is reported and gives false. A root that is not an object parses
-// but has no members.
-bool parseTable(const std::string& text, rapidjson::Document& doc) {
-    doc.Parse(text.c_str(), text.size());
-    if (doc.HasParseError()) {
-        std::cerr << "Error parsing JSON: " << doc.GetParseError() << std::endl;
-        return false;
+// Reads the table from the setting when it holds 2 characters or more, else from the file of that
+// name; false when the text used does not read. A setting that does not read is dropped and the
+// file read in its place, so no stored text can stop every start.
+bool readTable(const char* key, const char* file, rapidjson::Document& doc) {
+    const std::string kept = settings().getStringForKey(key);
+    if (kept.size() >= 2) {
+        const JsonTextRead read = readJsonText(kept, doc, kMaxTableBytes, key);
+        if (read.ok()) return true;
+        reportParseError(read);
+        ek::log("\"%s\" dropped: its text does not read", key);
+        settings().deleteValueForKey(key);
+        settings().flush();
     }
-    return true;
+    ek::FileUtils& files = ek::FileUtils::getInstance();
+    const std::string text = files.isFileExist(file) ? files.getStringFromFile(file) : std::string();
+    const JsonTextRead read = readJsonText(text, doc, kMaxTableBytes, file);
+    reportParseError(read);
+    return read.ok();
 }
 
 const rapidjson::Value* member(const rapidjson::Document& doc, const std::string& name) {
@@ -230,7 +238,7 @@ std::string getAppShortCutName(int type) {
 
 void setUpLevelVideoDisplayFromJson() {
     rapidjson::Document doc;
-    if (!parseTable(tableText(keys::levelvideodisplay, "levelvideodisplay.json"), doc)) return;
+    if (!readTable(keys::levelvideodisplay, "levelvideodisplay.json", doc)) return;
     for (int level = 1; level <= kVideoLevels; ++level) {
         const rapidjson::Value* value = member(doc, ek::formatString("Level%d", level));
         if (!value) continue;
@@ -244,7 +252,7 @@ void setUpLevelDisplaySequenceFromJson() {
     if (displaySequenceRead) return;
     SetViewSequence();
     rapidjson::Document doc;
-    if (!parseTable(tableText(keys::leveldisplaysequece, "leveldisplaysequece.json"), doc)) return;
+    if (!readTable(keys::leveldisplaysequece, "leveldisplaysequece.json", doc)) return;
     for (std::size_t k = 0; k < ViewSequence.size(); ++k) {
         const rapidjson::Value* value = member(doc, ek::formatString("Level%zu", k + 1));
         if (value && value->IsInt()) ViewSequence[k] = value->GetInt();

@@ -11,8 +11,10 @@
 // The display tables are JSON objects read from a setting the Java part stores (used when it has 2
 // characters or more) or else from the file of the same name. A member that is missing, or of the
 // wrong type (a root that is not an object, a place that is not an integer), reads as missing; text
-// that does not parse writes "Error parsing JSON: <code>" to the error stream. Everything but the
-// copy thread runs on the engine thread.
+// that does not parse writes "Error parsing JSON: <code>" to the error stream, and text over 8 KiB or
+// nested too deep is refused (core/JsonText.h). A setting whose text does not read is dropped and the file read
+// in its place, so a stored text can never break every start. Everything but the copy thread runs
+// on the engine thread.
 #pragma once
 
 #include <string>

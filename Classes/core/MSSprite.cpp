@@ -1,6 +1,7 @@
 #include "core/MSSprite.h"
 
 #include <new>
+#include <unordered_map>
 
 #include "base/Log.h"
 #include "core/Globals.h"
@@ -19,6 +20,12 @@ ek::SpriteFrameCache* frames() {
 
 bool fileExists(const std::string& path) {
     return ek::FileUtils::getInstance().isFileExist(path);
+}
+
+// Which sprite registered each id of SpriteUniqueDetail.
+std::unordered_map<int, const MSSprite*>& owners() {
+    static std::unordered_map<int, const MSSprite*> map;
+    return map;
 }
 
 std::string inWritableFolder(const std::string& name) {
@@ -46,6 +53,18 @@ MSSprite* MSSprite::create() {
 void MSSprite::registerScale() {
     UniqueID = ++SpriteUniqueID;
     SpriteUniqueDetail[UniqueID][0] = {1.0f, 1.0f};
+    _registeredID = UniqueID;
+    owners()[UniqueID] = this;
+}
+
+// Without this every sprite ever made stayed in the registry (116 MB after 20,000 word levels).
+MSSprite::~MSSprite() {
+    if (_registeredID == 0) return;
+    auto owner = owners().find(_registeredID);
+    // Ids start again after a globals reset: an entry that another sprite now owns stays.
+    if (owner == owners().end() || owner->second != this) return;
+    owners().erase(owner);
+    SpriteUniqueDetail.erase(_registeredID);
 }
 
 bool MSSprite::initWithFile(const std::string& name) {

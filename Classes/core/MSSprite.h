@@ -6,8 +6,9 @@
 //
 // Rest scale: every sprite made by create() takes the next id (SpriteUniqueID) and registers (1, 1)
 // under it in SpriteUniqueDetail. The scale setters write their values there only while no action
-// runs on the sprite, so scale effects never move the rest scale; getOrgScaleX/Y read it back. The
-// registry keeps one entry per sprite for the whole run.
+// runs on the sprite, so scale effects never move the rest scale; getOrgScaleX/Y read it back. A
+// sprite's entry goes with the sprite, so the registry holds only the sprites that exist (an id
+// given by setUniqueID keeps the entry of the id the sprite registered).
 #pragma once
 
 #include <string>
@@ -19,6 +20,7 @@ class MSSprite : public ek::Sprite, public SpriteStateFields {
 public:
     static MSSprite* create(const std::string& name);
     static MSSprite* create();
+    ~MSSprite() override;
 
     using ek::Sprite::initWithFile;
     bool initWithFile(const std::string& name) override;
@@ -46,6 +48,7 @@ public:
     float LastScaleY = 0.0f;
 
 private:
+    int _registeredID = 0;  // the id whose registry entry this sprite owns (0: none)
     // Takes the next id and registers the rest scale (1, 1) under it.
     void registerScale();
     // Writes into the registry while idle; `x`/`y` say which values the setter changes.

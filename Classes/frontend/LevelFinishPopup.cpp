@@ -295,10 +295,16 @@ void LevelFinishPopup::ShowPopup(int percent) {
         const AreaLevelData* area = areaLevelData(CurrentPhase);
         const int newest = area ? area->getCurrentLevel() : 0;
         diamondReward = newest >= CurrentLevel ? 1 : 0;
-        if (area && CurrentLevel >= newest) area->UnlockSubLevelScreen(CurrentLevel + 1);
+        {
+            // The unlock and the diamond are stored in one flush: booked at 4 s, a kill during the
+            // show left the next level open and the diamond lost. The 4 s is only the fly-in.
+            ek::Settings::FlushGroup group(ek::Settings::getInstance());
+            if (area && CurrentLevel >= newest) area->UnlockSubLevelScreen(CurrentLevel + 1);
+            bookDiamond();
+        }
         runAction(ek::Sequence::create(
             ek::DelayTime::create(3.0f), ek::CallFunc::create([this] { addCoinEffect2(this); }),
-            ek::DelayTime::create(kDiamondAt - 3.0f), ek::CallFunc::create([this] { bookDiamond(); })));
+            ek::DelayTime::create(kDiamondAt - 3.0f), ek::CallFunc::create([this] { showDiamond(); })));
         if (nextButton) {
             nextButton->runAction(
                 ek::Sequence::create(ek::DelayTime::create(2.75f),
@@ -436,8 +442,15 @@ void LevelFinishPopup::lightHeart(int i) {
 void LevelFinishPopup::bookDiamond() {
     if (diamondBooked || diamondReward < 1) return;
     diamondBooked = true;
-    addDimaondEffect2(this);
     addTotalDiamond(diamondReward);
+    if (balanceStrip) balanceStrip->diamondsShownLater = diamondReward;
+}
+
+void LevelFinishPopup::showDiamond() {
+    if (diamondShown || !diamondBooked) return;
+    diamondShown = true;
+    addDimaondEffect2(this);
+    if (balanceStrip) balanceStrip->diamondsShownLater = 0;
 }
 
 void LevelFinishPopup::addCoinEffect2(ek::Node* parent, ek::Vec2) {
@@ -508,7 +521,7 @@ void LevelFinishPopup::tapLevelButton() {
     TapEffect2(levelButton);
     isReplayTapped = false;
     setDispatcherEnabled(false);
-    bookDiamond();
+    showDiamond();
     wayOutTimer()->runAction(ek::Sequence::create(ek::DelayTime::create(kWayOutDelay),
                                                   ek::CallFunc::create([this] { leaveThroughOverlay(); }),
                                                   ek::DelayTime::create(2.5f)));
@@ -522,7 +535,7 @@ void LevelFinishPopup::tapReplay() {
     TapEffect2(replayButton);
     isReplayTapped = true;
     setDispatcherEnabled(false);
-    bookDiamond();
+    showDiamond();
     wayOutTimer()->runAction(ek::Sequence::create(ek::DelayTime::create(kWayOutDelay),
                                                   ek::CallFunc::create([] { replaceWithLevelGrid(); }),
                                                   ek::DelayTime::create(2.5f)));
@@ -536,7 +549,7 @@ void LevelFinishPopup::tapNext() {
     nextButton->stopAllActions();
     TapEffect2(nextButton);
     setDispatcherEnabled(false);
-    bookDiamond();
+    showDiamond();
     wayOutTimer()->runAction(ek::Sequence::create(ek::DelayTime::create(kWayOutDelay),
                                                   ek::CallFunc::create([this] { leaveThroughOverlay(); })));
 }

@@ -2,7 +2,8 @@
 //
 // The area builds it (create), adds it at z 10000 with tag 11111 and calls ShowPopup once with its
 // HUD's coin-bar percentage cut to an int. Above 50 percent the level passes: a pass of the area's
-// newest level unlocks the next one, and every pass wins one diamond, booked at 4 s. The level's coins
+// newest level unlocks the next one, and every pass wins one diamond, stored with the unlock in one
+// flush as the popup opens and flown in at 4 s. The level's coins
 // were booked by the HUD during play: the coin flight (3 s on a pass, 2 s on a fail) books nothing.
 // The bar fills to the percentage in (percentage / 100) s from 1.5 s and lights a heart where its lit
 // end reaches one; the popup stores no hearts. "LevelFinish_HeartEffect" = CurrentLevel tells the
@@ -11,7 +12,7 @@
 // Buttons (taps do nothing while the content runs an action, from the pop-in to the way out): the
 // level button and the next button go back to the grid 3.55 s after the tap (loading overlay and an
 // interstitial); replay goes back 0.5 s after the tap with isReplayTapped set, so the grid reopens the
-// level-start popup. A way out taken before 4 s books the pending diamond first. The video offer
+// level-start popup. A way out taken before 4 s flies the diamond in first. The video offer
 // ("DoubleCoiner") books the level's coins once more, one coin per step: the grant is paid once, and
 // the reward polls stop with it.
 #pragma once
@@ -110,7 +111,9 @@ private:
     void countCustomers();
     void countDiamonds();
     void lightHeart(int i);
+    // Books the diamond (with the unlock, as the popup opens); showDiamond flies it in once.
     void bookDiamond();
+    void showDiamond();
     void showCoinRow(int coins);
 
     void tapLevelButton();
@@ -126,6 +129,7 @@ private:
 
     bool shown = false;
     bool diamondBooked = false;
+    bool diamondShown = false;
     bool doubleCoinsGranted = false;
     bool leaving = false;
 };

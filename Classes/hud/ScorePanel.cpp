@@ -152,7 +152,7 @@ void ScorePanel::showCountdown() {
 
 void ScorePanel::refreshBalances() {
     coinLabel->setString(ek::formatString("%d", getTotalCoins()));
-    diamondLabel->setString(ek::formatString("%d", getTotalDiamond()));
+    diamondLabel->setString(ek::formatString("%d", getTotalDiamond() - diamondsShownLater));
     toyLabel->setString(ek::formatString("%d", getTotalToys()));
 }
 

@@ -60,6 +60,8 @@ public:
     ek::Label* toyTimerLabel = nullptr;
     int toyMinutes = 3;
     int toySeconds = 0;
+    // Diamonds already booked whose fly-in has not landed: the counter leaves them out until then.
+    int diamondsShownLater = 0;
 
     ek::RefPtr<ek::EventListenerKeyboard> keyListener;
     ek::RefPtr<ek::EventListenerTouchOneByOne> touchListener;

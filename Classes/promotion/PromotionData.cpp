@@ -1,10 +1,12 @@
 #include "promotion/PromotionData.h"
 
+#include <filesystem>
 #include <iostream>
 #include <vector>
 
 #include "base/Log.h"
 #include "core/Globals.h"
+#include "core/JsonText.h"
 #include "promotion/LocalAds.h"
 #include "promotion/moreApp.h"
 #include "storage/FileUtils.h"
@@ -29,6 +31,18 @@ const rapidjson::Value* member(const rapidjson::Value& object, const char* name)
     if (!object.IsObject()) return nullptr;
     auto it = object.FindMember(name);
     return it == object.MemberEnd() ? nullptr : &it->value;
+}
+
+// The name for a log line: control bytes as \xNN, so the line shows what was refused.
+std::string printable(const std::string& name) {
+    std::string out;
+    for (const unsigned char c : name) {
+        if (c < 0x20 || c == 0x7f)
+            out += ek::formatString("\\x%02X", c);
+        else
+            out += static_cast<char>(c);
+    }
+    return out;
 }
 
 // Reads one array of entries into a table, grouped by the given field.
@@ -71,7 +85,16 @@ std::string storeDetailsLink(const std::string& packageName) {
 }
 
 std::string moreAppIconPath(const std::string& packageName) {
-    return ek::FileUtils::getInstance().getWritablePath() + packageName + "_MoreAppIcon.png";
+    ek::FileUtils& files = ek::FileUtils::getInstance();
+    std::string folder = files.getWritablePath();
+    // Always absolute: a relative name is looked up through the search paths, and the image saver
+    // puts the writable folder in front of it once more.
+    if (!files.isAbsolutePath(folder)) {
+        std::error_code ec;
+        const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
+        if (!ec) folder = absolute.string();
+    }
+    return folder + packageName + "_MoreAppIcon.png";
 }
 
 std::string readPromotionEntry(const rapidjson::Value& entry, PromotionEntryRules rules,
@@ -79,11 +102,12 @@ std::string readPromotionEntry(const rapidjson::Value& entry, PromotionEntryRule
     details.clear();
     if (!entry.IsObject()) return std::string();
     const rapidjson::Value* package = member(entry, "package_name");
-    const std::string key = package && package->IsString() ? package->GetString() : std::string();
+    // The whole text: a name cut at a NUL would name another entry's icon file.
+    const std::string key = package ? jsonString(*package) : std::string();
     if (!key.empty() && key.find(kOwnPackageId) != std::string::npos) return std::string();
     // The name becomes a file name in the writable folder: anything else than a plain name is refused.
     if (!isSafePackageName(key)) {
-        ek::log("promotion entry dropped: package name \"%s\"", key.c_str());
+        ek::log("promotion entry dropped: package name \"%s\"", printable(key).c_str());
         return std::string();
     }
 
@@ -99,7 +123,7 @@ std::string readPromotionEntry(const rapidjson::Value& entry, PromotionEntryRule
             } else if (v == MAPP_ANDROIDURL) {
                 text = rules == PromotionEntryRules::MoreGamesScreen ? key : storeDetailsLink(key);
             } else if (value->IsString()) {
-                text = value->GetString();
+                text = jsonString(*value);
             } else {
                 continue;
             }
@@ -115,26 +139,59 @@ std::string readPromotionEntry(const rapidjson::Value& entry, PromotionEntryRule
     return key;
 }
 
-bool parsePromotionText(const std::string& text, rapidjson::Document& document, bool anyRoot) {
-    document.Parse(text.c_str(), text.size());
-    if (document.HasParseError()) {
-        std::cerr << "Error parsing JSON: " << static_cast<int>(document.GetParseError()) << "\n";
-        return false;
-    }
+namespace {
+
+// Whether a list holds no more entries than the screens can show; logs the refusal.
+bool listFits(const rapidjson::Value* list, const char* name) {
+    if (!list || !list->IsArray() || list->Size() <= kMaxPromotionEntries) return true;
+    ek::log("promotion text refused: %u entries in \"%s\" (at most %u)", list->Size(), name,
+            kMaxPromotionEntries);
+    return false;
+}
+
+// Reads promotion text; false (and the parse error line) when it does not read. `unreadable` tells
+// a text that does not read or is over the limits from one with the wrong root.
+bool readPromotion(const std::string& text, rapidjson::Document& document, bool anyRoot, bool& unreadable) {
+    const JsonTextRead read = readJsonText(text, document, kMaxPromotionTextBytes, "promotion text");
+    unreadable = !read.ok();
+    if (read.result == JsonTextResult::NotJson)
+        std::cerr << "Error parsing JSON: " << read.parseErrorCode << "\n";
+    if (!read.ok()) return false;
     if (!anyRoot && !document.IsObject()) {
         ek::log("promotion text ignored: its root is not an object");
         return false;
     }
-    return true;
+    const rapidjson::Value* primary = member(document, "primary_app");
+    const bool fits = listFits(member(document, "more_apps"), "more_apps") &&
+                      listFits(primary ? member(*primary, "android") : nullptr, "android") &&
+                      listFits(&document, "the root");
+    unreadable = !fits;
+    return fits;
+}
+
+}  // namespace
+
+bool parsePromotionText(const std::string& text, rapidjson::Document& document, bool anyRoot) {
+    bool unreadable = false;
+    return readPromotion(text, document, anyRoot, unreadable);
 }
 
 bool loadPromotionText(const char* assetList, rapidjson::Document& document, bool anyRoot) {
     // A source that does not parse gives way to the next one, so a bad kept text never hides the
-    // shipped list.
+    // shipped list; a kept text that does not read is dropped, so it is not read again.
     if (MoreAppJsonContent.size() >= 2 && parsePromotionText(MoreAppJsonContent, document, anyRoot))
         return true;
-    const std::string kept = ek::Settings::getInstance().getStringForKey("MoreAppJsonContent");
-    if (kept.size() >= 2 && parsePromotionText(kept, document, anyRoot)) return true;
+    ek::Settings& settings = ek::Settings::getInstance();
+    const std::string kept = settings.getStringForKey("MoreAppJsonContent");
+    if (kept.size() >= 2) {
+        bool unreadable = false;
+        if (readPromotion(kept, document, anyRoot, unreadable)) return true;
+        if (unreadable) {
+            ek::log("\"MoreAppJsonContent\" dropped: its text does not read");
+            settings.deleteValueForKey("MoreAppJsonContent");
+            settings.flush();
+        }
+    }
     ek::FileUtils& files = ek::FileUtils::getInstance();
     const std::string shipped =
         files.isFileExist(assetList) ? files.getStringFromFile(assetList) : std::string();

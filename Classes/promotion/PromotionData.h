@@ -9,10 +9,12 @@
 //
 // Entries are checked before anything of theirs is used: the app's own entry is skipped, and an
 // entry without a "package_name" text, or with one that is not a plain file-name part (letters,
-// digits, '.', '_' and '-', no ".."), is dropped with a log line. Members of another JSON type than
+// digits, '.', '_' and '-', no ".."; a NUL or other control character anywhere in it included), is
+// dropped with a log line. Members of another JSON type than
 // the one read count as absent; boolean fields are "1" only for JSON true. Engine thread only.
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 
@@ -34,6 +36,11 @@ enum enum_MoreAppDetail {
 
 // The app's own package id; entries naming it are never promoted.
 inline constexpr const char* kOwnPackageId = "com.brisvane.velamorn";
+// What a promotion text may hold (the answer, the kept text and the shipped lists alike): a longer
+// text, or one with a longer list ("more_apps", "android" or an array root), is refused with a log
+// line and the next source is read. A maker's list is some dozens of apps.
+inline constexpr std::size_t kMaxPromotionTextBytes = 256 * 1024;
+inline constexpr unsigned kMaxPromotionEntries = 100;
 // Shipped picture shown for an app whose icon is not on disk.
 inline constexpr const char* kDefaultMoreAppIcon = "MoreGamesIconButton1515.png";
 
@@ -48,7 +55,8 @@ void setupMoreAppsMap();
 bool isSafePackageName(const std::string& name);
 // The store's details page of a package.
 std::string storeDetailsLink(const std::string& packageName);
-// Writable folder + "<package>_MoreAppIcon.png".
+// Writable folder + "<package>_MoreAppIcon.png", as an absolute path also when the writable folder
+// was given relative to the working folder.
 std::string moreAppIconPath(const std::string& packageName);
 
 // How an entry is read: for the house-ad tables ("more_apps" or "android" rules) or for the More
@@ -60,9 +68,10 @@ using PromotionDetails = std::map<std::string, std::string>;
 std::string readPromotionEntry(const rapidjson::Value& entry, PromotionEntryRules rules,
                                PromotionDetails& details);
 
-// Parses promotion text; true for valid JSON (with an object root unless `anyRoot`). A parse failure
-// writes "Error parsing JSON: <code>" to the error stream.
+// Parses promotion text; true for valid JSON (with an object root unless `anyRoot`) within the limits
+// above. A parse failure writes "Error parsing JSON: <code>" to the error stream.
 bool parsePromotionText(const std::string& text, rapidjson::Document& document, bool anyRoot = false);
 // Parses the first promotion source that parses: this run's download, the kept setting (each when
-// it has 2 characters or more), then the asset file `assetList`. False when none does.
+// it has 2 characters or more), then the asset file `assetList`. False when none does. A kept text
+// that does not read or is over the limits is dropped.
 bool loadPromotionText(const char* assetList, rapidjson::Document& document, bool anyRoot = false);

@@ -3,6 +3,7 @@
 
 #include "base/Log.h"
 #include "core/Globals.h"
+#include "core/JsonText.h"
 #include "network/HttpClient.h"
 #include "promotion/PromotionData.h"
 #include "promotion/moreApp.h"
@@ -33,7 +34,8 @@ void requestIcons(const rapidjson::Value* entries) {
         auto package = entry.FindMember("package_name");
         if (image == entry.MemberEnd() || package == entry.MemberEnd()) continue;
         if (!image->value.IsString() || !package->value.IsString()) continue;
-        DownloadMoreAppAppIcon(package->value.GetString(), image->value.GetString());
+        // Whole texts, so a name with a NUL inside is refused rather than cut to another app's name.
+        DownloadMoreAppAppIcon(jsonString(package->value), jsonString(image->value));
     }
 }
 

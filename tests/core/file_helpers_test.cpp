@@ -57,6 +57,13 @@ protected:
     }
     static ek::Settings& store() { return ek::Settings::getInstance(); }
 
+    // The shipped display tables out of reach, so the fallbacks run as on a build without them.
+    void withoutShippedFiles() {
+        const std::string empty = writableDir() + "no-resources/";
+        ek::FileUtils::getInstance().createDirectory(empty);
+        ek::FileUtils::getInstance().setDefaultResourceRootPath(empty);
+    }
+
     // Bytes with a zero and line ends inside, as a picture has.
     const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16) + std::string(3000, '\xff');
     std::string pack;
@@ -160,6 +167,7 @@ TEST_F(FileHelpersTest, OnlyTheLiteralTrueOffersAVideo) {
 }
 
 TEST_F(FileHelpersTest, AOneCharacterSettingGivesWayToTheFile) {
+    withoutShippedFiles();
     ek::FileUtils& files = ek::FileUtils::getInstance();
     files.addSearchPath(writableDir());
     writeFile(writableDir() + "levelvideodisplay.json", R"({"Level1": true})");
@@ -169,6 +177,7 @@ TEST_F(FileHelpersTest, AOneCharacterSettingGivesWayToTheFile) {
 }
 
 TEST_F(FileHelpersTest, BrokenOrWrongShapedVideoTablesStoreNothing) {
+    withoutShippedFiles();
     struct Case {
         const char* text;
         bool parseError;
@@ -184,6 +193,34 @@ TEST_F(FileHelpersTest, BrokenOrWrongShapedVideoTablesStoreNothing) {
         EXPECT_FALSE(IsLevelVideoJsonParsed) << c.text;
         EXPECT_EQ(errors.rfind("Error parsing JSON: ", 0) == 0, c.parseError) << c.text << ": " << errors;
     }
+}
+
+TEST_F(FileHelpersTest, AKeptTableOverEightKiBIsDropped) {
+    const std::string table = R"({"Level1": true})";
+    store().setStringForKey("levelvideodisplay", table + std::string(8 * 1024 - table.size(), ' '));
+    setUpLevelVideoDisplayFromJson();
+    EXPECT_TRUE(store().getBoolForKey("IsVideoForLevel1"));
+    store().setBoolForKey("IsVideoForLevel1", false);
+    store().setStringForKey("levelvideodisplay", table + std::string(8 * 1024 - table.size() + 1, ' '));
+    setUpLevelVideoDisplayFromJson();
+    EXPECT_FALSE(store().getBoolForKey("IsVideoForLevel1"));
+    EXPECT_FALSE(store().hasKey("levelvideodisplay"));
+    EXPECT_TRUE(logged("levelvideodisplay: 8193 bytes refused (at most 8192)"));
+}
+
+TEST_F(FileHelpersTest, TheShippedTablesHoldTheDefaults) {
+    testing::internal::CaptureStderr();
+    setUpLevelVideoDisplayFromJson();
+    setUpLevelDisplaySequenceFromJson();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(IsLevelVideoJsonParsed);
+    for (int level : {1, 25, 50}) {
+        EXPECT_TRUE(store().hasKey("IsVideoForLevel" + std::to_string(level))) << level;
+        EXPECT_FALSE(store().getBoolForKey("IsVideoForLevel" + std::to_string(level))) << level;
+    }
+    EXPECT_FALSE(store().hasKey("IsVideoForLevel51"));
+    EXPECT_EQ(ViewSequence,
+              (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
 }
 
 TEST_F(FileHelpersTest, TheDisplaySequenceReplacesThePlacesItNames) {
@@ -216,6 +253,7 @@ TEST_F(FileHelpersTest, ADisplaySequenceWhoseRootIsNotAnObjectKeepsTheDefault) {
 }
 
 TEST_F(FileHelpersTest, TheDisplaySequenceIsReadOncePerRunUnlessItFailedToParse) {
+    withoutShippedFiles();
     store().setStringForKey("leveldisplaysequece", R"({"Level1": )");
     testing::internal::CaptureStderr();
     setUpLevelDisplaySequenceFromJson();

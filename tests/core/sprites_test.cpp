@@ -85,6 +85,29 @@ TEST_F(SpritesTest, EverySpriteRegistersUnitRestScaleUnderConsecutiveIds) {
     }
 }
 
+TEST_F(SpritesTest, ASpriteThatIsGoneLeavesTheRegistry) {
+    const std::size_t before = SpriteUniqueDetail.size();
+    MSSprite* kept = MSSprite::create("temp.png");
+    scene()->addChild(kept);
+    for (int i = 0; i < 1000; ++i) MSSprite::create(i % 2 ? "temp.png" : "nowhere.png");
+    EXPECT_EQ(SpriteUniqueDetail.size(), before + 1001);
+    ek::AutoreleasePool::getInstance().clear();
+    EXPECT_EQ(SpriteUniqueDetail.size(), before + 1);
+    EXPECT_EQ(SpriteUniqueDetail.count(kept->getUniqueID()), 1u);
+
+    // After a reset of the globals the ids start again: a sprite of before leaves the new owner's entry.
+    kept->retain();
+    kept->removeFromParent();
+    SpriteUniqueDetail.clear();  // what a globals reset does to the registry
+    SpriteUniqueID = kept->getUniqueID() - 1;
+    MSSprite* fresh = MSSprite::create("temp.png");
+    ASSERT_EQ(fresh->getUniqueID(), kept->getUniqueID());
+    fresh->setScale(0.5f);
+    kept->release();
+    EXPECT_FLOAT_EQ(fresh->getOrgScale(), 0.5f);
+    EXPECT_EQ(SpriteUniqueDetail.count(fresh->getUniqueID()), 1u);
+}
+
 TEST_F(SpritesTest, RestScaleFollowsSettersOnlyWhileIdle) {
     MSSprite* sprite = MSSprite::create("temp.png");
     scene()->addChild(sprite);

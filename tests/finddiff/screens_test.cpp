@@ -132,6 +132,8 @@ TEST_F(ScreensTest, FailedOutOfAttemptsShowsTheHeartAndItsTears) {
     timeOut->ShowPopup(8990);
     EXPECT_TRUE(timeOut->getReasonIcon()->isVisible());
     EXPECT_FALSE(timeOut->getHeartGroup()->isVisible());
+    // Every picture of the screen, the eleven tear frames included, is shipped.
+    EXPECT_FALSE(logged("Missing Sprite"));
 }
 
 TEST_F(ScreensTest, ComputerTieIsALoss) {

@@ -120,6 +120,16 @@ TEST_F(HomeTest, AHomeScreenBuiltOnANewDateDrawsTodaysChallenges) {
     }
 }
 
+// Such a text, stored by the Java part, used to crash the stack at every start as the home screen opened.
+TEST_F(HomeTest, DeeplyNestedDisplayTablesOpenTheHomeScreenAndAreDropped) {
+    store().setStringForKey("levelvideodisplay", std::string(120000, '['));
+    store().setStringForKey("leveldisplaysequece", "{\"Level1\": " + std::string(120000, '['));
+    ASSERT_NE(openHome(), nullptr);
+    EXPECT_FALSE(store().hasKey("levelvideodisplay"));
+    EXPECT_FALSE(store().hasKey("leveldisplaysequece"));
+    EXPECT_EQ(GetViewNum(0), 1);
+}
+
 TEST_F(HomeTest, BuildingItMarksTheFirstRunDone) {
     store().setBoolForKey("WatchAdDone", true);
     openHome();

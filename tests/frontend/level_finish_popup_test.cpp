@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
+#include <map>
 #include <string>
 
 #include "FrontEndTestKit.h"
@@ -8,7 +11,9 @@
 #include "frontend/LevelFinishPopup.h"
 #include "frontend/LevelStartPopup.h"
 #include "frontend/LoadingScreen.h"
+#include "core/NodeBuilders.h"
 #include "frontend/SubLevelScreen.h"
+#include "hud/ScorePanel.h"
 #include "hud/TopPanel.h"
 #include "jni/JavaBridge.h"
 #include "scene/Label.h"
@@ -71,6 +76,37 @@ protected:
     int coins() const { return store().getIntegerForKey("TotalCoins"); }
     int diamonds() const { return store().getIntegerForKey("TotalDiamond"); }
     int newest() const { return store().getIntegerForKey("Phase1_CurrentLevel"); }
+    // The popup's children showing the fly-in diamond's picture.
+    std::size_t diamondFlyIns() const {
+        const ek::Sprite* probe = createSprite(nullptr, "SpinWheelDiamond.png", 0.0f, 0.0f);
+        std::size_t n = 0;
+        for (ek::Node* child : popup->getChildren()) {
+            auto* sprite = dynamic_cast<ek::Sprite*>(child);
+            n += sprite && probe && sprite->getTexture() == probe->getTexture() &&
+                         sprite->getTextureRect().origin.equals(probe->getTextureRect().origin)
+                     ? 1
+                     : 0;
+        }
+        return n;
+    }
+    // Key -> value text of the rows committed to the store's file.
+    static std::map<std::string, std::string> storedRows(const std::string& path) {
+        std::map<std::string, std::string> rows;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* query = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &query, nullptr) == SQLITE_OK) {
+                while (sqlite3_step(query) == SQLITE_ROW) {
+                    const auto* key = sqlite3_column_text(query, 0);
+                    const auto* value = sqlite3_column_text(query, 1);
+                    if (key) rows[reinterpret_cast<const char*>(key)] = value ? reinterpret_cast<const char*>(value) : "";
+                }
+            }
+            sqlite3_finalize(query);
+        }
+        sqlite3_close(db);
+        return rows;
+    }
     SubLevelScreen* grid() const {
         for (ek::Node* child : scene()->getChildren()) {
             if (auto* screen = dynamic_cast<SubLevelScreen*>(child)) return screen;
@@ -138,15 +174,24 @@ TEST_F(LevelFinishPopupTest, OnlyAPassOfTheNewestLevelUnlocksTheNextAndEveryPass
     }
 }
 
-TEST_F(LevelFinishPopupTest, TheDiamondIsBookedAtFourSecondsAndThePopupBooksNoCoins) {
+TEST_F(LevelFinishPopupTest, TheDiamondIsStoredWithTheUnlockAndFliesInAtFourSeconds) {
     store().setIntegerForKey("TotalCoins", 100);
+    store().setIntegerForKey("TotalDiamond", 0);
+    store().flush();
     openArea(3, 3, 12);
     finish(75);
+    // What a kill now would leave: the rows already on disk, read past the store.
+    const auto onDisk = storedRows(writableDir() + "settings.db");
+    EXPECT_EQ(onDisk.count("Phase1_LevelLocked_4"), 1u);
+    EXPECT_EQ(onDisk.count("TotalDiamond") ? onDisk.at("TotalDiamond") : "", "1");
+    EXPECT_EQ(diamonds(), 1);
     advance(3.9f);
-    EXPECT_EQ(diamonds(), 0);
+    EXPECT_EQ(diamondFlyIns(), 0u);
+    EXPECT_EQ(popup->balanceStrip->diamondLabel->getString(), "0");  // the strip waits for the fly-in
     EXPECT_EQ(coins(), 100);  // the coin flight at 3 s has flown, booking nothing
     advance(0.2f);
-    EXPECT_EQ(diamonds(), 1);
+    EXPECT_GT(diamondFlyIns(), 0u);
+    EXPECT_EQ(popup->balanceStrip->diamondLabel->getString(), "1");
     advance(5.0f);
     EXPECT_EQ(diamonds(), 1);
     EXPECT_EQ(coins(), 100);
@@ -249,6 +294,7 @@ TEST_F(LevelFinishPopupTest, AWayOutBeforeFourSecondsStillBooksTheDiamondOnce) {
     advance(3.0f);
     tapNode(popup->replayButton);
     EXPECT_EQ(diamonds(), 1);
+    EXPECT_GT(diamondFlyIns(), 0u);
     advance(1.0f);
     EXPECT_EQ(diamonds(), 1);
 }

@@ -91,6 +91,15 @@ TEST_F(WordPlayAreaTest, GridLinesScaleAndBoxPlaces) {
     EXPECT_FLOAT_EQ(a->gridHolder->getScale(), 1.0f);
 }
 
+// Each opening left about 5.5 KB of rest scales behind: 116 MB after 20,000 levels.
+TEST_F(WordPlayAreaTest, OpeningLevelsAgainAndAgainKeepsTheSpriteRegistryFlat) {
+    open(1);
+    const std::size_t afterFirst = SpriteUniqueDetail.size();
+    for (int i = 0; i < 5; ++i) open(1 + i % 2);
+    open(1);
+    EXPECT_LE(SpriteUniqueDetail.size(), afterFirst);
+}
+
 TEST_F(WordPlayAreaTest, WheelSlotsAndThemeColour) {
     store().setIntegerForKey("currentSelectedSubLavel", 2);
     store().setIntegerForKey("currentSelectedWhichView", 0);  // group key 3: colour 6

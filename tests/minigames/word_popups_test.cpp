@@ -171,6 +171,36 @@ TEST_F(DefinitionsTest, FailedAnswersChangeNothingAndAreAskedAgain) {
     EXPECT_EQ(server.requests().size(), 4u);
 }
 
+// The scroll list shows ten definitions of a sentence or two; an 8 MB answer froze the game and was
+// kept and shown again.
+TEST_F(DefinitionsTest, OverlongAnswersAreRefusedAndOverlongDefinitionsLeftOut) {
+    route("fig", 200, "[" + std::string(1 << 20, ' ') + R"({"text": "a fruit"}])");
+    WorldDictionaryClass* p = popup({"FIG"});
+    waitForAnswers(p, 1);
+    EXPECT_EQ(p->text->getString(), "No words found");
+    EXPECT_EQ(store().getStringForKey("dist_fig"), "");
+    EXPECT_TRUE(logged("definitions answer: 1048597 bytes refused (at most 262144)"));
+
+    const std::string longest(1000, 'a');
+    route("ant", 200, R"([{"text": ")" + longest + R"("}, {"text": ")" + longest + R"(b"}, {"text": "small"}])");
+    WorldDictionaryClass* q = popup({"ANT"});
+    waitForAnswers(q, 1);
+    EXPECT_EQ(q->text->getString(), "\n\n " + longest + "\n\n \n\n small");
+    EXPECT_TRUE(logged("definition 1 of \"ant\" left out: 1001 bytes (at most 1000)"));
+}
+
+TEST_F(DefinitionsTest, AKeptTextLongerThanTenDefinitionsIsDroppedAndAskedAgain) {
+    route("owl", 200, entries(1));
+    store().setStringForKey("dist_owl", std::string(10 * 1003 + 1, 'x'));
+    store().setStringForKey("dist_cat", std::string(10 * 1003, 'x'));
+    WorldDictionaryClass* p = popup({"OWL", "CAT"});
+    waitForAnswers(p, 1);
+    EXPECT_EQ(store().getStringForKey("dist_owl"), "\n\n meaning 1");
+    tapButton(p, p->nextButton);
+    EXPECT_EQ(p->text->getString(), std::string(10 * 1003, 'x'));  // at the limit: shown
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
 TEST_F(DefinitionsTest, TimeOutChangesNothing) {
     ek::HttpClient::getInstance()->setTimeoutForConnect(0.2f);
     ek::HttpClient::getInstance()->setTimeoutForRead(0.1f);

@@ -16,6 +16,12 @@ protected:
         MoreAppJsonContent = text;
         setupMoreAppsMap();
     }
+    // The shipped lists out of reach, so the fallbacks run as on a build without them.
+    void withoutShippedFiles() {
+        const std::string empty = writableDir() + "no-resources/";
+        ek::FileUtils::getInstance().createDirectory(empty);
+        ek::FileUtils::getInstance().setDefaultResourceRootPath(empty);
+    }
     static const std::map<std::string, std::string>& entry(const PromotionTable& table,
                                                            const std::string& group,
                                                            const std::string& number) {
@@ -121,7 +127,24 @@ TEST_F(DataTest, EntriesWithoutAPlainPackageNameAreDropped) {
     EXPECT_FALSE(logged("ProfilePic 2 : http://127.0.0.1:9/x.png"));
 }
 
+// Cut at the NUL, the first name was "com.maker.a" and its icon overwrote the real one's.
+TEST_F(DataTest, PackageNamesWithANulOrAControlCharacterInsideAreDropped) {
+    build(R"({"more_apps":[
+        {"package_name":"com.maker.a\u0000evil","image":"http://127.0.0.1:9/evil.png","category":"A"},
+        {"package_name":"com.maker.a\u0001","image":"http://127.0.0.1:9/one.png","category":"A"},
+        {"package_name":"com.maker.a\n","category":"A"},
+        {"package_name":"com.maker.a\u007f","category":"A"},
+        {"package_name":"com.maker.a","category":"A"}]})");
+    ASSERT_EQ(MoreAppDetailsNew.at("A").size(), 1u);
+    EXPECT_EQ(entry(MoreAppDetailsNew, "A", "1").at("MAPP_APPID"), "com.maker.a");
+    EXPECT_EQ(Str_LocalAdsList, (std::vector<std::string>{"com.maker.a"}));
+    EXPECT_FALSE(logged("evil.png"));
+    EXPECT_FALSE(logged("one.png"));
+    EXPECT_TRUE(logged("promotion entry dropped: package name \"com.maker.a\\x00evil\""));
+}
+
 TEST_F(DataTest, SourcesFallThroughUntilOneParsesWithAnObjectRoot) {
+    withoutShippedFiles();
     ek::FileUtils::getInstance().addSearchPath(writableDir());
     ek::FileUtils::getInstance().writeStringToFile(
         R"({"more_apps":[{"package_name":"com.maker.asset"}],"primary_app":{"android":[{"package_name":"com.maker.p"}]}})",
@@ -151,7 +174,79 @@ TEST_F(DataTest, SourcesFallThroughUntilOneParsesWithAnObjectRoot) {
     }
 }
 
+// The lists are what the More Games rows and the house-ad rotation show: some dozens of apps.
+TEST_F(DataTest, TextsOverTheLimitsAreRefusedAndTheNextSourceIsRead) {
+    const auto list = [](const char* member, int count, const char* prefix) {
+        std::string entries;
+        for (int i = 1; i <= count; ++i)
+            entries += std::string(i > 1 ? "," : "") + R"({"package_name":")" + prefix + std::to_string(i) + "\"}";
+        return std::string(R"({")") + member + R"(":[)" + entries + "]}";
+    };
+    const std::string kept = R"({"more_apps":[{"package_name":"com.maker.kept"}]})";
+    struct Case {
+        const char* name;
+        std::string download;
+        std::string setting;
+        const char* first;      // the first entry of group ""
+        bool settingStays;
+    };
+    const std::string padded = R"({"more_apps":[{"package_name":"com.maker.big","app_name":")" +
+                               std::string(256 * 1024, 'x') + "\"}]}";
+    const Case cases[] = {
+        {"100 entries", list("more_apps", 100, "com.maker.n"), kept, "com.maker.n1", true},
+        {"101 entries", list("more_apps", 101, "com.maker.n"), kept, "com.maker.kept", true},
+        {"20,000 entries", list("more_apps", 20000, "com.maker.n"), kept, "com.maker.kept", true},
+        {"more than 256 KiB", padded, kept, "com.maker.kept", true},
+        {"a kept text with 101 entries", "", list("more_apps", 101, "com.maker.k"), nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MoreAppDetailsNew.clear();
+        PrimaryAppDetailsNew.clear();
+        store().setStringForKey("MoreAppJsonContent", c.setting);
+        build(c.download);
+        if (c.first) {
+            ASSERT_EQ(MoreAppDetailsNew.count(""), 1u);
+            EXPECT_EQ(entry(MoreAppDetailsNew, "", "1").at("MAPP_APPID"), c.first);
+        } else {
+            EXPECT_EQ(MoreAppDetailsNew.count(""), 0u);
+        }
+        EXPECT_EQ(store().hasKey("MoreAppJsonContent"), c.settingStays);
+    }
+    EXPECT_TRUE(logged("promotion text refused: 101 entries in \"more_apps\" (at most 100)"));
+    EXPECT_TRUE(logged("promotion text: 262206 bytes refused (at most 262144)"));
+}
+
+TEST_F(DataTest, TheShippedListsParseAndPromoteNoApp) {
+    testing::internal::CaptureStderr();
+    setupMoreAppsMap();
+    rapidjson::Document screenList;
+    EXPECT_TRUE(loadPromotionText("MoreApp.json", screenList, true));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_TRUE(screenList.IsArray());
+    EXPECT_TRUE(MoreAppDetailsNew.empty());
+    EXPECT_TRUE(PrimaryAppDetailsNew.empty());
+    EXPECT_TRUE(Str_LocalAdsList.empty());
+}
+
+// Two characters are enough for a source to count: "{}" is a list without apps, not a missing one.
+TEST_F(DataTest, ATwoCharacterSourceIsReadAndHidesTheNextOne) {
+    ek::FileUtils::getInstance().addSearchPath(writableDir(), true);
+    ek::FileUtils::getInstance().writeStringToFile(R"({"more_apps":[{"package_name":"com.maker.asset"}]})",
+                                                   writableDir() + "LocalAds.json");
+    const std::string kept = R"({"more_apps":[{"package_name":"com.maker.kept"}]})";
+    for (const auto& [download, setting] : {std::pair<std::string, std::string>{"{}", kept},
+                                            std::pair<std::string, std::string>{"", "{}"}}) {
+        SCOPED_TRACE(download + " / " + setting);
+        MoreAppDetailsNew.clear();
+        store().setStringForKey("MoreAppJsonContent", setting);
+        build(download);
+        EXPECT_TRUE(MoreAppDetailsNew.empty());
+    }
+}
+
 TEST_F(DataTest, NothingThatParsesBuildsNothingAndLeavesTheCounter) {
+    withoutShippedFiles();
     store().setIntegerForKey("CurrentLocalAdsCounter", 0);
     build("{not json");
     EXPECT_TRUE(MoreAppDetailsNew.empty());

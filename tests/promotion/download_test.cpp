@@ -2,7 +2,10 @@
 // the short-URL thresholds, the icon-current test, failed answers and unsafe package names.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "PromotionTestKit.h"
+#include "promotion/PromotionData.h"
 #include "promotion/moreApp.h"
 
 namespace ektest {
@@ -86,6 +89,54 @@ TEST_F(DownloadTest, FailedAnswersAndBodiesThatAreNotAnObjectKeepNothing) {
         EXPECT_EQ(store().getStringForKey("MoreAppJsonContent"), R"({"more_apps":[]})") << c.name;
         EXPECT_EQ(server.requests().size(), before + 1) << c.name;
     }
+}
+
+TEST_F(DownloadTest, AListedNameWithANulInsideFetchesNoIconForTheNameBeforeIt) {
+    server.setRoute("/list", route(200, R"({"more_apps":[{"package_name":"com.maker.puzzle\u0000x","image":")" +
+                                            server.url("/i/evil.png") + R"("}]})"));
+    server.setRoute("/i/evil.png", route(200, iconPng()));
+    DownloadMoreAppJson(server.url("/list"));
+    ASSERT_TRUE(waitForLog("##MoreAppIcon Response 1.1"));
+    advance(0.2f);
+    EXPECT_EQ(requestsTo("/i/evil.png"), 0u);
+    EXPECT_FALSE(fileExists(iconPath("com.maker.puzzle")));
+    EXPECT_FALSE(store().hasKey("Appcom.maker.puzzle_IconUrl"));
+}
+
+TEST_F(DownloadTest, AnAnswerWithTooManyAppsIsNotKeptAndAsksForNoIcon) {
+    std::string entries;
+    for (int i = 0; i < 20000; ++i)
+        entries += std::string(i ? "," : "") + R"({"package_name":"com.maker.n)" + std::to_string(i) +
+                   R"(","image":")" + server.url("/i/n.png") + "\"}";
+    server.setRoute("/list", route(200, R"({"more_apps":[)" + entries + "]}"));
+    store().setStringForKey("MoreAppJsonContent", R"({"more_apps":[]})");
+    DownloadMoreAppJson(server.url("/list"));
+    ASSERT_TRUE(waitForLog("##MoreAppIcon Response 1.1"));
+    tick();
+    EXPECT_EQ(MoreAppJsonContent, "");
+    EXPECT_EQ(store().getStringForKey("MoreAppJsonContent"), R"({"more_apps":[]})");
+    EXPECT_EQ(requestsTo("/i/n.png"), 0u);
+}
+
+// The host's --data may be relative: the icon was saved under data/data/ and never found.
+TEST_F(DownloadTest, AnIconIsSavedAndFoundInARelativeWritableFolder) {
+    const std::string before = std::filesystem::current_path().string();
+    std::filesystem::current_path(writableDir());
+    ek::FileUtils& files = ek::FileUtils::getInstance();
+    const std::string writable = files.getWritablePath();
+    files.setWritablePath("data");
+    server.setRoute("/i/a.png", route(200, iconPng()));
+    DownloadMoreAppAppIcon("com.maker.puzzle", server.url("/i/a.png"));
+    const bool saved = waitForLog("##MoreAppIcon save file success");
+    MoreAppJsonContent = R"({"more_apps":[{"package_name":"com.maker.puzzle"}]})";
+    setupMoreAppsMap();
+    files.setWritablePath(writable);
+    std::filesystem::current_path(before);
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(fileExists(writableDir() + "data/com.maker.puzzle_MoreAppIcon.png"));
+    EXPECT_FALSE(fileExists(writableDir() + "data/data/com.maker.puzzle_MoreAppIcon.png"));
+    EXPECT_EQ(MoreAppDetailsNew.at("").at("1").at("MAPP_IMAGENAME"),
+              writableDir() + "data/com.maker.puzzle_MoreAppIcon.png");
 }
 
 TEST_F(DownloadTest, AnIconOnDiskForTheSameLinkIsNotFetchedAgainButAChangedLinkIs) {

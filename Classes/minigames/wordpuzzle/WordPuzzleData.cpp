@@ -6,6 +6,7 @@
 #include <map>
 
 #include "base/Log.h"
+#include "core/JsonText.h"
 #include "storage/FileUtils.h"
 #include "storage/Settings.h"
 
@@ -60,10 +61,10 @@ std::string validateWordLevel(const std::vector<std::string>& words, const std::
 WordLevel readWordLevel(const std::string& fileText, int level) {
     WordLevel result;
     rapidjson::Document doc;
-    doc.Parse(fileText.c_str(), fileText.size());
+    const bool read = readJsonText(fileText, doc, kJsonNoSizeLimit, WordLevelFile).ok();
     const std::string name = ek::formatString("LEVEL_%d", level);
     std::string reason;
-    if (doc.HasParseError() || !doc.IsObject()) {
+    if (!read || !doc.IsObject()) {
         reason = "the level file does not parse";
     } else {
         auto member = doc.FindMember(name.c_str());
@@ -105,8 +106,7 @@ WordLevel loadWordLevel(int level) {
 std::vector<std::string> readBonusWords(const std::string& fileText) {
     std::vector<std::string> words;
     rapidjson::Document doc;
-    doc.Parse(fileText.c_str(), fileText.size());
-    if (doc.HasParseError() || !doc.IsObject()) return words;
+    if (!readJsonText(fileText, doc, kJsonNoSizeLimit, WordBonusFile).ok() || !doc.IsObject()) return words;
     auto extra = doc.FindMember("extra");
     if (extra == doc.MemberEnd() || !extra->value.IsArray()) return words;
     for (const auto& word : extra->value.GetArray())

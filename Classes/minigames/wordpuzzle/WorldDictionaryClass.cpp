@@ -7,6 +7,7 @@
 #include "base/Log.h"
 #include "core/AppConfig.h"
 #include "core/Effects.h"
+#include "core/JsonText.h"
 #include "core/MSSprite.h"
 #include "core/MiniGameKit.h"
 #include "core/SC9Sprite.h"
@@ -27,6 +28,12 @@ namespace {
 constexpr const char* kFont = "TiltWarp-Regular-VariableFont_XROT,YROT.ttf";
 constexpr float kLineHeight = 40.0f;
 constexpr int kMaxDefinitions = 10;
+// What the popup's scroll list can sensibly show: a dictionary's definition is a sentence or two. A
+// longer answer is refused, a longer definition left out, and a kept text longer than ten of them
+// dropped, each with a log line.
+constexpr std::size_t kMaxAnswerBytes = 256 * 1024;
+constexpr std::size_t kMaxDefinitionBytes = 1000;
+constexpr std::size_t kMaxKeptBytes = kMaxDefinitions * (3 + kMaxDefinitionBytes);
 
 std::string lowerAscii(std::string word) {
     for (char& c : word)
@@ -116,8 +123,15 @@ void WorldDictionaryClass::fitText() {
 }
 
 void WorldDictionaryClass::callApi(const std::string& word) {
-    const std::string cached =
-        ek::Settings::getInstance().getStringForKey(ek::formatString(wordkeys::Definitions, word.c_str()));
+    ek::Settings& store = ek::Settings::getInstance();
+    const std::string key = ek::formatString(wordkeys::Definitions, word.c_str());
+    std::string cached = store.getStringForKey(key);
+    if (cached.size() > kMaxKeptBytes) {
+        ek::log("\"%s\" dropped: %zu bytes (at most %zu)", key.c_str(), cached.size(), kMaxKeptBytes);
+        store.deleteValueForKey(key);
+        store.flush();
+        cached.clear();
+    }
     if (!cached.empty()) {
         text->setString(cached);
     } else {
@@ -141,8 +155,8 @@ void WorldDictionaryClass::onHttpRequestCompleted(ek::HttpClient*, ek::HttpRespo
     if (_closed || !response || !response->isSucceed()) return;
     const std::vector<char>* body = response->getResponseData();
     rapidjson::Document doc;
-    doc.Parse(body->data(), body->size());
-    if (doc.HasParseError() || !doc.IsArray() || doc.Empty()) return;
+    if (!readJsonText(body->data(), body->size(), doc, kMaxAnswerBytes, "definitions answer").ok()) return;
+    if (!doc.IsArray() || doc.Empty()) return;
     if (words.empty() || response->getTag() != words[index]) return;
     std::string definitions;
     const rapidjson::SizeType count = std::min<rapidjson::SizeType>(doc.Size(), kMaxDefinitions);
@@ -151,8 +165,13 @@ void WorldDictionaryClass::onHttpRequestCompleted(ek::HttpClient*, ek::HttpRespo
         const auto& entry = doc[i];
         if (!entry.IsObject()) continue;
         auto member = entry.FindMember("text");
-        if (member != entry.MemberEnd() && member->value.IsString())
-            definitions.append(member->value.GetString(), member->value.GetStringLength());
+        if (member == entry.MemberEnd() || !member->value.IsString()) continue;
+        if (member->value.GetStringLength() > kMaxDefinitionBytes) {
+            ek::log("definition %u of \"%s\" left out: %u bytes (at most %zu)", i, response->getTag().c_str(),
+                    member->value.GetStringLength(), kMaxDefinitionBytes);
+            continue;
+        }
+        definitions.append(member->value.GetString(), member->value.GetStringLength());
     }
     text->setString(definitions);
     ek::log("%d", text->getStringNumLines());
