@@ -408,6 +408,23 @@ TEST_F(MomCarePlayTest, ATapOnAMotherWinsOverTheChairUnderHer) {
     EXPECT_EQ(area->workerJobs, (std::vector<int>{30}));
 }
 
+TEST_F(MomCarePlayTest, AMotherSelectedAtADiningSeatGoesToTheStationTappedNext) {
+    startLevel(7);
+    area->unschedule("CustomerSpawner");
+    // Her meal done, she wants the music chair: at the seat she shows the crossed pose.
+    Character* mother = seat(18, {18, 30});
+    ASSERT_EQ(mother->getActivity(), 30);
+    ASSERT_TRUE(mother->extraPose->isVisible());
+    tapNode(mother->extraPose);
+    ASSERT_EQ(area->selectedCustomerTag, mother->getTag());
+    EXPECT_TRUE(mother->extraPoseGlow->isVisible());
+    tapNode(area->musicChairs[0]);
+    EXPECT_TRUE(area->workerJobs.empty());
+    EXPECT_EQ(mother->getDestination(), 30);
+    EXPECT_TRUE(mother->isWalking());
+    EXPECT_EQ(area->selectedCustomerTag, -1);
+}
+
 TEST_F(MomCarePlayTest, AStationThatDoesNotFitHerNeedIsQueuedForTheServantAndDeselectsHer) {
     startLevel(8);  // bath 1 is open
     area->unschedule("CustomerSpawner");

@@ -50,10 +50,6 @@ int column(int kind, int otherwise) {
     return otherwise;
 }
 
-bool glowing(const Character* mother) {
-    return shown(mother->frontSitGlow) || shown(mother->tableGlow) || shown(mother->bedGlow);
-}
-
 }  // namespace
 
 Character* Phase2::customerByTag(int tag) const {
@@ -64,7 +60,7 @@ Character* Phase2::customerByTag(int tag) const {
 Character* Phase2::selectedMother() const {
     if (selectedCustomerTag == -1) return nullptr;
     Character* mother = dynamic_cast<Character*>(getChildByTag(selectedCustomerTag));
-    return mother && mother->getRole() == 5 && glowing(mother) ? mother : nullptr;
+    return mother && mother->getRole() == 5 && mother->isMotherGlowing() ? mother : nullptr;
 }
 
 void Phase2::ShowHint(Character* mother) {
