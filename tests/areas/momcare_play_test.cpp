@@ -735,6 +735,26 @@ TEST_F(MomCarePlayTest, ThePowerButtonBooksEveryNeedAndSendsEveryMotherToPayASec
     EXPECT_EQ(five, 2);
 }
 
+TEST_F(MomCarePlayTest, ThePowerButtonTappedWhileAPaidMotherLeavesLetsHerGo) {
+    PowerUp = 1;
+    startLevel(2);
+    area->unschedule("CustomerSpawner");
+    TopPanel* hud = area->getTopPanel();
+    ASSERT_NE(hud->powerButton, nullptr);
+    Character* paying = area->customersOnStage().front();
+    hold(paying, 62);
+    paying->setCharacterActivity({98});
+    paying->ShowThinkingPopup({0, 0}, true);
+    ASSERT_TRUE(runUntil([&] { return paying->getActivity() == 98; }, 3));
+    hold(area->getWorker(), 1);
+    area->CoinCollect();
+    ASSERT_TRUE(runUntil([&] { return hud->getTotalCustomerServed() == 1; }, 1));
+    advance(0.5f);
+    tapNode(hud->powerButton);
+    EXPECT_TRUE(runUntil([&] { return area->customersOnStage().empty(); }, 10));
+    EXPECT_EQ(hud->getTotalCustomerServed(), 1);
+}
+
 TEST_F(MomCarePlayTest, TheLevelEndsOnTheFirstEmptyFrameOnceEveryMotherHasComeIn) {
     ek::Settings::getInstance().setIntegerForKey("NumberOfCustomerInLevel_1", 3);
     Phase2Config::setUpgradeStatus(10, 1);

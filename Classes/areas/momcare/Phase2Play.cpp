@@ -818,13 +818,16 @@ void Phase2::TreatmentDoneCallBack(Character* mother, int need) {
 
 void Phase2::DirectCustomerToCashCounter() {
     for (Character* mother : customersOnStage()) {
+        // Not "already in the cash queue": sent again, a paid mother took a second place and held it.
+        if (isPayingOrLeaving(mother)) continue;
         HideChairTableLeg(mother);
         while (!mother->needs.empty()) mother->DoneActivity(mother->needs.front());
         mother->HideThinkingPopup();
         AddParticle(mother, "DirectCustomerServed.plist", ek::Vec2(30, 100), false, true, 0);
         ek::WeakPtr<Character> whom(mother);
-        after(mother, 1.0f, [whom] {
-            if (Character* m = whom.get()) m->GoToCashCounter();
+        after(mother, 1.0f, [this, whom] {
+            Character* m = whom.get();
+            if (m && !isPayingOrLeaving(m)) m->GoToCashCounter();
         });
     }
 }
