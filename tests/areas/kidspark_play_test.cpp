@@ -256,6 +256,20 @@ TEST_F(KidsParkPlayTest, TapsQueueBabySitterJobsInOrderAndTheCashCounterOnce) {
     EXPECT_EQ(sitter->getDestination(), 44);
 }
 
+TEST_F(KidsParkPlayTest, ThePauseTapRightAfterAKidTapQueuesNothingForHer) {
+    startLevel(3);
+    clearStage();
+    Character* atTub = place(44, {18});
+    advance(1.0f);
+    TopPanel* hud = area->getTopPanel();
+    ASSERT_EQ(hud->pauseButton->getOpacity(), 255);
+    area->getWorker()->setDoctorOnWork(true);  // busy: the job waits in the queue
+    tapKid(atTub);
+    ASSERT_EQ(area->workerJobs, (std::vector<int>{44}));
+    tapNode(hud->pauseButton);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{44}));
+}
+
 TEST_F(KidsParkPlayTest, AToyTapWithAFullStockPanelShakesItAndQueuesNothing) {
     startLevel(3);
     clearStage();
