@@ -270,6 +270,26 @@ TEST_F(KidsParkPlayTest, ThePauseTapRightAfterAKidTapQueuesNothingForHer) {
     EXPECT_EQ(area->workerJobs, (std::vector<int>{44}));
 }
 
+TEST_F(KidsParkPlayTest, ASwingEndsOnlyWhileThePlayRuns) {
+    startLevel(3);
+    clearStage();
+    TopPanel* hud = area->getTopPanel();
+    Character* kid = place(24, {17, 14});
+    advance(1.0f);
+    tapKid(kid);
+    ASSERT_EQ(area->workerJobs, (std::vector<int>{24}));
+    ASSERT_TRUE(runUntil([&] { return kid->isDoctorOnWork(); }, 10));
+    advance(0.5f);
+    tapNode(hud->pauseButton);
+    ASSERT_FALSE(hud->isClockRunning());
+    advance(60.0f);
+    // Her report would start the clock under the pause popup.
+    EXPECT_FALSE(hud->isClockRunning());
+    EXPECT_EQ(kid->needs, (std::vector<int>{17, 14}));
+    hud->ResumeGame();
+    EXPECT_TRUE(runUntil([&] { return kid->needs == std::vector<int>{14}; }, 10));
+}
+
 TEST_F(KidsParkPlayTest, AToyTapWithAFullStockPanelShakesItAndQueuesNothing) {
     startLevel(3);
     clearStage();
