@@ -621,6 +621,7 @@ protected:
         return nullptr;
     }
     void tutorialEnded() override { ++ended; }
+    int hintArea() const override { return 1; }
 };
 
 TEST_F(HospitalSceneTest, SpotIsACircleOf108TimesTheStencilsWidthScaleMetByATwoByTwoBox) {
