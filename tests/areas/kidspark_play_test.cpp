@@ -491,29 +491,45 @@ TEST_F(KidsParkPlayTest, AHorseRiderWaitsForABusyHorseAndAnEmptyHorseIsOpaqueAga
     EXPECT_EQ(horse->getOpacity(), 255);
 }
 
-TEST_F(KidsParkPlayTest, SwingsStandBySwingStatusAndTheUpgradeShowsTheSameSwing) {
+TEST_F(KidsParkPlayTest, SwingsTwoAndThreeStandFromSwingStatusOneOn) {
     const struct {
         int status;
-        bool second, third;
-    } rows[] = {{0, false, false}, {1, true, false}, {2, true, true}, {3, true, true}};
+        bool others;
+    } rows[] = {{0, false}, {1, true}, {2, true}, {3, true}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.status);
         Phase5Config::setUpgradeStatus(24, r.status);
         startLevel(2);
         EXPECT_TRUE(area->swings[0]->isVisible());
-        EXPECT_EQ(area->swings[1]->isVisible(), r.second);
-        EXPECT_EQ(area->swings[2]->isVisible(), r.third);
+        EXPECT_EQ(area->swings[1]->isVisible(), r.others);
+        EXPECT_EQ(area->swings[2]->isVisible(), r.others);
     }
-    Phase5Config::setUpgradeStatus(24, 0);
-    startLevel(2);
-    Phase5Config::setUpgradeStatus(24, 1);
-    area->UpgradeAccesories(24);
-    EXPECT_TRUE(area->swings[1]->isVisible());
-    EXPECT_FALSE(area->swings[2]->isVisible());
-    EXPECT_TRUE(area->swings[1]->getChildByTag(55555)->isVisible());
-    Phase5Config::setUpgradeStatus(24, 2);
-    area->UpgradeAccesories(24);
-    EXPECT_TRUE(area->swings[2]->isVisible());
+}
+
+TEST_F(KidsParkPlayTest, BuyingASwingStepInTheShopShowsThatSwingWithItsBadge) {
+    for (int bought = 1; bought <= 3; ++bought) {
+        SCOPED_TRACE(bought);
+        for (int type : {38, 39}) Phase5Config::setUpgradeStatus(type, 3);
+        Phase5Config::setUpgradeStatus(24, bought - 1);
+        ek::Settings::getInstance().setIntegerForKey("TotalCoins", 100000);
+        ek::Settings::getInstance().setBoolForKey("Phase5Config_HintShow_1", true);
+        ek::Settings::getInstance().setBoolForKey("isOpen5", true);  // no shop tips over it
+        area = build(3);
+        UpgradePopup* shop = area->getUpgradePopup();
+        ASSERT_NE(shop, nullptr);
+        advance(1.2f);
+        ASSERT_EQ(shop->items.size(), 3u);
+        tapNode(shop->items[2]);  // the swing, third of horse 1, horse 2 and swing
+        advance(0.6f);
+        tapNode(shop->buyButton);
+        ASSERT_EQ(Phase5Config::getUpgradeStatus(24), bought);
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k);
+            const bool it = k == bought - 1;
+            if (it) EXPECT_TRUE(area->swings[k]->isVisible());
+            EXPECT_EQ(area->swings[k]->getChildByTag(55555)->isVisible(), it);
+        }
+    }
 }
 
 TEST_F(KidsParkPlayTest, ServeDirectlyBooksEveryNeedAndSendsEveryKidToPayASecondLater) {
