@@ -415,14 +415,17 @@ TEST_F(KidsParkPlayTest, TheCashOutPaysEachQueuedKidOnceHalfASecondApart) {
     area->CoinCollect();  // a second tap while the first runs pays nobody twice
     tapCashCounter();
     EXPECT_TRUE(sitter->isDoctorOnWork());
-    advance(0.05f);
+    // Each kid counts as served with her coins and tip 0.3 s after her payment.
+    advance(0.25f);
+    EXPECT_EQ(hud->getTotalCustomerServed(), 0);
+    advance(0.1f);
     EXPECT_EQ(hud->getTotalCustomerServed(), 1);
     advance(0.5f);
     EXPECT_EQ(hud->getTotalCustomerServed(), 2);
     advance(0.5f);
     EXPECT_EQ(hud->getTotalCustomerServed(), 3);
     EXPECT_TRUE(sitter->isDoctorOnWork());
-    advance(0.45f);
+    advance(0.2f);
     EXPECT_FALSE(sitter->isDoctorOnWork());
     // Paid kids still on their way out are not paid again.
     area->CoinCollect();
@@ -446,6 +449,29 @@ TEST_F(KidsParkPlayTest, ThePowerButtonTappedWhileAPaidKidLeavesLetsHerGo) {
     tapNode(hud->powerButton);
     EXPECT_TRUE(runUntil([&] { return area->customersOnStage().empty(); }, 10));
     EXPECT_EQ(hud->getTotalCustomerServed(), 1);
+}
+
+TEST_F(KidsParkPlayTest, TheParkTakesTapsDuringACashOutAndBooksEachKidWithHerCoins) {
+    startLevel(3);
+    clearStage();
+    TopPanel* hud = area->getTopPanel();
+    for (int point : {60, 61}) {
+        Character* kid = place(point, {14});
+        kid->DoneActivity(14);
+        kid->setCharacterActivity({98});
+    }
+    const int coins = hud->levelCoinCount;
+    tapCashCounter();
+    ASSERT_TRUE(area->getWorker()->isDoctorOnWork());
+    advance(0.1f);
+    // Paying, not yet booked: nothing counted, no coin credited.
+    EXPECT_EQ(hud->getTotalCustomerServed(), 0);
+    EXPECT_EQ(hud->levelCoinCount, coins);
+    tapNode(area->iceCreamStall);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{14}));
+    advance(0.25f);
+    EXPECT_EQ(hud->getTotalCustomerServed(), 1);
+    EXPECT_GT(hud->levelCoinCount, coins);
 }
 
 TEST_F(KidsParkPlayTest, AKidWithNothingLeftIsNeverSelectedAndAGoneKidClearsTheSelection) {
