@@ -552,7 +552,9 @@ TEST_F(KidsParkPlayTest, BuyingASwingStepInTheShopShowsThatSwingWithItsBadge) {
         for (int k = 0; k < 3; ++k) {
             SCOPED_TRACE(k);
             const bool it = k == bought - 1;
-            if (it) EXPECT_TRUE(area->swings[k]->isVisible());
+            if (it) {
+                EXPECT_TRUE(area->swings[k]->isVisible());
+            }
             EXPECT_EQ(area->swings[k]->getChildByTag(55555)->isVisible(), it);
         }
     }

@@ -34,10 +34,6 @@ int frontNeed(const Character* mother) {
     return mother && !mother->needs.empty() ? mother->needs.front() : -1;
 }
 
-bool shown(const ek::Node* node) {
-    return node && node->isVisible();
-}
-
 void after(ek::Node* node, float delay, const std::function<void()>& step) {
     node->runAction(ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create(step)));
 }
