@@ -142,15 +142,29 @@ Character* PlayArea::firstCustomerAt(int point) const {
     return nullptr;
 }
 
+// Holding the nodes in place of stopping and restarting the bars: a bubble three levels deep went on
+// revealing under the pause and restarted its bars, and a restart ran bars that had not started.
 void PlayArea::PauseCharacterProgress() {
-    for (Character* customer : customersOnStage()) {
-        if (customer->bubble) customer->bubble->PauseProgress();
-    }
+    _heldByPause.clear();
+    std::vector<Character*> people = customersOnStage();
+    if (Character* worker = getWorker()) people.push_back(worker);
+    for (Character* person : people) holdBelow(person);
 }
 
 void PlayArea::ResumeCharacterProgress() {
-    for (Character* customer : customersOnStage()) {
-        if (customer->bubble) customer->bubble->ResumeProgress();
+    for (const ek::WeakPtr<ek::Node>& held : _heldByPause) {
+        if (ek::Node* node = held.get()) node->resume();
+    }
+    _heldByPause.clear();
+}
+
+void PlayArea::holdBelow(ek::Node* node) {
+    for (ek::Node* child : node->getChildren()) {
+        if (!child->isPaused()) {
+            child->pause();
+            _heldByPause.emplace_back(child);
+        }
+        holdBelow(child);
     }
 }
 
@@ -250,6 +264,16 @@ void PlayArea::dispatchWorker(const char* logName) {
     }
 }
 
+// The hospital and the delivery ward hold taps through a cash-out; the kids park books a kid's served
+// count and tip with her coins.
+const PlayArea::CashOutRule PlayArea::kCashOutRules[5] = {
+    {true, false}, {false, false}, {true, false}, {false, false}, {false, true},
+};
+
+const PlayArea::CashOutRule& PlayArea::cashOutRule() const {
+    return kCashOutRules[_areaNumber >= 1 && _areaNumber <= 5 ? _areaNumber - 1 : 0];
+}
+
 int PlayArea::payableCoins(int coins, float patiencePercent) {
     return patiencePercent < kHalfPayBelow ? coins - coins / 2 : coins;
 }
@@ -277,18 +301,20 @@ int PlayArea::runCashOut() {
         ++queued;
     }
     onCashOutCounted(queued);
-    DisableTouch();
+    const bool holdsTaps = cashOutRule().holdsTaps;
+    if (holdsTaps) DisableTouch();
     Character* worker = getWorker();
     if (!worker) {
-        EnableTouch();
+        if (holdsTaps) EnableTouch();
         return queued;
     }
     worker->setDoctorOnWork(true);
-    worker->runAction(ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create([this, worker] {
-                                               worker->setDoctorOnWork(false);
-                                               onCashOutEnded();
-                                               EnableTouch();
-                                           })));
+    worker->runAction(
+        ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create([this, worker, holdsTaps] {
+                                 worker->setDoctorOnWork(false);
+                                 onCashOutEnded();
+                                 if (holdsTaps) EnableTouch();
+                             })));
     return queued;
 }
 
@@ -299,16 +325,21 @@ bool PlayArea::hasPaid(const Character* customer) const {
     return false;
 }
 
+bool PlayArea::isPayingOrLeaving(const Character* customer) const {
+    return customer->getRole() == 0 || hasPaid(customer) || isCashQueuePoint(customer->getDestination());
+}
+
 void PlayArea::payCustomer(Character* customer) {
     if (customer->isWalking() || hasPaid(customer)) return;
     _paidTags.push_back(customer->getTag());
     onCustomerPaying(customer);
-    if (topPanel) topPanel->CustomerServerd();
+    const bool withTheCoins = cashOutRule().booksWithTheCoins;
     CharacterPopup* bubble = customer->bubble;
-    if (bubble) {
-        bubble->addTips();
-        bubble->addCoinToProgress();
+    if (!withTheCoins || !bubble) {
+        if (topPanel) topPanel->CustomerServerd();
+        if (bubble) bubble->addTips();
     }
+    if (bubble) bubble->addCoinToProgress();
     const int coins = coinsDue(customer);
     customer->NormalAnimation(-1);
     if (!bubble) {
@@ -319,11 +350,14 @@ void PlayArea::payCustomer(Character* customer) {
     }
     ek::WeakPtr<CharacterPopup> popup(bubble);
     bubble->runAction(ek::Sequence::create(ek::DelayTime::create(payShrinkDelay()),
-                                           ek::CallFunc::create([this, popup, coins] {
+                                           ek::CallFunc::create([this, popup, coins, withTheCoins] {
                                                CharacterPopup* shown = popup.get();
                                                if (!shown) return;
                                                shown->AutoHidePopup();
                                                addLevelCoins(coins);
+                                               if (!withTheCoins) return;
+                                               shown->addTips();
+                                               if (topPanel) topPanel->CustomerServerd();
                                            })));
 }
 

@@ -19,7 +19,7 @@
 //  - setClosingFlag() at closing time (the clock has run out): the spawner stops, and the level ends
 //    once no customer is left on stage;
 //  - DirectCustomerToCashCounter() for power 1: every customer on stage goes to the cash counter with
-//    all her needs done;
+//    all her needs done, but for those isPayingOrLeaving() names, in every area;
 //  - the pause walk: the customers tagged getFirstCustomerTag() + 1 up to getNextCustomerTag() (the
 //    tag the next customer will get), the worker, and Pause/ResumeCharacterProgress (patience bars).
 // An activity popup (Classes/activities), a child of the area, uses:
@@ -43,9 +43,11 @@
 //    it out; a job whose walk the map refuses (neither a walk nor an arrival came of it) is dropped
 //    with a log line and the next one is tried, so the queue never stalls;
 //  - the cash-out (runCashOut): the customers on stage whose destination is a cash-queue place pay
-//    kCashOutStep seconds apart in tag order; taps stay off and the worker busy until the last has
-//    paid. A customer still walking at her turn is skipped and stays queued. A customer pays once:
-//    she stays in her place while her bubble shrinks away, and a second cash-out then passes her by.
+//    kCashOutStep seconds apart in tag order; the worker stays busy until the last has paid, and so
+//    do the scene's taps where the area's cash-out rule (kCashOutRules) says so. A customer still
+//    walking at her turn is skipped and stays queued. A customer pays once: she stays in her place
+//    while her bubble shrinks away, and a second cash-out then passes her by. The rule also says
+//    whether her served count and tip are booked as she pays or with her coins, 0.3 s later.
 // UpgradePopup calls StartView() when it closes over an area, and after a purchase tells the area:
 // Phase1::ShowAccesoriesAfterUnlock in the hospital, UpgradeAccesories in the other areas.
 #pragma once
@@ -101,7 +103,9 @@ public:
     virtual void setClosingFlag() { closingFlag = true; }
     bool isClosingTime() const { return closingFlag; }
     virtual void DirectCustomerToCashCounter() {}
-    // The patience bars of every customer on stage.
+    // The pause of the customers on stage and the worker: every node below them, at any depth, that
+    // is not paused yet is paused (their bars, bubbles and pictures stand still where they are); the
+    // resume restarts exactly those nodes.
     virtual void PauseCharacterProgress();
     virtual void ResumeCharacterProgress();
     // Null while the area has no worker.
@@ -167,6 +171,12 @@ public:
 
     // --- the cash-out ---
     static constexpr float kCashOutStep = 0.7f;
+    struct CashOutRule {
+        bool holdsTaps;          // the scene takes no taps until the last customer has paid
+        bool booksWithTheCoins;  // served count and tip come with her coins, not as she pays
+    };
+    // Areas 1 to 5, in order.
+    static const CashOutRule kCashOutRules[5];
     // Below this patience percentage a customer pays half her coins, rounded up.
     static constexpr float kHalfPayBelow = 15.0f;
     static int payableCoins(int coins, float patiencePercent);
@@ -234,6 +244,10 @@ protected:
     // Seconds between her payment and her bubble's shrink (and the coins' credit).
     virtual float payShrinkDelay() const { return 0.3f; }
     bool hasPaid(const Character* customer) const;
+    const CashOutRule& cashOutRule() const;
+    // Power 1 leaves her alone: she is paying (her destination is a cash-queue place, reached or
+    // not), has paid, or is on her way out.
+    bool isPayingOrLeaving(const Character* customer) const;
 
     TopPanel* topPanel = nullptr;  // the HUD, a child of the area
     ek::WeakPtr<UpgradePopup> upgradePopup;
@@ -253,4 +267,6 @@ private:
     std::vector<ek::WeakPtr<ek::Node>> _rayList;
     unsigned _workerArrivals = 0;
     std::vector<int> _paidTags;  // customer tags are never reused in a level
+    std::vector<ek::WeakPtr<ek::Node>> _heldByPause;
+    void holdBelow(ek::Node* node);
 };

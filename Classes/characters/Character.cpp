@@ -1,6 +1,7 @@
 #include "characters/Character.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "actions/Actions.h"
 #include "areas/AreaSettings.h"
@@ -950,6 +951,11 @@ void Character::NoSpace() {
 
 // --- touch and keys ---
 
+void Character::pause() {
+    ek::Layer::pause();
+    touchPoint = ek::Vec2(kNoTouch, kNoTouch);
+}
+
 bool Character::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {
     touchPoint = convertToNodeSpace(touch->getLocation());
     return true;
@@ -967,4 +973,11 @@ void Character::onKeyReleased(ek::EventKeyboard::KeyCode /*key*/, ek::Event* /*e
 
 void Character::DisabledGlow() {
     hideGlows();
+}
+
+bool Character::isMotherGlowing() const {
+    for (const ek::Sprite* glow : {frontSitGlow, extraPoseGlow, bedGlow}) {
+        if (glow && glow->isVisible()) return true;
+    }
+    return false;
 }

@@ -639,6 +639,24 @@ TEST_F(HospitalPlayTest, PowerOneServesEveryoneAndOneWhoWasWalkingPaysOnArrival)
     EXPECT_EQ(walking->needs, (std::vector<int>{98}));
 }
 
+TEST_F(HospitalPlayTest, PowerOneTappedWhileAPaidCustomerLeavesLetsHerGo) {
+    PowerUp = 1;
+    startLevel(2);
+    TopPanel* hud = area->getTopPanel();
+    ASSERT_NE(hud->powerButton, nullptr);
+    Character* paying = area->customersOnStage().front();
+    hold(paying, 56);
+    paying->setCharacterActivity({});
+    hold(area->getWorker(), 35);
+    area->CoinCollect();
+    ASSERT_TRUE(runUntil([&] { return hud->getTotalCustomerServed() == 1; }, 1));
+    // Her bubble shrinks away from 0.3 s to 0.8 s after her payment.
+    advance(0.5f);
+    tapNode(hud->powerButton);
+    EXPECT_TRUE(runUntil([&] { return area->customersOnStage().empty(); }, 10));
+    EXPECT_EQ(hud->getTotalCustomerServed(), 1);
+}
+
 TEST_F(HospitalPlayTest, TheLevelIsOverOnceAllHaveComeInAndTheStageIsEmpty) {
     startLevel(2);
     ASSERT_EQ(area->getCustomersEntered(), 1);
@@ -680,6 +698,33 @@ TEST_F(HospitalPlayTest, AReportWithoutItsCustomerFreesTheWorkerAndRestartsTheCl
     EXPECT_TRUE(area->isTouchEnabled());
     EXPECT_TRUE(worker->isWalking());
     EXPECT_EQ(worker->getDestination(), 28);
+}
+
+TEST_F(HospitalPlayTest, ACheckUpReportAfterPowerOneServedHerFreesTheWorkerForTheCashOut) {
+    PowerUp = 1;
+    startLevel(20);
+    TopPanel* hud = area->getTopPanel();
+    ASSERT_NE(hud->powerButton, nullptr);
+    Character* worker = area->getWorker();
+    for (Character* first : area->customersOnStage()) hold(first, 60);
+    Character* customer = place(2, {24, 31});
+    hold(worker, 2);
+    ready(24);
+    area->StartTreatment(customer);
+    ASSERT_TRUE(worker->isDoctorOnWork());
+    // The power spent before the check-up opens: by the report she holds no heartbeat any more.
+    tapNode(hud->powerButton);
+    ASSERT_TRUE(runUntil([&] { return openPopup() != nullptr; }, 6));
+    auto* heartbeat = dynamic_cast<HeartbeatCheckup*>(openPopup());
+    ASSERT_NE(heartbeat, nullptr);
+    playHeartbeat(heartbeat);
+    ASSERT_TRUE(runUntil([&] { return openPopup() == nullptr; }, 5));
+    EXPECT_TRUE(runUntil([&] { return !worker->isDoctorOnWork(); }, 3));
+    // Both wait in the cash queue, each in one place; the counter's tap cashes them out.
+    ASSERT_TRUE(runUntil([&] { return !customer->isWalking() && customer->getDestination() >= 56; }, 5));
+    tapNode(area->cashCounterParts[0]);
+    EXPECT_TRUE(runUntil([&] { return area->customersOnStage().empty(); }, 15));
+    EXPECT_EQ(hud->getTotalCustomerServed(), 2);
 }
 
 class NoPopupPhase1 : public Phase1 {

@@ -601,7 +601,13 @@ void Phase3::visitMomBed(int point) {
     const int b = point - 12;
     Character* mom = config ? config->getCharacter(point) : nullptr;
     momBedTicks[b]->setVisible(false);
-    if (mom && mom->bubble && mom->bubble->getScaleY() < 1.0f) return;
+    // Her bubble not fully out: nothing here. The next job is still asked for, else the queue would
+    // wait for a tap, and the tutorial's step comes back, else the tutorial would wait for ever.
+    if (mom && mom->bubble && mom->bubble->popupBack && mom->bubble->popupBack->getScaleY() < 1.0f) {
+        if (Phase3Hint* overlay = activeHint()) overlay->showStepAgain();
+        nextJobCheck();
+        return;
+    }
     dr->setLocalZOrder(momBeds[b].sprite->getLocalZOrder() + 1);
     if (bedDirt[b]->getOpacity() == 255) {
         dr->ShowBackCharacter({0, 0});
@@ -637,8 +643,8 @@ void Phase3::visitMomBed(int point) {
         return;
     }
     Character* carried = dr->getMom();
-    if (dr->carrying && carried == mom && f == homecoming && mom->bubble &&
-        mom->bubble->getScaleX() == 1.0f && mom->getBabyActivity() == -1) {
+    if (dr->carrying && carried == mom && f == homecoming && mom->bubble && mom->bubble->popupBack &&
+        mom->bubble->popupBack->getScaleX() == 1.0f && mom->getBabyActivity() == -1) {
         mom->bubble->ResumeProgress();
         mom->HideThinkingPopup();
         mom->DoneActivity(f);
@@ -1406,15 +1412,14 @@ void Phase3::DirectCustomerToCashCounter() {
         }
     }
     for (Character* mom : customersOnStage()) {
-        // A mom already paying or on her way to pay keeps her place in the queue.
-        if (frontNeed(mom) == kPay || mom->getRole() == 0 || isCashQueuePoint(mom->getDestination()))
-            continue;
+        // A mom paying, paid or leaving keeps her place in the queue or her way out.
+        if (isPayingOrLeaving(mom)) continue;
         while (!mom->needs.empty()) mom->DoneActivity(mom->needs.front());
         AddParticle(mom, "DirectCustomerServed.plist", ek::Vec2(30, 100), false, true, 0);
         MomHandle handle(mom);
         later(mom, 1.0f, [this, handle] {
             Character* her = handle.get();
-            if (!her) return;
+            if (!her || isPayingOrLeaving(her)) return;
             if (doctor && doctor->carrying) {
                 doctor->carrying = false;
                 doctor->NormalAnimation(-1);
