@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "NodeTree.h"
 #include "Options.h"
 #include "Screenshot.h"
 #include "Script.h"
 #include "render/Image.h"
+#include "scene/Layer.h"
+#include "scene/Sprite.h"
 
 namespace {
 
@@ -240,6 +243,41 @@ TEST_F(HostShotTest, WritesTheRunningSceneAtTheDesignSizeOverBlack) {
     const ek::Color4B right = image->getPixel(900, 10);
     EXPECT_EQ(right.r, 0);
     EXPECT_EQ(right.a, 255);
+}
+
+class TitleScreen : public ek::Layer {};
+class QuitPopup : public ek::Layer {};
+class CoinPopup : public ek::Layer {};
+
+TEST_F(HostShotTest, TheScreenNameIsTheShownGameLayersWithTheirPopups) {
+    EXPECT_EQ(desktop::screenName(scene()), "Scene");
+    scene()->addChild(ek::LayerColor::create(ek::Color4B(0, 0, 0, 255), 10.0f, 10.0f));
+    auto* screen = new TitleScreen();
+    screen->autorelease();
+    scene()->addChild(screen);
+    EXPECT_EQ(desktop::screenName(scene()), "TitleScreen");
+
+    for (int i = 0; i < 3; ++i) {
+        auto* coin = new CoinPopup();
+        coin->autorelease();
+        screen->addChild(coin);
+    }
+    auto* quit = new QuitPopup();
+    quit->autorelease();
+    screen->addChild(quit);
+    auto* hidden = new QuitPopup();
+    hidden->autorelease();
+    hidden->setVisible(false);
+    screen->addChild(hidden);
+    screen->addChild(ek::Sprite::create());
+    EXPECT_EQ(desktop::screenName(scene()), "TitleScreen (CoinPopup x3, QuitPopup)");
+
+    auto* over = new QuitPopup();
+    over->autorelease();
+    scene()->addChild(over);
+    EXPECT_EQ(desktop::screenName(scene()), "TitleScreen (CoinPopup x3, QuitPopup) + QuitPopup");
+    screen->setVisible(false);
+    EXPECT_EQ(desktop::screenName(scene()), "QuitPopup");
 }
 
 TEST_F(HostShotTest, AFileThatCannotBeWrittenIsAnError) {
