@@ -179,7 +179,7 @@ void runScriptEvent(const desktop::ScriptEvent& event) {
             break;  // checked by the run loop
         case desktop::ScriptCommand::Shot: {
             std::string error;
-            if (!desktop::takeScreenshot(event.args[0], error)) {
+            if (!desktop::takeScreenshot(event.args[0], error, event.args.size() > 1)) {
                 ek::logError("desktop host: shot: %s", error.c_str());
             } else {
                 ek::Scene* scene = director->getRunningScene();
