@@ -7,10 +7,12 @@ that name a sheet become frames of that sheet plist instead of files; frames of 
 shape share one tile of the sheet's texture, which keeps the sheets small. Sound rows become
 zero-byte files, particle rows copies of one generic emitter.
 
-Manifest columns: name, width, height, shape, sheet, note
+Manifest columns: name, width, height, shape, sheet, note, colour
   name   a file or frame name; {1..6} and {a,b,c} expand (all combinations)
   shape  full (default), ellipse, ring, empty, left, right, top, bottom, particle, sound
   sheet  the sheet plist the frame belongs to; empty for a standalone file
+  colour optional #rrggbb or #rrggbbaa (alpha) for a standalone picture, in place of the one taken
+         from its name: a dark see-through cover, say
 Lines starting with '#' are comments. The script is idempotent: files are rewritten only when their
 bytes change, and outputs it made before that the manifest no longer names are removed (the list
 is kept in Resources/.placeholders).
@@ -95,8 +97,18 @@ def png_bytes(width, height, pixel_rows):
             chunk(b"IEND", b""))
 
 
+def parse_colour(text, name):
+    if not text:
+        return None
+    match = re.fullmatch(r"#([0-9a-fA-F]{6})([0-9a-fA-F]{2})?", text)
+    if not match:
+        raise SystemExit("placeholders: bad colour %r for %s" % (text, name))
+    digits = match.group(1) + (match.group(2) or "ff")
+    return tuple(int(digits[i:i + 2], 16) for i in range(0, 8, 2))
+
+
 def picture_rows(width, height, shape, colour):
-    opaque = bytes(colour) + b"\xff"
+    opaque = bytes(colour) + (b"" if len(colour) == 4 else b"\xff")
     clear = b"\x00\x00\x00\x00"
     for y in range(height):
         yield b"".join(opaque if inside(shape, x, y, width, height) else clear for x in range(width))
@@ -172,8 +184,11 @@ def read_manifest(path):
     with open(path, newline="", encoding="utf-8") as handle:
         lines = [line for line in handle if line.strip() and not line.lstrip().startswith("#")]
     for number, row in enumerate(csv.reader(lines), 1):
-        row = [cell.strip() for cell in row] + [""] * 6
+        row = [cell.strip() for cell in row] + [""] * 7
         name, width, height, shape, sheet = row[:5]
+        colour = parse_colour(row[6], name)
+        if colour and sheet:
+            raise SystemExit("placeholders: %s: a colour is for standalone pictures only" % name)
         if name == "name":
             continue  # header
         shape = shape or "full"
@@ -190,7 +205,7 @@ def read_manifest(path):
         if shape != "sound" and (w < 1 or h < 1 or w > 2048 or h > 2048):
             raise SystemExit("placeholders: size out of range for %s" % name)
         for expanded in expand(name):
-            rows.append((expanded, w, h, shape, sheet))
+            rows.append((expanded, w, h, shape, sheet, colour))
     return rows
 
 
@@ -199,13 +214,13 @@ def build(rows):
     outputs = {}
     sheets = {}
     seen = {}
-    for name, w, h, shape, sheet in rows:
+    for name, w, h, shape, sheet, colour in rows:
         key = (sheet, name)
         if key in seen:
-            if seen[key] != (w, h, shape):
+            if seen[key] != (w, h, shape, colour):
                 raise SystemExit("placeholders: %s is listed twice with different sizes" % name)
             continue
-        seen[key] = (w, h, shape)
+        seen[key] = (w, h, shape, colour)
         if sheet:
             sheets.setdefault(sheet, []).append((name, w, h, shape))
         elif shape == "sound":
@@ -215,7 +230,7 @@ def build(rows):
             outputs[name] = particle_plist(texture)
             outputs.setdefault(texture, make_picture(32, 32, "ellipse", (255, 255, 255)))
         else:
-            outputs[name] = make_picture(w, h, shape, colour_of(name))
+            outputs[name] = make_picture(w, h, shape, colour or colour_of(name))
     for sheet, frames in sheets.items():
         base = sheet[:-len(".plist")] if sheet.endswith(".plist") else sheet
         texture_name = os.path.basename(base) + ".png"
