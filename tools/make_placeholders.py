@@ -2,7 +2,11 @@
 """Writes the project's placeholder assets into Resources/ from tools/placeholders.csv.
 
 We have none of the original pictures, so every picture the code names is a small generated PNG of
-the right size: a flat colour (taken from the name, so neighbours differ) in an alpha shape. Rows
+the right size: a flat colour in an alpha shape, with its short name written on it where it fits (the
+file name in capitals, in a 5 x 7 font, ink only where the shape is opaque). The colour tells kinds
+apart: bars green, buttons yellow, bubbles pink, people orange, tools blue, stations violet (by
+words of the file name, KINDS); other pictures take a colour from their name, so neighbours differ.
+Sheet frames carry no name, so frames of one size still share a tile. Rows
 that name a sheet become frames of that sheet plist instead of files; frames of equal size and
 shape share one tile of the sheet's texture, which keeps the sheets small. Sound rows become
 zero-byte files, particle rows copies of one generic emitter.
@@ -20,6 +24,7 @@ is kept in Resources/.placeholders).
 Usage: tools/make_placeholders.py [--check]   (--check: exit 1 when Resources/ is out of date)
 """
 
+import colorsys
 import csv
 import hashlib
 import itertools
@@ -55,10 +60,114 @@ def expand(name):
     return ["".join(c) for c in itertools.product(*choices)]
 
 
+# Kinds of picture told apart by hue: the first pattern the file name matches (case-insensitive).
+KINDS = [
+    ("bar", r"progress|bar\b|bar_|bar\.|progressbar|meter", 0.33),       # greens
+    ("button", r"button|btn|_next|retry|replay|_play|close|switch", 0.13),  # yellows
+    ("bubble", r"popup_|thinking|bubble|hitpopup|_popup\d", 0.88),          # pinks
+    ("customer", r"character|charactor|_char_|baby|kid|mom|mother|mamma|customer|doctor|nurse|teacher"
+     r"|servant|worker|sitter|vevivo|zazor|dudodu|fingure|hand", 0.07),     # skin and oranges
+    ("tool", r"tool|item|injection|cotton|medicine|machine|syringe|cream|probe|towel|soap|bottle", 0.58),
+    ("station", r"chair|bed|counter|stand|cupboard|table|shelf|tray|box|station|cabinet", 0.75),
+]
+
+
 def colour_of(name):
     digest = hashlib.md5(name.encode("utf-8")).digest()
-    # Keep colours away from black so tinted drawing stays visible.
+    base = os.path.basename(name).lower()
+    for _, pattern, hue in KINDS:
+        if re.search(pattern, base):
+            # The kind's hue, a little of it and of the lightness taken from the name so neighbours differ.
+            h = (hue + (digest[0] % 21 - 10) / 400.0) % 1.0
+            light = 0.45 + (digest[1] % 20) / 100.0
+            sat = 0.55 + (digest[2] % 30) / 100.0
+            return tuple(int(round(c * 255)) for c in colorsys.hls_to_rgb(h, light, sat))
+    # Other pictures: a colour from the name, kept away from black so tinted drawing stays visible.
     return tuple(64 + digest[i] % 192 for i in range(3))
+
+
+# 5 x 7 capitals, digits and a few signs; each glyph is 7 rows of 5 bits written as '#' and '.'.
+GLYPHS = {
+"A": ".###. #...# #...# ##### #...# #...# #...#",
+"B": "####. #...# #...# ####. #...# #...# ####.",
+"C": ".###. #...# #.... #.... #.... #...# .###.",
+"D": "####. #...# #...# #...# #...# #...# ####.",
+"E": "##### #.... #.... ####. #.... #.... #####",
+"F": "##### #.... #.... ####. #.... #.... #....",
+"G": ".###. #...# #.... #.### #...# #...# .####",
+"H": "#...# #...# #...# ##### #...# #...# #...#",
+"I": ".###. ..#.. ..#.. ..#.. ..#.. ..#.. .###.",
+"J": "..### ...#. ...#. ...#. ...#. #..#. .##..",
+"K": "#...# #..#. #.#.. ##... #.#.. #..#. #...#",
+"L": "#.... #.... #.... #.... #.... #.... #####",
+"M": "#...# ##.## #.#.# #.#.# #...# #...# #...#",
+"N": "#...# #...# ##..# #.#.# #..## #...# #...#",
+"O": ".###. #...# #...# #...# #...# #...# .###.",
+"P": "####. #...# #...# ####. #.... #.... #....",
+"Q": ".###. #...# #...# #...# #.#.# #..#. .##.#",
+"R": "####. #...# #...# ####. #.#.. #..#. #...#",
+"S": ".#### #.... #.... .###. ....# ....# ####.",
+"T": "##### ..#.. ..#.. ..#.. ..#.. ..#.. ..#..",
+"U": "#...# #...# #...# #...# #...# #...# .###.",
+"V": "#...# #...# #...# #...# #...# .#.#. ..#..",
+"W": "#...# #...# #...# #.#.# #.#.# #.#.# .#.#.",
+"X": "#...# #...# .#.#. ..#.. .#.#. #...# #...#",
+"Y": "#...# #...# .#.#. ..#.. ..#.. ..#.. ..#..",
+"Z": "##### ....# ...#. ..#.. .#... #.... #####",
+"0": ".###. #...# #..## #.#.# ##..# #...# .###.",
+"1": "..#.. .##.. ..#.. ..#.. ..#.. ..#.. .###.",
+"2": ".###. #...# ....# ...#. ..#.. .#... #####",
+"3": "####. ....# ....# .###. ....# ....# ####.",
+"4": "...#. ..##. .#.#. #..#. ##### ...#. ...#.",
+"5": "##### #.... ####. ....# ....# #...# .###.",
+"6": ".###. #.... #.... ####. #...# #...# .###.",
+"7": "##### ....# ...#. ..#.. .#... .#... .#...",
+"8": ".###. #...# #...# .###. #...# #...# .###.",
+"9": ".###. #...# #...# .#### ....# ....# .###.",
+"_": "..... ..... ..... ..... ..... ..... #####",
+"-": "..... ..... ..... .###. ..... ..... .....",
+".": "..... ..... ..... ..... ..... .##.. .##..",
+" ": "..... ..... ..... ..... ..... ..... .....",
+}
+
+
+def label_of(name):
+    """The short name a picture shows: its file name without the extension, in capitals."""
+    text = os.path.splitext(os.path.basename(name))[0].upper()
+    return "".join(c if c in GLYPHS else "-" for c in text)
+
+
+def label_pixels(text, width, height):
+    """{(x, y)} of the label's ink, centred, at the largest scale (3 to 1) at which it fits in at most
+    three lines; empty when it fits nowhere."""
+    for scale in (3, 2, 1):
+        per_line = (width - 4) // (6 * scale)
+        if per_line < 1:
+            continue
+        lines = [text[i:i + per_line] for i in range(0, len(text), per_line)]
+        if len(lines) > 3 or len(lines) * 8 * scale > height - 2:
+            continue
+        ink = set()
+        top = (height - len(lines) * 8 * scale + scale) // 2
+        for row, line in enumerate(lines):
+            left = (width - (len(line) * 6 - 1) * scale) // 2
+            for i, char in enumerate(line):
+                rows = GLYPHS[char].split()
+                for gy, bits in enumerate(rows):
+                    for gx, bit in enumerate(bits):
+                        if bit != "#":
+                            continue
+                        for dy in range(scale):
+                            for dx in range(scale):
+                                ink.add((left + (i * 6 + gx) * scale + dx, top + (row * 8 + gy) * scale + dy))
+        return ink
+    return set()
+
+
+def ink_of(colour):
+    """Dark ink on a light picture, light ink on a dark one."""
+    luminance = 0.3 * colour[0] + 0.59 * colour[1] + 0.11 * colour[2]
+    return (24, 24, 32) if luminance > 110 else (235, 235, 240)
 
 
 def inside(shape, x, y, w, h):
@@ -107,15 +216,27 @@ def parse_colour(text, name):
     return tuple(int(digits[i:i + 2], 16) for i in range(0, 8, 2))
 
 
-def picture_rows(width, height, shape, colour):
+def picture_rows(width, height, shape, colour, label=""):
     opaque = bytes(colour) + (b"" if len(colour) == 4 else b"\xff")
+    ink = bytes(ink_of(colour)) + opaque[3:4]
     clear = b"\x00\x00\x00\x00"
+    marks = {}
+    for x, y in label_pixels(label, width, height) if label else ():
+        marks.setdefault(y, []).append(x)
+    full_row = opaque * width
     for y in range(height):
-        yield b"".join(opaque if inside(shape, x, y, width, height) else clear for x in range(width))
+        if shape in ("full", "particle"):
+            row = bytearray(full_row)
+        else:
+            row = bytearray(b"".join(opaque if inside(shape, x, y, width, height) else clear for x in range(width)))
+        for x in marks.get(y, ()):
+            if row[x * 4 + 3]:
+                row[x * 4:x * 4 + 4] = ink
+        yield bytes(row)
 
 
-def make_picture(width, height, shape, colour):
-    return png_bytes(width, height, picture_rows(width, height, shape, colour))
+def make_picture(width, height, shape, colour, label=""):
+    return png_bytes(width, height, picture_rows(width, height, shape, colour, label))
 
 
 def pack_sheet(tiles):
@@ -230,7 +351,7 @@ def build(rows):
             outputs[name] = particle_plist(texture)
             outputs.setdefault(texture, make_picture(32, 32, "ellipse", (255, 255, 255)))
         else:
-            outputs[name] = make_picture(w, h, shape, colour or colour_of(name))
+            outputs[name] = make_picture(w, h, shape, colour or colour_of(name), label_of(name))
     for sheet, frames in sheets.items():
         base = sheet[:-len(".plist")] if sheet.endswith(".plist") else sheet
         texture_name = os.path.basename(base) + ".png"
