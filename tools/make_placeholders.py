@@ -2,8 +2,8 @@
 """Writes the project's placeholder assets into Resources/ from tools/placeholders.csv.
 
 We have none of the original pictures, so every picture the code names is a small generated PNG of
-the right size: a flat colour in an alpha shape, with its short name written on it where it fits (the
-file name in capitals, in a 5 x 7 font, ink only where the shape is opaque). The colour tells kinds
+the right size: a flat colour in an alpha shape, with its short name in its top-left corner (the file
+name in capitals, in a 5 x 7 font, ink only where the shape is opaque). The colour tells kinds
 apart: bars green, buttons yellow, bubbles pink, people orange, tools blue, stations violet (by
 words of the file name, KINDS); other pictures take a colour from their name, so neighbours differ.
 Sheet frames carry no name, so frames of one size still share a tile. Rows
@@ -138,30 +138,27 @@ def label_of(name):
 
 
 def label_pixels(text, width, height):
-    """{(x, y)} of the label's ink, centred, at the largest scale (3 to 1) at which it fits in at most
-    three lines; empty when it fits nowhere."""
-    for scale in (3, 2, 1):
-        per_line = (width - 4) // (6 * scale)
-        if per_line < 1:
-            continue
-        lines = [text[i:i + per_line] for i in range(0, len(text), per_line)]
-        if len(lines) > 3 or len(lines) * 8 * scale > height - 2:
-            continue
-        ink = set()
-        top = (height - len(lines) * 8 * scale + scale) // 2
-        for row, line in enumerate(lines):
-            left = (width - (len(line) * 6 - 1) * scale) // 2
-            for i, char in enumerate(line):
-                rows = GLYPHS[char].split()
-                for gy, bits in enumerate(rows):
-                    for gx, bit in enumerate(bits):
-                        if bit != "#":
-                            continue
-                        for dy in range(scale):
-                            for dx in range(scale):
-                                ink.add((left + (i * 6 + gx) * scale + dx, top + (row * 8 + gy) * scale + dy))
-        return ink
-    return set()
+    """{(x, y)} of the label's ink, inside the picture's top-left third: the middle stays free for the
+    texts the game puts on its pictures, and a picture drawn as a scale-nine sprite keeps its corner
+    unstretched. Twice the font's size where six letters fit so, else its size; the name wraps onto
+    as many lines as the corner holds and is cut after them."""
+    room_w, room_h = width // 3 - 2, height // 3 - 2
+    scale = 2 if room_w >= 6 * 12 and room_h >= 16 else 1
+    per_line = (room_w + scale) // (6 * scale)
+    lines = room_h // (8 * scale)
+    if per_line < 1 or lines < 1:
+        return set()
+    ink = set()
+    for i, char in enumerate(text[:per_line * lines]):
+        row, column = divmod(i, per_line)
+        for gy, bits in enumerate(GLYPHS[char].split()):
+            for gx, bit in enumerate(bits):
+                if bit != "#":
+                    continue
+                for dy in range(scale):
+                    for dx in range(scale):
+                        ink.add((2 + (column * 6 + gx) * scale + dx, 2 + (row * 8 + gy) * scale + dy))
+    return ink
 
 
 def ink_of(colour):
@@ -351,7 +348,8 @@ def build(rows):
             outputs[name] = particle_plist(texture)
             outputs.setdefault(texture, make_picture(32, 32, "ellipse", (255, 255, 255)))
         else:
-            outputs[name] = make_picture(w, h, shape, colour or colour_of(name), label_of(name))
+            # A picture given its colour is a cover or a dimming: no name over the screen it darkens.
+            outputs[name] = make_picture(w, h, shape, colour or colour_of(name), "" if colour else label_of(name))
     for sheet, frames in sheets.items():
         base = sheet[:-len(".plist")] if sheet.endswith(".plist") else sheet
         texture_name = os.path.basename(base) + ".png"
