@@ -137,12 +137,19 @@ def label_of(name):
     return "".join(c if c in GLYPHS else "-" for c in text)
 
 
-def label_pixels(text, width, height):
-    """{(x, y)} of the label's ink, inside the picture's top-left third: the middle stays free for the
-    texts the game puts on its pictures, and a picture drawn as a scale-nine sprite keeps its corner
-    unstretched. Twice the font's size where six letters fit so, else its size; the name wraps onto
+def label_pixels(text, width, height, shape="full"):
+    """{(x, y)} of the label's ink, inside the picture's top-left third (just inside the rim of a round
+    one, in the opaque half of a half shape): the middle stays free for the texts the game puts on its
+    pictures, and a picture drawn as a scale-nine sprite keeps its corner unstretched. Twice the font's size where six letters fit so, else its size; the name wraps onto
     as many lines as the corner holds and is cut after them."""
+    ox, oy = 2, 2
     room_w, room_h = width // 3 - 2, height // 3 - 2
+    if shape in ("ellipse", "ring"):  # the corner is transparent: start inside the rim
+        ox, oy, room_w, room_h = width // 5, height // 5, width * 3 // 5 - 2, height // 4
+    elif shape == "bottom":
+        oy = height // 2 + 2
+    elif shape == "right":
+        ox = width // 2 + 2
     scale = 2 if room_w >= 6 * 12 and room_h >= 16 else 1
     per_line = (room_w + scale) // (6 * scale)
     lines = room_h // (8 * scale)
@@ -157,7 +164,7 @@ def label_pixels(text, width, height):
                     continue
                 for dy in range(scale):
                     for dx in range(scale):
-                        ink.add((2 + (column * 6 + gx) * scale + dx, 2 + (row * 8 + gy) * scale + dy))
+                        ink.add((ox + (column * 6 + gx) * scale + dx, oy + (row * 8 + gy) * scale + dy))
     return ink
 
 
@@ -218,7 +225,7 @@ def picture_rows(width, height, shape, colour, label=""):
     ink = bytes(ink_of(colour)) + opaque[3:4]
     clear = b"\x00\x00\x00\x00"
     marks = {}
-    for x, y in label_pixels(label, width, height) if label else ():
+    for x, y in label_pixels(label, width, height, shape) if label else ():
         marks.setdefault(y, []).append(x)
     full_row = opaque * width
     for y in range(height):
