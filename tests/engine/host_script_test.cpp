@@ -320,6 +320,11 @@ TEST_F(HostShotTest, WalkWaysAreDrawnOverTheBackgroundPictureOnlyWhenAsked) {
     ASSERT_NE(map, nullptr);
     map->setPosition(100.0f, 200.0f);
     area->addChild(map, 100);
+    // A sky behind the picture, added last: drawn first, so the ways do not go on it.
+    ek::Sprite* sky = ek::Sprite::createWithTexture(texture);
+    sky->setScale(256.0f, 192.0f);
+    sky->setPosition(512.0f, 384.0f);
+    area->addChild(sky, -1);
     ek::LayerColor* station = ek::LayerColor::create(ek::Color4B(255, 0, 0, 255), 8.0f, 8.0f);
     station->setPosition(100.0f, 216.0f);
     area->addChild(station, 1);
@@ -329,7 +334,8 @@ TEST_F(HostShotTest, WalkWaysAreDrawnOverTheBackgroundPictureOnlyWhenAsked) {
     std::string error;
     ASSERT_TRUE(desktop::takeScreenshot(plain, error)) << error;
     ASSERT_TRUE(desktop::takeScreenshot(ways, error, true)) << error;
-    EXPECT_EQ(area->getChildrenCount(), 5u);
+    EXPECT_EQ(area->getChildrenCount(), 6u);
+    EXPECT_EQ(sky->getChildrenCount(), 0u);
     EXPECT_EQ(picture->getChildrenCount(), 0u);
 
     ek::RefPtr<ek::Image> image(ek::Image::create());
