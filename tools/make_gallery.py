@@ -14,6 +14,7 @@ import html
 import os
 import re
 import sys
+import urllib.parse
 
 SHOT = re.compile(r"desktop host: shot written to (.+) at ([0-9.]+) s of (.+)$")
 
@@ -51,7 +52,7 @@ def page(runs):
         for path, seconds, screen in shots:
             # The host writes a shot relative to the script's folder.
             src = os.path.relpath(os.path.join(folder, path), os.path.dirname(folder) or ".")
-            src = "/".join(html.escape(part, True) for part in src.split(os.sep))
+            src = html.escape("/".join(urllib.parse.quote(part) for part in src.split(os.sep)), True)
             title = "%s · %s s · %s" % (name, seconds, screen)
             parts.append(
                 '<figure><a href="%s"><img src="%s" alt="%s"></a><figcaption>%s</figcaption></figure>'
