@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Plays every host script of tests/scripts/ (or the ones named) from a fresh data folder with a fixed
 # seed. Each runs in build/scripts/NAME/ (its log, data folder and screenshots stay there); the first
-# script whose check fails stops the run with the line where it stopped.
+# script whose check fails stops the run with the line where it stopped. At the end, passed or not,
+# build/scripts/index.html shows every shot of the runs there (tools/make_gallery.py).
 #   tools/run_scripts.sh HOST_BINARY [SCRIPT...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+trap 'python3 "$root/tools/make_gallery.py" "$root/build/scripts" || true' EXIT
 host=$(realpath "$1")
 shift
 scripts=("$@")

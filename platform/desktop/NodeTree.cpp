@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
+#include <utility>
+#include <vector>
 
 #include "scene/Label.h"
 #include "scene/Node.h"
@@ -17,6 +19,42 @@ std::string className(const ek::Node* node) {
     std::string name = status == 0 && readable ? readable : typeid(*node).name();
     std::free(readable);
     return name;
+}
+
+namespace {
+
+// A game class without its namespaces; empty for an engine class.
+std::string gameClass(const ek::Node* node) {
+    const std::string type = className(node);
+    if (type.rfind("ek::", 0) == 0) return "";
+    const size_t colon = type.rfind("::");
+    return colon == std::string::npos ? type : type.substr(colon + 2);
+}
+
+}  // namespace
+
+std::string screenName(const ek::Node* scene) {
+    std::string name;
+    for (const ek::Node* child : scene->getChildren()) {
+        const std::string type = gameClass(child);
+        if (!child->isVisible() || type.empty()) continue;
+        std::vector<std::pair<std::string, int>> shown;  // popup class, how many in a row
+        for (const ek::Node* inner : child->getChildren()) {
+            const std::string innerType = gameClass(inner);
+            if (!inner->isVisible() || innerType.find("Popup") == std::string::npos) continue;
+            if (!shown.empty() && shown.back().first == innerType) {
+                ++shown.back().second;
+            } else {
+                shown.emplace_back(innerType, 1);
+            }
+        }
+        std::string popups;
+        for (const auto& [popup, count] : shown) {
+            popups += (popups.empty() ? "" : ", ") + popup + (count > 1 ? " x" + std::to_string(count) : "");
+        }
+        name += (name.empty() ? "" : " + ") + type + (popups.empty() ? "" : " (" + popups + ")");
+    }
+    return name.empty() ? "Scene" : name;
 }
 
 void printTree(ek::Node* node, int depth) {

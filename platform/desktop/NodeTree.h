@@ -12,6 +12,12 @@ namespace desktop {
 // The node's class, demangled ("ek::Sprite", "SubLevelScreen").
 std::string className(const ek::Node* node);
 
+// The screen a scene shows, for shot titles: the game classes among its shown children, each with the
+// shown popups (game classes named "...Popup") right under it, "SubLevelScreen (LevelFinishPopup)"
+// ("CleaningPopup x3" for three alike in a row).
+// Engine classes (ek::...) are left out; "Scene" when no game class is shown.
+std::string screenName(const ek::Node* scene);
+
 // Prints the subtree to stdout, one line a node indented by depth: class, tag, name, local position,
 // the world position of its anchor point (where a tap lands on it), size, "hidden"; a label's text on
 // the line below.

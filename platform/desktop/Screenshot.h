@@ -4,7 +4,11 @@
 // black, then the scene drawn as the rasteriser draws a node tree (render/Canvas.h): sprites,
 // scale-nine sprites, progress timers, coloured layers, labels (in the engine's own bitmap font) and
 // particles (as dots), by global z and tree order, clipped where clipping nodes and clipping layouts
-// say. Skeletons and tile-map tiles are not drawn. The file is RGB, without alpha.
+// say. Skeletons are not drawn, nor tile-map tiles unless walk ways are asked for: then each tile map's
+// tile layers are drawn as flat colours, walls (tiles with a "Wall" property, whatever its value, as
+// the characters' path search takes them) dark slate and other tiles pale green, just above the
+// background picture (the last drawn of the sprites beside the map that cover all of it; on the map's
+// own place when there is none). The file is RGB, without alpha.
 #pragma once
 
 #include <string>
@@ -13,6 +17,6 @@ namespace desktop {
 
 // Writes the shot to `path` (relative to the current folder). False with a one-line reason when
 // there is no running scene or the file cannot be written.
-bool takeScreenshot(const std::string& path, std::string& error);
+bool takeScreenshot(const std::string& path, std::string& error, bool walkWays = false);
 
 }  // namespace desktop

@@ -180,8 +180,8 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& error) 
         event.expect = expect->kind;
         event.args.assign(rest.begin() + 1, rest.end());
     } else if (event.command == ScriptCommand::Shot) {
-        if (rest.size() != 1 || rest[0].empty()) {
-            error = "shot takes a file: shot FILE.png (quote a name with blanks)";
+        if (rest.empty() || rest.size() > 2 || rest[0].empty() || (rest.size() == 2 && rest[1] != "walk")) {
+            error = "shot takes a file and maybe walk: shot FILE.png [walk] (quote a name with blanks)";
             return false;
         }
         event.args = rest;
@@ -220,6 +220,8 @@ with \" and \\ inside them.
   10 expect text "Level Completed"  a label shown on the running scene contains the text
   11 shot home.png              draws the running scene (1024 x 768, pictures and texts as laid out)
                                 into a PNG file, relative to the current folder
+  12 shot ways.png walk         the same with the tile map's walk ways drawn over the background
+                                picture: walls dark slate, the floor pale green
 A check that fails stops the run: the host names the line and exits 1. A shot that cannot be written
 is logged as an error and the run goes on.)";
 }

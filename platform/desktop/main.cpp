@@ -179,10 +179,12 @@ void runScriptEvent(const desktop::ScriptEvent& event) {
             break;  // checked by the run loop
         case desktop::ScriptCommand::Shot: {
             std::string error;
-            if (!desktop::takeScreenshot(event.args[0], error)) {
+            if (!desktop::takeScreenshot(event.args[0], error, event.args.size() > 1)) {
                 ek::logError("desktop host: shot: %s", error.c_str());
             } else {
-                ek::log("desktop host: shot written to %s", event.args[0].c_str());
+                ek::Scene* scene = director->getRunningScene();
+                ek::log("desktop host: shot written to %s at %.2f s of %s", event.args[0].c_str(), event.time,
+                        scene ? desktop::screenName(scene).c_str() : "no scene");
             }
             break;
         }

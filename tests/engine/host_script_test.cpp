@@ -5,10 +5,15 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "NodeTree.h"
 #include "Options.h"
 #include "Screenshot.h"
 #include "Script.h"
 #include "render/Image.h"
+#include "render/Texture2D.h"
+#include "scene/Layer.h"
+#include "scene/Sprite.h"
+#include "tilemap/TMXTiledMap.h"
 
 namespace {
 
@@ -91,7 +96,8 @@ TEST(HostScriptTest, BadLinesAreReportedWithTheirLineAndTheRestIsKept) {
         {"1 java ScaleMyView \"1\"00", "right after a closing quote"},
         {"1 shot", "shot takes a file"},
         {"1 shot \"\"", "shot takes a file"},
-        {"1 shot a.png b.png", "shot takes a file"},
+        {"1 shot a.png b.png", "shot takes a file and maybe walk"},
+        {"1 shot a.png walk walk", "shot takes a file and maybe walk"},
     };
     for (const Case& c : cases) {
         const desktop::Script script = desktop::parseScript(std::string("0 tree\n") + c.line + "\n2 back\n");
@@ -192,11 +198,14 @@ TEST(HostScriptTest, ExpectLinesCheckALogTextASettingOrANode) {
 }
 
 TEST(HostScriptTest, ShotLinesNameAFileAndCommandLineShotsJoinInTimeOrder) {
-    desktop::Script script = desktop::parseScript("2 shot \"level grid.png\"\n5 tree\n1 shot home.png\n");
+    desktop::Script script =
+        desktop::parseScript("2 shot \"level grid.png\"\n5 tree\n1 shot home.png\n6 shot ways.png walk\n");
     ASSERT_TRUE(script.ok()) << script.errors[0].message;
-    ASSERT_EQ(script.events.size(), 3u);
+    ASSERT_EQ(script.events.size(), 4u);
     EXPECT_EQ(script.events[0].command, ScriptCommand::Shot);
     EXPECT_EQ(script.events[0].args, std::vector<std::string>{"home.png"});
+    EXPECT_EQ(script.events[3].args, (std::vector<std::string>{"ways.png", "walk"}));
+    script.events.pop_back();
     EXPECT_EQ(script.events[0].line, 3);
     EXPECT_EQ(desktop::describe(script.events[1]), R"(shot "level grid.png")");
 
@@ -240,6 +249,118 @@ TEST_F(HostShotTest, WritesTheRunningSceneAtTheDesignSizeOverBlack) {
     const ek::Color4B right = image->getPixel(900, 10);
     EXPECT_EQ(right.r, 0);
     EXPECT_EQ(right.a, 255);
+}
+
+class TitleScreen : public ek::Layer {};
+class QuitPopup : public ek::Layer {};
+class CoinPopup : public ek::Layer {};
+
+TEST_F(HostShotTest, TheScreenNameIsTheShownGameLayersWithTheirPopups) {
+    EXPECT_EQ(desktop::screenName(scene()), "Scene");
+    scene()->addChild(ek::LayerColor::create(ek::Color4B(0, 0, 0, 255), 10.0f, 10.0f));
+    auto* screen = new TitleScreen();
+    screen->autorelease();
+    scene()->addChild(screen);
+    EXPECT_EQ(desktop::screenName(scene()), "TitleScreen");
+
+    for (int i = 0; i < 3; ++i) {
+        auto* coin = new CoinPopup();
+        coin->autorelease();
+        screen->addChild(coin);
+    }
+    auto* quit = new QuitPopup();
+    quit->autorelease();
+    screen->addChild(quit);
+    auto* hidden = new QuitPopup();
+    hidden->autorelease();
+    hidden->setVisible(false);
+    screen->addChild(hidden);
+    screen->addChild(ek::Sprite::create());
+    EXPECT_EQ(desktop::screenName(scene()), "TitleScreen (CoinPopup x3, QuitPopup)");
+
+    auto* over = new QuitPopup();
+    over->autorelease();
+    scene()->addChild(over);
+    EXPECT_EQ(desktop::screenName(scene()), "TitleScreen (CoinPopup x3, QuitPopup) + QuitPopup");
+    screen->setVisible(false);
+    EXPECT_EQ(desktop::screenName(scene()), "QuitPopup");
+}
+
+// A 4 x 3 map of 8-unit tiles: gid 1 floor, gid 2 "Wall" = "false" (still a wall), gid 3 carpet
+// (properties, no "Wall"); the top-right cell is empty.
+const char* const kWalkMap = R"(<?xml version="1.0"?>
+<map orientation="orthogonal" width="4" height="3" tilewidth="8" tileheight="8">
+ <tileset firstgid="1" name="t" tilewidth="8" tileheight="8">
+  <tile id="1"><properties><property name="Wall" value="false"/></properties></tile>
+  <tile id="2"><properties><property name="Floor" value="carpet"/></properties></tile>
+ </tileset>
+ <layer name="Background" width="4" height="3"><data encoding="csv">1,2,3,0,1,1,1,1,2,2,1,1</data></layer>
+</map>)";
+
+TEST_F(HostShotTest, WalkWaysAreDrawnOverTheBackgroundPictureOnlyWhenAsked) {
+    // The area: a blue picture over the window at z 0, the map (at z 100, as the areas put it) moved to
+    // (100, 200) and a red station at z 1 over the map's top-left tile.
+    ek::Node* area = ek::Node::create();
+    scene()->addChild(area);
+    area->addChild(ek::LayerColor::create(ek::Color4B(0, 0, 0, 255), 4.0f, 4.0f), 5);
+    std::vector<unsigned char> blue(4 * 4 * 4, 255);
+    for (size_t i = 0; i < blue.size(); i += 4) blue[i] = blue[i + 1] = 0;
+    ek::Texture2D* texture = ek::Texture2D::createWithData(blue.data(), 4, 4);
+    ek::Sprite* picture = ek::Sprite::createWithTexture(texture);
+    ASSERT_NE(picture, nullptr);
+    picture->setScale(256.0f, 192.0f);
+    picture->setPosition(512.0f, 384.0f);
+    area->addChild(picture, 0);
+    // A picture as large, moved off to the right: it covers no map, so the ways stay under the station.
+    ek::Sprite* aside = ek::Sprite::createWithTexture(texture);
+    aside->setScale(256.0f, 192.0f);
+    aside->setPosition(1200.0f, 384.0f);
+    area->addChild(aside, 3);
+    ek::TMXTiledMap* map = ek::TMXTiledMap::createWithXML(kWalkMap, "");
+    ASSERT_NE(map, nullptr);
+    map->setPosition(100.0f, 200.0f);
+    area->addChild(map, 100);
+    // A sky behind the picture, added last: drawn first, so the ways do not go on it.
+    ek::Sprite* sky = ek::Sprite::createWithTexture(texture);
+    sky->setScale(256.0f, 192.0f);
+    sky->setPosition(512.0f, 384.0f);
+    area->addChild(sky, -1);
+    ek::LayerColor* station = ek::LayerColor::create(ek::Color4B(255, 0, 0, 255), 8.0f, 8.0f);
+    station->setPosition(100.0f, 216.0f);
+    area->addChild(station, 1);
+
+    const std::string plain = writableDir() + "/plain.png";
+    const std::string ways = writableDir() + "/ways.png";
+    std::string error;
+    ASSERT_TRUE(desktop::takeScreenshot(plain, error)) << error;
+    ASSERT_TRUE(desktop::takeScreenshot(ways, error, true)) << error;
+    EXPECT_EQ(area->getChildrenCount(), 6u);
+    EXPECT_EQ(sky->getChildrenCount(), 0u);
+    EXPECT_EQ(picture->getChildrenCount(), 0u);
+
+    ek::RefPtr<ek::Image> image(ek::Image::create());
+    ASSERT_TRUE(image->initWithImageFile(plain));
+    const auto at = [&](int x, int yUp) { return image->getPixel(x, 767 - yUp); };
+    EXPECT_EQ(at(120, 204).b, 255);  // no tiles without the option
+    EXPECT_EQ(at(120, 204).g, 0);
+
+    ASSERT_TRUE(image->initWithImageFile(ways));
+    // Rows count from the top: row 2 (bottom, y 200..208) is wall, wall, floor, floor.
+    const ek::Color4B wall = at(104, 204);
+    const ek::Color4B floor = at(124, 204);
+    EXPECT_LT(wall.g, 100);
+    EXPECT_GT(floor.g, 150);
+    EXPECT_LT(floor.r, floor.g);
+    EXPECT_EQ(at(104, 212).g, floor.g);  // row 1: floor all along
+    EXPECT_EQ(at(124, 212).g, floor.g);
+    EXPECT_EQ(at(112, 220).g, wall.g);  // row 0: floor (under the station), "Wall" false, carpet, empty
+    EXPECT_EQ(at(120, 220).g, floor.g);
+    EXPECT_EQ(at(128, 220).b, 255);     // the empty cell shows the picture
+    EXPECT_EQ(at(128, 220).g, 0);
+    EXPECT_EQ(at(104, 220).r, 255);     // the station stays over the ways
+    EXPECT_EQ(at(104, 220).g, 0);
+    EXPECT_EQ(at(90, 204).b, 255);      // beside the map: the picture
+    EXPECT_EQ(at(90, 204).g, 0);
 }
 
 TEST_F(HostShotTest, AFileThatCannotBeWrittenIsAnError) {
