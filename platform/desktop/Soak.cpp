@@ -18,6 +18,7 @@
 #include "NodeTree.h"
 #include "SoakPlayer.h"
 #include "SoakWatch.h"
+#include "StandInNetwork.h"
 #include "actions/Actions.h"
 #include "activities/ActivityPopup.h"
 #include "areas/AreaHint.h"
@@ -259,6 +260,7 @@ private:
     std::function<void(ek::Node*)> _printTree;
     SoakPlayer _player;
     SoakWatch _watch;
+    StandInNetwork _network;
     double _now = 0.0;
     int _run = 0;
     long _inputs = 0;
@@ -307,6 +309,7 @@ bool Soak::launch() {
 }
 
 void Soak::tearDown() {
+    _network.clear();
     ek::Settings::getInstance().flush();
     ek::HttpClient::destroyInstance();
     ek::Director::destroyInstance();
@@ -509,6 +512,7 @@ int Soak::run() {
     ek::JavaBridge::setHandler(kTev, "showInterstitialAd", closeAd);
     ek::JavaBridge::setHandler(kTev, "showISInterstitialAd", closeAd);
     ek::JavaBridge::setBooleanAnswer(kActivity, "isInternetConnected", true);
+    _network.install();
 
     int status = 0;
     const auto finish = [&] {
@@ -527,6 +531,7 @@ int Soak::run() {
     for (long frame = 0; frame < frames; ++frame) {
         _now = static_cast<double>(frame) / 60.0;
         play();
+        _network.answerDue(frame);
         ek::Director* director = ek::Director::getInstance();
         director->mainLoop(kFrame);
         // The record of Java calls would grow for hours.

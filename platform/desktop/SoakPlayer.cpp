@@ -88,8 +88,37 @@ std::string describe(const SoakInput& input) {
     return "";
 }
 
+// Every draw maps the generator's 32-bit output by hand: the standard distributions give different
+// numbers in different standard libraries, and a seed must play the same with either compiler.
+double SoakPlayer::unit() {
+    return static_cast<double>(static_cast<uint32_t>(_random())) / 4294967296.0;
+}
+
 double SoakPlayer::uniform(double low, double high) {
-    return std::uniform_real_distribution<double>(low, high)(_random);
+    return low + (high - low) * unit();
+}
+
+std::size_t SoakPlayer::below(std::size_t bound) {
+    if (bound < 2) return 0;
+    const uint32_t n = static_cast<uint32_t>(bound);
+    const uint32_t rejectBelow = (0u - n) % n;  // 2^32 mod n: the last partial block
+    for (;;) {
+        const uint32_t draw = static_cast<uint32_t>(_random());
+        if (draw >= rejectBelow) return draw % n;
+    }
+}
+
+std::size_t SoakPlayer::weighted(const std::vector<double>& weights) {
+    double total = 0.0;
+    for (double w : weights) total += w;
+    if (weights.empty()) return 0;
+    const double x = unit() * total;
+    double sum = 0.0;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        sum += weights[i];
+        if (x < sum) return i;
+    }
+    return weights.size() - 1;
 }
 
 double SoakPlayer::nextWait() {
@@ -120,8 +149,7 @@ ek::Vec2 SoakPlayer::aimedPoint(const std::vector<SoakTarget>& targets, const ek
         const double touched = found == _touched.end() ? 0.0 : found->second;
         weights.push_back(1.0 / groupSizes[target.group] / ((1.0 + touched) * (1.0 + touched)));
     }
-    const ek::Vec2 point =
-        targets[std::discrete_distribution<std::size_t>(weights.begin(), weights.end())(_random)].point;
+    const ek::Vec2 point = targets[weighted(weights)].point;
     ++_touched[spot(point)];
     return point;
 }
@@ -129,9 +157,8 @@ ek::Vec2 SoakPlayer::aimedPoint(const std::vector<SoakTarget>& targets, const ek
 SoakInput SoakPlayer::next(const std::vector<SoakTarget>& targets, const ek::Size& window) {
     // Weights of the kinds, in the order of the enum.
     static const std::vector<double> kWeights = {62, 15, 6, 3, 8, 2, 2, 2, 1};
-    std::discrete_distribution<int> kind(kWeights.begin(), kWeights.end());
     SoakInput input;
-    input.kind = static_cast<SoakInput::Kind>(kind(_random));
+    input.kind = static_cast<SoakInput::Kind>(weighted(kWeights));
     switch (input.kind) {
         case SoakInput::Kind::Tap:
             input.from = aimedPoint(targets, window);
@@ -148,8 +175,7 @@ SoakInput SoakPlayer::next(const std::vector<SoakTarget>& targets, const ek::Siz
             input.on = uniform(0.0, 1.0) < 0.5;
             break;
         case SoakInput::Kind::Java: {
-            std::uniform_int_distribution<std::size_t> pick(0, std::size(kCallbacks) - 1);
-            input.callback = kCallbacks[pick(_random)];
+            input.callback = kCallbacks[below(std::size(kCallbacks))];
             break;
         }
         case SoakInput::Kind::Network:

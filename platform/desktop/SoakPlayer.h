@@ -70,7 +70,11 @@ public:
     double adAnswerDelay();
 
 private:
+    double unit();  // [0, 1)
     double uniform(double low, double high);
+    std::size_t below(std::size_t bound);
+    // An index drawn with the given weights.
+    std::size_t weighted(const std::vector<double>& weights);
     ek::Vec2 anyPoint(const ek::Size& window);
     ek::Vec2 aimedPoint(const std::vector<SoakTarget>& targets, const ek::Size& window);
 

@@ -18,6 +18,7 @@
 #include "Screenshot.h"
 #include "Script.h"
 #include "Soak.h"
+#include "StandInNetwork.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "events/EventDispatcher.h"
@@ -220,6 +221,9 @@ int main(int argc, char** argv) {
     for (const desktop::Options::Shot& shot : options.shots) desktop::addShot(script, shot.time, shot.path);
     if (!options.secondsGiven && !script.events.empty()) seconds = std::max(seconds, script.endTime() + 1.0);
     if (options.seeded || options.soak) installSeededSources(options.seed);
+    // A seeded run's requests fail on fixed frames; the soak keeps a stand-in of its own.
+    desktop::StandInNetwork network;
+    if (options.seeded && !options.soak) network.install();
     LogWatch watch(script.events);
     desktop::ScriptPlayer player(script.events);
 
@@ -255,7 +259,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const auto shutDown = [] {
+    const auto shutDown = [&network] {
+        network.clear();
         ek::Settings::getInstance().flush();
         ek::HttpClient::destroyInstance();
         ek::Director::destroyInstance();
@@ -277,6 +282,7 @@ int main(int argc, char** argv) {
             }
             ek::log("desktop host: script line %d holds: %s", event.line, desktop::describe(event).c_str());
         }
+        network.answerDue(i);
         director->mainLoop(1.0f / 60.0f);
     }
     if (!player.finished()) {
