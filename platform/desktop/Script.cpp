@@ -7,6 +7,8 @@
 #include <limits>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace desktop {
 
 namespace {
@@ -109,7 +111,8 @@ bool tokenize(const std::string& line, std::vector<std::string>& tokens, std::st
 }
 
 bool readNumber(const std::string& text, double& out) {
-    if (text.empty()) return false;
+    // Decimal only: strtod would also take hexadecimal ("0x10"), inf and nan.
+    if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
     return *end == '\0' && std::isfinite(out);
@@ -197,7 +200,7 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& error) 
 const char* scriptFormatHelp() {
     return R"(Script format (--script FILE): one line an input or a check, "TIME COMMAND ARGUMENTS", separated
 by blanks; blank lines and lines starting with '#' are skipped. TIME is seconds from the start of the
-run (0 to 86400). Lines run in time order (lines of the same time in file order), each just before the
+run (0 to 86400); numbers are decimal. Lines run in time order (lines of the same time in file order), each just before the
 first frame whose start time has reached it; frames are 1/60 s from time 0. Points are design points,
 origin at the bottom left of the 1024 x 768 design space. Double quotes keep blanks in one argument,
 with \" and \\ inside them.
@@ -220,6 +223,8 @@ with \" and \\ inside them.
   10 expect text "Level Completed"  a label shown on the running scene contains the text
   11 shot home.png              draws the running scene (1024 x 768, pictures and texts as laid out)
                                 into a PNG file, relative to the current folder
+A bad line (a NUL inside it too, and a java line whose callback does not exist or takes another
+number or type of arguments) is reported with its line before anything runs, and the host exits 2.
 A check that fails stops the run: the host names the line and exits 1. A shot that cannot be written
 is logged as an error and the run goes on.)";
 }
@@ -244,7 +249,9 @@ Script parseScript(const std::string& text) {
         ScriptEvent event;
         event.line = number;
         std::string error;
-        if (parseLine(line, event, error)) {
+        if (line.find('\0') != std::string::npos) {
+            script.errors.push_back({number, "a NUL character inside the line"});
+        } else if (parseLine(line, event, error)) {
             script.events.push_back(std::move(event));
         } else {
             script.errors.push_back({number, error});
@@ -256,6 +263,11 @@ Script parseScript(const std::string& text) {
 }
 
 bool loadScript(const std::string& path, Script& script, std::string& error) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        error = "cannot read " + path + ": not a file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read " + path;
@@ -265,6 +277,16 @@ bool loadScript(const std::string& path, Script& script, std::string& error) {
     text << in.rdbuf();
     script = parseScript(text.str());
     return true;
+}
+
+void checkJavaLines(Script& script, const CallbackCheck& accepts) {
+    for (const ScriptEvent& event : script.events) {
+        std::string error;
+        if (event.command == ScriptCommand::Java && !accepts(event.name, event.args, error))
+            script.errors.push_back({event.line, "java " + event.name + ": " + error});
+    }
+    std::stable_sort(script.errors.begin(), script.errors.end(),
+                     [](const ScriptError& a, const ScriptError& b) { return a.line < b.line; });
 }
 
 void addShot(Script& script, double time, const std::string& path) {

@@ -4,6 +4,7 @@
 // check per line, each at a time in seconds from the start of the run.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -63,8 +64,17 @@ bool parseSeconds(const std::string& text, double& seconds);
 
 // Every line is read; a bad line becomes an error and adds no event.
 Script parseScript(const std::string& text);
-// False (with the reason) when the file cannot be read; parse errors are in the script.
+// False (with the reason) when the file cannot be read or is no file (a folder); parse errors are in
+// the script.
 bool loadScript(const std::string& path, Script& script, std::string& error);
+
+// Whether a Java callback takes these arguments; false with the reason.
+using CallbackCheck =
+    std::function<bool(const std::string& name, const std::vector<std::string>& args, std::string& error)>;
+// Adds an error for every java line that `accepts` refuses (an unknown callback, a wrong number of
+// arguments, one not of its type), so that a typo stops the script before it runs. Errors stay in
+// line order.
+void checkJavaLines(Script& script, const CallbackCheck& accepts);
 
 // Adds a shot of the running scene at `time` into `path` (--shot-at), after the events of that time.
 void addShot(Script& script, double time, const std::string& path);

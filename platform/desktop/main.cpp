@@ -213,6 +213,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
             return 2;
         }
+        desktop::checkJavaLines(script, [](const std::string& name, const std::vector<std::string>& args,
+                                           std::string& why) {
+            return ek::CallbackRegistry::getInstance().check(name, args, &why);
+        });
         for (const desktop::ScriptError& e : script.errors) {
             std::fprintf(stderr, "%s:%d: %s\n", options.scriptPath.c_str(), e.line, e.message.c_str());
         }
