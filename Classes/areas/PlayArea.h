@@ -171,6 +171,8 @@ public:
     static constexpr float kHalfPayBelow = 15.0f;
     static int payableCoins(int coins, float patiencePercent);
     bool isCashQueuePoint(int point) const;
+    // She has paid in this level's cash-out (the soak's watch asks too).
+    bool hasPaid(const Character* customer) const;
 
 protected:
     explicit PlayArea(int areaNumber) : _areaNumber(areaNumber) {}
@@ -233,7 +235,6 @@ protected:
     virtual int coinsDue(const Character* customer) const;
     // Seconds between her payment and her bubble's shrink (and the coins' credit).
     virtual float payShrinkDelay() const { return 0.3f; }
-    bool hasPaid(const Character* customer) const;
 
     TopPanel* topPanel = nullptr;  // the HUD, a child of the area
     ek::WeakPtr<UpgradePopup> upgradePopup;

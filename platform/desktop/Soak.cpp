@@ -35,7 +35,9 @@
 #include "platform/Application.h"
 #include "platform/Seams.h"
 #include "scene/Director.h"
+#include "scene/Label.h"
 #include "scene/Layer.h"
+#include "scene/Sprite.h"
 #include "storage/Settings.h"
 
 namespace desktop {
@@ -99,6 +101,20 @@ bool runsFiniteAction(ek::Node* node, ek::ActionManager* actions) {
     return false;
 }
 
+// What a popup shows, as one number: which of its nodes are shown, their pictures and texts. Motion
+// (pulses, turns, slides) does not count, so a popup that answers taps changes it and one that
+// ignores them keeps it.
+std::size_t lookOf(const ek::Node* node, std::size_t hash = 1469598103934665603ull) {
+    const auto mix = [&hash](std::size_t value) { hash = (hash ^ value) * 1099511628211ull; };
+    mix(node->isVisible() ? 1 : 2);
+    mix(node->getChildren().size());
+    if (!node->isVisible()) return hash;
+    if (auto* sprite = dynamic_cast<const ek::Sprite*>(node)) mix(reinterpret_cast<std::uintptr_t>(sprite->getTexture()));
+    if (auto* label = dynamic_cast<const ek::Label*>(node)) mix(std::hash<std::string>()(label->getString()));
+    for (const ek::Node* child : node->getChildren()) hash = lookOf(child, hash);
+    return hash;
+}
+
 // The tutorial overlay of the scene, or null.
 const AreaHint* tutorialHint(ek::Node* node) {
     if (!node->isVisible()) return nullptr;
@@ -153,6 +169,10 @@ bool touchListenersOff(ek::Node* screen, ek::EventDispatcher* dispatcher) {
         any = true;
     }
     return any;
+}
+
+std::pair<int, int> spotOf(const ek::Vec2& p) {
+    return {static_cast<int>(p.x), static_cast<int>(p.y)};
 }
 
 std::string number(const char* format, double value) {
@@ -249,10 +269,7 @@ private:
     void perform(const SoakInput& input);
     void touch(int phase, const ek::Vec2& designPoint);
     void fireJava(const std::string& callback);
-    struct Sample : SoakSample {
-        const ek::Node* popup = nullptr;
-    };
-    Sample sample() const;
+    SoakSample sample();
     int fail(const std::string& finding);
     void onLog(const std::string& tag, const std::string& line);
 
@@ -264,6 +281,7 @@ private:
     double _now = 0.0;
     int _run = 0;
     long _inputs = 0;
+    long _taps = 0;  // taps and drags
     double _nextInput = 1.0;
     bool _dragging = false;
     SoakInput _drag;
@@ -274,7 +292,11 @@ private:
     std::vector<std::pair<double, std::string>> _javaDue;    // the Java part's answers to come
     std::map<std::string, std::pair<int, double>> _screens;  // each screen: entries, seconds on it
     const ek::Node* _screen = nullptr;
-    const ek::Node* _popup = nullptr;
+    const void* _popup = nullptr;
+    // The spots tapped on the top popup since it came up or last changed.
+    std::set<std::pair<int, int>> _tried;
+    const void* _triedPopup = nullptr;
+    std::size_t _triedLook = 0;
     std::deque<std::string> _lines;
     std::set<std::string> _errorsSeen;
 };
@@ -365,10 +387,14 @@ void Soak::perform(const SoakInput& input) {
     ek::Settings& store = ek::Settings::getInstance();
     switch (input.kind) {
         case SoakInput::Kind::Tap:
+            ++_taps;
+            _tried.insert(spotOf(input.from));
             touch(0, input.from);
             touch(2, input.from);
             break;
         case SoakInput::Kind::Drag:
+            ++_taps;
+            _tried.insert(spotOf(input.from));
             touch(0, input.from);
             _dragging = true;
             _drag = input;
@@ -461,17 +487,35 @@ void Soak::play() {
     _nextInput = _now + _player.nextWait();
 }
 
-Soak::Sample Soak::sample() const {
-    Sample s;
+SoakSample Soak::sample() {
+    SoakSample s;
     s.time = _now;
+    s.taps = _taps;
     ek::Director* director = ek::Director::getInstance();
     s.backgrounded = _backgrounded || director->isPaused();
     ek::Scene* scene = director->getRunningScene();
     if (!scene) return s;
     ek::EventDispatcher* dispatcher = director->getEventDispatcher();
     ek::Node* screen = screenOf(scene);
-    s.popup = topPopup(scene, screen, director->getWinSize());
-    s.popupOpen = s.popup != nullptr;
+    const ek::Node* popup = topPopup(scene, screen, director->getWinSize());
+    s.popup = popup;
+    s.popupOpen = popup != nullptr;
+    if (popup) {
+        s.popupName = className(popup);
+        s.popupLook = lookOf(popup);
+    }
+    // Its touch targets not yet tapped since it came up or last changed.
+    if (s.popup != _triedPopup || s.popupLook != _triedLook) _tried.clear();
+    _triedPopup = s.popup;
+    _triedLook = s.popupLook;
+    if (popup) {
+        for (const SoakTarget& target : touchTargets(const_cast<ek::Node*>(popup), director->getWinSize()))
+            s.popupUntried += _tried.count(spotOf(target.point)) ? 0 : 1;
+    }
+    if (const AreaHint* hint = tutorialHint(scene)) {
+        s.tutorialHint = hint;
+        s.tutorialStepsLeft = static_cast<int>(hint->stepsLeft());
+    }
     s.inputOff = !dispatcher->isEnabled() || (screen && touchListenersOff(screen, dispatcher));
     PlayArea* area = playAreaOf(scene);
     if (!area || !area->isRunning()) return s;
@@ -482,7 +526,14 @@ Soak::Sample Soak::sample() const {
     s.clockRunning = area->getTopPanel() && area->getTopPanel()->isClockRunning();
     std::vector<Character*> characters = area->customersOnStage();
     s.customersOnStage = static_cast<int>(characters.size());
-    if (Character* worker = area->getWorker()) characters.push_back(worker);
+    for (Character* customer : characters) {
+        if (area->hasPaid(customer) && !customer->isWalking()) s.paidStanding.push_back(customer);
+    }
+    if (Character* worker = area->getWorker()) {
+        characters.push_back(worker);
+        s.workerBusy = worker->isDoctorOnWork();
+        s.workerActive = worker->isWalking() || runsFiniteAction(worker, director->getActionManager());
+    }
     for (Character* character : characters) {
         if (character->isWalking() || runsFiniteAction(character, director->getActionManager())) {
             s.charactersActive = true;
@@ -557,10 +608,9 @@ int Soak::run() {
         }
         // The checks count tenths of a second.
         if (frame % 6 != 0) continue;
-        const Sample now = sample();
+        const SoakSample now = sample();
         if (now.popup != _popup) {
-            ek::log("soak %.2f: %s", _now,
-                    now.popup ? ("popup " + className(now.popup)).c_str() : "no popup open");
+            ek::log("soak %.2f: %s", _now, now.popup ? ("popup " + now.popupName).c_str() : "no popup open");
         }
         _popup = now.popup;
         if (const std::optional<std::string> finding = _watch.observe(now)) {

@@ -6,6 +6,7 @@
 
 #include "events/EventDispatcher.h"
 #include "scene/Director.h"
+#include "scene/Label.h"
 #include "scene/Node.h"
 #include "scene/Sprite.h"
 #include "ui/ScrollView.h"
@@ -44,7 +45,12 @@ void collect(ek::Node* node, const ek::Rect& clip, std::vector<SoakTarget>& targ
         (dynamic_cast<ek::Sprite*>(node) || dynamic_cast<ek::ui::Widget*>(node) || hasTouchListener(node));
     if (touchable) {
         const ek::Vec2 world = node->convertToWorldSpaceAR(ek::Vec2(0.0f, 0.0f));
-        if (clip.containsPoint(world)) targets.push_back({world, node->getParent()});
+        if (clip.containsPoint(world)) {
+            bool labelled = false;
+            for (ek::Node* child : node->getChildren())
+                labelled = labelled || (child->isVisible() && dynamic_cast<ek::Label*>(child));
+            targets.push_back({world, node->getParent(), labelled});
+        }
     }
     ek::Rect inner = clip;
     if (dynamic_cast<ek::ui::ScrollView*>(node)) {
@@ -55,7 +61,9 @@ void collect(ek::Node* node, const ek::Rect& clip, std::vector<SoakTarget>& targ
         const float bottom = std::max(clip.getMinY(), std::min(low.y, high.y));
         const float right = std::min(clip.getMaxX(), std::max(low.x, high.x));
         const float top = std::min(clip.getMaxY(), std::max(low.y, high.y));
-        inner = ek::Rect(left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom));
+        // Folded away (scaled to nothing) or outside the window: nothing in it can be touched.
+        if (right <= left || top <= bottom) return;
+        inner = ek::Rect(left, bottom, right - left, top - bottom);
     }
     for (ek::Node* child : node->getChildren()) collect(child, inner, targets);
 }
@@ -122,8 +130,12 @@ std::size_t SoakPlayer::weighted(const std::vector<double>& weights) {
 }
 
 double SoakPlayer::nextWait() {
-    // One wait in ten is a pause in which the game runs by itself.
-    return uniform(0.0, 1.0) < 0.1 ? uniform(2.0, 8.0) : uniform(0.1, 0.8);
+    // One wait in ten is a pause in which the game runs by itself, one in five a patient child's wait
+    // for what the last touch started (a button growing back, a page turning), the rest quick taps.
+    const double draw = unit();
+    if (draw < 0.1) return uniform(2.0, 8.0);
+    if (draw < 0.3) return uniform(1.0, 3.0);
+    return uniform(0.1, 0.8);
 }
 
 bool SoakPlayer::rewardGranted() {
@@ -141,17 +153,29 @@ ek::Vec2 SoakPlayer::anyPoint(const ek::Size& window) {
 
 ek::Vec2 SoakPlayer::aimedPoint(const std::vector<SoakTarget>& targets, const ek::Size& window) {
     if (targets.empty() || uniform(0.0, 1.0) < 0.25) return anyPoint(window);
+    // A child taps the same thing again now and then: a Next button several times in a row.
+    if (_lastAimed && unit() < (_lastLabelled ? 0.6 : 0.3)) {
+        for (const SoakTarget& target : targets) {
+            if (target.point == *_lastAimed) {
+                ++_touched[spot(target.point)];
+                return target.point;
+            }
+        }
+    }
     std::map<const void*, int> groupSizes;
     for (const SoakTarget& target : targets) ++groupSizes[target.group];
     std::vector<double> weights;
     for (const SoakTarget& target : targets) {
         const auto found = _touched.find(spot(target.point));
         const double touched = found == _touched.end() ? 0.0 : found->second;
-        weights.push_back(1.0 / groupSizes[target.group] / ((1.0 + touched) * (1.0 + touched)));
+        weights.push_back((target.labelled ? 3.0 : 1.0) / groupSizes[target.group] /
+                          ((1.0 + touched) * (1.0 + touched)));
     }
-    const ek::Vec2 point = targets[weighted(weights)].point;
-    ++_touched[spot(point)];
-    return point;
+    const SoakTarget& chosen = targets[weighted(weights)];
+    ++_touched[spot(chosen.point)];
+    _lastAimed = chosen.point;
+    _lastLabelled = chosen.labelled;
+    return chosen.point;
 }
 
 SoakInput SoakPlayer::next(const std::vector<SoakTarget>& targets, const ek::Size& window) {

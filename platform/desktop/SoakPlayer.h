@@ -3,8 +3,11 @@
 // Taps and drags are mostly aimed at what the screen offers (touchTargets: the visible, running
 // sprites, buttons and nodes with a touch listener), the rest go to uniform points of the window. An
 // aimed touch weighs each target by one over the number of targets of its group, so that a board of
-// 81 cells does not drown the one back button beside it, and favours the spots touched least so far
-// (one over the square of one plus the number of earlier touches), so that the player moves on.
+// 81 cells does not drown the one back button beside it, counts a captioned one (a Next or OK
+// button) three times, and favours the spots touched least so far
+// (one over the square of one plus the number of earlier touches), so that the player moves on; but
+// three aimed touches in ten (six after a captioned one) repeat the last one while it is still
+// there, as a child presses a button again. Waits are mostly quick, some patient (a second or three), some long pauses.
 // The other inputs are the back key, a spell in the background, the Java part's callbacks (a reward
 // granted, an ad closed or failed, no internet) and its answers switching (the network, a rewarded
 // video, an interstitial or an app-open ad loaded). Every draw comes from the player's own generator, so a
@@ -13,6 +16,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -30,6 +34,7 @@ namespace desktop {
 struct SoakTarget {
     ek::Vec2 point;
     const void* group = nullptr;
+    bool labelled = false;  // it shows a text of its own (a button with a caption)
 };
 
 struct SoakInput {
@@ -85,12 +90,15 @@ private:
 
     std::mt19937 _random;
     std::map<std::pair<int, int>, int> _touched;  // aimed touches by spot
+    std::optional<ek::Vec2> _lastAimed;
+    bool _lastLabelled = false;
 };
 
 // The touchable nodes under `root`: the world position of the anchor point of every sprite, button
 // or node with an enabled touch listener that is visible (with all its ancestors), running and not
 // paused, and lies inside `window` (and inside the frame of every scroll view holding it), with the
-// node's parent as its group. In tree order.
+// node's parent as its group, marked labelled when one of its own children is a shown label. In tree
+// order.
 std::vector<SoakTarget> touchTargets(ek::Node* root, const ek::Size& window);
 
 }  // namespace desktop

@@ -156,6 +156,114 @@ TEST(SoakWatchTest, InputOffWithNoPopupIsReportedAfterItsGrace) {
               -1.0);
 }
 
+// The findings that need something to last while the player goes on: each one's condition, when it
+// is due, a part of its text, and a change that keeps it from coming.
+TEST(SoakWatchTest, WorkersCustomersPopupsAndTutorialsThatStayPutAreStuck) {
+    static const int kWorker = 7;
+    static const int kPaid = 8;
+    static const int kPopup = 9;
+    static const int kHint = 10;
+    struct Case {
+        const char* name;
+        void (*set)(SoakSample&, double t);
+        double when;
+        const char* text;
+        void (*spare)(SoakSample&, double t);
+    };
+    const Case cases[] = {
+        {"a busy worker who does nothing",
+         [](SoakSample& s, double) {
+             s.clockRunning = true;
+             s.workerBusy = true;
+         },
+         30.0, "the worker has been busy for 30 s", [](SoakSample& s, double) { s.workerActive = true; }},
+        {"busy under a popup",
+         [](SoakSample& s, double) {
+             s.clockRunning = true;
+             s.workerBusy = true;
+             s.popupOpen = true;
+         },
+         -1.0, "", nullptr},
+        {"a paid customer who stands",
+         [](SoakSample& s, double t) {
+             s.clockRunning = true;
+             if (t >= 5.0) s.paidStanding = {&kPaid};
+         },
+         15.0, "a customer who has paid still stands on stage 10 s later",
+         // She walks away now and then: each stand starts the count again.
+         [](SoakSample& s, double t) {
+             if (static_cast<int>(t) % 9 == 0) s.paidStanding.clear();
+         }},
+        {"a popup that the taps do not close",
+         [](SoakSample& s, double t) {
+             s.level = nullptr;
+             s.popup = &kPopup;
+             s.popupOpen = true;
+             s.popupName = "StorePopup";
+             s.taps = static_cast<long>(t);
+         },
+         120.0, "the popup StorePopup has stayed open 120 s showing the same while 120 taps landed",
+         // Nobody taps (the player waits): no finding, however long.
+         [](SoakSample& s, double) { s.taps = 3; }},
+        {"a popup with a button not yet tried",
+         [](SoakSample& s, double t) {
+             s.level = nullptr;
+             s.popup = &kPopup;
+             s.popupOpen = true;
+             s.popupUntried = t < 200.0 ? 1 : 0;
+             s.taps = static_cast<long>(t);
+         },
+         200.0, "has stayed open 200 s", nullptr},
+        {"a popup that answers the taps",
+         [](SoakSample& s, double t) {
+             s.level = nullptr;
+             s.popup = &kPopup;
+             s.popupOpen = true;
+             s.popupLook = static_cast<std::size_t>(t) / 100;  // a page turned every 100 s
+             s.taps = static_cast<long>(t);
+         },
+         -1.0, "", nullptr},
+        {"a popup closed and opened again",
+         [](SoakSample& s, double t) {
+             s.level = nullptr;
+             s.popup = static_cast<int>(t) % 100 == 0 ? nullptr : &kPopup;
+             s.popupOpen = s.popup != nullptr;
+             s.taps = static_cast<long>(t);
+         },
+         -1.0, "", nullptr},
+        {"a tutorial step that the taps do not finish",
+         [](SoakSample& s, double t) {
+             s.tutorial = true;
+             s.clockRunning = true;
+             s.tutorialHint = &kHint;
+             s.tutorialStepsLeft = t < 50.0 ? 4 : 3;
+             s.taps = static_cast<long>(t);
+         },
+         350.0, "the tutorial's step has not changed for 300 s while 300 taps landed",
+         [](SoakSample& s, double t) { s.tutorialStepsLeft = 4 - static_cast<int>(t) / 200; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoakWatch watch;
+        const auto [when, finding] = feed(watch, 0.0, 1000.0, [&](double t) {
+            SoakSample s = quietLevel(t);
+            c.set(s, t);
+            return s;
+        });
+        EXPECT_EQ(when, c.when) << finding;
+        EXPECT_NE(finding.find(c.text), std::string::npos) << finding;
+        if (c.when < 0 || !c.spare) continue;
+        SoakWatch spared;
+        const auto result = feed(spared, 0.0, 1000.0, [&](double t) {
+            SoakSample s = quietLevel(t);
+            c.set(s, t);
+            c.spare(s, t);
+            return s;
+        });
+        EXPECT_EQ(result.first, -1.0) << result.second;
+    }
+}
+
 TEST(SoakSettingsTest, RowsThatAreGoneOrReadDifferentlyAreLost) {
     const std::vector<desktop::StoredSetting> before = {
         {"Coins", 2, "120"}, {"Language", 5, "en"}, {"Volume", 3, "0.5"}, {"Sound", 1, "1"}};
