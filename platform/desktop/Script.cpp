@@ -200,8 +200,9 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& error) 
 const char* scriptFormatHelp() {
     return R"(Script format (--script FILE): one line an input or a check, "TIME COMMAND ARGUMENTS", separated
 by blanks; blank lines and lines starting with '#' are skipped. TIME is seconds from the start of the
-run (0 to 86400); numbers are decimal. Lines run in time order (lines of the same time in file order), each just before the
-first frame whose start time has reached it; frames are 1/60 s from time 0. Points are design points,
+run (0 to 86400); numbers are decimal. Lines run in time order (lines of the same time in file
+order), each just before the first frame whose start time has reached it; frames are 1/60 s from
+time 0. Points are design points,
 origin at the bottom left of the 1024 x 768 design space. Double quotes keep blanks in one argument,
 with \" and \\ inside them.
 

@@ -17,12 +17,21 @@
 
 #include "NodeTree.h"
 #include "SoakPlayer.h"
+#include "SoakStart.h"
 #include "SoakWatch.h"
 #include "StandInNetwork.h"
 #include "actions/Actions.h"
 #include "activities/ActivityPopup.h"
 #include "areas/AreaHint.h"
+#include "areas/AreaSettings.h"
 #include "areas/PlayArea.h"
+#include "areas/PlayScenes.h"
+#include "core/Globals.h"
+#include "frontend/UnlockSettings.h"
+#include "minigames/dotsboxes/CTD_ChoosePlayerType.h"
+#include "minigames/finddiff/FindDiff_StandardLevelScreen.h"
+#include "minigames/sudoku/Sudoku.h"
+#include "minigames/wordpuzzle/World_LS.h"
 #include "base/Log.h"
 #include "characters/Character.h"
 #include "events/EventDispatcher.h"
@@ -79,9 +88,12 @@ ek::Node* topPopup(ek::Node* node, const ek::Node* screen, const ek::Size& windo
         if (ek::Node* popup = topPopup(*child, screen, window)) return popup;
     }
     if (node == screen || !isPopupKind(node)) return nullptr;
-    // Its own listener covers the window even while parked: only what it holds counts.
+    // Its own listener covers the window even while parked: only what it holds counts, and of that
+    // only what shows (a parked popup may leave a bare listening layer behind in the window).
     for (ek::Node* child : node->getChildren()) {
-        if (!touchTargets(child, window).empty()) return node;
+        for (const SoakTarget& target : touchTargets(child, window)) {
+            if (target.shown) return node;
+        }
     }
     return nullptr;
 }
@@ -252,6 +264,64 @@ std::vector<StoredSetting> storeReads(const std::vector<StoredSetting>& rows) {
     return reads;
 }
 
+// Area `area`'s levels 1 to `level` unlocked, `level` its newest.
+void unlockLevels(int area, int level) {
+    for (int l = 1; l <= level; ++l) {
+        switch (area) {
+            case 1:
+                AreaSettings<1>::UnlockSubLevelScreen(l);
+                break;
+            case 2:
+                AreaSettings<2>::UnlockSubLevelScreen(l);
+                break;
+            case 3:
+                AreaSettings<3>::UnlockSubLevelScreen(l);
+                break;
+            case 4:
+                AreaSettings<4>::UnlockSubLevelScreen(l);
+                break;
+            case 5:
+                AreaSettings<5>::UnlockSubLevelScreen(l);
+                break;
+        }
+    }
+    setMainLevelLock(area, false);
+}
+
+// Prepares the start on the freshly launched app, before its first frame.
+void applyStart(const SoakStart& start) {
+    ek::Director* director = ek::Director::getInstance();
+    ek::Settings& store = ek::Settings::getInstance();
+    switch (start.kind) {
+        case SoakStart::Kind::Fresh:
+            break;
+        case SoakStart::Kind::AdFlow:
+            // The Java part's key, written as it writes it, before the splash reads it.
+            store.setBoolForKey("startadflow", true);
+            store.flush();
+            break;
+        case SoakStart::Kind::AreasOpen:
+            for (int area = 1; area <= 5; ++area) unlockLevels(area, start.level);
+            break;
+        case SoakStart::Kind::LevelRunning:
+            unlockLevels(start.area, start.level);
+            CurrentPhase = start.area;
+            CurrentLevel = start.level;
+            if (ek::Scene* scene = createPlayScene(start.area)) director->replaceScene(scene);
+            break;
+        case SoakStart::Kind::MiniGame: {
+            IsMiniGameSelectionOpen = true;
+            ek::Scene* scene = nullptr;
+            if (start.miniGame == 0) scene = CTD_ChoosePlayerType::createScene();
+            if (start.miniGame == 1) scene = Sudoku::createScene();
+            if (start.miniGame == 2) scene = World_LS::createScene();
+            if (start.miniGame == 3) scene = FindDiff_StandardLevelScreen::createScene();
+            if (scene) director->replaceScene(scene);
+            break;
+        }
+    }
+}
+
 class Soak {
 public:
     Soak(const SoakOptions& options, const std::function<void(ek::Node*)>& printTree)
@@ -321,6 +391,11 @@ bool Soak::launch() {
     ek::Application* app = ek::Application::getInstance();
     if (!app || !app->run()) return false;
     std::fprintf(stderr, "soak: run %d starts at %.1f s\n", _run, _now);
+    if (_run == 1) {
+        const SoakStart start = soakStartFor(_options.seed);
+        std::fprintf(stderr, "soak: seed %u starts from %s\n", _options.seed, start.describe().c_str());
+        applyStart(start);
+    }
     _watch.reset();
     _dragging = false;
     _backgrounded = false;

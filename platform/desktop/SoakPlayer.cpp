@@ -39,17 +39,18 @@ bool hasTouchListener(ek::Node* node) {
 // its own frame.
 void collect(ek::Node* node, const ek::Rect& clip, std::vector<SoakTarget>& targets) {
     // A paused node is no target, but a popup below it may run (popups pause what is around them).
-    if (!node->isVisible() || !node->isRunning()) return;
-    const bool touchable =
-        !node->isPaused() &&
-        (dynamic_cast<ek::Sprite*>(node) || dynamic_cast<ek::ui::Widget*>(node) || hasTouchListener(node));
+    // A node scaled to nothing shows nothing of itself or its children.
+    if (!node->isVisible() || !node->isRunning() || node->getScaleX() == 0.0f || node->getScaleY() == 0.0f)
+        return;
+    const bool shown = dynamic_cast<ek::Sprite*>(node) || dynamic_cast<ek::ui::Widget*>(node);
+    const bool touchable = !node->isPaused() && (shown || hasTouchListener(node));
     if (touchable) {
         const ek::Vec2 world = node->convertToWorldSpaceAR(ek::Vec2(0.0f, 0.0f));
         if (clip.containsPoint(world)) {
             bool labelled = false;
             for (ek::Node* child : node->getChildren())
                 labelled = labelled || (child->isVisible() && dynamic_cast<ek::Label*>(child));
-            targets.push_back({world, node->getParent(), labelled});
+            targets.push_back({world, node->getParent(), labelled, shown});
         }
     }
     ek::Rect inner = clip;

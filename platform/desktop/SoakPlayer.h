@@ -35,6 +35,7 @@ struct SoakTarget {
     ek::Vec2 point;
     const void* group = nullptr;
     bool labelled = false;  // it shows a text of its own (a button with a caption)
+    bool shown = true;      // a sprite or widget, not a bare node that only listens
 };
 
 struct SoakInput {
@@ -95,7 +96,8 @@ private:
 };
 
 // The touchable nodes under `root`: the world position of the anchor point of every sprite, button
-// or node with an enabled touch listener that is visible (with all its ancestors), running and not
+// or node with an enabled touch listener that is visible and not scaled to nothing (with all its
+// ancestors), running and not
 // paused, and lies inside `window` (and inside the frame of every scroll view holding it), with the
 // node's parent as its group, marked labelled when one of its own children is a shown label. In tree
 // order.

@@ -8,6 +8,7 @@
 
 #include "EngineFixture.h"
 #include "SoakPlayer.h"
+#include "SoakStart.h"
 #include "SoakWatch.h"
 #include "events/EventDispatcher.h"
 #include "scene/Director.h"
@@ -322,6 +323,21 @@ TEST_F(SoakTargetsTest, TargetsAreTheVisibleRunningTouchablesInsideTheWindow) {
     scene()->addChild(scroll);
     spriteAt(scroll, 50, 50);    // (850, 650)
     spriteAt(scroll, 50, -300);  // below the frame
+    // Folded to nothing (a closed popup's panel, a scroll view parked above the window): nothing of
+    // it is a target, even where its collapsed frame lies in the window.
+    ek::Node* folded = ek::Node::create();
+    folded->setPosition(300, 500);
+    folded->setScale(0.0f);
+    scene()->addChild(folded);
+    spriteAt(folded, 10, 10);
+    ek::Node* above = ek::Node::create();
+    above->setPosition(100, 700);
+    scene()->addChild(above);
+    ek::ui::ScrollView* parked = ek::ui::ScrollView::create();
+    parked->setContentSize(ek::Size(200, 100));
+    parked->setPosition(ek::Vec2(0, 68));  // its frame starts at the window's top edge
+    above->addChild(parked);
+    spriteAt(parked, 0, 0);
     tick();
 
     std::vector<ek::Vec2> got = points();
@@ -331,9 +347,33 @@ TEST_F(SoakTargetsTest, TargetsAreTheVisibleRunningTouchablesInsideTheWindow) {
     }
     for (const ek::Vec2& p : got) {
         const bool known = std::find(expected.begin(), expected.end(), p) != expected.end() ||
-                           p == scroll->convertToWorldSpaceAR(ek::Vec2(0, 0));
+                           p == scroll->convertToWorldSpaceAR(ek::Vec2(0, 0)) ||
+                           p == parked->convertToWorldSpaceAR(ek::Vec2(0, 0));
         EXPECT_TRUE(known) << "unexpected target " << p.x << ", " << p.y;
     }
+}
+
+// Twelve seeds in a row reach every prepared start: the ad flow, every area open, a level of each
+// area, each mini game's first screen; levels stay in 1 to 30.
+TEST(SoakStartTest, TwelveSeedsInARowReachEveryStart) {
+    using Kind = desktop::SoakStart::Kind;
+    std::set<int> areas;
+    std::set<int> games;
+    std::set<Kind> kinds;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        const desktop::SoakStart start = desktop::soakStartFor(seed);
+        kinds.insert(start.kind);
+        if (start.kind == Kind::LevelRunning) areas.insert(start.area);
+        if (start.kind == Kind::MiniGame) games.insert(start.miniGame);
+        EXPECT_GE(start.level, 1);
+        EXPECT_LE(start.level, 30);
+        EXPECT_EQ(desktop::soakStartFor(seed + 12).kind, start.kind);
+    }
+    EXPECT_EQ(kinds.size(), 5u);
+    EXPECT_EQ(areas, (std::set<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(games, (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(desktop::soakStartFor(1).describe(), "a first start with the ad flow on");
+    EXPECT_EQ(desktop::soakStartFor(12).describe(), "a fresh start");
 }
 
 TEST(SoakPlayerTest, ASeedRepeatsItsPlayAndAimedTouchesReachEveryGroup) {
