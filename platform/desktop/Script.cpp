@@ -31,6 +31,20 @@ constexpr CommandInfo kCommands[] = {
     {"tree", ScriptCommand::Tree},
     {"expect", ScriptCommand::Expect},
     {"shot", ScriptCommand::Shot},
+    {"activity", ScriptCommand::Activity},
+    {"javaanswer", ScriptCommand::JavaAnswer},
+};
+
+// What javaanswer sets and the values each takes.
+struct AnswerInfo {
+    const char* what;
+    std::vector<const char*> values;
+};
+
+const AnswerInfo kAnswers[] = {
+    {"internet", {"on", "off"}},
+    {"video", {"on", "off"}},
+    {"reward", {"grant", "refuse", "none"}},
 };
 
 struct ExpectInfo {
@@ -182,6 +196,23 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& error) 
         }
         event.expect = expect->kind;
         event.args.assign(rest.begin() + 1, rest.end());
+    } else if (event.command == ScriptCommand::Activity) {
+        if (rest.size() != 1 || rest[0].empty()) {
+            error = "activity takes the class of an activity popup: activity BPCheckUp";
+            return false;
+        }
+        event.args = rest;
+    } else if (event.command == ScriptCommand::JavaAnswer) {
+        bool known = false;
+        for (const AnswerInfo& answer : kAnswers) {
+            if (rest.size() != 2 || rest[0] != answer.what) continue;
+            for (const char* value : answer.values) known = known || rest[1] == value;
+        }
+        if (!known) {
+            error = "javaanswer takes internet on|off, video on|off or reward grant|refuse|none";
+            return false;
+        }
+        event.args = rest;
     } else if (event.command == ScriptCommand::Shot) {
         if (rest.size() != 1 || rest[0].empty()) {
             error = "shot takes a file: shot FILE.png (quote a name with blanks)";
@@ -224,6 +255,13 @@ with \" and \\ inside them.
   10 expect text "Level Completed"  a label shown on the running scene contains the text
   11 shot home.png              draws the running scene (1024 x 768, pictures and texts as laid out)
                                 into a PNG file, relative to the current folder
+  12 activity BPCheckUp         opens that activity popup over the running play area of its area
+                                for a customer on stage, as the worker's task would (fails the run
+                                like a check when no such area runs or nobody is on stage)
+  13 javaanswer internet off    what the Java part answers from now on: internet on|off (its
+  13 javaanswer video on        connection test), video on|off (a rewarded video loaded), reward
+  13 javaanswer reward grant    grant|refuse|none (a shown video answered 1 s later with getReward,
+                                with videoFailCallback, or not at all: the script plays it)
 A bad line (a NUL inside it too, and a java line whose callback does not exist or takes another
 number or type of arguments) is reported with its line before anything runs, and the host exits 2.
 A check that fails stops the run: the host names the line and exits 1. A shot that cannot be written
@@ -285,6 +323,16 @@ void checkJavaLines(Script& script, const CallbackCheck& accepts) {
         std::string error;
         if (event.command == ScriptCommand::Java && !accepts(event.name, event.args, error))
             script.errors.push_back({event.line, "java " + event.name + ": " + error});
+    }
+    std::stable_sort(script.errors.begin(), script.errors.end(),
+                     [](const ScriptError& a, const ScriptError& b) { return a.line < b.line; });
+}
+
+void checkActivityLines(Script& script, const std::vector<std::string>& names) {
+    for (const ScriptEvent& event : script.events) {
+        if (event.command != ScriptCommand::Activity) continue;
+        if (std::find(names.begin(), names.end(), event.args[0]) == names.end())
+            script.errors.push_back({event.line, "activity: no activity popup named " + event.args[0]});
     }
     std::stable_sort(script.errors.begin(), script.errors.end(),
                      [](const ScriptError& a, const ScriptError& b) { return a.line < b.line; });

@@ -22,7 +22,9 @@ enum class ScriptCommand {
     Tree,
     Expect,
     Shot,
-    JavaSetting
+    JavaSetting,
+    Activity,
+    JavaAnswer
 };
 
 // What an expect line checks.
@@ -35,7 +37,7 @@ struct ScriptEvent {
     float y = 0.0f;
     std::string name;               // java: the callback's method name
     std::vector<std::string> args;  // java: its arguments; expect: the text, key and value, or name;
-                                    // shot: the file
+                                    // shot: the file; activity: its class; javaanswer: what, how
     ExpectKind expect = ExpectKind::Log;
     int line = 0;  // 1-based line in the file (0 for a shot from the command line)
 };
@@ -75,6 +77,9 @@ using CallbackCheck =
 // arguments, one not of its type), so that a typo stops the script before it runs. Errors stay in
 // line order.
 void checkJavaLines(Script& script, const CallbackCheck& accepts);
+
+// Adds an error for every activity line whose name is not one of `names`.
+void checkActivityLines(Script& script, const std::vector<std::string>& names);
 
 // Adds a shot of the running scene at `time` into `path` (--shot-at), after the events of that time.
 void addShot(Script& script, double time, const std::string& path);

@@ -46,6 +46,7 @@
 #include "scene/Director.h"
 #include "scene/Label.h"
 #include "scene/Layer.h"
+#include "scene/ProgressTimer.h"
 #include "scene/Sprite.h"
 #include "storage/Settings.h"
 
@@ -369,6 +370,25 @@ private:
     std::size_t _triedLook = 0;
     std::deque<std::string> _lines;
     std::set<std::string> _errorsSeen;
+
+    // Coverage: levels started and finished per area, activity popups opened and finished by class,
+    // popups opened by class.
+    void noteCoverage(const SoakSample& now);
+    std::string coverage() const;
+    // One "soak: reached: ..." line for each area with a level started, each activity opened, each
+    // mini game and each first-run list shown, for CI to add up over its seeds.
+    void printReached() const;
+    const void* _startedLevel = nullptr;
+    const void* _finishedLevel = nullptr;
+    std::map<int, std::pair<int, int>> _levels;                // area: started, finished
+    std::map<std::string, std::pair<int, int>> _activities;  // class: opened, finished
+    struct ActivitySeen {
+        std::string name;
+        float percent = 100.0f;
+        int halted = 0;  // samples in a row with the countdown standing above 0
+    };
+    std::map<const void*, ActivitySeen> _activitiesOn;
+    std::map<std::string, int> _popupsOpened;
 };
 
 void Soak::onLog(const std::string& tag, const std::string& line) {
@@ -618,6 +638,90 @@ SoakSample Soak::sample() {
     return s;
 }
 
+// The mini game a screen belongs to, or null.
+const char* miniGameOf(const std::string& screen) {
+    if (screen.rfind("CTD_", 0) == 0) return "dots and boxes";
+    if (screen == "Sudoku") return "sudoku";
+    if (screen == "World_LS" || screen == "WordPlayArea" || screen == "WorldLevelComplete" ||
+        screen == "ExtraWords")
+        return "word puzzle";
+    if (screen.rfind("FindDiff_", 0) == 0) return "find the difference";
+    return nullptr;
+}
+
+void Soak::noteCoverage(const SoakSample& now) {
+    ek::Scene* scene = ek::Director::getInstance()->getRunningScene();
+    PlayArea* area = scene ? playAreaOf(scene) : nullptr;
+    if (area && area->isRunning()) {
+        if (area != _startedLevel) ++_levels[area->getAreaNumber()].first;
+        _startedLevel = area;
+        if (now.finished && area != _finishedLevel) {
+            ++_levels[area->getAreaNumber()].second;
+            _finishedLevel = area;
+        }
+    } else {
+        _startedLevel = nullptr;
+    }
+    // Activity popups are children of the area. One that leaves after its countdown halted above 0
+    // was done; one that ran out (or went with its scene) was not.
+    std::map<const void*, ActivitySeen> on;
+    if (area) {
+        for (ek::Node* child : area->getChildren()) {
+            auto* popup = dynamic_cast<ActivityPopup*>(child);
+            if (!popup) continue;
+            ActivitySeen seen;
+            const auto found = _activitiesOn.find(popup);
+            if (found == _activitiesOn.end()) {
+                seen.name = className(popup);
+                ++_activities[seen.name].first;
+            } else {
+                seen = found->second;
+            }
+            const float percent = popup->getTimerBar() ? popup->getTimerBar()->getPercentage() : 100.0f;
+            seen.halted = percent > 0.0f && percent == seen.percent ? seen.halted + 1 : 0;
+            seen.percent = percent;
+            on[popup] = seen;
+        }
+    }
+    for (const auto& [popup, seen] : _activitiesOn) {
+        if (!on.count(popup) && seen.halted >= 2) ++_activities[seen.name].second;
+    }
+    _activitiesOn.swap(on);
+}
+
+std::string Soak::coverage() const {
+    std::string text = "; levels started/finished by area:";
+    for (const auto& [area, count] : _levels)
+        text += " " + std::to_string(area) + ": " + std::to_string(count.first) + "/" + std::to_string(count.second);
+    text += "; activities opened/finished:";
+    for (const auto& [name, count] : _activities)
+        text += " " + name + " " + std::to_string(count.first) + "/" + std::to_string(count.second);
+    std::set<std::string> games;
+    for (const auto& [screen, spent] : _screens) {
+        if (const char* game = miniGameOf(screen)) games.insert(game);
+    }
+    text += "; mini games:";
+    for (const std::string& game : games) text += " " + game + ",";
+    if (!games.empty()) text.pop_back();
+    text += "; popups opened:";
+    for (const auto& [name, count] : _popupsOpened) text += " " + name + " x" + std::to_string(count);
+    return text;
+}
+
+void Soak::printReached() const {
+    for (const auto& [area, count] : _levels) {
+        if (count.first > 0) std::fprintf(stderr, "soak: reached: area %d\n", area);
+    }
+    for (const auto& [name, count] : _activities) std::fprintf(stderr, "soak: reached: activity %s\n", name.c_str());
+    std::set<std::string> games;
+    for (const auto& [screen, spent] : _screens) {
+        if (const char* game = miniGameOf(screen)) games.insert(game);
+    }
+    for (const std::string& game : games) std::fprintf(stderr, "soak: reached: mini game %s\n", game.c_str());
+    if (_popupsOpened.count("LanguageSelection")) std::fprintf(stderr, "soak: reached: first-run language list\n");
+    if (_popupsOpened.count("AgeSelectPopup")) std::fprintf(stderr, "soak: reached: first-run age question\n");
+}
+
 int Soak::run() {
     ek::setLogSink([this](const std::string& tag, const std::string& line) { onLog(tag, line); });
     // The wall clock goes on across restarts (a new director starts its own clock at 0).
@@ -686,8 +790,10 @@ int Soak::run() {
         const SoakSample now = sample();
         if (now.popup != _popup) {
             ek::log("soak %.2f: %s", _now, now.popup ? ("popup " + now.popupName).c_str() : "no popup open");
+            if (now.popup) ++_popupsOpened[now.popupName];
         }
         _popup = now.popup;
+        noteCoverage(now);
         if (const std::optional<std::string> finding = _watch.observe(now)) {
             status = fail(*finding);
             tearDown();
@@ -703,7 +809,8 @@ int Soak::run() {
     for (const auto& [name, spent] : _screens)
         reached +=
             " " + name + " x" + std::to_string(spent.first) + " (" + number("%.0f s", spent.second) + ")";
-    std::fprintf(stderr, "soak: screens reached:%s\n", reached.c_str());
+    std::fprintf(stderr, "soak: screens reached:%s%s\n", reached.c_str(), coverage().c_str());
+    printReached();
     std::fprintf(stderr, "soak: seed %u: %.0f s played in %d run(s), %ld inputs, no finding\n", _options.seed,
                  _now, _run, _inputs);
     return finish();

@@ -196,6 +196,39 @@ TEST(HostScriptTest, JavaLinesTheCallbacksRefuseAreErrorsInLineOrder) {
     EXPECT_FALSE(script.ok());
 }
 
+TEST(HostScriptTest, ActivityAndJavaanswerLines) {
+    desktop::Script script = desktop::parseScript(
+        "1 activity BPCheckUp\n"
+        "2 javaanswer internet off\n"
+        "3 javaanswer video on\n"
+        "4 javaanswer reward grant\n"
+        "5 javaanswer reward none\n"
+        "6 activity Jumping\n");
+    ASSERT_TRUE(script.ok()) << script.errors[0].message;
+    ASSERT_EQ(script.events.size(), 6u);
+    EXPECT_EQ(script.events[0].command, ScriptCommand::Activity);
+    EXPECT_EQ(script.events[0].args, std::vector<std::string>{"BPCheckUp"});
+    EXPECT_EQ(script.events[1].command, ScriptCommand::JavaAnswer);
+    EXPECT_EQ(script.events[1].args, (std::vector<std::string>{"internet", "off"}));
+    EXPECT_EQ(desktop::describe(script.events[3]), R"(javaanswer "reward" "grant")");
+    // Names are checked against the host's activities before the run.
+    desktop::checkActivityLines(script, {"BPCheckUp", "Yoga"});
+    ASSERT_EQ(script.errors.size(), 1u);
+    EXPECT_EQ(script.errors[0].line, 6);
+    EXPECT_EQ(script.errors[0].message, "activity: no activity popup named Jumping");
+
+    const desktop::Script bad = desktop::parseScript(
+        "1 activity\n"
+        "2 activity A B\n"
+        "3 javaanswer internet maybe\n"
+        "4 javaanswer wifi on\n"
+        "5 javaanswer reward on\n"
+        "6 javaanswer video\n");
+    ASSERT_EQ(bad.errors.size(), 6u);
+    EXPECT_NE(bad.errors[2].message.find("internet on|off"), std::string::npos) << bad.errors[2].message;
+    EXPECT_TRUE(bad.events.empty());
+}
+
 TEST(HostScriptTest, JavasetTakesAKeyAndAValue) {
     const desktop::Script script = desktop::parseScript("0 javaset startadflow true\n1 javaset OnlyKey\n");
     ASSERT_EQ(script.events.size(), 1u);
