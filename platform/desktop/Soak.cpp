@@ -3,6 +3,8 @@
 #include <cxxabi.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -15,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+#include "Activities.h"
 #include "NodeTree.h"
 #include "SoakPlayer.h"
 #include "SoakStart.h"
@@ -265,26 +268,31 @@ std::vector<StoredSetting> storeReads(const std::vector<StoredSetting>& rows) {
     return reads;
 }
 
-// Area `area`'s levels 1 to `level` unlocked, `level` its newest.
-void unlockLevels(int area, int level) {
-    for (int l = 1; l <= level; ++l) {
-        switch (area) {
-            case 1:
-                AreaSettings<1>::UnlockSubLevelScreen(l);
-                break;
-            case 2:
-                AreaSettings<2>::UnlockSubLevelScreen(l);
-                break;
-            case 3:
-                AreaSettings<3>::UnlockSubLevelScreen(l);
-                break;
-            case 4:
-                AreaSettings<4>::UnlockSubLevelScreen(l);
-                break;
-            case 5:
-                AreaSettings<5>::UnlockSubLevelScreen(l);
-                break;
-        }
+template <int Area>
+void unlockLevelsOf(int level, bool upgraded) {
+    for (int l = 1; l <= level; ++l) AreaSettings<Area>::UnlockSubLevelScreen(l);
+    // Every station at its top status: the level starts without the upgrade shop's gate.
+    for (int type = 1; upgraded && type <= 12; ++type) AreaSettings<Area>::setUpgradeStatus(type, 3);
+}
+
+// Area `area`'s levels 1 to `level` unlocked, `level` its newest; with `upgraded` all its stations too.
+void unlockLevels(int area, int level, bool upgraded = false) {
+    switch (area) {
+        case 1:
+            unlockLevelsOf<1>(level, upgraded);
+            break;
+        case 2:
+            unlockLevelsOf<2>(level, upgraded);
+            break;
+        case 3:
+            unlockLevelsOf<3>(level, upgraded);
+            break;
+        case 4:
+            unlockLevelsOf<4>(level, upgraded);
+            break;
+        case 5:
+            unlockLevelsOf<5>(level, upgraded);
+            break;
     }
     setMainLevelLock(area, false);
 }
@@ -305,7 +313,7 @@ void applyStart(const SoakStart& start) {
             for (int area = 1; area <= 5; ++area) unlockLevels(area, start.level);
             break;
         case SoakStart::Kind::LevelRunning:
-            unlockLevels(start.area, start.level);
+            unlockLevels(start.area, start.level, true);
             CurrentPhase = start.area;
             CurrentLevel = start.level;
             if (ek::Scene* scene = createPlayScene(start.area)) director->replaceScene(scene);
@@ -533,6 +541,18 @@ void Soak::perform(const SoakInput& input) {
             store.setIntegerForKey("IsAppOpenLoaded", input.on ? 1 : 0);
             store.flush();
             break;
+        case SoakInput::Kind::Activity: {
+            const std::vector<std::string> names = activitiesOfRunningArea();
+            if (names.empty()) break;
+            const std::string& name = names[std::min(names.size() - 1, static_cast<std::size_t>(input.pick * names.size()))];
+            std::string error;
+            if (openActivity(name, error)) {
+                ek::log("soak %.2f: the host opens %s", _now, name.c_str());
+            } else {
+                ek::log("soak %.2f: no %s: %s", _now, name.c_str(), error.c_str());
+            }
+            break;
+        }
     }
 }
 
@@ -560,8 +580,13 @@ void Soak::play() {
         if (done >= 1.0) {
             _dragging = false;
             touch(2, _drag.to);
+        } else if (_drag.rub && done > 0.4) {
+            // Rubbing: small circles around the target, two a second.
+            const double turn = (_now - _dragStart) * 4.0 * 3.14159265358979;
+            touch(1, ek::Vec2(_drag.to.x + static_cast<float>(25.0 * std::cos(turn)),
+                              _drag.to.y + static_cast<float>(25.0 * std::sin(turn))));
         } else {
-            const float t = static_cast<float>(done);
+            const float t = static_cast<float>(_drag.rub ? done / 0.4 : done);
             touch(1, ek::Vec2(_drag.from.x + (_drag.to.x - _drag.from.x) * t,
                               _drag.from.y + (_drag.to.y - _drag.from.y) * t));
         }
@@ -578,7 +603,8 @@ void Soak::play() {
         std::vector<SoakTarget> spot = spotTargets(hint, scene, window);
         if (!spot.empty()) targets = spot;
     }
-    perform(_player.next(targets, window));
+    perform(dynamic_cast<ActivityPopup*>(popup) ? _player.nextInActivity(targets, window)
+                                                : _player.next(targets, window));
     _nextInput = _now + _player.nextWait();
 }
 

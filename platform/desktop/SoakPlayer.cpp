@@ -78,7 +78,8 @@ std::string describe(const SoakInput& input) {
         case SoakInput::Kind::Tap:
             return "tap " + point(input.from);
         case SoakInput::Kind::Drag:
-            return "drag " + point(input.from) + " to " + point(input.to) + " in " + seconds;
+            return "drag " + point(input.from) + " to " + point(input.to) + " in " + seconds +
+                   (input.rub ? ", rubbing" : "");
         case SoakInput::Kind::Back:
             return "back";
         case SoakInput::Kind::Background:
@@ -93,6 +94,8 @@ std::string describe(const SoakInput& input) {
             return std::string("interstitial ") + (input.on ? "loaded" : "gone");
         case SoakInput::Kind::AppOpenReady:
             return std::string("app-open ad ") + (input.on ? "loaded" : "gone");
+        case SoakInput::Kind::Activity:
+            return "activity " + std::to_string(static_cast<int>(input.pick * 100)) + " %";
     }
     return "";
 }
@@ -181,7 +184,7 @@ ek::Vec2 SoakPlayer::aimedPoint(const std::vector<SoakTarget>& targets, const ek
 
 SoakInput SoakPlayer::next(const std::vector<SoakTarget>& targets, const ek::Size& window) {
     // Weights of the kinds, in the order of the enum.
-    static const std::vector<double> kWeights = {62, 15, 6, 3, 8, 2, 2, 2, 1};
+    static const std::vector<double> kWeights = {62, 15, 6, 3, 8, 2, 2, 2, 1, 2};
     SoakInput input;
     input.kind = static_cast<SoakInput::Kind>(weighted(kWeights));
     switch (input.kind) {
@@ -212,7 +215,24 @@ SoakInput SoakPlayer::next(const std::vector<SoakTarget>& targets, const ek::Siz
         case SoakInput::Kind::AppOpenReady:
             input.on = uniform(0.0, 1.0) < 0.6;
             break;
+        case SoakInput::Kind::Activity:
+            input.pick = unit();
+            break;
     }
+    return input;
+}
+
+SoakInput SoakPlayer::nextInActivity(const std::vector<SoakTarget>& targets, const ek::Size& window) {
+    SoakInput input;
+    if (unit() < 0.4) {
+        input.from = aimedPoint(targets, window);
+        return input;
+    }
+    input.kind = SoakInput::Kind::Drag;
+    input.from = aimedPoint(targets, window);
+    input.to = aimedPoint(targets, window);
+    input.seconds = uniform(0.5, 2.0);
+    input.rub = unit() < 0.5;
     return input;
 }
 

@@ -9,8 +9,9 @@
 // three aimed touches in ten (six after a captioned one) repeat the last one while it is still
 // there, as a child presses a button again. Waits are mostly quick, some patient (a second or three), some long pauses.
 // The other inputs are the back key, a spell in the background, the Java part's callbacks (a reward
-// granted, an ad closed or failed, no internet) and its answers switching (the network, a rewarded
-// video, an interstitial or an app-open ad loaded). Every draw comes from the player's own generator, so a
+// granted, an ad closed or failed, no internet), its answers switching (the network, a rewarded
+// video, an interstitial or an app-open ad loaded) and, in a level, an activity popup the host opens
+// (random play seldom gets a task done). Over an open activity popup the player drags its pieces. Every draw comes from the player's own generator, so a
 // seed repeats the same play against the same game.
 #pragma once
 
@@ -48,7 +49,8 @@ struct SoakInput {
         Network,      // the Java part reports the network `on` or off
         VideoReady,   // a rewarded video is loaded (`on`) or not
         FullAdReady,  // an interstitial is loaded (`on`) or not
-        AppOpenReady  // an app-open ad is loaded (`on`) or not
+        AppOpenReady,  // an app-open ad is loaded (`on`) or not
+        Activity       // the host opens one of the running area's activity popups (`pick` in [0, 1))
     };
     Kind kind = Kind::Tap;
     ek::Vec2 from;  // design points
@@ -56,6 +58,8 @@ struct SoakInput {
     double seconds = 0.0;
     std::string callback;
     bool on = false;
+    bool rub = false;   // Drag: after reaching `to` it rubs around it until its time is up
+    double pick = 0.0;  // Activity: which of the area's activities
 };
 
 // "tap 512 384", "java getReward", "network off": for the soak's log.
@@ -70,6 +74,9 @@ public:
     // The next input. `targets` are design points worth touching (touchTargets); with none, every
     // touch goes to a uniform point of `window`.
     SoakInput next(const std::vector<SoakTarget>& targets, const ek::Size& window);
+    // The same over an open activity popup: mostly taps and slow drags from one of its pieces to
+    // another (a tool to its place), half of them rubbing there; no other kind of input.
+    SoakInput nextInActivity(const std::vector<SoakTarget>& targets, const ek::Size& window);
     // How the Java part answers a shown rewarded video: true for the reward, false for a failure.
     bool rewardGranted();
     // Seconds the Java part takes to answer an ad it was asked to show.

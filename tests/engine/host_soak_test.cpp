@@ -400,7 +400,7 @@ TEST(SoakPlayerTest, ASeedRepeatsItsPlayAndAimedTouchesReachEveryGroup) {
         if (a.from == ek::Vec2(900, 700)) ++sideTaps;
         EXPECT_TRUE(a.from.x >= 0 && a.from.x <= 1024 && a.from.y >= 0 && a.from.y <= 768);
     }
-    EXPECT_EQ(kinds.size(), 9u);
+    EXPECT_EQ(kinds.size(), 10u);
     // The lone button beside the board gets more than one tap in 82: at least twice that.
     EXPECT_GT(sideTaps * 82, taps * 2);
 }
