@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
@@ -348,6 +349,9 @@ private:
     void perform(const SoakInput& input);
     void touch(int phase, const ek::Vec2& designPoint);
     void fireJava(const std::string& callback);
+    // Opens the activity the player asked for, when the level lets it.
+    void openWantedActivity();
+    std::optional<double> _activityWanted;
     SoakSample sample();
     int fail(const std::string& finding);
     void onLog(const std::string& tag, const std::string& line);
@@ -429,6 +433,7 @@ bool Soak::launch() {
     _backgrounded = false;
     _viewPaused = false;
     _javaDue.clear();
+    _activityWanted.reset();
     _nextInput = _now + 1.0;
     return true;
 }
@@ -541,18 +546,27 @@ void Soak::perform(const SoakInput& input) {
             store.setIntegerForKey("IsAppOpenLoaded", input.on ? 1 : 0);
             store.flush();
             break;
-        case SoakInput::Kind::Activity: {
-            const std::vector<std::string> names = activitiesOfRunningArea();
-            if (names.empty()) break;
-            const std::string& name = names[std::min(names.size() - 1, static_cast<std::size_t>(input.pick * names.size()))];
-            std::string error;
-            if (openActivity(name, error)) {
-                ek::log("soak %.2f: the host opens %s", _now, name.c_str());
-            } else {
-                ek::log("soak %.2f: no %s: %s", _now, name.c_str(), error.c_str());
-            }
+        case SoakInput::Kind::Activity:
+            _activityWanted = input.pick;
+            openWantedActivity();
             break;
-        }
+    }
+}
+
+void Soak::openWantedActivity() {
+    const std::vector<std::string> names = activitiesOfRunningArea();
+    if (!_activityWanted || names.empty()) {
+        _activityWanted.reset();  // not in a level: the wish goes
+        return;
+    }
+    const std::size_t index = std::min(names.size() - 1, static_cast<std::size_t>(*_activityWanted * names.size()));
+    std::string error;
+    if (openActivity(names[index], error)) {
+        ek::log("soak %.2f: the host opens %s", _now, names[index].c_str());
+        _activityWanted.reset();
+    } else {
+        // Tried again at each input while the level runs (nobody on stage yet, a popup still open).
+        ek::log("soak %.2f: no %s yet: %s", _now, names[index].c_str(), error.c_str());
     }
 }
 
@@ -593,6 +607,7 @@ void Soak::play() {
         return;
     }
     if (_now < _nextInput) return;
+    if (_activityWanted) openWantedActivity();
     ek::Director* director = ek::Director::getInstance();
     const ek::Size window = director->getWinSize();
     // Over an open popup, the aimed touches go to the popup; in a tutorial, to its spot.
@@ -679,7 +694,10 @@ void Soak::noteCoverage(const SoakSample& now) {
     ek::Scene* scene = ek::Director::getInstance()->getRunningScene();
     PlayArea* area = scene ? playAreaOf(scene) : nullptr;
     if (area && area->isRunning()) {
-        if (area != _startedLevel) ++_levels[area->getAreaNumber()].first;
+        if (area != _startedLevel) {
+            ++_levels[area->getAreaNumber()].first;
+            _finishedLevel = nullptr;  // a new level may reuse an old one's address
+        }
         _startedLevel = area;
         if (now.finished && area != _finishedLevel) {
             ++_levels[area->getAreaNumber()].second;
@@ -757,8 +775,10 @@ int Soak::run() {
     if (previous.local) ek::Time::setSource({now, previous.local});
     // The Java part answers a shown video with the reward or a failure, and closes an interstitial.
     const auto answerVideo = [this](const ek::JavaCall&) {
-        _javaDue.emplace_back(_now + _player.adAnswerDelay(),
-                              _player.rewardGranted() ? "getReward" : "videoFailCallback");
+        // One draw a statement: compilers work out a call's arguments in different orders.
+        const double delay = _player.adAnswerDelay();
+        const bool granted = _player.rewardGranted();
+        _javaDue.emplace_back(_now + delay, granted ? "getReward" : "videoFailCallback");
     };
     const auto closeAd = [this](const ek::JavaCall&) {
         _javaDue.emplace_back(_now + _player.adAnswerDelay(), "FullAdClosedCallback");

@@ -151,8 +151,10 @@ double SoakPlayer::adAnswerDelay() {
 }
 
 ek::Vec2 SoakPlayer::anyPoint(const ek::Size& window) {
-    return ek::Vec2(static_cast<float>(uniform(0.0, window.width)),
-                    static_cast<float>(uniform(0.0, window.height)));
+    // Two statements: the order in which a call's arguments are worked out differs between compilers.
+    const float x = static_cast<float>(uniform(0.0, window.width));
+    const float y = static_cast<float>(uniform(0.0, window.height));
+    return ek::Vec2(x, y);
 }
 
 ek::Vec2 SoakPlayer::aimedPoint(const std::vector<SoakTarget>& targets, const ek::Size& window) {
@@ -184,7 +186,7 @@ ek::Vec2 SoakPlayer::aimedPoint(const std::vector<SoakTarget>& targets, const ek
 
 SoakInput SoakPlayer::next(const std::vector<SoakTarget>& targets, const ek::Size& window) {
     // Weights of the kinds, in the order of the enum.
-    static const std::vector<double> kWeights = {62, 15, 6, 3, 8, 2, 2, 2, 1, 2};
+    static const std::vector<double> kWeights = {62, 15, 6, 3, 8, 2, 2, 2, 1, 5};
     SoakInput input;
     input.kind = static_cast<SoakInput::Kind>(weighted(kWeights));
     switch (input.kind) {
