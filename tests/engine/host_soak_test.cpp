@@ -376,6 +376,30 @@ TEST(SoakStartTest, TwelveSeedsInARowReachEveryStart) {
     EXPECT_EQ(desktop::soakStartFor(12).describe(), "a fresh start");
 }
 
+// The player maps its generator's numbers by hand, so a seed plays the same with every compiler and
+// standard library. These are the first inputs of seed 7, pinned: a standard distribution, or two
+// draws worked out in one call's arguments, would change them.
+TEST(SoakPlayerTest, SeedSevenPlaysTheSameEverywhere) {
+    const int side = 0;
+    const std::vector<desktop::SoakTarget> targets = {{ek::Vec2(100, 100), nullptr},
+                                                      {ek::Vec2(900, 700), &side, true}};
+    desktop::SoakPlayer player(7);
+    std::vector<std::string> played;
+    for (int i = 0; i < 8; ++i) {
+        const desktop::SoakInput input = player.next(targets, ek::Size(1024, 768));
+        char wait[32];
+        std::snprintf(wait, sizeof wait, " / %.4f", player.nextWait());
+        played.push_back(desktop::describe(input) + wait);
+    }
+    const std::vector<std::string> expected = {
+        "tap 799 245 / 0.7848",      "drag 900 700 to 900 700 in 0.3 s / 0.1607",
+        "tap 900 700 / 4.9993",      "tap 100 100 / 0.3667",
+        "tap 691 221 / 0.7367",      "drag 354 347 to 100 100 in 0.1 s / 0.5204",
+        "tap 100 100 / 2.0970",      "background for 9.1 s / 1.8977",
+    };
+    EXPECT_EQ(played, expected);
+}
+
 TEST(SoakPlayerTest, ASeedRepeatsItsPlayAndAimedTouchesReachEveryGroup) {
     std::vector<desktop::SoakTarget> targets;
     const int board = 1;
