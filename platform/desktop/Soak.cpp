@@ -618,9 +618,9 @@ void Soak::play() {
         std::vector<SoakTarget> spot = spotTargets(hint, scene, window);
         if (!spot.empty()) targets = spot;
     }
-    perform(dynamic_cast<ActivityPopup*>(popup) ? _player.nextInActivity(targets, window)
-                                                : _player.next(targets, window));
-    _nextInput = _now + _player.nextWait();
+    const bool inActivity = dynamic_cast<ActivityPopup*>(popup) != nullptr;
+    perform(inActivity ? _player.nextInActivity(targets, window) : _player.next(targets, window));
+    _nextInput = _now + (inActivity ? _player.nextWaitInActivity() : _player.nextWait());
 }
 
 SoakSample Soak::sample() {

@@ -224,9 +224,23 @@ SoakInput SoakPlayer::next(const std::vector<SoakTarget>& targets, const ek::Siz
     return input;
 }
 
+double SoakPlayer::nextWaitInActivity() {
+    // Long enough for a pump, a press animation or a piece's slide to end.
+    return uniform(0.6, 1.5);
+}
+
 SoakInput SoakPlayer::nextInActivity(const std::vector<SoakTarget>& targets, const ek::Size& window) {
     SoakInput input;
-    if (unit() < 0.4) {
+    if (unit() < 0.5) {
+        // A child presses the same piece again and again (a pump, a tap-tap tool).
+        if (_lastAimed && unit() < 0.6) {
+            for (const SoakTarget& target : targets) {
+                if (target.point == *_lastAimed) {
+                    input.from = target.point;
+                    return input;
+                }
+            }
+        }
         input.from = aimedPoint(targets, window);
         return input;
     }

@@ -74,9 +74,12 @@ public:
     // The next input. `targets` are design points worth touching (touchTargets); with none, every
     // touch goes to a uniform point of `window`.
     SoakInput next(const std::vector<SoakTarget>& targets, const ek::Size& window);
-    // The same over an open activity popup: mostly taps and slow drags from one of its pieces to
-    // another (a tool to its place), half of them rubbing there; no other kind of input.
+    // The same over an open activity popup: taps (often the same piece again) and slow drags from
+    // one of its pieces to another (a tool to its place), half of them rubbing there; no other kind
+    // of input.
     SoakInput nextInActivity(const std::vector<SoakTarget>& targets, const ek::Size& window);
+    // Seconds until the next input over an activity popup: a patient child's.
+    double nextWaitInActivity();
     // How the Java part answers a shown rewarded video: true for the reward, false for a failure.
     bool rewardGranted();
     // Seconds the Java part takes to answer an ad it was asked to show.
