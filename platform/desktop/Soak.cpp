@@ -376,6 +376,7 @@ private:
     std::map<std::string, std::pair<int, double>> _screens;  // each screen: entries, seconds on it
     const ek::Node* _screen = nullptr;
     const void* _popup = nullptr;
+    ek::WeakPtr<ek::Node> _popupHandle;
     // The spots tapped on the top popup since it came up or last changed.
     std::set<std::pair<int, int>> _tried;
     const void* _triedPopup = nullptr;
@@ -395,6 +396,7 @@ private:
     std::map<int, std::pair<int, int>> _levels;                // area: started, finished
     std::map<std::string, std::pair<int, int>> _activities;  // class: opened, finished
     struct ActivitySeen {
+        ek::WeakPtr<ActivityPopup> handle;  // tells a new popup at an old one's address apart
         std::string name;
         float percent = 100.0f;
         int halted = 0;  // samples in a row with the countdown standing above 0
@@ -715,7 +717,10 @@ void Soak::noteCoverage(const SoakSample& now) {
             if (!popup) continue;
             ActivitySeen seen;
             const auto found = _activitiesOn.find(popup);
-            if (found == _activitiesOn.end()) {
+            if (found != _activitiesOn.end() && !found->second.handle.get() && found->second.halted >= 2)
+                ++_activities[found->second.name].second;  // the one before it, gone meanwhile, was done
+            if (found == _activitiesOn.end() || !found->second.handle.get()) {
+                seen.handle = ek::WeakPtr<ActivityPopup>(popup);
                 seen.name = className(popup);
                 ++_activities[seen.name].first;
             } else {
@@ -834,11 +839,14 @@ int Soak::run() {
         // The checks count tenths of a second.
         if (frame % 6 != 0) continue;
         const SoakSample now = sample();
-        if (now.popup != _popup) {
+        // A new popup may take a closed one's address: the weak handle tells them apart.
+        auto* popupNode = const_cast<ek::Node*>(static_cast<const ek::Node*>(now.popup));
+        if (now.popup != _popup || (popupNode && !_popupHandle.get())) {
             ek::log("soak %.2f: %s", _now, now.popup ? ("popup " + now.popupName).c_str() : "no popup open");
             if (now.popup) ++_popupsOpened[now.popupName];
         }
         _popup = now.popup;
+        _popupHandle = ek::WeakPtr<ek::Node>(popupNode);
         noteCoverage(now);
         if (const std::optional<std::string> finding = _watch.observe(now)) {
             status = fail(*finding);
