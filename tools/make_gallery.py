@@ -70,7 +70,8 @@ def main(argv):
     runs = []
     for name in sorted(os.listdir(root)):
         folder = os.path.join(root, name)
-        if os.path.isdir(folder):
+        # NAME.again is the second of two identical runs (run_scripts.sh --twice).
+        if os.path.isdir(folder) and not name.endswith(".again"):
             runs.append((name, folder, shots_of(folder)))
     out = os.path.join(root, "index.html")
     with open(out, "w", encoding="utf-8") as f:

@@ -181,6 +181,8 @@ public:
     static constexpr float kHalfPayBelow = 15.0f;
     static int payableCoins(int coins, float patiencePercent);
     bool isCashQueuePoint(int point) const;
+    // She has paid in this level's cash-out (the soak's watch asks too).
+    bool hasPaid(const Character* customer) const;
 
 protected:
     explicit PlayArea(int areaNumber) : _areaNumber(areaNumber) {}
@@ -243,7 +245,6 @@ protected:
     virtual int coinsDue(const Character* customer) const;
     // Seconds between her payment and her bubble's shrink (and the coins' credit).
     virtual float payShrinkDelay() const { return 0.3f; }
-    bool hasPaid(const Character* customer) const;
     const CashOutRule& cashOutRule() const;
     // Power 1 leaves her alone: she is paying (her destination is a cash-queue place, reached or
     // not), has paid, or is on her way out.

@@ -1,9 +1,9 @@
 #include "core/GameApplication.h"
 
 #include <optional>
-#include <random>
 #include <vector>
 
+#include "areas/NeedPool.h"
 #include "areas/delivery/InitPhase3.h"
 #include "areas/hospital/InitPhase1.h"
 #include "areas/kidspark/InitPhase5.h"
@@ -145,10 +145,10 @@ void drawDailyChallenges(ek::Settings& settings, int today, int date) {
 
     std::vector<int> kinds;
     for (int kind = 0; kind < kChallengeKinds; ++kind) kinds.push_back(kind);
-    std::mt19937 generator(ek::Random::deviceSeed());
+    // Not a std distribution: their output differs between standard libraries, and a seed must not.
+    NeedShuffle generator;
     for (std::size_t i = 0; i + 1 < kinds.size(); ++i) {
-        std::uniform_int_distribution<std::size_t> pick(0, kinds.size() - 1 - i);
-        const std::size_t j = pick(generator);
+        const std::size_t j = generator.below(static_cast<uint32_t>(kinds.size() - i));
         if (j != 0) std::swap(kinds[i], kinds[i + j]);
     }
 

@@ -212,6 +212,8 @@ void StorePopup::CreateItemButton(int tabTag, const std::string& amount, const s
 
 void StorePopup::ShowPopup() {
     shown = true;
+    // A closing less than a second ago would switch the reopened store's taps off.
+    unschedule("HideTouches");
     EnableTouch();
     touchListener->setSwallowTouches(true);
     isOpenStorePopup = false;

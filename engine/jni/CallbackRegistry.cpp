@@ -15,13 +15,13 @@ CallbackRegistry& CallbackRegistry::getInstance() {
     return registry;
 }
 
-bool CallbackRegistry::add(const std::string& name, std::size_t argumentCount, Function function) {
+bool CallbackRegistry::add(const std::string& name, std::size_t argumentCount, Function function, Check check) {
     if (name.empty() || !function) return false;
     std::lock_guard<std::mutex> lock(_mutex);
     for (const auto& entry : _entries) {
         if (entry.first == name) return false;
     }
-    _entries.push_back({name, Entry{argumentCount, std::move(function)}});
+    _entries.push_back({name, Entry{argumentCount, std::move(function), std::move(check)}});
     return true;
 }
 
@@ -49,9 +49,8 @@ std::vector<std::string> CallbackRegistry::names() const {
     return out;
 }
 
-bool CallbackRegistry::invoke(const std::string& name, const std::vector<std::string>& args, std::string* result,
-                              std::string* error) const {
-    Entry entry;
+bool CallbackRegistry::find(const std::string& name, std::size_t argumentCount, Entry& entry,
+                            std::string& error) const {
     bool found = false;
     {
         std::lock_guard<std::mutex> lock(_mutex);
@@ -63,22 +62,39 @@ bool CallbackRegistry::invoke(const std::string& name, const std::vector<std::st
             }
         }
     }
+    if (!found) {
+        error = "no callback named " + name;
+        return false;
+    }
+    if (argumentCount != entry.argumentCount) {
+        error = formatString("%s takes %zu argument%s, got %zu", name.c_str(), entry.argumentCount,
+                             entry.argumentCount == 1 ? "" : "s", argumentCount);
+        return false;
+    }
+    return true;
+}
+
+bool CallbackRegistry::invoke(const std::string& name, const std::vector<std::string>& args, std::string* result,
+                              std::string* error) const {
     std::string ignoredResult;
     std::string ignoredError;
     std::string& res = result ? *result : ignoredResult;
     std::string& err = error ? *error : ignoredError;
     res.clear();
     err.clear();
-    if (!found) {
-        err = "no callback named " + name;
-        return false;
-    }
-    if (args.size() != entry.argumentCount) {
-        err = formatString("%s takes %zu argument%s, got %zu", name.c_str(), entry.argumentCount,
-                           entry.argumentCount == 1 ? "" : "s", args.size());
-        return false;
-    }
+    Entry entry;
+    if (!find(name, args.size(), entry, err)) return false;
     return entry.function(args, res, err);
+}
+
+bool CallbackRegistry::check(const std::string& name, const std::vector<std::string>& args,
+                             std::string* error) const {
+    std::string ignoredError;
+    std::string& err = error ? *error : ignoredError;
+    err.clear();
+    Entry entry;
+    if (!find(name, args.size(), entry, err)) return false;
+    return !entry.check || entry.check(args, err);
 }
 
 namespace callback_text {
@@ -115,7 +131,9 @@ bool read(const std::string& text, JavaEnv&, jint& out, std::string& error) {
 bool read(const std::string& text, JavaEnv&, jfloat& out, std::string& error) {
     char* end = nullptr;
     const float value = std::strtof(text.c_str(), &end);
-    if (text.empty() || *end != '\0' || !std::isfinite(value)) {
+    // Decimal only: strtof would also take hexadecimal ("0x1p3").
+    const bool decimal = text.find_first_not_of("0123456789+-.eE") == std::string::npos;
+    if (text.empty() || !decimal || *end != '\0' || !std::isfinite(value)) {
         error = "not a number: " + text;
         return false;
     }

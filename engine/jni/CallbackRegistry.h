@@ -40,8 +40,12 @@ public:
 
     static CallbackRegistry& getInstance();
 
+    // Whether the arguments read as the parameters' types; false with the reason.
+    using Check = std::function<bool(const std::vector<std::string>& args, std::string& error)>;
+
     // False when the name is empty or taken, or the function empty (the first registration stays).
-    bool add(const std::string& name, std::size_t argumentCount, Function function);
+    // `check` (optional) lets check() test the arguments' types as well as their number.
+    bool add(const std::string& name, std::size_t argumentCount, Function function, Check check = {});
     template <class R, class... A>
     bool addExported(const std::string& name, R (*function)(JNIEnv*, jobject, A...));
     void remove(const std::string& name);
@@ -53,12 +57,19 @@ public:
     // arguments or an argument that does not read as its type; the callback is then not called.
     bool invoke(const std::string& name, const std::vector<std::string>& args, std::string* result = nullptr,
                 std::string* error = nullptr) const;
+    // What invoke would refuse, without calling anything: false, with the same reason, for an
+    // unknown name, a wrong number of arguments or (exported callbacks) one that does not read as
+    // its type. For checking a script before it runs.
+    bool check(const std::string& name, const std::vector<std::string>& args, std::string* error = nullptr) const;
 
 private:
     struct Entry {
         std::size_t argumentCount;
         Function function;
+        Check check;
     };
+    // The entry of `name`, or an error; false when unknown or the count is wrong.
+    bool find(const std::string& name, std::size_t argumentCount, Entry& entry, std::string& error) const;
     mutable std::mutex _mutex;
     std::vector<std::pair<std::string, Entry>> _entries;
 };
@@ -72,6 +83,14 @@ std::string write(jboolean value);
 std::string write(jint value);
 std::string write(jfloat value);
 std::string write(jstring value);
+
+template <class... A, std::size_t... I>
+bool readAll(const std::vector<std::string>& args, std::string& error, std::index_sequence<I...>) {
+    (void)args;
+    JavaEnv env;
+    std::tuple<A...> values{};
+    return (read(args[I], env, std::get<I>(values), error) && ...);
+}
 
 template <class R, class... A, std::size_t... I>
 bool call(R (*function)(JNIEnv*, jobject, A...), const std::vector<std::string>& args, std::string& result,
@@ -93,10 +112,14 @@ bool call(R (*function)(JNIEnv*, jobject, A...), const std::vector<std::string>&
 template <class R, class... A>
 bool CallbackRegistry::addExported(const std::string& name, R (*function)(JNIEnv*, jobject, A...)) {
     if (!function) return false;
-    return add(name, sizeof...(A),
-               [function](const std::vector<std::string>& args, std::string& result, std::string& error) {
-                   return callback_text::call(function, args, result, error, std::index_sequence_for<A...>{});
-               });
+    return add(
+        name, sizeof...(A),
+        [function](const std::vector<std::string>& args, std::string& result, std::string& error) {
+            return callback_text::call(function, args, result, error, std::index_sequence_for<A...>{});
+        },
+        [](const std::vector<std::string>& args, std::string& error) {
+            return callback_text::readAll<A...>(args, error, std::index_sequence_for<A...>{});
+        });
 }
 
 }  // namespace ek

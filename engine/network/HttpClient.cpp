@@ -183,13 +183,16 @@ struct HttpClient::Impl {
     }
 
     void deliver(HttpRequest::Callback callback, HttpResponse response) {
+        handOver(alive, owner, std::move(callback), std::move(response));
+    }
+
+    static void handOver(const std::weak_ptr<int>& token, HttpClient* client, HttpRequest::Callback callback,
+                         HttpResponse response) {
         if (!response.isSucceed()) {
             logTagged("HttpClient", "request%s%s failed: %s", response.getTag().empty() ? "" : " ",
                       response.getTag().c_str(), response.getErrorBuffer().c_str());
         }
         if (!callback) return;
-        std::weak_ptr<int> token = alive;
-        HttpClient* client = owner;
         auto shared = std::make_shared<HttpResponse>(std::move(response));
         Director::getInstance()->getScheduler()->runOnEngineThread(
             [token, client, callback = std::move(callback), shared] {
@@ -197,6 +200,9 @@ struct HttpClient::Impl {
                 callback(client, shared.get());
             });
     }
+
+    // True when a stand-in network took the request.
+    bool offerToStandIn(const HttpRequest& request);
 
     void start(Loop& loop) {
         loop.multi = curl_multi_init();
@@ -288,7 +294,37 @@ struct HttpClient::Impl {
 namespace {
 std::mutex s_instanceMutex;
 HttpClient* s_instance = nullptr;
+std::mutex s_standInMutex;
+HttpClient::StandIn s_standIn;
 }  // namespace
+
+bool HttpClient::Impl::offerToStandIn(const HttpRequest& request) {
+    StandIn standIn;
+    {
+        std::lock_guard<std::mutex> lock(s_standInMutex);
+        standIn = s_standIn;
+    }
+    if (!standIn) return false;
+    std::weak_ptr<int> token = alive;
+    HttpClient* client = owner;
+    auto once = std::make_shared<std::once_flag>();
+    Answer answer = [token, client, once, callback = request.getCallback(), tag = request.getTag(),
+                     url = request.getUrl()](HttpResponse response) {
+        std::call_once(*once, [&] {
+            if (token.expired()) return;
+            response.setTag(tag);
+            response.setUrl(url);
+            handOver(token, client, callback, std::move(response));
+        });
+    };
+    standIn(request, std::move(answer));
+    return true;
+}
+
+void HttpClient::setStandIn(StandIn standIn) {
+    std::lock_guard<std::mutex> lock(s_standInMutex);
+    s_standIn = std::move(standIn);
+}
 
 HttpClient* HttpClient::getInstance() {
     std::lock_guard<std::mutex> lock(s_instanceMutex);
@@ -325,12 +361,12 @@ HttpClient::~HttpClient() {
 }
 
 void HttpClient::send(HttpRequest* request) {
-    if (!request) return;
+    if (!request || _impl->offerToStandIn(*request)) return;
     _impl->add(_impl->queue, _impl->jobFor(*request));
 }
 
 void HttpClient::sendImmediate(HttpRequest* request) {
-    if (!request) return;
+    if (!request || _impl->offerToStandIn(*request)) return;
     _impl->reapImmediates();
     auto loop = std::make_unique<Loop>();
     loop->endWhenIdle = true;

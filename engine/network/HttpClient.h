@@ -23,6 +23,13 @@
 // that has not finished after connect + read time-out in total. Defaults: 30 s and 60 s; the body cap
 // is 8 MiB. Settings apply to requests sent after they change.
 //
+// A stand-in network (the desktop host's repeatable runs): while one is set, send and sendImmediate
+// fetch nothing and hand the request to it, on the calling thread, with an answer function. The
+// response passed to that (at any later time; once) reaches the request's callback as a fetched one
+// does: logged when it failed, with the request's tag and URL, on the engine thread at the start of
+// the next tick, and not at all once the client has been destroyed. setStandIn({}) brings the
+// network back.
+//
 // destroyInstance stops every transfer still running or queued (their callbacks are not called),
 // drops answers not yet handled, and joins the client's threads. Call it before
 // Director::destroyInstance: answers are handed to the Director's scheduler.
@@ -109,6 +116,10 @@ public:
 
     static HttpClient* getInstance();
     static void destroyInstance();
+
+    using Answer = std::function<void(HttpResponse response)>;
+    using StandIn = std::function<void(const HttpRequest& request, Answer answer)>;
+    static void setStandIn(StandIn standIn);
 
     void send(HttpRequest* request);
     void sendImmediate(HttpRequest* request);

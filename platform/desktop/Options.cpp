@@ -112,18 +112,24 @@ the running scene's node tree at the end.
                    folder); a fresh folder is a first start
   --resources DIR  the resource root (default: the project's Resources/)
   --script FILE    plays the timed inputs and checks of FILE (format below)
-  --seed N         random draws come from a generator seeded with N and the wall clock starts at
-                   2026-06-01 09:00 UTC and follows the virtual clock, so runs repeat exactly
+  --seed N         random draws come from a generator seeded with N, the wall clock starts at
+                   2026-06-01 09:00 UTC and follows the virtual clock, and every network request
+                   fails 0.5 s after it is sent ("no network on the desktop host"), so runs repeat
+                   exactly
   --shot-at SECONDS FILE
                    writes a screenshot at that time, as the script line "SECONDS shot FILE" does
                    (may be given several times)
-  --soak N         a random player plays N virtual seconds from the home screen (taps, drags, back
-                   keys, background and foreground, the Java part's callbacks), starting the app
-                   again whenever it is left; only the host's own lines and errors are printed. It
-                   stops at the first finding ("soak: stuck: ...", "soak: input off: ...",
+  --soak N         a random player plays N virtual seconds (taps, drags, back keys, background
+                   and foreground, the Java part's callbacks), starting the app again whenever it
+                   is left; only the host's own lines and errors are printed. The seed picks the
+                   start (seed mod 12): 0 fresh, 1 the first start with the ad flow, 2 every area
+                   open, 3 to 7 a level of area 1 to 5 running, 8 to 11 a mini game's first screen.
+                   It stops at the first finding ("soak: stuck: ...", "soak: input off: ...",
                    "soak: settings lost: ..."), printed with the seed, the virtual time, the last
-                   log lines and the node tree. Draws come from --seed (0 when not given).
-                   Not with --script.
+                   log lines and the node tree. Draws come from --seed (0 when not given); the
+                   network is the stand-in of --seed. Not with --script. A long soak, e.g. 12 hours
+                   of seed 7 (a few minutes of real time on an optimised build):
+                     desktop_host --soak 43200 --seed 7 --data /tmp/soak-7
   --help           this text
 
 Exit status: 0 after the run, 1 when the application does not launch, a script check fails or the

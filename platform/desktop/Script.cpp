@@ -7,6 +7,8 @@
 #include <limits>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace desktop {
 
 namespace {
@@ -29,6 +31,20 @@ constexpr CommandInfo kCommands[] = {
     {"tree", ScriptCommand::Tree},
     {"expect", ScriptCommand::Expect},
     {"shot", ScriptCommand::Shot},
+    {"activity", ScriptCommand::Activity},
+    {"javaanswer", ScriptCommand::JavaAnswer},
+};
+
+// What javaanswer sets and the values each takes.
+struct AnswerInfo {
+    const char* what;
+    std::vector<const char*> values;
+};
+
+const AnswerInfo kAnswers[] = {
+    {"internet", {"on", "off"}},
+    {"video", {"on", "off"}},
+    {"reward", {"grant", "refuse", "none"}},
 };
 
 struct ExpectInfo {
@@ -109,7 +125,8 @@ bool tokenize(const std::string& line, std::vector<std::string>& tokens, std::st
 }
 
 bool readNumber(const std::string& text, double& out) {
-    if (text.empty()) return false;
+    // Decimal only: strtod would also take hexadecimal ("0x10"), inf and nan.
+    if (text.empty() || text.find_first_not_of("0123456789+-.eE") != std::string::npos) return false;
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
     return *end == '\0' && std::isfinite(out);
@@ -179,6 +196,23 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& error) 
         }
         event.expect = expect->kind;
         event.args.assign(rest.begin() + 1, rest.end());
+    } else if (event.command == ScriptCommand::Activity) {
+        if (rest.size() != 1 || rest[0].empty()) {
+            error = "activity takes the class of an activity popup: activity BPCheckUp";
+            return false;
+        }
+        event.args = rest;
+    } else if (event.command == ScriptCommand::JavaAnswer) {
+        bool known = false;
+        for (const AnswerInfo& answer : kAnswers) {
+            if (rest.size() != 2 || rest[0] != answer.what) continue;
+            for (const char* value : answer.values) known = known || rest[1] == value;
+        }
+        if (!known) {
+            error = "javaanswer takes internet on|off, video on|off or reward grant|refuse|none";
+            return false;
+        }
+        event.args = rest;
     } else if (event.command == ScriptCommand::Shot) {
         if (rest.empty() || rest.size() > 2 || rest[0].empty() || (rest.size() == 2 && rest[1] != "walk")) {
             error = "shot takes a file and maybe walk: shot FILE.png [walk] (quote a name with blanks)";
@@ -197,8 +231,9 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& error) 
 const char* scriptFormatHelp() {
     return R"(Script format (--script FILE): one line an input or a check, "TIME COMMAND ARGUMENTS", separated
 by blanks; blank lines and lines starting with '#' are skipped. TIME is seconds from the start of the
-run (0 to 86400). Lines run in time order (lines of the same time in file order), each just before the
-first frame whose start time has reached it; frames are 1/60 s from time 0. Points are design points,
+run (0 to 86400); numbers are decimal. Lines run in time order (lines of the same time in file
+order), each just before the first frame whose start time has reached it; frames are 1/60 s from
+time 0. Points are design points,
 origin at the bottom left of the 1024 x 768 design space. Double quotes keep blanks in one argument,
 with \" and \\ inside them.
 
@@ -222,6 +257,15 @@ with \" and \\ inside them.
                                 into a PNG file, relative to the current folder
   12 shot ways.png walk         the same with the tile map's walk ways drawn over the background
                                 picture: walls dark slate, the floor pale green
+  13 activity BPCheckUp         opens that activity popup over the running play area of its area
+                                for a customer on stage, as the worker's task would (fails the run
+                                like a check when no such area runs or nobody is on stage)
+  14 javaanswer internet off    what the Java part answers from now on: internet on|off (its
+  14 javaanswer video on        connection test), video on|off (a rewarded video loaded), reward
+  14 javaanswer reward grant    grant|refuse|none (a shown video answered 1 s later with getReward,
+                                with videoFailCallback, or not at all: the script plays it)
+A bad line (a NUL inside it too, and a java line whose callback does not exist or takes another
+number or type of arguments) is reported with its line before anything runs, and the host exits 2.
 A check that fails stops the run: the host names the line and exits 1. A shot that cannot be written
 is logged as an error and the run goes on.)";
 }
@@ -246,7 +290,9 @@ Script parseScript(const std::string& text) {
         ScriptEvent event;
         event.line = number;
         std::string error;
-        if (parseLine(line, event, error)) {
+        if (line.find('\0') != std::string::npos) {
+            script.errors.push_back({number, "a NUL character inside the line"});
+        } else if (parseLine(line, event, error)) {
             script.events.push_back(std::move(event));
         } else {
             script.errors.push_back({number, error});
@@ -258,6 +304,11 @@ Script parseScript(const std::string& text) {
 }
 
 bool loadScript(const std::string& path, Script& script, std::string& error) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+        error = "cannot read " + path + ": not a file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read " + path;
@@ -267,6 +318,26 @@ bool loadScript(const std::string& path, Script& script, std::string& error) {
     text << in.rdbuf();
     script = parseScript(text.str());
     return true;
+}
+
+void checkJavaLines(Script& script, const CallbackCheck& accepts) {
+    for (const ScriptEvent& event : script.events) {
+        std::string error;
+        if (event.command == ScriptCommand::Java && !accepts(event.name, event.args, error))
+            script.errors.push_back({event.line, "java " + event.name + ": " + error});
+    }
+    std::stable_sort(script.errors.begin(), script.errors.end(),
+                     [](const ScriptError& a, const ScriptError& b) { return a.line < b.line; });
+}
+
+void checkActivityLines(Script& script, const std::vector<std::string>& names) {
+    for (const ScriptEvent& event : script.events) {
+        if (event.command != ScriptCommand::Activity) continue;
+        if (std::find(names.begin(), names.end(), event.args[0]) == names.end())
+            script.errors.push_back({event.line, "activity: no activity popup named " + event.args[0]});
+    }
+    std::stable_sort(script.errors.begin(), script.errors.end(),
+                     [](const ScriptError& a, const ScriptError& b) { return a.line < b.line; });
 }
 
 void addShot(Script& script, double time, const std::string& path) {

@@ -4,6 +4,7 @@
 // check per line, each at a time in seconds from the start of the run.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@ enum class ScriptCommand {
     Tree,
     Expect,
     Shot,
-    JavaSetting
+    JavaSetting,
+    Activity,
+    JavaAnswer
 };
 
 // What an expect line checks.
@@ -34,7 +37,7 @@ struct ScriptEvent {
     float y = 0.0f;
     std::string name;               // java: the callback's method name
     std::vector<std::string> args;  // java: its arguments; expect: the text, key and value, or name;
-                                    // shot: the file
+                                    // shot: the file; activity: its class; javaanswer: what, how
     ExpectKind expect = ExpectKind::Log;
     int line = 0;  // 1-based line in the file (0 for a shot from the command line)
 };
@@ -63,8 +66,20 @@ bool parseSeconds(const std::string& text, double& seconds);
 
 // Every line is read; a bad line becomes an error and adds no event.
 Script parseScript(const std::string& text);
-// False (with the reason) when the file cannot be read; parse errors are in the script.
+// False (with the reason) when the file cannot be read or is no file (a folder); parse errors are in
+// the script.
 bool loadScript(const std::string& path, Script& script, std::string& error);
+
+// Whether a Java callback takes these arguments; false with the reason.
+using CallbackCheck =
+    std::function<bool(const std::string& name, const std::vector<std::string>& args, std::string& error)>;
+// Adds an error for every java line that `accepts` refuses (an unknown callback, a wrong number of
+// arguments, one not of its type), so that a typo stops the script before it runs. Errors stay in
+// line order.
+void checkJavaLines(Script& script, const CallbackCheck& accepts);
+
+// Adds an error for every activity line whose name is not one of `names`.
+void checkActivityLines(Script& script, const std::vector<std::string>& names);
 
 // Adds a shot of the running scene at `time` into `path` (--shot-at), after the events of that time.
 void addShot(Script& script, double time, const std::string& path);

@@ -3,10 +3,13 @@
 #include <cxxabi.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,13 +18,24 @@
 #include <utility>
 #include <vector>
 
+#include "Activities.h"
 #include "NodeTree.h"
 #include "SoakPlayer.h"
+#include "SoakStart.h"
 #include "SoakWatch.h"
+#include "StandInNetwork.h"
 #include "actions/Actions.h"
 #include "activities/ActivityPopup.h"
 #include "areas/AreaHint.h"
+#include "areas/AreaSettings.h"
 #include "areas/PlayArea.h"
+#include "areas/PlayScenes.h"
+#include "core/Globals.h"
+#include "frontend/UnlockSettings.h"
+#include "minigames/dotsboxes/CTD_ChoosePlayerType.h"
+#include "minigames/finddiff/FindDiff_StandardLevelScreen.h"
+#include "minigames/sudoku/Sudoku.h"
+#include "minigames/wordpuzzle/World_LS.h"
 #include "base/Log.h"
 #include "characters/Character.h"
 #include "events/EventDispatcher.h"
@@ -34,7 +48,10 @@
 #include "platform/Application.h"
 #include "platform/Seams.h"
 #include "scene/Director.h"
+#include "scene/Label.h"
 #include "scene/Layer.h"
+#include "scene/ProgressTimer.h"
+#include "scene/Sprite.h"
 #include "storage/Settings.h"
 
 namespace desktop {
@@ -76,9 +93,12 @@ ek::Node* topPopup(ek::Node* node, const ek::Node* screen, const ek::Size& windo
         if (ek::Node* popup = topPopup(*child, screen, window)) return popup;
     }
     if (node == screen || !isPopupKind(node)) return nullptr;
-    // Its own listener covers the window even while parked: only what it holds counts.
+    // Its own listener covers the window even while parked: only what it holds counts, and of that
+    // only what shows (a parked popup may leave a bare listening layer behind in the window).
     for (ek::Node* child : node->getChildren()) {
-        if (!touchTargets(child, window).empty()) return node;
+        for (const SoakTarget& target : touchTargets(child, window)) {
+            if (target.shown) return node;
+        }
     }
     return nullptr;
 }
@@ -96,6 +116,20 @@ bool runsFiniteAction(ek::Node* node, ek::ActionManager* actions) {
         if (runsFiniteAction(child, actions)) return true;
     }
     return false;
+}
+
+// What a popup shows, as one number: which of its nodes are shown, their pictures and texts. Motion
+// (pulses, turns, slides) does not count, so a popup that answers taps changes it and one that
+// ignores them keeps it.
+std::size_t lookOf(const ek::Node* node, std::size_t hash = 1469598103934665603ull) {
+    const auto mix = [&hash](std::size_t value) { hash = (hash ^ value) * 1099511628211ull; };
+    mix(node->isVisible() ? 1 : 2);
+    mix(node->getChildren().size());
+    if (!node->isVisible()) return hash;
+    if (auto* sprite = dynamic_cast<const ek::Sprite*>(node)) mix(reinterpret_cast<std::uintptr_t>(sprite->getTexture()));
+    if (auto* label = dynamic_cast<const ek::Label*>(node)) mix(std::hash<std::string>()(label->getString()));
+    for (const ek::Node* child : node->getChildren()) hash = lookOf(child, hash);
+    return hash;
 }
 
 // The tutorial overlay of the scene, or null.
@@ -152,6 +186,10 @@ bool touchListenersOff(ek::Node* screen, ek::EventDispatcher* dispatcher) {
         any = true;
     }
     return any;
+}
+
+std::pair<int, int> spotOf(const ek::Vec2& p) {
+    return {static_cast<int>(p.x), static_cast<int>(p.y)};
 }
 
 std::string number(const char* format, double value) {
@@ -231,6 +269,69 @@ std::vector<StoredSetting> storeReads(const std::vector<StoredSetting>& rows) {
     return reads;
 }
 
+template <int Area>
+void unlockLevelsOf(int level, bool upgraded) {
+    for (int l = 1; l <= level; ++l) AreaSettings<Area>::UnlockSubLevelScreen(l);
+    // Every station at its top status: the level starts without the upgrade shop's gate.
+    for (int type = 1; upgraded && type <= 12; ++type) AreaSettings<Area>::setUpgradeStatus(type, 3);
+}
+
+// Area `area`'s levels 1 to `level` unlocked, `level` its newest; with `upgraded` all its stations too.
+void unlockLevels(int area, int level, bool upgraded = false) {
+    switch (area) {
+        case 1:
+            unlockLevelsOf<1>(level, upgraded);
+            break;
+        case 2:
+            unlockLevelsOf<2>(level, upgraded);
+            break;
+        case 3:
+            unlockLevelsOf<3>(level, upgraded);
+            break;
+        case 4:
+            unlockLevelsOf<4>(level, upgraded);
+            break;
+        case 5:
+            unlockLevelsOf<5>(level, upgraded);
+            break;
+    }
+    setMainLevelLock(area, false);
+}
+
+// Prepares the start on the freshly launched app, before its first frame.
+void applyStart(const SoakStart& start) {
+    ek::Director* director = ek::Director::getInstance();
+    ek::Settings& store = ek::Settings::getInstance();
+    switch (start.kind) {
+        case SoakStart::Kind::Fresh:
+            break;
+        case SoakStart::Kind::AdFlow:
+            // The Java part's key, written as it writes it, before the splash reads it.
+            store.setBoolForKey("startadflow", true);
+            store.flush();
+            break;
+        case SoakStart::Kind::AreasOpen:
+            for (int area = 1; area <= 5; ++area) unlockLevels(area, start.level);
+            break;
+        case SoakStart::Kind::LevelRunning:
+            unlockLevels(start.area, start.level, true);
+            CurrentPhase = start.area;
+            CurrentLevel = start.level;
+            if (ek::Scene* scene = createPlayScene(start.area)) director->replaceScene(scene);
+            break;
+        case SoakStart::Kind::MiniGame: {
+            IsMiniGameSelectionOpen = true;
+            ek::Scene* scene = nullptr;
+            if (start.miniGame == 0) scene = CTD_ChoosePlayerType::createScene();
+            if (start.miniGame == 1) scene = Sudoku::createScene();
+            if (start.miniGame == 2) scene = World_LS::createScene();
+            if (start.miniGame == 3) scene = FindDiff_StandardLevelScreen::createScene();
+            if (scene) director->replaceScene(scene);
+            break;
+        }
+    }
+}
+
 class Soak {
 public:
     Soak(const SoakOptions& options, const std::function<void(ek::Node*)>& printTree)
@@ -248,10 +349,10 @@ private:
     void perform(const SoakInput& input);
     void touch(int phase, const ek::Vec2& designPoint);
     void fireJava(const std::string& callback);
-    struct Sample : SoakSample {
-        const ek::Node* popup = nullptr;
-    };
-    Sample sample() const;
+    // Opens the activity the player asked for, when the level lets it.
+    void openWantedActivity();
+    std::optional<double> _activityWanted;
+    SoakSample sample();
     int fail(const std::string& finding);
     void onLog(const std::string& tag, const std::string& line);
 
@@ -259,9 +360,11 @@ private:
     std::function<void(ek::Node*)> _printTree;
     SoakPlayer _player;
     SoakWatch _watch;
+    StandInNetwork _network;
     double _now = 0.0;
     int _run = 0;
     long _inputs = 0;
+    long _taps = 0;  // taps and drags
     double _nextInput = 1.0;
     bool _dragging = false;
     SoakInput _drag;
@@ -272,9 +375,34 @@ private:
     std::vector<std::pair<double, std::string>> _javaDue;    // the Java part's answers to come
     std::map<std::string, std::pair<int, double>> _screens;  // each screen: entries, seconds on it
     const ek::Node* _screen = nullptr;
-    const ek::Node* _popup = nullptr;
+    const void* _popup = nullptr;
+    ek::WeakPtr<ek::Node> _popupHandle;
+    // The spots tapped on the top popup since it came up or last changed.
+    std::set<std::pair<int, int>> _tried;
+    const void* _triedPopup = nullptr;
+    std::size_t _triedLook = 0;
     std::deque<std::string> _lines;
     std::set<std::string> _errorsSeen;
+
+    // Coverage: levels started and finished per area, activity popups opened and finished by class,
+    // popups opened by class.
+    void noteCoverage(const SoakSample& now);
+    std::string coverage() const;
+    // One "soak: reached: ..." line for each area with a level started, each activity opened, each
+    // mini game and each first-run list shown, for CI to add up over its seeds.
+    void printReached() const;
+    const void* _startedLevel = nullptr;
+    const void* _finishedLevel = nullptr;
+    std::map<int, std::pair<int, int>> _levels;                // area: started, finished
+    std::map<std::string, std::pair<int, int>> _activities;  // class: opened, finished
+    struct ActivitySeen {
+        ek::WeakPtr<ActivityPopup> handle;  // tells a new popup at an old one's address apart
+        std::string name;
+        float percent = 100.0f;
+        int halted = 0;  // samples in a row with the countdown standing above 0
+    };
+    std::map<const void*, ActivitySeen> _activitiesOn;
+    std::map<std::string, int> _popupsOpened;
 };
 
 void Soak::onLog(const std::string& tag, const std::string& line) {
@@ -297,16 +425,23 @@ bool Soak::launch() {
     ek::Application* app = ek::Application::getInstance();
     if (!app || !app->run()) return false;
     std::fprintf(stderr, "soak: run %d starts at %.1f s\n", _run, _now);
+    if (_run == 1) {
+        const SoakStart start = soakStartFor(_options.seed);
+        std::fprintf(stderr, "soak: seed %u starts from %s\n", _options.seed, start.describe().c_str());
+        applyStart(start);
+    }
     _watch.reset();
     _dragging = false;
     _backgrounded = false;
     _viewPaused = false;
     _javaDue.clear();
+    _activityWanted.reset();
     _nextInput = _now + 1.0;
     return true;
 }
 
 void Soak::tearDown() {
+    _network.clear();
     ek::Settings::getInstance().flush();
     ek::HttpClient::destroyInstance();
     ek::Director::destroyInstance();
@@ -362,10 +497,14 @@ void Soak::perform(const SoakInput& input) {
     ek::Settings& store = ek::Settings::getInstance();
     switch (input.kind) {
         case SoakInput::Kind::Tap:
+            ++_taps;
+            _tried.insert(spotOf(input.from));
             touch(0, input.from);
             touch(2, input.from);
             break;
         case SoakInput::Kind::Drag:
+            ++_taps;
+            _tried.insert(spotOf(input.from));
             touch(0, input.from);
             _dragging = true;
             _drag = input;
@@ -409,6 +548,27 @@ void Soak::perform(const SoakInput& input) {
             store.setIntegerForKey("IsAppOpenLoaded", input.on ? 1 : 0);
             store.flush();
             break;
+        case SoakInput::Kind::Activity:
+            _activityWanted = input.pick;
+            openWantedActivity();
+            break;
+    }
+}
+
+void Soak::openWantedActivity() {
+    const std::vector<std::string> names = activitiesOfRunningArea();
+    if (!_activityWanted || names.empty()) {
+        _activityWanted.reset();  // not in a level: the wish goes
+        return;
+    }
+    const std::size_t index = std::min(names.size() - 1, static_cast<std::size_t>(*_activityWanted * names.size()));
+    std::string error;
+    if (openActivity(names[index], error)) {
+        ek::log("soak %.2f: the host opens %s", _now, names[index].c_str());
+        _activityWanted.reset();
+    } else {
+        // Tried again at each input while the level runs (nobody on stage yet, a popup still open).
+        ek::log("soak %.2f: no %s yet: %s", _now, names[index].c_str(), error.c_str());
     }
 }
 
@@ -436,14 +596,20 @@ void Soak::play() {
         if (done >= 1.0) {
             _dragging = false;
             touch(2, _drag.to);
+        } else if (_drag.rub && done > 0.4) {
+            // Rubbing: small circles around the target, two a second.
+            const double turn = (_now - _dragStart) * 4.0 * 3.14159265358979;
+            touch(1, ek::Vec2(_drag.to.x + static_cast<float>(25.0 * std::cos(turn)),
+                              _drag.to.y + static_cast<float>(25.0 * std::sin(turn))));
         } else {
-            const float t = static_cast<float>(done);
+            const float t = static_cast<float>(_drag.rub ? done / 0.4 : done);
             touch(1, ek::Vec2(_drag.from.x + (_drag.to.x - _drag.from.x) * t,
                               _drag.from.y + (_drag.to.y - _drag.from.y) * t));
         }
         return;
     }
     if (_now < _nextInput) return;
+    if (_activityWanted) openWantedActivity();
     ek::Director* director = ek::Director::getInstance();
     const ek::Size window = director->getWinSize();
     // Over an open popup, the aimed touches go to the popup; in a tutorial, to its spot.
@@ -454,21 +620,40 @@ void Soak::play() {
         std::vector<SoakTarget> spot = spotTargets(hint, scene, window);
         if (!spot.empty()) targets = spot;
     }
-    perform(_player.next(targets, window));
-    _nextInput = _now + _player.nextWait();
+    const bool inActivity = dynamic_cast<ActivityPopup*>(popup) != nullptr;
+    perform(inActivity ? _player.nextInActivity(targets, window) : _player.next(targets, window));
+    _nextInput = _now + (inActivity ? _player.nextWaitInActivity() : _player.nextWait());
 }
 
-Soak::Sample Soak::sample() const {
-    Sample s;
+SoakSample Soak::sample() {
+    SoakSample s;
     s.time = _now;
+    s.taps = _taps;
     ek::Director* director = ek::Director::getInstance();
     s.backgrounded = _backgrounded || director->isPaused();
     ek::Scene* scene = director->getRunningScene();
     if (!scene) return s;
     ek::EventDispatcher* dispatcher = director->getEventDispatcher();
     ek::Node* screen = screenOf(scene);
-    s.popup = topPopup(scene, screen, director->getWinSize());
-    s.popupOpen = s.popup != nullptr;
+    const ek::Node* popup = topPopup(scene, screen, director->getWinSize());
+    s.popup = popup;
+    s.popupOpen = popup != nullptr;
+    if (popup) {
+        s.popupName = className(popup);
+        s.popupLook = lookOf(popup);
+    }
+    // Its touch targets not yet tapped since it came up or last changed.
+    if (s.popup != _triedPopup || s.popupLook != _triedLook) _tried.clear();
+    _triedPopup = s.popup;
+    _triedLook = s.popupLook;
+    if (popup) {
+        for (const SoakTarget& target : touchTargets(const_cast<ek::Node*>(popup), director->getWinSize()))
+            s.popupUntried += _tried.count(spotOf(target.point)) ? 0 : 1;
+    }
+    if (const AreaHint* hint = tutorialHint(scene)) {
+        s.tutorialHint = hint;
+        s.tutorialStepsLeft = static_cast<int>(hint->stepsLeft());
+    }
     s.inputOff = !dispatcher->isEnabled() || (screen && touchListenersOff(screen, dispatcher));
     PlayArea* area = playAreaOf(scene);
     if (!area || !area->isRunning()) return s;
@@ -479,7 +664,14 @@ Soak::Sample Soak::sample() const {
     s.clockRunning = area->getTopPanel() && area->getTopPanel()->isClockRunning();
     std::vector<Character*> characters = area->customersOnStage();
     s.customersOnStage = static_cast<int>(characters.size());
-    if (Character* worker = area->getWorker()) characters.push_back(worker);
+    for (Character* customer : characters) {
+        if (area->hasPaid(customer) && !customer->isWalking()) s.paidStanding.push_back(customer);
+    }
+    if (Character* worker = area->getWorker()) {
+        characters.push_back(worker);
+        s.workerBusy = worker->isDoctorOnWork();
+        s.workerActive = worker->isWalking() || runsFiniteAction(worker, director->getActionManager());
+    }
     for (Character* character : characters) {
         if (character->isWalking() || runsFiniteAction(character, director->getActionManager())) {
             s.charactersActive = true;
@@ -487,6 +679,96 @@ Soak::Sample Soak::sample() const {
         }
     }
     return s;
+}
+
+// The mini game a screen belongs to, or null.
+const char* miniGameOf(const std::string& screen) {
+    if (screen.rfind("CTD_", 0) == 0) return "dots and boxes";
+    if (screen == "Sudoku") return "sudoku";
+    if (screen == "World_LS" || screen == "WordPlayArea" || screen == "WorldLevelComplete" ||
+        screen == "ExtraWords")
+        return "word puzzle";
+    if (screen.rfind("FindDiff_", 0) == 0) return "find the difference";
+    return nullptr;
+}
+
+void Soak::noteCoverage(const SoakSample& now) {
+    ek::Scene* scene = ek::Director::getInstance()->getRunningScene();
+    PlayArea* area = scene ? playAreaOf(scene) : nullptr;
+    if (area && area->isRunning()) {
+        if (area != _startedLevel) {
+            ++_levels[area->getAreaNumber()].first;
+            _finishedLevel = nullptr;  // a new level may reuse an old one's address
+        }
+        _startedLevel = area;
+        if (now.finished && area != _finishedLevel) {
+            ++_levels[area->getAreaNumber()].second;
+            _finishedLevel = area;
+        }
+    } else {
+        _startedLevel = nullptr;
+    }
+    // Activity popups are children of the area. One that leaves after its countdown halted above 0
+    // was done; one that ran out (or went with its scene) was not.
+    std::map<const void*, ActivitySeen> on;
+    if (area) {
+        for (ek::Node* child : area->getChildren()) {
+            auto* popup = dynamic_cast<ActivityPopup*>(child);
+            if (!popup) continue;
+            ActivitySeen seen;
+            const auto found = _activitiesOn.find(popup);
+            if (found != _activitiesOn.end() && !found->second.handle.get() && found->second.halted >= 2)
+                ++_activities[found->second.name].second;  // the one before it, gone meanwhile, was done
+            if (found == _activitiesOn.end() || !found->second.handle.get()) {
+                seen.handle = ek::WeakPtr<ActivityPopup>(popup);
+                seen.name = className(popup);
+                ++_activities[seen.name].first;
+            } else {
+                seen = found->second;
+            }
+            const float percent = popup->getTimerBar() ? popup->getTimerBar()->getPercentage() : 100.0f;
+            seen.halted = percent > 0.0f && percent == seen.percent ? seen.halted + 1 : 0;
+            seen.percent = percent;
+            on[popup] = seen;
+        }
+    }
+    for (const auto& [popup, seen] : _activitiesOn) {
+        if (!on.count(popup) && seen.halted >= 2) ++_activities[seen.name].second;
+    }
+    _activitiesOn.swap(on);
+}
+
+std::string Soak::coverage() const {
+    std::string text = "; levels started/finished by area:";
+    for (const auto& [area, count] : _levels)
+        text += " " + std::to_string(area) + ": " + std::to_string(count.first) + "/" + std::to_string(count.second);
+    text += "; activities opened/finished:";
+    for (const auto& [name, count] : _activities)
+        text += " " + name + " " + std::to_string(count.first) + "/" + std::to_string(count.second);
+    std::set<std::string> games;
+    for (const auto& [screen, spent] : _screens) {
+        if (const char* game = miniGameOf(screen)) games.insert(game);
+    }
+    text += "; mini games:";
+    for (const std::string& game : games) text += " " + game + ",";
+    if (!games.empty()) text.pop_back();
+    text += "; popups opened:";
+    for (const auto& [name, count] : _popupsOpened) text += " " + name + " x" + std::to_string(count);
+    return text;
+}
+
+void Soak::printReached() const {
+    for (const auto& [area, count] : _levels) {
+        if (count.first > 0) std::fprintf(stderr, "soak: reached: area %d\n", area);
+    }
+    for (const auto& [name, count] : _activities) std::fprintf(stderr, "soak: reached: activity %s\n", name.c_str());
+    std::set<std::string> games;
+    for (const auto& [screen, spent] : _screens) {
+        if (const char* game = miniGameOf(screen)) games.insert(game);
+    }
+    for (const std::string& game : games) std::fprintf(stderr, "soak: reached: mini game %s\n", game.c_str());
+    if (_popupsOpened.count("LanguageSelection")) std::fprintf(stderr, "soak: reached: first-run language list\n");
+    if (_popupsOpened.count("AgeSelectPopup")) std::fprintf(stderr, "soak: reached: first-run age question\n");
 }
 
 int Soak::run() {
@@ -498,8 +780,10 @@ int Soak::run() {
     if (previous.local) ek::Time::setSource({now, previous.local});
     // The Java part answers a shown video with the reward or a failure, and closes an interstitial.
     const auto answerVideo = [this](const ek::JavaCall&) {
-        _javaDue.emplace_back(_now + _player.adAnswerDelay(),
-                              _player.rewardGranted() ? "getReward" : "videoFailCallback");
+        // One draw a statement: compilers work out a call's arguments in different orders.
+        const double delay = _player.adAnswerDelay();
+        const bool granted = _player.rewardGranted();
+        _javaDue.emplace_back(_now + delay, granted ? "getReward" : "videoFailCallback");
     };
     const auto closeAd = [this](const ek::JavaCall&) {
         _javaDue.emplace_back(_now + _player.adAnswerDelay(), "FullAdClosedCallback");
@@ -509,6 +793,7 @@ int Soak::run() {
     ek::JavaBridge::setHandler(kTev, "showInterstitialAd", closeAd);
     ek::JavaBridge::setHandler(kTev, "showISInterstitialAd", closeAd);
     ek::JavaBridge::setBooleanAnswer(kActivity, "isInternetConnected", true);
+    _network.install();
 
     int status = 0;
     const auto finish = [&] {
@@ -527,6 +812,7 @@ int Soak::run() {
     for (long frame = 0; frame < frames; ++frame) {
         _now = static_cast<double>(frame) / 60.0;
         play();
+        _network.answerDue(frame);
         ek::Director* director = ek::Director::getInstance();
         director->mainLoop(kFrame);
         // The record of Java calls would grow for hours.
@@ -552,12 +838,16 @@ int Soak::run() {
         }
         // The checks count tenths of a second.
         if (frame % 6 != 0) continue;
-        const Sample now = sample();
-        if (now.popup != _popup) {
-            ek::log("soak %.2f: %s", _now,
-                    now.popup ? ("popup " + className(now.popup)).c_str() : "no popup open");
+        const SoakSample now = sample();
+        // A new popup may take a closed one's address: the weak handle tells them apart.
+        auto* popupNode = const_cast<ek::Node*>(static_cast<const ek::Node*>(now.popup));
+        if (now.popup != _popup || (popupNode && !_popupHandle.get())) {
+            ek::log("soak %.2f: %s", _now, now.popup ? ("popup " + now.popupName).c_str() : "no popup open");
+            if (now.popup) ++_popupsOpened[now.popupName];
         }
         _popup = now.popup;
+        _popupHandle = ek::WeakPtr<ek::Node>(popupNode);
+        noteCoverage(now);
         if (const std::optional<std::string> finding = _watch.observe(now)) {
             status = fail(*finding);
             tearDown();
@@ -573,7 +863,8 @@ int Soak::run() {
     for (const auto& [name, spent] : _screens)
         reached +=
             " " + name + " x" + std::to_string(spent.first) + " (" + number("%.0f s", spent.second) + ")";
-    std::fprintf(stderr, "soak: screens reached:%s\n", reached.c_str());
+    std::fprintf(stderr, "soak: screens reached:%s%s\n", reached.c_str(), coverage().c_str());
+    printReached();
     std::fprintf(stderr, "soak: seed %u: %.0f s played in %d run(s), %ld inputs, no finding\n", _options.seed,
                  _now, _run, _inputs);
     return finish();

@@ -12,9 +12,18 @@
 // as it was (a loss is a finding). Then a fresh application run starts on the same data folder,
 // from the home screen. The same check ends the soak.
 //
+// The first run starts from the seed's prepared start (SoakStart.h). Over an open activity popup the
+// player drags its pieces (SoakPlayer::nextInActivity); in a level the host now and then opens one
+// of the area's activity popups itself (Activities.h), as random play seldom gets a task done.
+//
 // Each frame SoakWatch looks at the running game. Only the host's own lines ("soak: ...") and each
 // distinct error line once are printed; the last log lines are kept and printed with a finding,
-// with the seed, the virtual time, the screen and the node tree, and the soak stops there.
+// with the seed, the virtual time, the screen and the node tree, and the soak stops there. A soak
+// without finding ends with its coverage: "soak: screens reached: ..." (each screen's entries and
+// time, the levels started and finished per area, the activity popups opened and finished by
+// class, the mini games, the popups opened by class) and one "soak: reached: ..." line for each area
+// with a level started, activity opened, mini game and first-run list shown (tools/soak_coverage.txt
+// lists what CI's seeds together must reach).
 #pragma once
 
 #include <cstdint>

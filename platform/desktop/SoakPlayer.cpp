@@ -6,6 +6,7 @@
 
 #include "events/EventDispatcher.h"
 #include "scene/Director.h"
+#include "scene/Label.h"
 #include "scene/Node.h"
 #include "scene/Sprite.h"
 #include "ui/ScrollView.h"
@@ -38,13 +39,19 @@ bool hasTouchListener(ek::Node* node) {
 // its own frame.
 void collect(ek::Node* node, const ek::Rect& clip, std::vector<SoakTarget>& targets) {
     // A paused node is no target, but a popup below it may run (popups pause what is around them).
-    if (!node->isVisible() || !node->isRunning()) return;
-    const bool touchable =
-        !node->isPaused() &&
-        (dynamic_cast<ek::Sprite*>(node) || dynamic_cast<ek::ui::Widget*>(node) || hasTouchListener(node));
+    // A node scaled to nothing shows nothing of itself or its children.
+    if (!node->isVisible() || !node->isRunning() || node->getScaleX() == 0.0f || node->getScaleY() == 0.0f)
+        return;
+    const bool shown = dynamic_cast<ek::Sprite*>(node) || dynamic_cast<ek::ui::Widget*>(node);
+    const bool touchable = !node->isPaused() && (shown || hasTouchListener(node));
     if (touchable) {
         const ek::Vec2 world = node->convertToWorldSpaceAR(ek::Vec2(0.0f, 0.0f));
-        if (clip.containsPoint(world)) targets.push_back({world, node->getParent()});
+        if (clip.containsPoint(world)) {
+            bool labelled = false;
+            for (ek::Node* child : node->getChildren())
+                labelled = labelled || (child->isVisible() && dynamic_cast<ek::Label*>(child));
+            targets.push_back({world, node->getParent(), labelled, shown});
+        }
     }
     ek::Rect inner = clip;
     if (dynamic_cast<ek::ui::ScrollView*>(node)) {
@@ -55,7 +62,9 @@ void collect(ek::Node* node, const ek::Rect& clip, std::vector<SoakTarget>& targ
         const float bottom = std::max(clip.getMinY(), std::min(low.y, high.y));
         const float right = std::min(clip.getMaxX(), std::max(low.x, high.x));
         const float top = std::min(clip.getMaxY(), std::max(low.y, high.y));
-        inner = ek::Rect(left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom));
+        // Folded away (scaled to nothing) or outside the window: nothing in it can be touched.
+        if (right <= left || top <= bottom) return;
+        inner = ek::Rect(left, bottom, right - left, top - bottom);
     }
     for (ek::Node* child : node->getChildren()) collect(child, inner, targets);
 }
@@ -69,7 +78,8 @@ std::string describe(const SoakInput& input) {
         case SoakInput::Kind::Tap:
             return "tap " + point(input.from);
         case SoakInput::Kind::Drag:
-            return "drag " + point(input.from) + " to " + point(input.to) + " in " + seconds;
+            return "drag " + point(input.from) + " to " + point(input.to) + " in " + seconds +
+                   (input.rub ? ", rubbing" : "");
         case SoakInput::Kind::Back:
             return "back";
         case SoakInput::Kind::Background:
@@ -84,17 +94,52 @@ std::string describe(const SoakInput& input) {
             return std::string("interstitial ") + (input.on ? "loaded" : "gone");
         case SoakInput::Kind::AppOpenReady:
             return std::string("app-open ad ") + (input.on ? "loaded" : "gone");
+        case SoakInput::Kind::Activity:
+            return "activity " + std::to_string(static_cast<int>(input.pick * 100)) + " %";
     }
     return "";
 }
 
+// Every draw maps the generator's 32-bit output by hand: the standard distributions give different
+// numbers in different standard libraries, and a seed must play the same with either compiler.
+double SoakPlayer::unit() {
+    return static_cast<double>(static_cast<uint32_t>(_random())) / 4294967296.0;
+}
+
 double SoakPlayer::uniform(double low, double high) {
-    return std::uniform_real_distribution<double>(low, high)(_random);
+    return low + (high - low) * unit();
+}
+
+std::size_t SoakPlayer::below(std::size_t bound) {
+    if (bound < 2) return 0;
+    const uint32_t n = static_cast<uint32_t>(bound);
+    const uint32_t rejectBelow = (0u - n) % n;  // 2^32 mod n: the last partial block
+    for (;;) {
+        const uint32_t draw = static_cast<uint32_t>(_random());
+        if (draw >= rejectBelow) return draw % n;
+    }
+}
+
+std::size_t SoakPlayer::weighted(const std::vector<double>& weights) {
+    double total = 0.0;
+    for (double w : weights) total += w;
+    if (weights.empty()) return 0;
+    const double x = unit() * total;
+    double sum = 0.0;
+    for (std::size_t i = 0; i < weights.size(); ++i) {
+        sum += weights[i];
+        if (x < sum) return i;
+    }
+    return weights.size() - 1;
 }
 
 double SoakPlayer::nextWait() {
-    // One wait in ten is a pause in which the game runs by itself.
-    return uniform(0.0, 1.0) < 0.1 ? uniform(2.0, 8.0) : uniform(0.1, 0.8);
+    // One wait in ten is a pause in which the game runs by itself, one in five a patient child's wait
+    // for what the last touch started (a button growing back, a page turning), the rest quick taps.
+    const double draw = unit();
+    if (draw < 0.1) return uniform(2.0, 8.0);
+    if (draw < 0.3) return uniform(1.0, 3.0);
+    return uniform(0.1, 0.8);
 }
 
 bool SoakPlayer::rewardGranted() {
@@ -106,32 +151,44 @@ double SoakPlayer::adAnswerDelay() {
 }
 
 ek::Vec2 SoakPlayer::anyPoint(const ek::Size& window) {
-    return ek::Vec2(static_cast<float>(uniform(0.0, window.width)),
-                    static_cast<float>(uniform(0.0, window.height)));
+    // Two statements: the order in which a call's arguments are worked out differs between compilers.
+    const float x = static_cast<float>(uniform(0.0, window.width));
+    const float y = static_cast<float>(uniform(0.0, window.height));
+    return ek::Vec2(x, y);
 }
 
 ek::Vec2 SoakPlayer::aimedPoint(const std::vector<SoakTarget>& targets, const ek::Size& window) {
     if (targets.empty() || uniform(0.0, 1.0) < 0.25) return anyPoint(window);
+    // A child taps the same thing again now and then: a Next button several times in a row.
+    if (_lastAimed && unit() < (_lastLabelled ? 0.6 : 0.3)) {
+        for (const SoakTarget& target : targets) {
+            if (target.point == *_lastAimed) {
+                ++_touched[spot(target.point)];
+                return target.point;
+            }
+        }
+    }
     std::map<const void*, int> groupSizes;
     for (const SoakTarget& target : targets) ++groupSizes[target.group];
     std::vector<double> weights;
     for (const SoakTarget& target : targets) {
         const auto found = _touched.find(spot(target.point));
         const double touched = found == _touched.end() ? 0.0 : found->second;
-        weights.push_back(1.0 / groupSizes[target.group] / ((1.0 + touched) * (1.0 + touched)));
+        weights.push_back((target.labelled ? 3.0 : 1.0) / groupSizes[target.group] /
+                          ((1.0 + touched) * (1.0 + touched)));
     }
-    const ek::Vec2 point =
-        targets[std::discrete_distribution<std::size_t>(weights.begin(), weights.end())(_random)].point;
-    ++_touched[spot(point)];
-    return point;
+    const SoakTarget& chosen = targets[weighted(weights)];
+    ++_touched[spot(chosen.point)];
+    _lastAimed = chosen.point;
+    _lastLabelled = chosen.labelled;
+    return chosen.point;
 }
 
 SoakInput SoakPlayer::next(const std::vector<SoakTarget>& targets, const ek::Size& window) {
     // Weights of the kinds, in the order of the enum.
-    static const std::vector<double> kWeights = {62, 15, 6, 3, 8, 2, 2, 2, 1};
-    std::discrete_distribution<int> kind(kWeights.begin(), kWeights.end());
+    static const std::vector<double> kWeights = {62, 15, 6, 3, 8, 2, 2, 2, 1, 5};
     SoakInput input;
-    input.kind = static_cast<SoakInput::Kind>(kind(_random));
+    input.kind = static_cast<SoakInput::Kind>(weighted(kWeights));
     switch (input.kind) {
         case SoakInput::Kind::Tap:
             input.from = aimedPoint(targets, window);
@@ -148,8 +205,7 @@ SoakInput SoakPlayer::next(const std::vector<SoakTarget>& targets, const ek::Siz
             input.on = uniform(0.0, 1.0) < 0.5;
             break;
         case SoakInput::Kind::Java: {
-            std::uniform_int_distribution<std::size_t> pick(0, std::size(kCallbacks) - 1);
-            input.callback = kCallbacks[pick(_random)];
+            input.callback = kCallbacks[below(std::size(kCallbacks))];
             break;
         }
         case SoakInput::Kind::Network:
@@ -161,7 +217,38 @@ SoakInput SoakPlayer::next(const std::vector<SoakTarget>& targets, const ek::Siz
         case SoakInput::Kind::AppOpenReady:
             input.on = uniform(0.0, 1.0) < 0.6;
             break;
+        case SoakInput::Kind::Activity:
+            input.pick = unit();
+            break;
     }
+    return input;
+}
+
+double SoakPlayer::nextWaitInActivity() {
+    // Long enough for a pump, a press animation or a piece's slide to end.
+    return uniform(0.6, 1.5);
+}
+
+SoakInput SoakPlayer::nextInActivity(const std::vector<SoakTarget>& targets, const ek::Size& window) {
+    SoakInput input;
+    if (unit() < 0.5) {
+        // A child presses the same piece again and again (a pump, a tap-tap tool).
+        if (_lastAimed && unit() < 0.6) {
+            for (const SoakTarget& target : targets) {
+                if (target.point == *_lastAimed) {
+                    input.from = target.point;
+                    return input;
+                }
+            }
+        }
+        input.from = aimedPoint(targets, window);
+        return input;
+    }
+    input.kind = SoakInput::Kind::Drag;
+    input.from = aimedPoint(targets, window);
+    input.to = aimedPoint(targets, window);
+    input.seconds = uniform(0.5, 2.0);
+    input.rub = unit() < 0.5;
     return input;
 }
 

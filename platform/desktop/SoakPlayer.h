@@ -3,16 +3,21 @@
 // Taps and drags are mostly aimed at what the screen offers (touchTargets: the visible, running
 // sprites, buttons and nodes with a touch listener), the rest go to uniform points of the window. An
 // aimed touch weighs each target by one over the number of targets of its group, so that a board of
-// 81 cells does not drown the one back button beside it, and favours the spots touched least so far
-// (one over the square of one plus the number of earlier touches), so that the player moves on.
+// 81 cells does not drown the one back button beside it, counts a captioned one (a Next or OK
+// button) three times, and favours the spots touched least so far
+// (one over the square of one plus the number of earlier touches), so that the player moves on; but
+// three aimed touches in ten (six after a captioned one) repeat the last one while it is still
+// there, as a child presses a button again. Waits are mostly quick, some patient (a second or three), some long pauses.
 // The other inputs are the back key, a spell in the background, the Java part's callbacks (a reward
-// granted, an ad closed or failed, no internet) and its answers switching (the network, a rewarded
-// video, an interstitial or an app-open ad loaded). Every draw comes from the player's own generator, so a
+// granted, an ad closed or failed, no internet), its answers switching (the network, a rewarded
+// video, an interstitial or an app-open ad loaded) and, in a level, an activity popup the host opens
+// (random play seldom gets a task done). Over an open activity popup the player drags its pieces. Every draw comes from the player's own generator, so a
 // seed repeats the same play against the same game.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -30,6 +35,8 @@ namespace desktop {
 struct SoakTarget {
     ek::Vec2 point;
     const void* group = nullptr;
+    bool labelled = false;  // it shows a text of its own (a button with a caption)
+    bool shown = true;      // a sprite or widget, not a bare node that only listens
 };
 
 struct SoakInput {
@@ -42,7 +49,8 @@ struct SoakInput {
         Network,      // the Java part reports the network `on` or off
         VideoReady,   // a rewarded video is loaded (`on`) or not
         FullAdReady,  // an interstitial is loaded (`on`) or not
-        AppOpenReady  // an app-open ad is loaded (`on`) or not
+        AppOpenReady,  // an app-open ad is loaded (`on`) or not
+        Activity       // the host opens one of the running area's activity popups (`pick` in [0, 1))
     };
     Kind kind = Kind::Tap;
     ek::Vec2 from;  // design points
@@ -50,6 +58,8 @@ struct SoakInput {
     double seconds = 0.0;
     std::string callback;
     bool on = false;
+    bool rub = false;   // Drag: after reaching `to` it rubs around it until its time is up
+    double pick = 0.0;  // Activity: which of the area's activities
 };
 
 // "tap 512 384", "java getReward", "network off": for the soak's log.
@@ -64,13 +74,23 @@ public:
     // The next input. `targets` are design points worth touching (touchTargets); with none, every
     // touch goes to a uniform point of `window`.
     SoakInput next(const std::vector<SoakTarget>& targets, const ek::Size& window);
+    // The same over an open activity popup: taps (often the same piece again) and slow drags from
+    // one of its pieces to another (a tool to its place), half of them rubbing there; no other kind
+    // of input.
+    SoakInput nextInActivity(const std::vector<SoakTarget>& targets, const ek::Size& window);
+    // Seconds until the next input over an activity popup: a patient child's.
+    double nextWaitInActivity();
     // How the Java part answers a shown rewarded video: true for the reward, false for a failure.
     bool rewardGranted();
     // Seconds the Java part takes to answer an ad it was asked to show.
     double adAnswerDelay();
 
 private:
+    double unit();  // [0, 1)
     double uniform(double low, double high);
+    std::size_t below(std::size_t bound);
+    // An index drawn with the given weights.
+    std::size_t weighted(const std::vector<double>& weights);
     ek::Vec2 anyPoint(const ek::Size& window);
     ek::Vec2 aimedPoint(const std::vector<SoakTarget>& targets, const ek::Size& window);
 
@@ -81,12 +101,16 @@ private:
 
     std::mt19937 _random;
     std::map<std::pair<int, int>, int> _touched;  // aimed touches by spot
+    std::optional<ek::Vec2> _lastAimed;
+    bool _lastLabelled = false;
 };
 
 // The touchable nodes under `root`: the world position of the anchor point of every sprite, button
-// or node with an enabled touch listener that is visible (with all its ancestors), running and not
+// or node with an enabled touch listener that is visible and not scaled to nothing (with all its
+// ancestors), running and not
 // paused, and lies inside `window` (and inside the frame of every scroll view holding it), with the
-// node's parent as its group. In tree order.
+// node's parent as its group, marked labelled when one of its own children is a shown label. In tree
+// order.
 std::vector<SoakTarget> touchTargets(ek::Node* root, const ek::Size& window);
 
 }  // namespace desktop

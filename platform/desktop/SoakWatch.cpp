@@ -19,49 +19,92 @@ void SoakWatch::reset() {
     *this = SoakWatch();
 }
 
+bool SoakWatch::Spell::due(bool holds, double dt, double limit, long taps, long minTaps, bool ready) {
+    if (!holds) {
+        reset();
+        return false;
+    }
+    // A spell starts at its first sample: the time before it does not count.
+    if (on) {
+        lasted += dt;
+    } else {
+        tapsAtStart = taps;
+    }
+    on = true;
+    if (reported || lasted < limit || taps - tapsAtStart < minTaps || !ready) return false;
+    reported = true;
+    return true;
+}
+
 std::optional<std::string> SoakWatch::observe(const SoakSample& sample) {
     const double dt = _started ? sample.time - _lastTime : 0.0;
     _started = true;
     _lastTime = sample.time;
     if (sample.level != _level) {
         _level = sample.level;
-        _quietFor = _closedFor = 0.0;
-        _wasQuiet = _wasClosed = false;
-        _quietReported = _closedReported = false;
+        _quiet.reset();
+        _closed.reset();
+        _workerIdle.reset();
+        _paidSince.clear();
+        _paidReported.clear();
     }
+    // Another popup, a change on it or another tutorial step starts the count again.
+    if (sample.popup != _popup || sample.popupLook != _popupLook) _popupOpen.reset();
+    _popup = sample.popup;
+    _popupLook = sample.popupLook;
+    if (sample.tutorialHint != _hint || sample.tutorialStepsLeft != _stepsLeft) _tutorialStep.reset();
+    _hint = sample.tutorialHint;
+    _stepsLeft = sample.tutorialStepsLeft;
     if (sample.backgrounded) return std::nullopt;
 
+    // Every condition is counted each sample; the first that comes due is the finding.
     std::optional<std::string> finding;
+    const auto report = [&finding](std::string text) {
+        if (!finding) finding = std::move(text);
+    };
     const bool onStage = sample.level && !sample.finished;
     const bool quiet = onStage && !sample.tutorial && sample.customersOnStage > 0 && !sample.clockRunning &&
                        !sample.popupOpen && !sample.charactersActive;
-    // A spell starts at its first sample: the time before it does not count.
-    _quietFor = quiet ? _quietFor + (_wasQuiet ? dt : 0.0) : 0.0;
-    _wasQuiet = quiet;
-    if (!quiet) _quietReported = false;
-    if (quiet && !_quietReported && _quietFor >= kStuckAfter) {
-        _quietReported = true;
-        finding = "stuck: the level's clock is stopped with " + std::to_string(sample.customersOnStage) +
-                  " customer(s) on stage, no popup open and no character moving for " + seconds(_quietFor);
+    if (_quiet.due(quiet, dt, kStuckAfter, sample.taps)) {
+        report("stuck: the level's clock is stopped with " + std::to_string(sample.customersOnStage) +
+               " customer(s) on stage, no popup open and no character moving for " + seconds(_quiet.lasted));
+    }
+    if (_closed.due(onStage && sample.closing, dt, kClosingLimit, sample.taps)) {
+        report("stuck: the level is still on stage " + seconds(_closed.lasted) + " after its closing time (" +
+               std::to_string(sample.customersOnStage) + " customer(s) on stage)");
+    }
+    if (_inputOff.due(sample.inputOff && !sample.popupOpen, dt, kInputOffGrace, sample.taps)) {
+        report("input off: touches have been switched off with no popup open for " + seconds(_inputOff.lasted));
+    }
+    const bool workerIdle = onStage && sample.workerBusy && !sample.workerActive && !sample.popupOpen;
+    if (_workerIdle.due(workerIdle, dt, kWorkerIdleBusy, sample.taps)) {
+        report("stuck: the worker has been busy for " + seconds(_workerIdle.lasted) +
+               " without walking or any action, no popup open");
     }
 
-    const bool closed = onStage && sample.closing;
-    _closedFor = closed ? _closedFor + (_wasClosed ? dt : 0.0) : 0.0;
-    _wasClosed = closed;
-    if (!closed) _closedReported = false;
-    if (closed && !_closedReported && _closedFor >= kClosingLimit && !finding) {
-        _closedReported = true;
-        finding = "stuck: the level is still on stage " + seconds(_closedFor) + " after its closing time (" +
-                  std::to_string(sample.customersOnStage) + " customer(s) on stage)";
+    std::map<const void*, double> paid;
+    for (const void* customer : sample.paidStanding) {
+        const auto found = _paidSince.find(customer);
+        const double since = found == _paidSince.end() ? sample.time : found->second;
+        paid[customer] = since;
+        if (sample.time - since >= kPaidLimit && _paidReported.insert(customer).second) {
+            report("stuck: a customer who has paid still stands on stage " + seconds(sample.time - since) +
+                   " later (" + std::to_string(sample.customersOnStage) + " customer(s) on stage)");
+        }
     }
+    // Time standing counts from her first sample; walking away (or leaving) ends it.
+    _paidSince.swap(paid);
 
-    const bool inputOff = sample.inputOff && !sample.popupOpen;
-    _inputOffFor = inputOff ? _inputOffFor + (_wasInputOff ? dt : 0.0) : 0.0;
-    _wasInputOff = inputOff;
-    if (!inputOff) _inputReported = false;
-    if (inputOff && !_inputReported && _inputOffFor >= kInputOffGrace && !finding) {
-        _inputReported = true;
-        finding = "input off: touches have been switched off with no popup open for " + seconds(_inputOffFor);
+    // Counted while it is up; told once every target of it has been tried as well.
+    if (_popupOpen.due(sample.popup != nullptr, dt, kPopupLimit, sample.taps, kTapsLanding,
+                       sample.popupUntried == 0)) {
+        report("stuck: the popup " + sample.popupName + " has stayed open " + seconds(_popupOpen.lasted) +
+               " showing the same while " + std::to_string(sample.taps - _popupOpen.tapsAtStart) +
+               " taps landed");
+    }
+    if (_tutorialStep.due(sample.tutorialHint != nullptr, dt, kTutorialLimit, sample.taps, kTapsLanding)) {
+        report("stuck: the tutorial's step has not changed for " + seconds(_tutorialStep.lasted) + " while " +
+               std::to_string(sample.taps - _tutorialStep.tapsAtStart) + " taps landed");
     }
     return finding;
 }

@@ -7,12 +7,23 @@
 //    no popup open and no character walking or running a finite action, for kStuckAfter seconds;
 //  - stuck: a level still on stage (not finished) kClosingLimit seconds after its closing time;
 //  - input off: the event dispatcher or the screen's own touch listener off with no popup open for
-//    kInputOffGrace seconds.
+//    kInputOffGrace seconds;
+//  - stuck: the level's worker busy, neither walking nor running a finite action (his idle loop
+//    does not count), with no popup open, for kWorkerIdleBusy seconds;
+//  - stuck: a customer who has paid still on stage, standing (not walking away), kPaidLimit seconds
+//    after her payment;
+//  - stuck: the same popup on top, showing the same (no node shown or hidden, no picture or text
+//    changed), for kPopupLimit seconds while at least kTapsLanding taps landed and every one of its
+//    touch targets was tapped;
+//  - stuck: a tutorial's step unchanged for kTutorialLimit seconds while at least kTapsLanding taps
+//    landed.
 // lostSettings compares the rows of the settings store before an app restart with what the
 // reopened store reads.
 #pragma once
 
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +42,19 @@ struct SoakSample {
     bool clockRunning = false;
     int customersOnStage = 0;
     bool charactersActive = false;  // a character walks or runs a finite action
+    bool workerBusy = false;        // the worker is marked busy ...
+    bool workerActive = false;      // ... and walks or runs a finite action
+    // The customers on stage who have paid and stand (identities).
+    std::vector<const void*> paidStanding;
+    // The topmost open popup (identity and class) and the tutorial's step (the overlay's identity
+    // and the steps it has left; null when no tutorial step is on).
+    const void* popup = nullptr;
+    std::string popupName;
+    std::size_t popupLook = 0;  // what it shows (nodes shown, pictures, texts), as one number
+    int popupUntried = 0;       // its touch targets not tapped since it came up or last changed
+    const void* tutorialHint = nullptr;
+    int tutorialStepsLeft = 0;
+    long taps = 0;  // touches the player has made so far (a running count)
 };
 
 class SoakWatch {
@@ -38,6 +62,11 @@ public:
     static constexpr double kStuckAfter = 60.0;
     static constexpr double kClosingLimit = 600.0;
     static constexpr double kInputOffGrace = 30.0;
+    static constexpr double kWorkerIdleBusy = 30.0;
+    static constexpr double kPaidLimit = 10.0;
+    static constexpr double kPopupLimit = 120.0;
+    static constexpr double kTutorialLimit = 300.0;
+    static constexpr long kTapsLanding = 10;
 
     // The finding this sample completes ("stuck: ...", "input off: ..."), or none. A condition is
     // reported once, when it has lasted its time; it is counted again only after it has ended.
@@ -46,18 +75,33 @@ public:
     void reset();
 
 private:
+    // A condition's spell: how long it has lasted (from its first sample on) and whether it was told.
+    struct Spell {
+        double lasted = 0.0;
+        bool on = false;
+        bool reported = false;
+        long tapsAtStart = 0;
+        // Adds `dt` while `holds`; true once it has lasted `limit` with at least `minTaps` taps made
+        // meanwhile and `ready`, and is not yet reported. A spell that ends starts afresh.
+        bool due(bool holds, double dt, double limit, long taps, long minTaps = 0, bool ready = true);
+        void reset() { *this = Spell(); }
+    };
+
     bool _started = false;
     double _lastTime = 0.0;
     const void* _level = nullptr;
-    double _quietFor = 0.0;
-    double _closedFor = 0.0;
-    double _inputOffFor = 0.0;
-    bool _wasQuiet = false;
-    bool _wasClosed = false;
-    bool _wasInputOff = false;
-    bool _quietReported = false;
-    bool _closedReported = false;
-    bool _inputReported = false;
+    Spell _quiet;
+    Spell _closed;
+    Spell _inputOff;
+    Spell _workerIdle;
+    Spell _popupOpen;
+    Spell _tutorialStep;
+    const void* _popup = nullptr;
+    std::size_t _popupLook = 0;
+    const void* _hint = nullptr;
+    int _stepsLeft = 0;
+    std::map<const void*, double> _paidSince;  // paid standing customers: since when
+    std::set<const void*> _paidReported;
 };
 
 // One row of the settings store; the value as text (numbers in their shortest exact form).

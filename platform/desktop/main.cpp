@@ -13,11 +13,13 @@
 #include <random>
 #include <string>
 
+#include "Activities.h"
 #include "NodeTree.h"
 #include "Options.h"
 #include "Screenshot.h"
 #include "Script.h"
 #include "Soak.h"
+#include "StandInNetwork.h"
 #include "audio/AudioEngine.h"
 #include "base/Log.h"
 #include "events/EventDispatcher.h"
@@ -129,6 +131,57 @@ void writeJavaSetting(const std::string& key, const std::string& value) {
     settings.flush();
 }
 
+const char* const kActivity = "org/stagekit/cpp/AppActivity";
+const char* const kTev = "org/stagekit/lib/TevActivity";
+
+// What the Java part answers, as a script's javaanswer lines set it: a shown rewarded video is
+// answered a fixed 60 frames later (getReward or videoFailCallback), or not at all.
+class JavaAnswers {
+public:
+    JavaAnswers() {
+        const auto answer = [this](const ek::JavaCall&) {
+            if (_reward != "none") _due.emplace_back(_frame + 60, _reward == "grant" ? "getReward" : "videoFailCallback");
+        };
+        ek::JavaBridge::setHandler(kTev, "showVideoAd", answer);
+        ek::JavaBridge::setHandler(kTev, "showISVideoAd", answer);
+    }
+    ~JavaAnswers() {
+        ek::JavaBridge::setHandler(kTev, "showVideoAd", {});
+        ek::JavaBridge::setHandler(kTev, "showISVideoAd", {});
+    }
+    void set(const std::string& what, const std::string& how) {
+        if (what == "internet") ek::JavaBridge::setBooleanAnswer(kActivity, "isInternetConnected", how == "on");
+        if (what == "video") {
+            // The Java part keeps the loaded state in the store itself.
+            ek::JavaBridge::setBooleanAnswer(kTev, "isRewardVideoAvailable", how == "on");
+            ek::Settings::getInstance().setIntegerForKey("isRVideoLoaded", how == "on" ? 1 : 0);
+            ek::Settings::getInstance().flush();
+        }
+        if (what == "reward") _reward = how;
+    }
+    // Before frame `frame` runs: the answers due by then.
+    void answerDue(long frame) {
+        _frame = frame;
+        for (std::size_t i = 0; i < _due.size();) {
+            if (_due[i].first > frame) {
+                ++i;
+                continue;
+            }
+            const std::string callback = _due[i].second;
+            _due.erase(_due.begin() + static_cast<std::ptrdiff_t>(i));
+            ek::log("desktop host: the Java part answers %s", callback.c_str());
+            std::string error;
+            if (!ek::CallbackRegistry::getInstance().invoke(callback, {}, nullptr, &error))
+                ek::logError("desktop host: java %s: %s", callback.c_str(), error.c_str());
+        }
+    }
+
+private:
+    std::string _reward = "none";
+    long _frame = 0;
+    std::vector<std::pair<long, std::string>> _due;
+};
+
 void runScriptEvent(const desktop::ScriptEvent& event) {
     ek::Director* director = ek::Director::getInstance();
     ek::EventDispatcher* dispatcher = director->getEventDispatcher();
@@ -176,7 +229,9 @@ void runScriptEvent(const desktop::ScriptEvent& event) {
             std::fflush(stdout);  // the tree stays in its place among the log lines on stderr
             break;
         case desktop::ScriptCommand::Expect:
-            break;  // checked by the run loop
+        case desktop::ScriptCommand::Activity:
+        case desktop::ScriptCommand::JavaAnswer:
+            break;  // run by the run loop
         case desktop::ScriptCommand::Shot: {
             std::string error;
             if (!desktop::takeScreenshot(event.args[0], error, event.args.size() > 1)) {
@@ -214,6 +269,13 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
             return 2;
         }
+        desktop::checkJavaLines(script, [](const std::string& name, const std::vector<std::string>& args,
+                                           std::string& why) {
+            return ek::CallbackRegistry::getInstance().check(name, args, &why);
+        });
+        std::vector<std::string> activities;
+        for (const desktop::ActivityKind& kind : desktop::activityKinds()) activities.push_back(kind.name);
+        desktop::checkActivityLines(script, activities);
         for (const desktop::ScriptError& e : script.errors) {
             std::fprintf(stderr, "%s:%d: %s\n", options.scriptPath.c_str(), e.line, e.message.c_str());
         }
@@ -222,7 +284,11 @@ int main(int argc, char** argv) {
     for (const desktop::Options::Shot& shot : options.shots) desktop::addShot(script, shot.time, shot.path);
     if (!options.secondsGiven && !script.events.empty()) seconds = std::max(seconds, script.endTime() + 1.0);
     if (options.seeded || options.soak) installSeededSources(options.seed);
+    // A seeded run's requests fail on fixed frames; the soak keeps a stand-in of its own.
+    desktop::StandInNetwork network;
+    if (options.seeded && !options.soak) network.install();
     LogWatch watch(script.events);
+    JavaAnswers javaAnswers;
     desktop::ScriptPlayer player(script.events);
 
     ek::FileUtils& files = ek::FileUtils::getInstance();
@@ -257,7 +323,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    const auto shutDown = [] {
+    const auto shutDown = [&network] {
+        network.clear();
         ek::Settings::getInstance().flush();
         ek::HttpClient::destroyInstance();
         ek::Director::destroyInstance();
@@ -265,11 +332,22 @@ int main(int argc, char** argv) {
     const long frames = static_cast<long>(seconds * 60.0 + 0.5);
     for (long i = 0; i < frames; ++i) {
         for (const desktop::ScriptEvent& event : player.due(static_cast<double>(i) / 60.0)) {
-            if (event.command != desktop::ScriptCommand::Expect) {
+            if (event.command == desktop::ScriptCommand::JavaAnswer) {
+                ek::log("desktop host: script %.2f: %s", event.time, desktop::describe(event).c_str());
+                javaAnswers.set(event.args[0], event.args[1]);
+                continue;
+            }
+            if (event.command != desktop::ScriptCommand::Expect && event.command != desktop::ScriptCommand::Activity) {
                 runScriptEvent(event);
                 continue;
             }
-            const std::string failure = failedCheck(event, watch);
+            std::string failure;
+            if (event.command == desktop::ScriptCommand::Activity) {
+                ek::log("desktop host: script %.2f: %s", event.time, desktop::describe(event).c_str());
+                if (!desktop::openActivity(event.args[0], failure)) failure = "activity " + event.args[0] + ": " + failure;
+            } else {
+                failure = failedCheck(event, watch);
+            }
             if (!failure.empty()) {
                 std::fprintf(stderr, "%s:%d: at %.2f s: %s\n", options.scriptPath.c_str(), event.line,
                              event.time, failure.c_str());
@@ -279,6 +357,8 @@ int main(int argc, char** argv) {
             }
             ek::log("desktop host: script line %d holds: %s", event.line, desktop::describe(event).c_str());
         }
+        network.answerDue(i);
+        javaAnswers.answerDue(i);
         director->mainLoop(1.0f / 60.0f);
     }
     if (!player.finished()) {

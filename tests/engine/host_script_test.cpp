@@ -70,8 +70,9 @@ TEST(HostScriptTest, QuotesKeepSpacesAndEscapes) {
 }
 
 TEST(HostScriptTest, BadLinesAreReportedWithTheirLineAndTheRestIsKept) {
+    using namespace std::string_literals;
     struct Case {
-        const char* line;
+        std::string line;
         const char* errorPart;
     };
     const Case cases[] = {
@@ -98,6 +99,12 @@ TEST(HostScriptTest, BadLinesAreReportedWithTheirLineAndTheRestIsKept) {
         {"1 shot \"\"", "shot takes a file"},
         {"1 shot a.png b.png", "shot takes a file and maybe walk"},
         {"1 shot a.png walk walk", "shot takes a file and maybe walk"},
+        {"0x10 back", "not a time"},
+        {"0X1p3 back", "not a time"},
+        {"1 touch 0x10 2", "touch takes a point"},
+        {"1 move 5 0x1A", "move takes a point"},
+        {"1 java ScaleMyView 1\0" "00"s, "a NUL character inside the line"},
+        {"1 back\0"s, "a NUL character inside the line"},
     };
     for (const Case& c : cases) {
         const desktop::Script script = desktop::parseScript(std::string("0 tree\n") + c.line + "\n2 back\n");
@@ -120,7 +127,7 @@ TEST(HostScriptTest, SecondsAreFiniteFromZeroToOneDay) {
         {"0", true, 0.0},       {"3", true, 3.0},    {"2.5", true, 2.5}, {"86400", true, 86400.0},
         {"86400.01", false, 0}, {"1e300", false, 0}, {"-1", false, 0},   {"-0.5", false, 0},
         {"inf", false, 0},      {"nan", false, 0},   {"", false, 0},     {"5s", false, 0},
-        {"abc", false, 0},
+        {"abc", false, 0},      {"0x10", false, 0},  {"1e2", true, 100.0},
     };
     for (const auto& c : cases) {
         double seconds = -7.0;
@@ -156,6 +163,76 @@ TEST(HostScriptTest, AMissingFileIsAnError) {
     EXPECT_NE(error.find("/nonexistent/dir/script.txt"), std::string::npos);
     EXPECT_TRUE(desktop::parseScript("").ok());
     EXPECT_TRUE(desktop::parseScript("").events.empty());
+}
+
+TEST(HostScriptTest, AFolderIsNoScript) {
+    desktop::Script script;
+    std::string error;
+    EXPECT_FALSE(desktop::loadScript("/tmp", script, error));
+    EXPECT_NE(error.find("/tmp: not a file"), std::string::npos) << error;
+}
+
+// Java lines are checked against the callbacks before the run: a typo would otherwise only log an
+// error while the script passes.
+TEST(HostScriptTest, JavaLinesTheCallbacksRefuseAreErrorsInLineOrder) {
+    desktop::Script script = desktop::parseScript(
+        "9 java getReward\n"
+        "1 java getRewrd\n"
+        "2 touch 1 1\n"
+        "3 jump\n"
+        "4 java ScaleMyView 1 2\n"
+        "5 java ScaleMyView 100\n");
+    ASSERT_EQ(script.errors.size(), 1u);
+    std::vector<std::string> asked;
+    desktop::checkJavaLines(script, [&](const std::string& name, const std::vector<std::string>& args,
+                                        std::string& error) {
+        asked.push_back(name);
+        if (name == "getReward" && args.empty()) return true;
+        if (name == "ScaleMyView" && args.size() == 1) return true;
+        error = name == "ScaleMyView" ? "ScaleMyView takes 1 argument, got 2" : "no callback named " + name;
+        return false;
+    });
+    EXPECT_EQ(asked.size(), 4u);
+    ASSERT_EQ(script.errors.size(), 3u);
+    EXPECT_EQ(script.errors[0].line, 2);
+    EXPECT_EQ(script.errors[0].message, "java getRewrd: no callback named getRewrd");
+    EXPECT_EQ(script.errors[1].line, 4);
+    EXPECT_EQ(script.errors[2].line, 5);
+    EXPECT_EQ(script.errors[2].message, "java ScaleMyView: ScaleMyView takes 1 argument, got 2");
+    EXPECT_FALSE(script.ok());
+}
+
+TEST(HostScriptTest, ActivityAndJavaanswerLines) {
+    desktop::Script script = desktop::parseScript(
+        "1 activity BPCheckUp\n"
+        "2 javaanswer internet off\n"
+        "3 javaanswer video on\n"
+        "4 javaanswer reward grant\n"
+        "5 javaanswer reward none\n"
+        "6 activity Jumping\n");
+    ASSERT_TRUE(script.ok()) << script.errors[0].message;
+    ASSERT_EQ(script.events.size(), 6u);
+    EXPECT_EQ(script.events[0].command, ScriptCommand::Activity);
+    EXPECT_EQ(script.events[0].args, std::vector<std::string>{"BPCheckUp"});
+    EXPECT_EQ(script.events[1].command, ScriptCommand::JavaAnswer);
+    EXPECT_EQ(script.events[1].args, (std::vector<std::string>{"internet", "off"}));
+    EXPECT_EQ(desktop::describe(script.events[3]), R"(javaanswer "reward" "grant")");
+    // Names are checked against the host's activities before the run.
+    desktop::checkActivityLines(script, {"BPCheckUp", "Yoga"});
+    ASSERT_EQ(script.errors.size(), 1u);
+    EXPECT_EQ(script.errors[0].line, 6);
+    EXPECT_EQ(script.errors[0].message, "activity: no activity popup named Jumping");
+
+    const desktop::Script bad = desktop::parseScript(
+        "1 activity\n"
+        "2 activity A B\n"
+        "3 javaanswer internet maybe\n"
+        "4 javaanswer wifi on\n"
+        "5 javaanswer reward on\n"
+        "6 javaanswer video\n");
+    ASSERT_EQ(bad.errors.size(), 6u);
+    EXPECT_NE(bad.errors[2].message.find("internet on|off"), std::string::npos) << bad.errors[2].message;
+    EXPECT_TRUE(bad.events.empty());
 }
 
 TEST(HostScriptTest, JavasetTakesAKeyAndAValue) {

@@ -8,6 +8,7 @@
 
 #include "EngineFixture.h"
 #include "SoakPlayer.h"
+#include "SoakStart.h"
 #include "SoakWatch.h"
 #include "events/EventDispatcher.h"
 #include "scene/Director.h"
@@ -156,6 +157,114 @@ TEST(SoakWatchTest, InputOffWithNoPopupIsReportedAfterItsGrace) {
               -1.0);
 }
 
+// The findings that need something to last while the player goes on: each one's condition, when it
+// is due, a part of its text, and a change that keeps it from coming.
+TEST(SoakWatchTest, WorkersCustomersPopupsAndTutorialsThatStayPutAreStuck) {
+    static const int kWorker = 7;
+    static const int kPaid = 8;
+    static const int kPopup = 9;
+    static const int kHint = 10;
+    struct Case {
+        const char* name;
+        void (*set)(SoakSample&, double t);
+        double when;
+        const char* text;
+        void (*spare)(SoakSample&, double t);
+    };
+    const Case cases[] = {
+        {"a busy worker who does nothing",
+         [](SoakSample& s, double) {
+             s.clockRunning = true;
+             s.workerBusy = true;
+         },
+         30.0, "the worker has been busy for 30 s", [](SoakSample& s, double) { s.workerActive = true; }},
+        {"busy under a popup",
+         [](SoakSample& s, double) {
+             s.clockRunning = true;
+             s.workerBusy = true;
+             s.popupOpen = true;
+         },
+         -1.0, "", nullptr},
+        {"a paid customer who stands",
+         [](SoakSample& s, double t) {
+             s.clockRunning = true;
+             if (t >= 5.0) s.paidStanding = {&kPaid};
+         },
+         15.0, "a customer who has paid still stands on stage 10 s later",
+         // She walks away now and then: each stand starts the count again.
+         [](SoakSample& s, double t) {
+             if (static_cast<int>(t) % 9 == 0) s.paidStanding.clear();
+         }},
+        {"a popup that the taps do not close",
+         [](SoakSample& s, double t) {
+             s.level = nullptr;
+             s.popup = &kPopup;
+             s.popupOpen = true;
+             s.popupName = "StorePopup";
+             s.taps = static_cast<long>(t);
+         },
+         120.0, "the popup StorePopup has stayed open 120 s showing the same while 120 taps landed",
+         // Nobody taps (the player waits): no finding, however long.
+         [](SoakSample& s, double) { s.taps = 3; }},
+        {"a popup with a button not yet tried",
+         [](SoakSample& s, double t) {
+             s.level = nullptr;
+             s.popup = &kPopup;
+             s.popupOpen = true;
+             s.popupUntried = t < 200.0 ? 1 : 0;
+             s.taps = static_cast<long>(t);
+         },
+         200.0, "has stayed open 200 s", nullptr},
+        {"a popup that answers the taps",
+         [](SoakSample& s, double t) {
+             s.level = nullptr;
+             s.popup = &kPopup;
+             s.popupOpen = true;
+             s.popupLook = static_cast<std::size_t>(t) / 100;  // a page turned every 100 s
+             s.taps = static_cast<long>(t);
+         },
+         -1.0, "", nullptr},
+        {"a popup closed and opened again",
+         [](SoakSample& s, double t) {
+             s.level = nullptr;
+             s.popup = static_cast<int>(t) % 100 == 0 ? nullptr : &kPopup;
+             s.popupOpen = s.popup != nullptr;
+             s.taps = static_cast<long>(t);
+         },
+         -1.0, "", nullptr},
+        {"a tutorial step that the taps do not finish",
+         [](SoakSample& s, double t) {
+             s.tutorial = true;
+             s.clockRunning = true;
+             s.tutorialHint = &kHint;
+             s.tutorialStepsLeft = t < 50.0 ? 4 : 3;
+             s.taps = static_cast<long>(t);
+         },
+         350.0, "the tutorial's step has not changed for 300 s while 300 taps landed",
+         [](SoakSample& s, double t) { s.tutorialStepsLeft = 4 - static_cast<int>(t) / 200; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SoakWatch watch;
+        const auto [when, finding] = feed(watch, 0.0, 1000.0, [&](double t) {
+            SoakSample s = quietLevel(t);
+            c.set(s, t);
+            return s;
+        });
+        EXPECT_EQ(when, c.when) << finding;
+        EXPECT_NE(finding.find(c.text), std::string::npos) << finding;
+        if (c.when < 0 || !c.spare) continue;
+        SoakWatch spared;
+        const auto result = feed(spared, 0.0, 1000.0, [&](double t) {
+            SoakSample s = quietLevel(t);
+            c.set(s, t);
+            c.spare(s, t);
+            return s;
+        });
+        EXPECT_EQ(result.first, -1.0) << result.second;
+    }
+}
+
 TEST(SoakSettingsTest, RowsThatAreGoneOrReadDifferentlyAreLost) {
     const std::vector<desktop::StoredSetting> before = {
         {"Coins", 2, "120"}, {"Language", 5, "en"}, {"Volume", 3, "0.5"}, {"Sound", 1, "1"}};
@@ -214,6 +323,21 @@ TEST_F(SoakTargetsTest, TargetsAreTheVisibleRunningTouchablesInsideTheWindow) {
     scene()->addChild(scroll);
     spriteAt(scroll, 50, 50);    // (850, 650)
     spriteAt(scroll, 50, -300);  // below the frame
+    // Folded to nothing (a closed popup's panel, a scroll view parked above the window): nothing of
+    // it is a target, even where its collapsed frame lies in the window.
+    ek::Node* folded = ek::Node::create();
+    folded->setPosition(300, 500);
+    folded->setScale(0.0f);
+    scene()->addChild(folded);
+    spriteAt(folded, 10, 10);
+    ek::Node* above = ek::Node::create();
+    above->setPosition(100, 700);
+    scene()->addChild(above);
+    ek::ui::ScrollView* parked = ek::ui::ScrollView::create();
+    parked->setContentSize(ek::Size(200, 100));
+    parked->setPosition(ek::Vec2(0, 68));  // its frame starts at the window's top edge
+    above->addChild(parked);
+    spriteAt(parked, 0, 0);
     tick();
 
     std::vector<ek::Vec2> got = points();
@@ -223,9 +347,57 @@ TEST_F(SoakTargetsTest, TargetsAreTheVisibleRunningTouchablesInsideTheWindow) {
     }
     for (const ek::Vec2& p : got) {
         const bool known = std::find(expected.begin(), expected.end(), p) != expected.end() ||
-                           p == scroll->convertToWorldSpaceAR(ek::Vec2(0, 0));
+                           p == scroll->convertToWorldSpaceAR(ek::Vec2(0, 0)) ||
+                           p == parked->convertToWorldSpaceAR(ek::Vec2(0, 0));
         EXPECT_TRUE(known) << "unexpected target " << p.x << ", " << p.y;
     }
+}
+
+// Twelve seeds in a row reach every prepared start: the ad flow, every area open, a level of each
+// area, each mini game's first screen; levels stay in 1 to 30.
+TEST(SoakStartTest, TwelveSeedsInARowReachEveryStart) {
+    using Kind = desktop::SoakStart::Kind;
+    std::set<int> areas;
+    std::set<int> games;
+    std::set<Kind> kinds;
+    for (uint32_t seed = 1; seed <= 12; ++seed) {
+        const desktop::SoakStart start = desktop::soakStartFor(seed);
+        kinds.insert(start.kind);
+        if (start.kind == Kind::LevelRunning) areas.insert(start.area);
+        if (start.kind == Kind::MiniGame) games.insert(start.miniGame);
+        EXPECT_GE(start.level, 1);
+        EXPECT_LE(start.level, 30);
+        EXPECT_EQ(desktop::soakStartFor(seed + 12).kind, start.kind);
+    }
+    EXPECT_EQ(kinds.size(), 5u);
+    EXPECT_EQ(areas, (std::set<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(games, (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(desktop::soakStartFor(1).describe(), "a first start with the ad flow on");
+    EXPECT_EQ(desktop::soakStartFor(12).describe(), "a fresh start");
+}
+
+// The player maps its generator's numbers by hand, so a seed plays the same with every compiler and
+// standard library. These are the first inputs of seed 7, pinned: a standard distribution, or two
+// draws worked out in one call's arguments, would change them.
+TEST(SoakPlayerTest, SeedSevenPlaysTheSameEverywhere) {
+    const int side = 0;
+    const std::vector<desktop::SoakTarget> targets = {{ek::Vec2(100, 100), nullptr},
+                                                      {ek::Vec2(900, 700), &side, true}};
+    desktop::SoakPlayer player(7);
+    std::vector<std::string> played;
+    for (int i = 0; i < 8; ++i) {
+        const desktop::SoakInput input = player.next(targets, ek::Size(1024, 768));
+        char wait[32];
+        std::snprintf(wait, sizeof wait, " / %.4f", player.nextWait());
+        played.push_back(desktop::describe(input) + wait);
+    }
+    const std::vector<std::string> expected = {
+        "tap 799 245 / 0.7848",      "drag 900 700 to 900 700 in 0.3 s / 0.1607",
+        "tap 900 700 / 4.9993",      "tap 100 100 / 0.3667",
+        "tap 691 221 / 0.7367",      "drag 354 347 to 100 100 in 0.1 s / 0.5204",
+        "tap 100 100 / 2.0970",      "background for 9.1 s / 1.8977",
+    };
+    EXPECT_EQ(played, expected);
 }
 
 TEST(SoakPlayerTest, ASeedRepeatsItsPlayAndAimedTouchesReachEveryGroup) {
@@ -252,7 +424,7 @@ TEST(SoakPlayerTest, ASeedRepeatsItsPlayAndAimedTouchesReachEveryGroup) {
         if (a.from == ek::Vec2(900, 700)) ++sideTaps;
         EXPECT_TRUE(a.from.x >= 0 && a.from.x <= 1024 && a.from.y >= 0 && a.from.y <= 768);
     }
-    EXPECT_EQ(kinds.size(), 9u);
+    EXPECT_EQ(kinds.size(), 10u);
     // The lone button beside the board gets more than one tap in 82: at least twice that.
     EXPECT_GT(sideTaps * 82, taps * 2);
 }

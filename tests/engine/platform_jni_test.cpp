@@ -303,13 +303,25 @@ TEST_F(CallbackRegistryTest, RefusesCallsThatDoNotFitWithoutCallingTheCallback) 
         {"probeMixed", {"99999999999", "1", "true"}, "not an int"},
         {"probeMixed", {"1", "wide", "true"}, "not a number: wide"},
         {"probeMixed", {"1", "1", "yes"}, "not a boolean: yes"},
+        {"probeMixed", {"0x10", "1", "true"}, "not an int: 0x10"},
+        {"probeMixed", {"1", "0x1p3", "true"}, "not a number: 0x1p3"},
+        {"probeMixed", {"1", "inf", "true"}, "not a number: inf"},
     };
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(ek::CallbackRegistry::getInstance().invoke(c.name, c.args, nullptr, &error)) << c.name;
         EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+        // check() refuses the same, with the same reason, and calls nothing either.
+        std::string checkError;
+        EXPECT_FALSE(ek::CallbackRegistry::getInstance().check(c.name, c.args, &checkError)) << c.name;
+        EXPECT_EQ(checkError, error);
     }
     EXPECT_EQ(g_lastNumber, 0);
+    std::string error = "stale";
+    EXPECT_TRUE(ek::CallbackRegistry::getInstance().check("probeMixed", {"-42", "1.5e2", "false"}, &error));
+    EXPECT_EQ(error, "");
+    EXPECT_TRUE(ek::CallbackRegistry::getInstance().check("probeNone", {}));
+    EXPECT_EQ(g_lastNumber, 0) << "check calls nothing";
 }
 
 TEST_F(CallbackRegistryTest, TheFirstRegistrationOfANameStays) {

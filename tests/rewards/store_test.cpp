@@ -181,5 +181,27 @@ TEST_F(StoreTest, TabsSwitchOnlyFromAWhiteButtonAndCloseWaitsForTheOpening) {
     EXPECT_EQ(popup->getParent(), host);
 }
 
+// Closed and opened again within the second in which the closing lets taps through: the reopened
+// store must still take its taps (the closing's late switch-off used to leave it without any).
+TEST_F(StoreTest, AStoreReopenedRightAfterClosingStillCloses) {
+    StorePopup* popup = build();
+    popup->ShowPopup();
+    popup->OpenCoinStore();
+    advance(2.5f);
+    tapNode(popup->closeButton);
+    ASSERT_TRUE(isOpenStorePopup);
+    advance(0.6f);
+    popup->ShowPopup();
+    popup->OpenToyStore();
+    advance(2.5f);
+    EXPECT_TRUE(popup->getTouchListener()->isEnabled());
+    tapNode(popup->tabs[0].button);
+    EXPECT_EQ(popup->title->getString(), "Coins Shop");
+    tapNode(popup->closeButton);
+    EXPECT_TRUE(isOpenStorePopup);
+    advance(1.1f);
+    EXPECT_FLOAT_EQ(popup->panel->getScale(), 0.0f);
+}
+
 }  // namespace
 }  // namespace ektest

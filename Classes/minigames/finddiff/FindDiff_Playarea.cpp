@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <random>
 
 #include "actions/Actions.h"
 #include "actions/Ease.h"
+#include "areas/NeedPool.h"
 #include "core/MSSprite.h"
 #include "core/Sounds.h"
 #include "core/Timers.h"
@@ -217,11 +217,11 @@ bool FindDiff_Playarea::isIntersectCircle(int spot) const {
 
 std::vector<int> FindDiff_Playarea::drawOnce(const std::vector<int>& candidates, int wanted) {
     std::vector<int> shuffled = candidates;
-    std::mt19937 engine(ek::Random::deviceSeed());
+    // Not a std distribution: their output differs between standard libraries, and a seed must not.
+    NeedShuffle engine;
     const size_t count = shuffled.size();
     for (size_t i = 0; i + 1 < count; ++i) {
-        std::uniform_int_distribution<size_t> pick(0, count - 1 - i);
-        const size_t r = pick(engine);
+        const size_t r = engine.below(static_cast<uint32_t>(count - i));
         if (r != 0) std::swap(shuffled[i], shuffled[i + r]);
     }
     picks.clear();

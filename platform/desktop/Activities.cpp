@@ -1,0 +1,122 @@
+#include "Activities.h"
+
+#include "activities/ActivityPopup.h"
+#include "activities/BPCheckUp.h"
+#include "activities/BabyCleanup.h"
+#include "activities/BloodBottle.h"
+#include "activities/CandyMaking.h"
+#include "activities/CraftMaking.h"
+#include "activities/DiabetesCheckup.h"
+#include "activities/DiaperChange.h"
+#include "activities/HeartbeatCheckup.h"
+#include "activities/IcreamMaking.h"
+#include "activities/Injection.h"
+#include "activities/Paintaing.h"
+#include "activities/PreganancyCheckUp.h"
+#include "activities/Sonography.h"
+#include "activities/StretchCreamPopup.h"
+#include "activities/Yoga.h"
+#include "areas/PlayArea.h"
+#include "characters/Character.h"
+#include "scene/Director.h"
+
+namespace desktop {
+
+namespace {
+
+// Above every area's own popups and HUD, below the level-finish popup.
+constexpr int kActivityZ = 5000;
+
+ActivityPopup* create(const std::string& name) {
+    if (name == "BPCheckUp") return BPCheckUp::create();
+    if (name == "BabyCleanup") return BabyCleanup::create();
+    if (name == "BloodBottle") return BloodBottle::create();
+    if (name == "CandyMaking") return CandyMaking::create();
+    if (name == "CraftMaking") return CraftMaking::create();
+    if (name == "DiabetesCheckup") return DiabetesCheckup::create();
+    if (name == "DiaperChange") return DiaperChange::create();
+    if (name == "HeartbeatCheckup") return HeartbeatCheckup::create();
+    if (name == "IcreamMaking") return IcreamMaking::create();
+    if (name == "Injection") return Injection::create();
+    if (name == "Paintaing") return Paintaing::create();
+    if (name == "PreganancyCheckUp") return PreganancyCheckUp::create();
+    if (name == "Sonography") return Sonography::create();
+    if (name == "StretchCreamPopup") return StretchCreamPopup::create();
+    if (name == "Yoga") return Yoga::create();
+    return nullptr;
+}
+
+PlayArea* runningArea() {
+    ek::Scene* scene = ek::Director::getInstance()->getRunningScene();
+    if (!scene) return nullptr;
+    for (ek::Node* child : scene->getChildren()) {
+        if (auto* area = dynamic_cast<PlayArea*>(child)) return area->isRunning() ? area : nullptr;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+const std::vector<ActivityKind>& activityKinds() {
+    static const std::vector<ActivityKind> kinds = {
+        {"BPCheckUp", 1},       {"Sonography", 1},       {"DiabetesCheckup", 1},  {"HeartbeatCheckup", 1},
+        {"StretchCreamPopup", 1}, {"PreganancyCheckUp", 1}, {"Yoga", 2},             {"BabyCleanup", 3},
+        {"BloodBottle", 3},     {"DiaperChange", 3},     {"Injection", 3},        {"CraftMaking", 4},
+        {"Paintaing", 4},       {"CandyMaking", 5},      {"IcreamMaking", 5},
+    };
+    return kinds;
+}
+
+bool openActivity(const std::string& name, std::string& error) {
+    int areaNumber = 0;
+    for (const ActivityKind& kind : activityKinds()) {
+        if (name == kind.name) areaNumber = kind.area;
+    }
+    if (areaNumber == 0) {
+        error = "no activity named " + name;
+        return false;
+    }
+    PlayArea* area = runningArea();
+    if (!area || area->getAreaNumber() != areaNumber) {
+        error = "no play area of area " + std::to_string(areaNumber) + " is running";
+        return false;
+    }
+    for (ek::Node* child : area->getChildren()) {
+        if (dynamic_cast<ActivityPopup*>(child)) {
+            error = "an activity popup is already open";
+            return false;
+        }
+    }
+    const std::vector<Character*> customers = area->customersOnStage();
+    if (customers.empty()) {
+        error = "no customer on stage";
+        return false;
+    }
+    Character* customer = customers.front();
+    for (Character* c : customers) {
+        if (!c->isWalking()) {
+            customer = c;
+            break;
+        }
+    }
+    ActivityPopup* popup = create(name);
+    if (!popup) {
+        error = "the popup could not be made";
+        return false;
+    }
+    area->addChild(popup, kActivityZ);
+    popup->setCharacter(customer);
+    return true;
+}
+
+std::vector<std::string> activitiesOfRunningArea() {
+    std::vector<std::string> names;
+    if (PlayArea* area = runningArea()) {
+        for (const ActivityKind& kind : activityKinds()) {
+            if (kind.area == area->getAreaNumber()) names.push_back(kind.name);
+        }
+    }
+    return names;
+}
+
+}  // namespace desktop

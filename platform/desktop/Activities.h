@@ -1,0 +1,27 @@
+// Activities: the host opens a care activity's popup by its class name, as an area does when its
+// worker starts a task: over the running play area of the activity's own area, for a customer on
+// stage (the first who stands still, else the first). For scripts (`activity NAME`) and the soak,
+// which reach few activities by random play.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace desktop {
+
+// The fifteen activity classes, each with its area (1 to 5).
+struct ActivityKind {
+    const char* name;
+    int area;
+};
+const std::vector<ActivityKind>& activityKinds();
+
+// Opens the popup; false with the reason (an unknown name, no play area of its area running, no
+// customer on stage, an activity popup already open).
+bool openActivity(const std::string& name, std::string& error);
+
+// The activities of the running play area's own area, or none.
+std::vector<std::string> activitiesOfRunningArea();
+
+}  // namespace desktop
