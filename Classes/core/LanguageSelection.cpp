@@ -15,7 +15,6 @@
 #include "core/TapTests.h"
 #include "core/demoClass.h"
 #include "frontend/MainScreen.h"
-#include "promotion/LocalAds.h"
 #include "scene/Create.h"
 #include "scene/Director.h"
 #include "scene/Label.h"
