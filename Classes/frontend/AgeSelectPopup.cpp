@@ -1,4 +1,4 @@
-#include "core/AgeSelectPopup.h"
+#include "frontend/AgeSelectPopup.h"
 
 #include "actions/Actions.h"
 #include "core/ChoiceList.h"

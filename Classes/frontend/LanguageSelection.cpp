@@ -1,8 +1,7 @@
-#include "core/LanguageSelection.h"
+#include "frontend/LanguageSelection.h"
 
 #include "actions/Actions.h"
 #include "base/Log.h"
-#include "core/AgeSelectPopup.h"
 #include "core/ChoiceList.h"
 #include "core/Effects.h"
 #include "core/Globals.h"
@@ -14,6 +13,7 @@
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/demoClass.h"
+#include "frontend/AgeSelectPopup.h"
 #include "frontend/MainScreen.h"
 #include "scene/Create.h"
 #include "scene/Director.h"
