@@ -33,11 +33,5 @@ public:
 // The tiny volume of the background routine.
 inline constexpr float kBackgroundVolume = 0.000001f;
 
-// The new-day work of start-up, run again wherever a day may have turned (the foreground routine,
-// the home screen, the level grid, the day counters): at a new date the thirty "Item%d" flags are
-// cleared, and three challenge kinds are drawn with today's day counters set back to 0. Nothing on
-// a date already seen. Engine thread only.
-void CheckNewDay();
-
 // Kept for callers that name it; does nothing.
 void copyViewWiseResource(const std::string& source, const std::string& destination);
