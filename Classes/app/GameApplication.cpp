@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/ScreenWiring.h"
 #include "areas/delivery/InitPhase3.h"
 #include "areas/hospital/InitPhase1.h"
 #include "areas/kidspark/InitPhase5.h"
@@ -157,6 +158,7 @@ void GameApplication::initGLContextAttrs() {
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
+    wireScreens();
     ek::Director* director = ek::Director::getInstance();
     ek::Settings& settings = ek::Settings::getInstance();
     // A first start writes about a thousand keys: one transaction for the whole routine, so a kill
