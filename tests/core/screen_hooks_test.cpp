@@ -41,7 +41,8 @@ TEST_P(CoreSceneHouseAdsTest, TheHouseAdLayerJoinsAThirdOfASecondLater) {
 INSTANTIATE_TEST_SUITE_P(
     Builders, CoreSceneHouseAdsTest,
     ::testing::Values(SceneCase{"SceneWithHouseAds", [] { return sceneWithHouseAds(ek::Layer::create()); }},
-                      SceneCase{"SceneWithOwnHouseAds", [] { return sceneWithOwnHouseAds(ek::Layer::create()); }},
+                      SceneCase{"SceneWithOwnHouseAds",
+                                [] { return sceneWithOwnHouseAds(ek::Layer::create()); }},
                       SceneCase{"HintOverlay", [] { return HintAnimation::scene(); }},
                       SceneCase{"CareHintOverlay", [] { return MasterHintAnimation::createScene(); }}),
     [](const ::testing::TestParamInfo<SceneCase>& info) { return info.param.name; });
