@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <string>
 
+#include "app/GameApplication.h"
 #include "base/Log.h"
 #include "core/AppConfig.h"
-#include "core/GameApplication.h"
 #include "core/Globals.h"
 #include "network/HttpClient.h"
 #include "scene/Director.h"

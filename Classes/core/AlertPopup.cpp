@@ -11,7 +11,6 @@
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/demoClass.h"
-#include "promotion/LocalAds.h"
 #include "scene/Create.h"
 #include "scene/Director.h"
 #include "scene/Label.h"

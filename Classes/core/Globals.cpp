@@ -1,7 +1,7 @@
 #include "core/Globals.h"
 
 #include "core/FileHelpers.h"
-#include "rewards/AchivementsPopup.h"
+#include "core/ScreenHooks.h"
 
 int CurrentPhase = 1;
 int CurrentLevel = 1;
@@ -96,7 +96,7 @@ void resetGlobals() {
     isNewFlowKeybackStop = false;
     isNativeNotHideOnPopup = false;
     IsMiniGameSelectionOpen = false;
-    if (AchivementsPopupObj) AchivementsPopupObj->release();
+    if (AchivementsPopupObj) releaseAchievementsLayer();
     AchivementsPopupObj = nullptr;
 
     music = 1;

@@ -1,7 +1,7 @@
 #include "core/HintAnimation.h"
 
 #include "actions/Actions.h"
-#include "promotion/LocalAds.h"
+#include "core/ScreenHooks.h"
 #include "scene/Create.h"
 #include "scene/Sprite.h"
 
@@ -34,7 +34,7 @@ ek::Scene* HintAnimation::scene() {
     ek::Scene* scene = ek::Scene::create();
     if (!scene) return nullptr;
     if (HintAnimation* layer = create()) scene->addChild(layer);
-    scene->scheduleOnce([](float) { AddLocalAdsClass(nullptr); }, 0.3f, "AddLocalAds");
+    scene->scheduleOnce([](float) { addHouseAds(nullptr); }, 0.3f, "AddLocalAds");
     return scene;
 }
 

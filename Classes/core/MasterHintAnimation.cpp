@@ -2,8 +2,8 @@
 
 #include "actions/Actions.h"
 #include "actions/Ease.h"
+#include "core/ScreenHooks.h"
 #include "events/EventDispatcher.h"
-#include "promotion/LocalAds.h"
 #include "scene/Create.h"
 #include "scene/Director.h"
 #include "scene/Sprite.h"
@@ -41,7 +41,7 @@ ek::Scene* MasterHintAnimation::createScene() {
     ek::Scene* scene = ek::Scene::create();
     if (!scene) return nullptr;
     if (MasterHintAnimation* layer = create()) scene->addChild(layer);
-    scene->scheduleOnce([](float) { AddLocalAdsClass(nullptr); }, 0.3f, "AddLocalAds");
+    scene->scheduleOnce([](float) { addHouseAds(nullptr); }, 0.3f, "AddLocalAds");
     return scene;
 }
 

@@ -7,7 +7,6 @@
 #include "core/SC9Sprite.h"
 #include "core/TapTests.h"
 #include "core/demoClass.h"
-#include "frontend/LoadingScreen.h"
 #include "platform/Seams.h"
 #include "render/SpriteFrame.h"
 #include "scene/Label.h"
@@ -163,15 +162,3 @@ void INCCoin(int amount) {
 }
 
 void showFullAdWithoutLoading(std::string /*placement*/) {}
-
-void coverWithLoadingScreen(ek::Node* screen) {
-    demoClass::ShowFullScreenAd(screen, "");
-    if (LoadingScreen* loading = LoadingScreen::create()) {
-        screen->addChild(loading, 1000);
-        loading->AdjustPos();
-        if (screen->getGlobalZOrder() > 0) {
-            loading->setGlobalZOrder(screen->getGlobalZOrder() + 1);
-            applyGlobalZOrderToChildren(loading);
-        }
-    }
-}

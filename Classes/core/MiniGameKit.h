@@ -28,11 +28,6 @@ void ScalePosExactFit(ek::Node* layer);
 void setObjectPos(ek::Node* ref, ek::Node* node);
 bool isPlayareaAdjustForBannerAds();
 
-// --- leaving a mini game ---
-// A full-screen ad for `screen`, then the loading screen over it at z 1000 (moved into place, and
-// drawn above it when the screen has a global z above 0).
-void coverWithLoadingScreen(ek::Node* screen);
-
 // --- builders ---
 // At (x, y); inside a layer the sprite's recorded scale is set to 1.
 MSSprite* createSprite2(ek::Node* parent, const std::string& file, float x, float y);

@@ -1,7 +1,7 @@
 #include "core/ScreenSetup.h"
 
 #include "actions/Actions.h"
-#include "promotion/LocalAds.h"
+#include "core/ScreenHooks.h"
 #include "scene/Layer.h"
 
 namespace {
@@ -11,8 +11,8 @@ ek::Scene* sceneWithAdsDelay(ek::Node* layer, bool adsIntoScene) {
     if (!scene) return nullptr;
     if (layer) scene->addChild(layer);
     ek::FiniteTimeAction* addAds = adsIntoScene ? static_cast<ek::FiniteTimeAction*>(ek::CallFuncN::create(
-                                                      [](ek::Node* s) { AddLocalAdsClass(s); }))
-                                                : ek::CallFunc::create([] { AddLocalAdsClass(nullptr); });
+                                                      [](ek::Node* s) { addHouseAds(s); }))
+                                                : ek::CallFunc::create([] { addHouseAds(nullptr); });
     scene->runAction(ek::Sequence::create(ek::DelayTime::create(0.3f), addAds));
     return scene;
 }

@@ -1,7 +1,7 @@
 // The set-up shared by popups and mini-game screens that do not derive from ScreenFrame.
 //
 // sceneWithHouseAds puts `layer` (when not null) into a new scene and adds the house-ad layer 0.3 s
-// later through AddLocalAdsClass: to the running scene then, or, for sceneWithOwnHouseAds, to this
+// later through the house-ad hook (ScreenHooks.h): to the running scene then, or, for sceneWithOwnHouseAds, to this
 // new scene. Both give null when the scene cannot be made.
 //
 // addTouchForwarding registers a one-finger touch listener for `owner` whose began/moved/ended call

@@ -12,9 +12,9 @@
 #include "core/AppOpen_Loading.h"
 #include "core/AssetDownload.h"
 #include "core/Globals.h"
+#include "core/ScreenHooks.h"
 #include "core/TapTests.h"
 #include "jni/JavaBridge.h"
-#include "promotion/LocalAds.h"
 #include "scene/Director.h"
 #include "scene/Layer.h"
 #include "scene/Node.h"
@@ -563,7 +563,7 @@ void demoClass::showSQBannerAd(ek::Node* caller, const std::string& placement) {
     hideBannerAd();
     ek::log("showSQBannerAd2==>%d", 2);
     ek::Scene* scene = runningScene();
-    LocalAds* houseAds = scene ? scene->getChildByName<LocalAds*>("LocalAds") : nullptr;
+    HouseAdsSquare* houseAds = scene ? scene->getChildByName<HouseAdsSquare*>("LocalAds") : nullptr;
     const bool houseAdsMade = settings().getBoolForKey("IsLocalAdsCreated");
     const bool networkLoaded = settings().getIntegerForKey("IsSQBannerLoaded") == 1;
     if (houseAdsMade && !networkLoaded && houseAds) {
@@ -587,7 +587,7 @@ void demoClass::hideSQBannerAd() {
     if (!settings().getBoolForKey("isSQBannerShowFromConfig")) return;
     if (settings().getBoolForKey("IsLocalAdsCreated")) {
         ek::Scene* scene = runningScene();
-        if (auto* houseAds = scene ? scene->getChildByName<LocalAds*>("LocalAds") : nullptr) {
+        if (auto* houseAds = scene ? scene->getChildByName<HouseAdsSquare*>("LocalAds") : nullptr) {
             houseAds->hideLocalSQBannerAd();
         }
     }

@@ -133,3 +133,15 @@ LoadingScreen* addLoadingOverlay(ek::Node* parent, int z, float globalZ) {
     }
     return overlay;
 }
+
+void coverWithLoadingScreen(ek::Node* screen) {
+    demoClass::ShowFullScreenAd(screen, "");
+    if (LoadingScreen* loading = LoadingScreen::create()) {
+        screen->addChild(loading, 1000);
+        loading->AdjustPos();
+        if (screen->getGlobalZOrder() > 0) {
+            loading->setGlobalZOrder(screen->getGlobalZOrder() + 1);
+            applyGlobalZOrderToChildren(loading);
+        }
+    }
+}

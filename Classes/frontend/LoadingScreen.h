@@ -55,3 +55,7 @@ private:
 // A new overlay added to `parent` at local z `z`; a globalZ above 0 is given to it and spread to its
 // children. Null, and nothing added, when the overlay or the parent is missing.
 LoadingScreen* addLoadingOverlay(ek::Node* parent, int z, float globalZ);
+
+// Leaving a mini game: a full-screen ad for `screen`, then the loading screen over it at z 1000 (moved
+// into place, and drawn above it when the screen has a global z above 0).
+void coverWithLoadingScreen(ek::Node* screen);

@@ -24,6 +24,7 @@
 
 #include "base/Ref.h"
 #include "base/Types.h"
+#include "core/ScreenHooks.h"
 #include "events/EventDispatcher.h"
 #include "scene/Layer.h"
 
@@ -32,7 +33,7 @@ namespace ek {
 class Label;
 }
 
-class LocalAds : public ek::Layer {
+class LocalAds : public ek::Layer, public HouseAdsSquare {
 public:
     // One house-ad view: a full-window layer centred on the screen holding its background.
     struct View {
@@ -63,8 +64,8 @@ public:
     void RefreshBannerAd();
     void RefreshSQBannerAd();
     void RefreshFullAd();
-    void showLocalSQBannerAd();
-    void hideLocalSQBannerAd();
+    void showLocalSQBannerAd() override;
+    void hideLocalSQBannerAd() override;
     void showLocalFullAd();
 
     // --- state ---

@@ -1,8 +1,8 @@
 #include "rewards/DailyChallenge.h"
 
 #include "base/Log.h"
-#include "core/GameApplication.h"
 #include "core/Globals.h"
+#include "core/NewDay.h"
 #include "platform/Seams.h"
 #include "storage/NumberText.h"
 #include "storage/Settings.h"

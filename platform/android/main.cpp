@@ -6,8 +6,8 @@
 // engine's application from then on, and the old one is destroyed after it.
 #include <memory>
 
+#include "app/GameApplication.h"
 #include "base/Log.h"
-#include "core/GameApplication.h"
 #include "platform/Application.h"
 
 namespace {

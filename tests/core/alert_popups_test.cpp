@@ -5,7 +5,6 @@
 #include <string>
 
 #include "GameFixture.h"
-#include "core/AlertMsgCommon.h"
 #include "core/AlertPopup.h"
 #include "core/Globals.h"
 #include "core/MSSprite.h"
@@ -13,6 +12,7 @@
 #include "events/EventDispatcher.h"
 #include "frontend/LoadingScreen.h"
 #include "jni/JavaBridge.h"
+#include "minigames/hub/AlertMsgCommon.h"
 #include "minigames/hub/MiniGameLS.h"
 #include "scene/Director.h"
 #include "scene/Label.h"

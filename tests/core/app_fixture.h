@@ -6,9 +6,9 @@
 #include <string>
 
 #include "EngineFixture.h"
+#include "app/GameApplication.h"
 #include "base/Log.h"
 #include "core/AppConfig.h"
-#include "core/GameApplication.h"
 #include "core/Globals.h"
 #include "jni/JavaBridge.h"
 #include "rewards/AchivementsPopup.h"

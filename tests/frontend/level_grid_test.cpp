@@ -7,10 +7,10 @@
 
 #include "FrontEndTestKit.h"
 #include "core/Globals.h"
-#include "core/LanguageSelection.h"
 #include "core/SC9Sprite.h"
 #include "events/Touch.h"
 #include "frontend/ButtonPanel.h"
+#include "frontend/LanguageSelection.h"
 #include "frontend/LevelScreen.h"
 #include "frontend/LevelStartPopup.h"
 #include "frontend/LoadingScreen.h"

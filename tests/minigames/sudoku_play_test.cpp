@@ -1,9 +1,9 @@
 // Sudoku play: the help at the start, writing and erasing digits, givens and hinted cells locked,
 // checks and hints paid by rewarded videos, the clock, the one end of a game and the result popup.
 #include "MiniGameTestKit.h"
-#include "core/AlertMsgCommon.h"
 #include "core/MSSprite.h"
 #include "core/SC9Sprite.h"
+#include "minigames/hub/AlertMsgCommon.h"
 #include "minigames/hub/MiniGameLS.h"
 #include "minigames/sudoku/Sudoku_LevelComplete.h"
 #include "scene/Label.h"

@@ -7,9 +7,9 @@
 #include <cmath>
 
 #include "WordPuzzleFixture.h"
-#include "core/AlertMsgCommon.h"
 #include "core/Globals.h"
 #include "core/MSSprite.h"
+#include "minigames/hub/AlertMsgCommon.h"
 #include "minigames/wordpuzzle/ExtraWords.h"
 #include "minigames/wordpuzzle/WorldLevelComplete.h"
 #include "minigames/wordpuzzle/World_LS.h"

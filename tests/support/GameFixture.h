@@ -3,6 +3,7 @@
 #pragma once
 
 #include "EngineFixture.h"
+#include "app/ScreenWiring.h"
 #include "core/Globals.h"
 
 namespace ektest {
@@ -11,6 +12,7 @@ class GameTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        wireScreens();
         resetGlobals();
     }
     void TearDown() override {

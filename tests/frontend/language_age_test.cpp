@@ -5,11 +5,11 @@
 #include <string>
 
 #include "GameFixture.h"
-#include "core/AgeSelectPopup.h"
 #include "core/Globals.h"
-#include "core/LanguageSelection.h"
 #include "core/MultiLanguage.h"
 #include "core/SC9Sprite.h"
+#include "frontend/AgeSelectPopup.h"
+#include "frontend/LanguageSelection.h"
 #include "jni/JavaBridge.h"
 #include "scene/Director.h"
 #include "scene/Label.h"

@@ -1,4 +1,4 @@
-#include "core/AlertMsgCommon.h"
+#include "minigames/hub/AlertMsgCommon.h"
 
 #include "actions/Actions.h"
 #include "core/Effects.h"

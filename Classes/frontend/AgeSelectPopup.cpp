@@ -1,4 +1,4 @@
-#include "core/AgeSelectPopup.h"
+#include "frontend/AgeSelectPopup.h"
 
 #include "actions/Actions.h"
 #include "core/ChoiceList.h"
@@ -12,7 +12,6 @@
 #include "core/Sounds.h"
 #include "core/demoClass.h"
 #include "frontend/StoryScreen.h"
-#include "promotion/LocalAds.h"
 #include "scene/Create.h"
 #include "scene/Director.h"
 #include "scene/Label.h"

@@ -1,9 +1,9 @@
-#include "core/GameApplication.h"
+#include "app/GameApplication.h"
 
 #include <optional>
 #include <vector>
 
-#include "areas/NeedPool.h"
+#include "app/ScreenWiring.h"
 #include "areas/delivery/InitPhase3.h"
 #include "areas/hospital/InitPhase1.h"
 #include "areas/kidspark/InitPhase5.h"
@@ -15,6 +15,7 @@
 #include "core/Globals.h"
 #include "core/Keys.h"
 #include "core/MultiLanguage.h"
+#include "core/NewDay.h"
 #include "core/demoClass.h"
 #include "frontend/SplashScreen.h"
 #include "hud/Refills.h"
@@ -36,10 +37,6 @@ constexpr int kSpineResetFirst = 1000;
 // A stored value past this is corrupt (start-up writes 1000 every time); stopping here keeps a bad
 // value from walking up to two billion keys at launch.
 constexpr int kSpineResetLast = 1999;
-constexpr int kDailyItems = 30;
-constexpr int kChallengeKinds = 6;
-constexpr int kChallengesPerDay = 3;
-constexpr int kPlayAreas = 5;
 const char* const kTranslationFile = "MultiLanguage.plist";
 const char* const kAssetPack = "AssetPack1";
 
@@ -108,75 +105,6 @@ void storeFirstLaunch(ek::Settings& settings, int today) {
     settings.flush();
 }
 
-// A day marker and the whole date beside it. The date decides, since the day number alone takes the
-// same day of a later month for today; a store from before the date key has only the day number,
-// which decides once and the date is written beside it.
-bool isNewDay(ek::Settings& settings, const char* marker, const char* dateKey, int today, int date) {
-    const int stored = settings.getIntegerForKey(dateKey);
-    if (stored != 0) return stored != date;
-    if (settings.getIntegerForKey(marker) != today) return true;
-    storeInt(dateKey, date);
-    return false;
-}
-
-void clearDailyItems(ek::Settings& settings, int today, int date) {
-    if (!isNewDay(settings, keys::CurrentDay, keys::CurrentDayDate, today, date)) return;
-    storeInt(keys::CurrentDay, today);
-    storeInt(keys::CurrentDayDate, date);
-    for (int n = 1; n <= kDailyItems; ++n) storeBool(ek::formatString(keys::Item, n), false);
-}
-
-// The day counters are keyed by the day of the month only: at a new date today's restart at 0, or
-// last month's counts of the same day number would carry into today.
-void restartDayCounters(int today) {
-    storeInt(ek::formatString("Classic Challenge%d", today), 0);
-    storeInt(ek::formatString("Saga Challenge%d", today), 0);
-    for (int area = 1; area <= kPlayAreas; ++area)
-        storeInt(ek::formatString("Treatment Challenge%d%d", today, area), 0);
-}
-
-// Draws three of the six challenge kinds. A kind's done-flag is kept per area and per kind, so a
-// kind drawn again is cleared in every area, not only in the one that happens to be current.
-void drawDailyChallenges(ek::Settings& settings, int today, int date) {
-    if (!isNewDay(settings, keys::ChangeDailyChallenge, keys::ChangeDailyChallengeDate, today, date)) return;
-    storeInt(keys::ChangeDailyChallenge, today);
-    storeInt(keys::ChangeDailyChallengeDate, date);
-    restartDayCounters(today);
-
-    std::vector<int> kinds;
-    for (int kind = 0; kind < kChallengeKinds; ++kind) kinds.push_back(kind);
-    // Not a std distribution: their output differs between standard libraries, and a seed must not.
-    NeedShuffle generator;
-    for (std::size_t i = 0; i + 1 < kinds.size(); ++i) {
-        const std::size_t j = generator.below(static_cast<uint32_t>(kinds.size() - i));
-        if (j != 0) std::swap(kinds[i], kinds[i + j]);
-    }
-
-    for (int k = 0; k < kChallengesPerDay; ++k) {
-        const int kind = kinds[static_cast<std::size_t>(k)];
-        for (int area = 1; area <= kPlayAreas; ++area) {
-            storeBool(ek::formatString(keys::IsDailyChallengeDone, area, kind), false);
-        }
-        const std::string key = ek::formatString(keys::DailyChallenge, k);
-        storeInt(key, kind);
-        ek::log("DailyChallengeSet = %d ==ID%d", settings.getIntegerForKey(key), kind);
-    }
-}
-
-}  // namespace
-
-void CheckNewDay() {
-    ek::Settings& settings = ek::Settings::getInstance();
-    const int today = todayDayOfMonth();
-    const int date = todayDate();
-    // Markers and resets are stored together: a kill between them would keep yesterday's flags.
-    ek::Settings::FlushGroup newDay(settings);
-    clearDailyItems(settings, today, date);
-    drawDailyChallenges(settings, today, date);
-}
-
-namespace {
-
 void seedPlayAreas() {
     InitPhase1();
     InitPhase2();
@@ -230,6 +158,7 @@ void GameApplication::initGLContextAttrs() {
 }
 
 bool GameApplication::applicationDidFinishLaunching() {
+    wireScreens();
     ek::Director* director = ek::Director::getInstance();
     ek::Settings& settings = ek::Settings::getInstance();
     // A first start writes about a thousand keys: one transaction for the whole routine, so a kill
@@ -276,9 +205,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     {
         // Markers and resets are stored together: a kill between them would keep yesterday's flags.
         ek::Settings::FlushGroup newDay(settings);
-        clearDailyItems(settings, today, date);
         storeInt(keys::LevelFinish_HeartEffect, -1);
-        drawDailyChallenges(settings, today, date);
+        checkNewDayOn(today, date);
     }
 
     director->setAnimationInterval(kFrameInterval);

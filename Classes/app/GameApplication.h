@@ -1,12 +1,14 @@
 // GameApplication: the one application object of the library, where the whole game is wired
-// together.
+// together. It sits above every screen: the core below calls the screens only through the hooks the
+// launch sets (wireScreens, app/ScreenWiring.h).
 //
 // The platform glue creates it through the entry function (platform/android/main.cpp) and calls,
 // on the engine thread: initGLContextAttrs before the surface exists; applicationDidFinishLaunching
-// once, to run the start-up sequence (view and design resolution, first-launch and new-day keys,
-// the daily-challenge draw, the areas' seeding, the objects kept for the run, the promotion request,
-// the asset pack and search path, the first scene); and the background and foreground routines as
-// the app leaves and regains the screen. The launch routine always returns true.
+// once, to run the start-up sequence (the screen hooks, view and design resolution, first-launch and
+// new-day keys, the daily-challenge draw, the areas' seeding, the objects kept for the run, the
+// promotion request, the asset pack and search path, the first scene); and the background and
+// foreground routines as the app leaves and regains the screen. The launch routine always returns
+// true.
 //
 // Background turns both volumes down to 0.000001 (not 0, and the music keeps playing) and pauses
 // the engine and the effects. Foreground resumes them, brings back the volume of each sound switch
@@ -32,12 +34,6 @@ public:
 
 // The tiny volume of the background routine.
 inline constexpr float kBackgroundVolume = 0.000001f;
-
-// The new-day work of start-up, run again wherever a day may have turned (the foreground routine,
-// the home screen, the level grid, the day counters): at a new date the thirty "Item%d" flags are
-// cleared, and three challenge kinds are drawn with today's day counters set back to 0. Nothing on
-// a date already seen. Engine thread only.
-void CheckNewDay();
 
 // Kept for callers that name it; does nothing.
 void copyViewWiseResource(const std::string& source, const std::string& destination);
