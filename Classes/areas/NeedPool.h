@@ -14,21 +14,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <random>
 #include <vector>
 
-// The random engine of one draw.
-class NeedShuffle {
-public:
-    NeedShuffle();
-    explicit NeedShuffle(uint32_t seed) : _engine(seed) {}
-
-    // Uniform in [0, bound); 0 when bound is 0 or 1.
-    uint32_t below(uint32_t bound);
-
-private:
-    std::mt19937 _engine;
-};
+#include "core/NeedShuffle.h"
 
 class NeedPool {
 public:

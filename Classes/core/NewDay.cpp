@@ -5,6 +5,7 @@
 
 #include "base/Log.h"
 #include "core/Keys.h"
+#include "core/NeedShuffle.h"
 #include "platform/Seams.h"
 #include "storage/Settings.h"
 
@@ -52,9 +53,9 @@ void drawDailyChallenges(ek::Settings& settings, int today, int date) {
 
     std::vector<int> kinds;
     for (int kind = 0; kind < kChallengeKinds; ++kind) kinds.push_back(kind);
-    // Not a std distribution: their output differs between standard libraries, and a seed must not.
+    NeedShuffle generator;
     for (std::size_t i = 0; i + 1 < kinds.size(); ++i) {
-        const std::size_t j = ek::Random::arc4randomUniform(static_cast<uint32_t>(kinds.size() - i));
+        const std::size_t j = generator.below(static_cast<uint32_t>(kinds.size() - i));
         if (j != 0) std::swap(kinds[i], kinds[i + j]);
     }
 
