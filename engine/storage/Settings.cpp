@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -241,6 +242,82 @@ void keepCopy(const std::string& from, const std::string& to) {
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ignored);
 }
 
+// Copies the write-ahead log into the database file on a thread of its own, through a connection of
+// its own, so that no commit on the engine thread meets the checkpoint's writes and disk syncs. A
+// passive checkpoint never blocks a writer; the log keeps every commit until it is copied, and a
+// kill in the middle leaves a log that the next open replays.
+class Checkpointer {
+public:
+    // Log pages after which a checkpoint is asked for (SQLite's own automatic threshold).
+    static constexpr int kPages = 1000;
+
+    explicit Checkpointer(const std::string& path) : _path(path), _thread([this] { run(); }) {}
+    ~Checkpointer() {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _stopping = true;
+        }
+        _wake.notify_one();
+        _thread.join();
+    }
+
+    // Called after a commit with the log's size in pages.
+    void onCommit(int pages) {
+        if (pages < kPages) return;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _asked = true;
+        }
+        _wake.notify_one();
+    }
+
+    // Checkpoints run so far (benchmarks and tests).
+    int done() {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return _done;
+    }
+
+private:
+    void run() {
+        sqlite3* db = nullptr;
+        std::unique_lock<std::mutex> lock(_mutex);
+        for (;;) {
+            _wake.wait(lock, [this] { return _stopping || _asked; });
+            if (_stopping) break;
+            _asked = false;
+            lock.unlock();
+            if (!db && sqlite3_open_v2(_path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+                sqlite3_close_v2(db);
+                db = nullptr;
+            }
+            if (db) {
+                sqlite3_busy_timeout(db, 100);
+                // The engine thread's connection closes last and checkpoints then.
+                sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+                const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+                if (rc != SQLITE_OK && rc != SQLITE_BUSY) logError("Settings: checkpoint failed: %s", sqlite3_errstr(rc));
+            }
+            lock.lock();
+            ++_done;
+        }
+        lock.unlock();
+        sqlite3_close_v2(db);
+    }
+
+    std::string _path;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    bool _asked = false;
+    bool _stopping = false;
+    int _done = 0;
+    std::thread _thread;  // last: starts once the rest is set up
+};
+
+int onWalCommit(void* checkpointer, sqlite3*, const char*, int pages) {
+    static_cast<Checkpointer*>(checkpointer)->onCommit(pages);
+    return SQLITE_OK;
+}
+
 std::mutex& instanceMutex() {
     static std::mutex m;
     return m;
@@ -273,9 +350,20 @@ struct Settings::Impl {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
     bool reportedMemoryOnly = false;
+    std::unique_ptr<Checkpointer> checkpointer;
 
-    explicit Impl(std::string p) : path(std::move(p)) { open(); }
-    ~Impl() { closeDatabase(); }
+    explicit Impl(std::string p) : path(std::move(p)) {
+        open();
+        if (db) {
+            checkpointer = std::make_unique<Checkpointer>(path);
+            sqlite3_wal_hook(db, onWalCommit, checkpointer.get());
+        }
+    }
+    ~Impl() {
+        if (db) sqlite3_wal_hook(db, nullptr, nullptr);
+        checkpointer.reset();
+        closeDatabase();
+    }
 
     // ---- opening ----
 
@@ -330,6 +418,9 @@ struct Settings::Impl {
         if (rc != SQLITE_OK) return rc;
         if (mode != "wal") logError("Settings: WAL journal unavailable for \"%s\" (mode %s)", path.c_str(), mode.c_str());
         rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        // Commits never checkpoint: the Checkpointer does it off this thread.
+        rc = sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return rc;
         return sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
     }

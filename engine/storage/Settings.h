@@ -13,7 +13,10 @@
 // Writes are visible to reads at once. `flush()` makes every write so far durable: the store lives in
 // an SQLite database (WAL journal) in the writable folder, so a process killed at any moment loses at
 // most the writes not yet flushed and never corrupts what was flushed. A flush with nothing pending
-// costs nothing, and one after each write stays cheap (the game flushes after nearly every write).
+// costs nothing, and one after each write stays cheap (the game flushes after nearly every write): a
+// flush appends to the journal without a disk sync, and the journal is copied into the database file
+// (with its syncs) on the store's own thread, so a flush never waits for the disk. Only a power loss,
+// not a kill, can drop the last flushes.
 //
 // Flush groups. Between beginFlushGroup() and the matching endFlushGroup() on one thread, that
 // thread's flush() calls write nothing and return true; the outermost endFlushGroup() makes every
