@@ -3,6 +3,7 @@
 #include "actions/Actions.h"
 #include "areas/AreaHint.h"
 #include "areas/AreaSettings.h"
+#include "areas/PlayPictures.h"
 #include "base/Log.h"
 #include "characters/Character.h"
 #include "characters/CharacterAreaRules.h"
@@ -56,6 +57,14 @@ void PlayArea::loadTileMap() {
 
 UpgradePopup* PlayArea::getUpgradePopup() const {
     return upgradePopup.get();
+}
+
+// Once the scene is shown in place of the last one, whose pictures are let go by then: the two
+// scenes' pictures are never held at once. After the HUD's purge of the texture cache, too.
+void PlayArea::onEnter() {
+    ek::Layer::onEnter();
+    if (!_picturesAhead) _picturesAhead = ek::PictureSet::create();
+    ek::TextureCache::getInstance()->preload(playScenePictures(_areaNumber), _picturesAhead.get());
 }
 
 TopPanel* PlayArea::addHud(int z) {

@@ -56,6 +56,7 @@
 #include "areas/StationTable.h"
 #include "base/Ref.h"
 #include "events/EventDispatcher.h"
+#include "render/Texture2D.h"
 #include "scene/Layer.h"
 
 namespace ek {
@@ -73,6 +74,8 @@ class PlayArea : public ek::Layer {
 public:
     // 1 to 5.
     int getAreaNumber() const { return _areaNumber; }
+    // Reads the pictures of playScenePictures ahead (see PlayPictures.h).
+    void onEnter() override;
 
     virtual void CharacterReachedAtDesination(int role, Character* arrived, Character* forWhom) = 0;
     virtual void CharacterEntry(float delay) = 0;
@@ -249,6 +252,7 @@ protected:
 private:
     int _areaNumber;
     ek::RefPtr<StationTable<Character>> _stationTable;
+    ek::RefPtr<ek::PictureSet> _picturesAhead;  // see PlayPictures.h
     ek::WeakPtr<Character> _selectedCustomer;
     std::vector<ek::WeakPtr<ek::Node>> _rayList;
     unsigned _workerArrivals = 0;

@@ -1,5 +1,6 @@
 #include "render/Texture2D.h"
 
+#include <chrono>
 #include <new>
 
 #include "base/Log.h"
@@ -48,14 +49,33 @@ bool Texture2D::updateWithData(const unsigned char* rgba, int width, int height)
     return true;
 }
 
+// --- preloaded pictures ---
+
+PictureSet* PictureSet::create() {
+    auto* set = new (std::nothrow) PictureSet();
+    if (set) set->autorelease();
+    return set;
+}
+
+void PictureSet::add(Texture2D* texture) {
+    if (!texture) return;
+    for (const auto& held : _textures) {
+        if (held.get() == texture) return;
+    }
+    _textures.emplace_back(texture);
+}
+
 // --- cache ---
 
 namespace {
 TextureCache* s_textureCache = nullptr;
-}
+
+}  // namespace
 
 TextureCache* TextureCache::getInstance() {
-    if (!s_textureCache) s_textureCache = new TextureCache();
+    if (!s_textureCache) {
+        s_textureCache = new TextureCache();
+    }
     return s_textureCache;
 }
 
@@ -68,23 +88,52 @@ std::string TextureCache::keyFor(const std::string& path) const {
     return FileUtils::getInstance().fullPathForFilename(path);
 }
 
+const std::string& TextureCache::resolve(const std::string& path) {
+    static const std::string none;
+    const std::uint64_t generation = FileUtils::getInstance().getFilesGeneration();
+    if (generation != _resolvedGeneration) {
+        _resolved.clear();
+        _resolvedGeneration = generation;
+    }
+    const auto found = _resolved.find(path);
+    if (found != _resolved.end()) return found->second;
+    std::string full = keyFor(path);
+    // Only names that resolve are remembered: a file that appears later is then still found.
+    if (full.empty()) return none;
+    return _resolved.emplace(path, std::move(full)).first->second;
+}
+
+Texture2D* TextureCache::load(const std::string& key) {
+    const auto alive = _files.find(key);
+    if (alive != _files.end()) {
+        if (Texture2D* held = alive->second.get()) {
+            _textures[key] = held;
+            return held;
+        }
+    }
+    const auto start = std::chrono::steady_clock::now();
+    Image image;
+    if (!image.initWithImageFile(key)) return nullptr;
+    Texture2D* texture = Texture2D::createWithImage(&image);
+    if (!texture) return nullptr;
+    texture->setPath(key);
+    _textures[key] = texture;
+    if (_files.size() > 2 * _textures.size() + 64) forgetDeadFiles();
+    _files[key] = WeakPtr<Texture2D>(texture);
+    if (_observer) _observer(key, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    return texture;
+}
+
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (path.empty()) return nullptr;
-    const std::string key = keyFor(path);
+    const std::string& key = resolve(path);
     if (key.empty()) {
         log("TextureCache: no file \"%s\"", path.c_str());
         return nullptr;
     }
     auto found = _textures.find(key);
     if (found != _textures.end()) return found->second.get();
-
-    Image* image = Image::create();
-    if (!image || !image->initWithImageFile(key)) return nullptr;
-    Texture2D* texture = Texture2D::createWithImage(image);
-    if (!texture) return nullptr;
-    texture->setPath(key);
-    _textures[key] = texture;
-    return texture;
+    return load(key);
 }
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
@@ -106,6 +155,13 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
     return found == _textures.end() ? nullptr : found->second.get();
 }
 
+void TextureCache::preload(const std::vector<std::string>& names, PictureSet* into) {
+    for (const std::string& name : names) {
+        Texture2D* texture = addImage(name);
+        if (into) into->add(texture);
+    }
+}
+
 void TextureCache::removeTexture(Texture2D* texture) {
     if (!texture) return;
     for (auto it = _textures.begin(); it != _textures.end();) {
@@ -125,6 +181,13 @@ void TextureCache::removeAllTextures() { _textures.clear(); }
 void TextureCache::removeUnusedTextures() {
     for (auto it = _textures.begin(); it != _textures.end();) {
         it = it->second->getReferenceCount() == 1 ? _textures.erase(it) : std::next(it);
+    }
+    forgetDeadFiles();
+}
+
+void TextureCache::forgetDeadFiles() {
+    for (auto it = _files.begin(); it != _files.end();) {
+        it = it->second ? std::next(it) : _files.erase(it);
     }
 }
 

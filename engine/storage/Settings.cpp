@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
@@ -351,6 +352,7 @@ struct Settings::Impl {
     sqlite3_stmt* remove = nullptr;
     bool reportedMemoryOnly = false;
     std::unique_ptr<Checkpointer> checkpointer;
+    double flushSeconds = 0.0;
 
     explicit Impl(std::string p) : path(std::move(p)) {
         open();
@@ -592,6 +594,12 @@ struct Settings::Impl {
             reportedMemoryOnly = true;
             return false;
         }
+        const auto started = std::chrono::steady_clock::now();
+        struct Timed {
+            double& total;
+            std::chrono::steady_clock::time_point start;
+            ~Timed() { total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
+        } timed{flushSeconds, started};
         int rc = step(begin);
         if (rc != SQLITE_DONE) {
             logError("Settings: flush failed to start: %s", sqlite3_errmsg(db));
@@ -866,5 +874,10 @@ bool Settings::endFlushGroup() {
 }
 
 std::string Settings::getPath() const { return _impl->path; }
+
+double Settings::getFlushSeconds() const {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    return _impl->flushSeconds;
+}
 
 }  // namespace ek

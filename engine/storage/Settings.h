@@ -90,6 +90,8 @@ public:
 
     // Path of the database file.
     std::string getPath() const;
+    // Wall-clock seconds spent writing flushes to the database so far (benchmarks).
+    double getFlushSeconds() const;
 
     ~Settings();
     Settings(const Settings&) = delete;
