@@ -59,12 +59,12 @@ UpgradePopup* PlayArea::getUpgradePopup() const {
     return upgradePopup.get();
 }
 
-// Once the scene is shown in place of the last one, whose pictures are let go by then: the two
-// scenes' pictures are never held at once. After the HUD's purge of the texture cache, too.
+// Once the scene is shown in place of the last one, whose pictures are let go by then, and after
+// the HUD's purge. Only the cache holds them: the next screen's purge lets them go before its own
+// pictures are read, so two screens' pictures are not held at once.
 void PlayArea::onEnter() {
     ek::Layer::onEnter();
-    if (!_picturesAhead) _picturesAhead = ek::PictureSet::create();
-    ek::TextureCache::getInstance()->preload(playScenePictures(_areaNumber), _picturesAhead.get());
+    ek::TextureCache::getInstance()->preload(playScenePictures(_areaNumber), nullptr);
 }
 
 TopPanel* PlayArea::addHud(int z) {

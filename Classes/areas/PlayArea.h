@@ -56,7 +56,6 @@
 #include "areas/StationTable.h"
 #include "base/Ref.h"
 #include "events/EventDispatcher.h"
-#include "render/Texture2D.h"
 #include "scene/Layer.h"
 
 namespace ek {
@@ -252,7 +251,6 @@ protected:
 private:
     int _areaNumber;
     ek::RefPtr<StationTable<Character>> _stationTable;
-    ek::RefPtr<ek::PictureSet> _picturesAhead;  // see PlayPictures.h
     ek::WeakPtr<Character> _selectedCustomer;
     std::vector<ek::WeakPtr<ek::Node>> _rayList;
     unsigned _workerArrivals = 0;

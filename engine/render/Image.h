@@ -40,6 +40,12 @@ public:
     const unsigned char* getData() const { return _pixels.data(); }
     std::size_t getDataLen() const { return _pixels.size(); }
     const std::vector<unsigned char>& getPixels() const { return _pixels; }
+    // Hands the pixels over and leaves the image empty.
+    std::vector<unsigned char> takePixels() {
+        _width = 0;
+        _height = 0;
+        return std::move(_pixels);
+    }
 
     // (x, y) from the top-left corner; transparent black outside the picture.
     Color4B getPixel(int x, int y) const;

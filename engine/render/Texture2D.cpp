@@ -1,6 +1,9 @@
 #include "render/Texture2D.h"
 
 #include <chrono>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <new>
 
 #include "base/Log.h"
@@ -27,6 +30,18 @@ Texture2D* Texture2D::createWithData(const unsigned char* rgba, int width, int h
     }
     delete texture;
     return nullptr;
+}
+
+Texture2D* Texture2D::createFromImagePixels(Image& image) {
+    if (image.isEmpty()) return nullptr;
+    auto* texture = new (std::nothrow) Texture2D();
+    if (!texture) return nullptr;
+    texture->_width = image.getWidth();
+    texture->_height = image.getHeight();
+    texture->_hasAlpha = image.hasAlpha();
+    texture->_pixels = image.takePixels();
+    texture->autorelease();
+    return texture;
 }
 
 bool Texture2D::initWithImage(Image* image) {
@@ -70,10 +85,19 @@ void PictureSet::add(Texture2D* texture) {
 namespace {
 TextureCache* s_textureCache = nullptr;
 
+std::size_t pixelBytes(const Texture2D& texture) {
+    return static_cast<std::size_t>(texture.getPixelsWide()) * static_cast<std::size_t>(texture.getPixelsHigh()) * 4;
+}
 }  // namespace
 
 TextureCache* TextureCache::getInstance() {
     if (!s_textureCache) {
+#ifdef __GLIBC__
+        // Pixel buffers are large and come and go with scenes. glibc raises its threshold for mapping
+        // a block of its own each time such a block is freed, after which freed pictures stay in the
+        // heap as holes the process keeps; a fixed threshold gives each one back when it is freed.
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
         s_textureCache = new TextureCache();
     }
     return s_textureCache;
@@ -114,7 +138,7 @@ Texture2D* TextureCache::load(const std::string& key) {
     const auto start = std::chrono::steady_clock::now();
     Image image;
     if (!image.initWithImageFile(key)) return nullptr;
-    Texture2D* texture = Texture2D::createWithImage(&image);
+    Texture2D* texture = Texture2D::createFromImagePixels(image);
     if (!texture) return nullptr;
     texture->setPath(key);
     _textures[key] = texture;
@@ -185,10 +209,38 @@ void TextureCache::removeUnusedTextures() {
     forgetDeadFiles();
 }
 
+void TextureCache::releasePicturesNoSceneHolds() {
+    TextureCache* cache = s_textureCache;
+    if (!cache) return;
+    for (auto it = cache->_textures.begin(); it != cache->_textures.end();) {
+        const bool unheld = it->second->getReferenceCount() == 1 && !it->second->getPath().empty();
+        it = unheld ? cache->_textures.erase(it) : std::next(it);
+    }
+    cache->forgetDeadFiles();
+#ifdef __GLIBC__
+    // The old scene's nodes are gone as well: hand the heap's free pages back to the system.
+    malloc_trim(0);
+#endif
+}
+
 void TextureCache::forgetDeadFiles() {
     for (auto it = _files.begin(); it != _files.end();) {
         it = it->second ? std::next(it) : _files.erase(it);
     }
+}
+
+std::size_t TextureCache::getTextureBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& entry : _textures) bytes += pixelBytes(*entry.second);
+    return bytes;
+}
+
+std::size_t TextureCache::getLiveFileTextureBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& entry : _files) {
+        if (const Texture2D* texture = entry.second.get()) bytes += pixelBytes(*texture);
+    }
+    return bytes;
 }
 
 }  // namespace ek

@@ -16,12 +16,15 @@
 // a second time. removeUnusedTextures drops the textures nobody else retains. destroyInstance
 // empties the cache (tests).
 //
-// Pictures a scene will show later (a popup, a bubble) are decoded ahead with preload() into a
-// PictureSet the scene keeps; they stay as long as the set does.
+// Release rule: when the Director replaces the running scene (once the old scene is cleaned up and
+// let go), every picture read from a file that nothing but the cache holds is dropped
+// (releasePicturesNoSceneHolds). Pictures a scene will show later (a popup, a bubble) are decoded
+// ahead with preload() into a PictureSet the scene keeps; they stay as long as the set does.
+// Textures made from memory (addImage(image, key)) are only dropped by the explicit calls.
 //
-// A load observer (setLoadObserver: each file read and decoded,
-// with the seconds it took, measured by the wall clock) is for benchmarks and tools; nothing
-// the game draws depends on it.
+// Memory figures (getTextureBytes) and a load observer (setLoadObserver: each file read and decoded,
+// with the seconds it took, measured by the wall clock) are for benchmarks and tools; nothing the
+// game draws depends on them.
 #pragma once
 
 #include <cstdint>
@@ -46,6 +49,8 @@ public:
     // Autoreleased; null for an empty image.
     static Texture2D* createWithImage(Image* image);
     static Texture2D* createWithData(const unsigned char* rgba, int width, int height, bool hasAlpha = true);
+    // Takes the image's pixels over (the image is left empty): no second copy of a large picture.
+    static Texture2D* createFromImagePixels(Image& image);
 
     bool initWithImage(Image* image);
     bool initWithData(const unsigned char* rgba, int width, int height, bool hasAlpha = true);
@@ -109,8 +114,9 @@ public:
     Texture2D* addImage(Image* image, const std::string& key);
     // Null when not cached (never loads).
     Texture2D* getTextureForKey(const std::string& key) const;
-    // Decodes the named pictures now (those not cached yet) and adds them to `into`, which keeps
-    // them through the cache's purges until it is let go. Missing names are logged and skipped.
+    // Decodes the named pictures now (those not cached yet) and adds them to `into` (may be null),
+    // which keeps them through the cache's purges until it is let go. Missing names are logged and
+    // skipped.
     void preload(const std::vector<std::string>& names, PictureSet* into);
 
     void removeTexture(Texture2D* texture);
@@ -118,7 +124,14 @@ public:
     void removeAllTextures();
     // Drops every texture that only the cache retains.
     void removeUnusedTextures();
+    // The scene-change release (see above): drops the pictures read from files that only the cache
+    // retains. Called by the Director; does nothing before the cache exists.
+    static void releasePicturesNoSceneHolds();
     std::size_t getTextureCount() const { return _textures.size(); }
+    // Pixel bytes of the cached textures, and of every texture still alive that was read from a
+    // file (cached or held elsewhere).
+    std::size_t getTextureBytes() const;
+    std::size_t getLiveFileTextureBytes() const;
 
     using LoadObserver = std::function<void(const std::string& fullPath, double seconds)>;
     void setLoadObserver(LoadObserver observer) { _observer = std::move(observer); }

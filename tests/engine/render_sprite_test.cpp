@@ -173,6 +173,7 @@ TEST_F(SpriteTest, ClearingTheTextureCacheLeavesSpritesValid) {
     ek::Texture2D* fresh = ek::TextureCache::getInstance()->addImage("box.png");
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->getPixelsWide(), 40);
+    EXPECT_EQ(ek::TextureCache::getInstance()->getLiveFileTextureBytes(), 40u * 20u * 4u);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// The texture cache: remembered paths and what invalidates them, and pictures read ahead into a set.
+// The texture cache: remembered paths and what invalidates them, pictures read ahead into a set, and
+// the release of pictures no scene holds when the scene is replaced.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -95,6 +96,7 @@ TEST_F(PictureCacheTest, PicturesReadAheadOutliveThePurgesWhileTheirSetIsKept) {
     cache()->preload({"a.png", "b.png", "missing.png", "a.png"}, ahead.get());
     EXPECT_EQ(ahead->size(), 2u);
     EXPECT_EQ(reads.size(), 2u);
+    EXPECT_EQ(cache()->getTextureBytes(), (10u * 10u + 20u * 10u) * 4u);
 
     cache()->removeAllTextures();
     cache()->removeUnusedTextures();
@@ -110,6 +112,35 @@ TEST_F(PictureCacheTest, PicturesReadAheadOutliveThePurgesWhileTheirSetIsKept) {
     tick();
     EXPECT_NE(cache()->addImage("a.png"), nullptr);
     EXPECT_EQ(reads.size(), 3u) << "read again once its set is let go";
+}
+
+// At a scene change the pictures read from files that nothing but the cache holds are let go; the
+// new scene's sprites and sets keep theirs, and textures made from memory stay.
+TEST_F(PictureCacheTest, ReplacingTheSceneReleasesThePicturesNoSceneHolds) {
+    savePicture("", "old.png", 30, 30);
+    savePicture("", "new.png", 5, 5);
+    savePicture("", "later.png", 6, 6);
+    ek::FileUtils::getInstance().addSearchPath(writableDir());
+    scene()->addChild(ek::Sprite::create("old.png"));
+    std::vector<unsigned char> pixels(3 * 3 * 4, 1);
+    ek::Image image;
+    ASSERT_TRUE(image.initWithRawData(pixels.data(), 3, 3));
+    ASSERT_NE(cache()->addImage(&image, "made in memory"), nullptr);
+    tick();
+    ASSERT_NE(cache()->getTextureForKey("old.png"), nullptr);
+
+    ek::Scene* next = ek::Scene::create();
+    next->addChild(ek::Sprite::create("new.png"));
+    ek::RefPtr<ek::PictureSet> ahead = ek::PictureSet::create();
+    cache()->preload({"later.png"}, ahead.get());
+    ek::Director::getInstance()->replaceScene(next);
+    EXPECT_NE(cache()->getTextureForKey("old.png"), nullptr) << "the old scene runs until the next tick";
+    tick();
+    EXPECT_EQ(cache()->getTextureForKey("old.png"), nullptr);
+    EXPECT_NE(cache()->getTextureForKey("new.png"), nullptr);
+    EXPECT_NE(cache()->getTextureForKey("later.png"), nullptr);
+    EXPECT_NE(cache()->getTextureForKey("made in memory"), nullptr);
+    EXPECT_EQ(cache()->getLiveFileTextureBytes(), (5u * 5u + 6u * 6u) * 4u);
 }
 
 }  // namespace
