@@ -34,6 +34,10 @@
 // then renamed over the damaged file, of which a copy stays as "settings.db.corrupt" (with its log);
 // a kill at any moment leaves the damaged file, salvaged again at the next open, or the complete new
 // one, which the next open puts in place. A file of 0 bytes is logged as damage and opens empty.
+// A damaged journal (a frame or header that fails its checksum with committed frames of the same
+// journal after it; SQLite alone would drop them all without a word) is logged as damage, kept as
+// "settings.db.corrupt-wal", and mended so that every commit in it is replayed; a torn end, as a kill
+// leaves it, is no damage.
 // When no database can be opened at all (the folder cannot be written), the error is
 // logged and the store keeps working in memory: reads and writes behave as usual, flush() returns false.
 //
