@@ -4,15 +4,22 @@
 // frames are timed, not the player's own work between them; the iteration time is their sum.
 // Counters: mean_us and worst_us (wall clock); worst_cpu_us (this thread's processor time, without
 // the time the system gave to other processes); worst_warm_cpu_us (the same over the frames that
-// loaded no new picture); slow_frames (over 1 ms); the level's customers, how many came in and how
-// many were served, and whether the finish popup opened.
+// loaded no new picture); slow_frames (over 1 ms) and over_250us; the level's customers, how many
+// came in and how many were served, and whether the finish popup opened. Where the worst frames'
+// time goes: worst_load_us and worst_flush_us (pictures read and decoded, settings written, in the
+// worst frame), load_ms and flush_ms (the same summed over the frames over 0.25 ms), and on stderr
+// the five worst frames with their pictures (with PLAY_BENCH_PICTURES set, every picture read, with
+// its frame).
 #include <benchmark/benchmark.h>
 #include <time.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "EngineFixture.h"
 #include "areas/AreaSettings.h"
@@ -30,6 +37,7 @@
 #include "players/PlayHousePlayer.h"
 #include "render/Texture2D.h"
 #include "scene/Director.h"
+#include "storage/Settings.h"
 
 namespace {
 
@@ -43,6 +51,15 @@ double threadSeconds() {
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// One slow frame and what it spent its time on.
+struct SlowFrame {
+    double wall = 0.0;
+    double load = 0.0;   // reading and decoding pictures
+    double flush = 0.0;  // writing settings
+    long frame = 0;
+    std::vector<std::string> pictures;
+};
+
 // What the frames of one level cost.
 struct FrameCosts {
     double total = 0.0;  // wall-clock seconds of all frames
@@ -52,15 +69,35 @@ struct FrameCosts {
     double worstCpu = 0.0;
     double worstWarmCpu = 0.0;
     long frames = 0;
-    long slowFrames = 0;  // over a millisecond
+    long slowFrames = 0;     // over a millisecond
+    long quarterFrames = 0;  // over 0.25 ms
+    double slowLoad = 0.0;   // summed over the frames over 0.25 ms
+    double slowFlush = 0.0;
+    std::vector<SlowFrame> worstFrames;  // the five worst, worst first
 
-    void add(double wall, double cpu, bool loadedPictures) {
+    void add(double wall, double cpu, bool loadedPictures, SlowFrame&& detail) {
         total += wall;
         worst = std::max(worst, wall);
         worstCpu = std::max(worstCpu, cpu);
         if (!loadedPictures) worstWarmCpu = std::max(worstWarmCpu, cpu);
         if (wall > 1e-3) ++slowFrames;
+        if (wall > 250e-6) {
+            ++quarterFrames;
+            slowLoad += detail.load;
+            slowFlush += detail.flush;
+        }
+        detail.wall = wall;
+        detail.frame = frames;
         ++frames;
+        keep(std::move(detail));
+    }
+
+    void keep(SlowFrame&& detail) {
+        if (worstFrames.size() == 5 && worstFrames.back().wall >= detail.wall) return;
+        auto at = std::find_if(worstFrames.begin(), worstFrames.end(),
+                               [&](const SlowFrame& f) { return f.wall < detail.wall; });
+        worstFrames.insert(at, std::move(detail));
+        if (worstFrames.size() > 5) worstFrames.pop_back();
     }
 };
 
@@ -68,20 +105,48 @@ struct FrameCosts {
 template <class AreaPlayer>
 class TimedPlayer : public AreaPlayer {
 public:
+    TimedPlayer() {
+        const bool listAll = std::getenv("PLAY_BENCH_PICTURES") != nullptr;
+        ek::TextureCache::getInstance()->setLoadObserver([this, listAll](const std::string& path, double seconds) {
+            if (listAll) std::fprintf(stderr, "picture %ld %s %.0f\n", costs.frames, path.c_str(), seconds * 1e6);
+            _frame.load += seconds;
+            const std::size_t slash = path.find_last_of('/');
+            _frame.pictures.push_back(slash == std::string::npos ? path : path.substr(slash + 1));
+        });
+    }
+    ~TimedPlayer() { ek::TextureCache::getInstance()->setLoadObserver(nullptr); }
+
     void tick(float dt) override {
         ek::TextureCache* textures = ek::TextureCache::getInstance();
         const std::size_t pictures = textures->getTextureCount();
+        const double flushed = ek::Settings::getInstance().getFlushSeconds();
+        _frame = SlowFrame();
         const double cpuStart = threadSeconds();
         const auto start = std::chrono::steady_clock::now();
         ek::Director::getInstance()->mainLoop(dt);
         const auto end = std::chrono::steady_clock::now();
         const double cpu = threadSeconds() - cpuStart;
-        costs.add(std::chrono::duration<double>(end - start).count(), cpu,
-                  textures->getTextureCount() != pictures);
+        _frame.flush = ek::Settings::getInstance().getFlushSeconds() - flushed;
+        const bool loaded = textures->getTextureCount() != pictures || !_frame.pictures.empty();
+        costs.add(std::chrono::duration<double>(end - start).count(), cpu, loaded, std::move(_frame));
     }
 
     FrameCosts costs;
+
+private:
+    SlowFrame _frame;
 };
+
+void printWorstFrames(const char* area, const FrameCosts& costs) {
+    for (const SlowFrame& f : costs.worstFrames) {
+        std::string names;
+        for (std::size_t i = 0; i < f.pictures.size() && i < 4; ++i) names += (i ? ", " : "") + f.pictures[i];
+        if (f.pictures.size() > 4) names += ", ... (" + std::to_string(f.pictures.size()) + ")";
+        std::fprintf(stderr, "%s frame %ld: %.0f us, pictures %.0f us, settings %.0f us, other %.0f us%s%s\n", area,
+                     f.frame, f.wall * 1e6, f.load * 1e6, f.flush * 1e6, (f.wall - f.load - f.flush) * 1e6,
+                     names.empty() ? "" : ": ", names.c_str());
+    }
+}
 
 // The upgrade types of an area, every one of them bought to its last step as a player who has come to
 // level 30 may have done: the most stations and waiting places in play.
@@ -112,7 +177,7 @@ void seedKidsPark() {
 }
 
 template <class AreaPlayer, class Area>
-void playLevelThirty(benchmark::State& state, int number, void (*seed)()) {
+void playLevelThirty(benchmark::State& state, const char* name, int number, void (*seed)()) {
     FrameCosts all;
     int customers = 0;
     int entered = 0;
@@ -148,13 +213,24 @@ void playLevelThirty(benchmark::State& state, int number, void (*seed)()) {
         all.worstWarmCpu = std::max(all.worstWarmCpu, costs.worstWarmCpu);
         all.frames += costs.frames;
         all.slowFrames += costs.slowFrames;
+        all.quarterFrames += costs.quarterFrames;
+        all.slowLoad += costs.slowLoad;
+        all.slowFlush += costs.slowFlush;
+        for (SlowFrame f : costs.worstFrames) all.keep(std::move(f));
     }
+    printWorstFrames(name, all);
     const double runs = static_cast<double>(state.iterations());
     state.counters["mean_us"] = all.frames > 0 ? all.total / static_cast<double>(all.frames) * 1e6 : 0.0;
     state.counters["worst_us"] = all.worst * 1e6;
     state.counters["worst_cpu_us"] = all.worstCpu * 1e6;
     state.counters["worst_warm_cpu_us"] = all.worstWarmCpu * 1e6;
     state.counters["slow_frames"] = static_cast<double>(all.slowFrames) / runs;
+    state.counters["over_250us"] = static_cast<double>(all.quarterFrames) / runs;
+    state.counters["load_ms"] = all.slowLoad / runs * 1e3;
+    state.counters["flush_ms"] = all.slowFlush / runs * 1e3;
+    const SlowFrame* worstFrame = all.worstFrames.empty() ? nullptr : &all.worstFrames.front();
+    state.counters["worst_load_us"] = worstFrame ? worstFrame->load * 1e6 : 0.0;
+    state.counters["worst_flush_us"] = worstFrame ? worstFrame->flush * 1e6 : 0.0;
     state.counters["frames"] = static_cast<double>(all.frames) / runs;
     state.counters["level_customers"] = customers;
     state.counters["customers"] = entered;
@@ -163,19 +239,19 @@ void playLevelThirty(benchmark::State& state, int number, void (*seed)()) {
 }
 
 void BM_PlayHospitalLevel30(benchmark::State& state) {
-    playLevelThirty<ektest::HospitalPlayer, Phase1>(state, 1, seedHospital);
+    playLevelThirty<ektest::HospitalPlayer, Phase1>(state, "Hospital", 1, seedHospital);
 }
 void BM_PlayMomCareLevel30(benchmark::State& state) {
-    playLevelThirty<ektest::MomCarePlayer, Phase2>(state, 2, seedMomCare);
+    playLevelThirty<ektest::MomCarePlayer, Phase2>(state, "MomCare", 2, seedMomCare);
 }
 void BM_PlayDeliveryLevel30(benchmark::State& state) {
-    playLevelThirty<ektest::DeliveryPlayer, Phase3>(state, 3, seedDelivery);
+    playLevelThirty<ektest::DeliveryPlayer, Phase3>(state, "Delivery", 3, seedDelivery);
 }
 void BM_PlayPlayHouseLevel30(benchmark::State& state) {
-    playLevelThirty<ektest::PlayHousePlayer, Phase4>(state, 4, seedPlayHouse);
+    playLevelThirty<ektest::PlayHousePlayer, Phase4>(state, "PlayHouse", 4, seedPlayHouse);
 }
 void BM_PlayKidsParkLevel30(benchmark::State& state) {
-    playLevelThirty<ektest::KidsParkPlayer, Phase5>(state, 5, seedKidsPark);
+    playLevelThirty<ektest::KidsParkPlayer, Phase5>(state, "KidsPark", 5, seedKidsPark);
 }
 BENCHMARK(BM_PlayHospitalLevel30)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayMomCareLevel30)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -2,6 +2,8 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -110,5 +112,59 @@ void BM_FirstStartWriteFlushPairsInOneGroup(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * pairs);
 }
 BENCHMARK(BM_FirstStartWriteFlushPairsInOneGroup)->Arg(1100)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+// A write and its flush as play makes them, timed one by one on the calling (engine) thread, in a store
+// that holds a played game's keys: enough writes for the journal to be copied into the database file
+// several times. Counters: mean_us, worst_us, and the writes over 1 ms and over 0.25 ms.
+void BM_PlayWriteOnEngineThread(benchmark::State& state) {
+    const int writes = static_cast<int>(state.range(0));
+    const char* const keys[] = {"GameCoin", "Phase1_CustomerServed", "Phase1_LevelCoins", "TotalPlayTime",
+                                "Phase2_Star_30", "DailyRewardDay"};
+    double total = 0.0;
+    double worst = 0.0;
+    long over1ms = 0;
+    long overQuarter = 0;
+    long timed = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            TempStore temp;
+            if (!temp.ok()) {
+                state.SkipWithError("no temporary folder");
+                return;
+            }
+            ek::Settings& settings = ek::Settings::getInstance();
+            {
+                ek::Settings::FlushGroup group(settings);
+                for (int i = 0; i < 3000; ++i)
+                    settings.setIntegerForKey("Phase" + std::to_string(i % 5 + 1) + "_Key" + std::to_string(i), i);
+            }
+            state.ResumeTiming();
+            for (int i = 0; i < writes; ++i) {
+                const auto start = std::chrono::steady_clock::now();
+                settings.setIntegerForKey(keys[i % 6], i);
+                const bool ok = settings.flush();
+                const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                if (!ok) {
+                    state.SkipWithError("flush failed");
+                    return;
+                }
+                total += took;
+                worst = std::max(worst, took);
+                if (took > 1e-3) ++over1ms;
+                if (took > 250e-6) ++overQuarter;
+                ++timed;
+            }
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["mean_us"] = timed > 0 ? total / static_cast<double>(timed) * 1e6 : 0.0;
+    state.counters["worst_us"] = worst * 1e6;
+    state.counters["over_1ms"] = static_cast<double>(over1ms) / runs;
+    state.counters["over_250us"] = static_cast<double>(overQuarter) / runs;
+}
+BENCHMARK(BM_PlayWriteOnEngineThread)->Arg(20000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "actions/Actions.h"
 #include "areas/AreaHint.h"
 #include "areas/AreaSettings.h"
+#include "areas/PlayPictures.h"
 #include "base/Log.h"
 #include "characters/Character.h"
 #include "characters/CharacterAreaRules.h"
@@ -56,6 +57,14 @@ void PlayArea::loadTileMap() {
 
 UpgradePopup* PlayArea::getUpgradePopup() const {
     return upgradePopup.get();
+}
+
+// Once the scene is shown in place of the last one, whose pictures are let go by then, and after
+// the HUD's purge. Only the cache holds them: the next screen's purge lets them go before its own
+// pictures are read, so two screens' pictures are not held at once.
+void PlayArea::onEnter() {
+    ek::Layer::onEnter();
+    ek::TextureCache::getInstance()->preload(playScenePictures(_areaNumber), nullptr);
 }
 
 TopPanel* PlayArea::addHud(int z) {

@@ -75,6 +75,8 @@ class PlayArea : public ek::Layer {
 public:
     // 1 to 5.
     int getAreaNumber() const { return _areaNumber; }
+    // Reads the pictures of playScenePictures ahead (see PlayPictures.h).
+    void onEnter() override;
 
     virtual void CharacterReachedAtDesination(int role, Character* arrived, Character* forWhom) = 0;
     virtual void CharacterEntry(float delay) = 0;

@@ -1,5 +1,7 @@
 #include "frontend/LoadingScreen.h"
 
+#include "render/Texture2D.h"
+
 #include "base/Log.h"
 #include "core/Globals.h"
 #include "core/MiniGameKit.h"
@@ -8,6 +10,7 @@
 #include "core/SC9Sprite.h"
 #include "core/TapTests.h"
 #include "core/demoClass.h"
+#include "render/Texture2D.h"
 #include "scene/Create.h"
 #include "scene/Director.h"
 #include "scene/Label.h"
@@ -55,6 +58,9 @@ bool LoadingScreen::init() {
     if (!ek::Layer::init()) return false;
     setName("LoadingScreen");
     isNewFlowKeybackStop = true;
+    // The screen below is about to be replaced: the pictures it read and does not show (popups read
+    // ahead) go now, not only once the next screen has been built beside it.
+    ek::TextureCache::getInstance()->removeUnusedTextures();
 
     const ek::Size win = ek::Director::getInstance()->getWinSize();
     background = SC9Sprite::create("Loading_BG.png");

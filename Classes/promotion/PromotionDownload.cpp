@@ -1,5 +1,6 @@
-#include <future>
-#include <iostream>
+#include <memory>
+#include <mutex>
+#include <set>
 
 #include "base/Log.h"
 #include "core/Globals.h"
@@ -13,17 +14,26 @@
 
 namespace {
 
-// Builds the GET and queues it from a one-off task; the caller waits only until it is queued.
-void queueGet(const std::string& url, ek::HttpRequest::Callback callback) {
-    auto task = std::async(std::launch::async, [url, callback = std::move(callback)]() mutable {
-        auto* request = new ek::HttpRequest();
-        request->setRequestType(ek::HttpRequest::Type::GET);
-        request->setUrl(url);
-        request->setResponseCallback(std::move(callback));
-        ek::HttpClient::getInstance()->send(request);
-        request->release();
-    });
-    task.wait();
+// The house ads show icons of a few hundred pixels; a larger one is refused before it is decoded.
+constexpr int kMaxIconSide = 1024;
+
+// Icons asked for in this run and not saved: in flight, or failed. A failed icon is not asked for
+// again before the next start (the house ads would otherwise ask at every screen that shows one).
+std::mutex s_iconsMutex;
+std::set<std::string> s_iconsAsked;
+
+std::string iconKey(const std::string& packageName, const std::string& iconUrl) {
+    return packageName + '\n' + iconUrl;
+}
+
+void queueGet(const std::string& url, ek::HttpRequest::Callback callback, ek::HttpRequest::WorkerStep step = {}) {
+    auto* request = new ek::HttpRequest();
+    request->setRequestType(ek::HttpRequest::Type::GET);
+    request->setUrl(url);
+    request->setResponseCallback(std::move(callback));
+    request->setWorkerStep(std::move(step));
+    ek::HttpClient::getInstance()->send(request);
+    request->release();
 }
 
 void requestIcons(const rapidjson::Value* entries) {
@@ -62,19 +72,50 @@ void onPromotionResponse(ek::HttpClient*, ek::HttpResponse* response) {
     settings.flush();
 }
 
-void onIconResponse(const std::string& packageName, const std::string& iconUrl, ek::HttpResponse* response) {
-    if (!response || !response->isSucceed()) return;
-    ek::log("##MoreAppIcon Response 1");
+// What the client's thread made of an icon's answer, read by the callback on the engine thread.
+struct IconOutcome {
+    bool answered = false;  // the transfer succeeded
+    bool decoded = false;
+    bool saved = false;
+    int width = 0;  // set when the picture was refused for its size
+    int height = 0;
+};
+
+// Client thread: the answer's picture checked, decoded and saved, away from the engine thread.
+void decodeAndSaveIcon(const std::string& path, IconOutcome& outcome, ek::HttpResponse* response) {
+    outcome.answered = response->isSucceed();
+    if (!outcome.answered) return;
     const std::vector<char>* data = response->getResponseData();
-    ek::Image* image = ek::Image::create();
-    const bool decoded =
-        image && !data->empty() &&
-        image->initWithImageData(reinterpret_cast<const unsigned char*>(data->data()), data->size());
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data->data());
+    int width = 0;
+    int height = 0;
+    if (ek::Image::readPngSize(bytes, data->size(), width, height) &&
+        (width > kMaxIconSide || height > kMaxIconSide)) {
+        outcome.width = width;
+        outcome.height = height;
+        return;
+    }
+    ek::Image image;
+    outcome.decoded = !data->empty() && image.initWithImageData(bytes, data->size());
+    outcome.saved = outcome.decoded && image.saveToFile(path, false);
+}
+
+void onIconResponse(const std::string& packageName, const std::string& iconUrl, const IconOutcome& outcome) {
+    if (!outcome.answered) return;
+    ek::log("##MoreAppIcon Response 1");
+    if (outcome.width > 0) {
+        ek::log("##MoreAppIcon refused icon of %d x %d pixels for \"%s\"", outcome.width, outcome.height,
+                packageName.c_str());
+        return;
+    }
     ek::log("##MoreAppIcon Response 2");
-    const bool saved = decoded && image->saveToFile(moreAppIconPath(packageName), false);
-    ek::log("##MoreAppIcon save file %s", saved ? "success" : "failure");
-    if (!saved) return;
-    // The link is remembered only with its picture on disk, so a failed save is asked for again.
+    ek::log("##MoreAppIcon save file %s", outcome.saved ? "success" : "failure");
+    if (!outcome.saved) return;
+    {
+        std::lock_guard<std::mutex> lock(s_iconsMutex);
+        s_iconsAsked.erase(iconKey(packageName, iconUrl));
+    }
+    // The link is remembered only with its picture on disk, so a failed save is asked for at the next start.
     ek::Settings& settings = ek::Settings::getInstance();
     settings.setStringForKey(ek::formatString("App%s_IconUrl", packageName.c_str()), iconUrl);
     settings.flush();
@@ -83,6 +124,11 @@ void onIconResponse(const std::string& packageName, const std::string& iconUrl, 
 }  // namespace
 
 void DownloadAdsDataFromJson() {}
+
+void forgetMoreAppIconsAsked() {
+    std::lock_guard<std::mutex> lock(s_iconsMutex);
+    s_iconsAsked.clear();
+}
 
 void DownloadMoreAppJson(std::string url) {
     ek::log("##MoreAppIcon ProfilePic 0 ");
@@ -103,11 +149,20 @@ void DownloadMoreAppAppIcon(std::string packageName, std::string iconUrl) {
     const std::string path = moreAppIconPath(packageName);
     ek::Settings& settings = ek::Settings::getInstance();
     const std::string urlKey = ek::formatString("App%s_IconUrl", packageName.c_str());
-    if (ek::FileUtils::getInstance().isFileExist(path) && settings.getStringForKey(urlKey) == iconUrl) return;
+    // The remembered link first: the file is looked at only when the link matches.
+    if (settings.getStringForKey(urlKey) == iconUrl && ek::FileUtils::getInstance().isFileExist(path)) return;
     ek::log("##MoreAppIcon ProfilePic 2 : %s", iconUrl.c_str());
     if (iconUrl.size() < 5) return;
+    {
+        std::lock_guard<std::mutex> lock(s_iconsMutex);
+        if (!s_iconsAsked.insert(iconKey(packageName, iconUrl)).second) return;
+    }
     ek::log("##MoreAppIcon ProfilePic 3");
-    queueGet(iconUrl, [packageName, iconUrl](ek::HttpClient*, ek::HttpResponse* response) {
-        onIconResponse(packageName, iconUrl, response);
-    });
+    auto outcome = std::make_shared<IconOutcome>();
+    queueGet(
+        iconUrl,
+        [packageName, iconUrl, outcome](ek::HttpClient*, ek::HttpResponse*) {
+            onIconResponse(packageName, iconUrl, *outcome);
+        },
+        [path, outcome](ek::HttpResponse* response) { decodeAndSaveIcon(path, *outcome, response); });
 }

@@ -5,8 +5,11 @@
 // and every listed icon is requested. DownloadMoreAppAppIcon fetches an icon into the writable
 // folder as "<package>_MoreAppIcon.png" (colour channels only) unless the file is there and the
 // setting "App<package>_IconUrl" names the same link; that setting is written once the icon is
-// saved. A package name that is not a plain file-name part is refused. Both calls return once the
-// request is queued; the answers are handled on the engine thread.
+// saved. A package name that is not a plain file-name part is refused, and so is an icon over
+// 1024 pixels a side. An icon is asked for once per start while it is in flight or after it failed
+// (a screen showing it asks again at every build otherwise). Both calls return once the request is
+// queued; an icon is decoded and saved on the HTTP client's thread, and the answers are handled on
+// the engine thread.
 //
 // moreApp: a full-screen list of the maker's other apps, one row per category, a tap on an icon
 // opens its store page. It reads the promotion text as the house ads do (with "MoreApp.json" as the
@@ -34,6 +37,8 @@ class Button;
 void DownloadAdsDataFromJson();
 void DownloadMoreAppJson(std::string url);
 void DownloadMoreAppAppIcon(std::string packageName, std::string iconUrl);
+// Forgets the icons asked for in this run, as a new start does (tests).
+void forgetMoreAppIconsAsked();
 
 class moreApp : public ek::Layer {
 public:

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <list>
+#include <cstdint>
+#include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -24,6 +26,8 @@ HttpRequest* HttpRequest::create() {
 namespace {
 
 constexpr long kMaxRedirects = 5;
+constexpr std::size_t kMaxInFlight = 4;
+constexpr int kAnswersPerTick = 2;
 
 // What a transfer needs, copied from the request and the client's settings when it is sent.
 struct Job {
@@ -33,9 +37,12 @@ struct Job {
     std::vector<char> body;
     std::string tag;
     HttpRequest::Callback callback;
+    HttpRequest::WorkerStep workerStep;
     long connectTimeoutMs = 0;
     long totalTimeoutMs = 0;
     std::size_t maxBody = 0;
+    std::uint64_t number = 0;  // the order it was sent in
+    bool first = false;        // sendImmediate: ahead of the waiting ones
 };
 
 struct Transfer {
@@ -140,16 +147,19 @@ HttpResponse finish(Transfer& t, CURLcode result) {
     return response;
 }
 
-// A multi handle and the thread that drives it. The client's queue is one loop that runs until
-// stopped; each immediate request is a loop of its own that ends with its one transfer.
+// The multi handle and the thread that drives it.
 struct Loop {
     CURLM* multi = nullptr;
     std::mutex mutex;
-    std::vector<Job> pending;
+    std::vector<Job> pending;  // sent, not yet seen by the thread
     bool stopping = false;
-    bool endWhenIdle = false;
-    std::atomic<bool> ended{false};
     std::thread thread;
+};
+
+// A finished answer waiting for its turn on the engine thread.
+struct Ready {
+    HttpRequest::Callback callback;
+    std::shared_ptr<HttpResponse> response;
 };
 
 }  // namespace
@@ -164,8 +174,14 @@ struct HttpClient::Impl {
     // Answers already posted to the engine thread check it, so none arrives after destroyInstance.
     std::shared_ptr<int> alive = std::make_shared<int>(0);
     Loop queue;
-    std::mutex immediateMutex;
-    std::list<std::unique_ptr<Loop>> immediates;
+
+    // Answers are applied in the order the requests were sent: each job has a number, and the
+    // engine-thread pump applies the next number's answer once it is there.
+    std::mutex readyMutex;
+    std::uint64_t nextNumber = 0;   // given to the next job sent
+    std::uint64_t nextToApply = 0;  // the answer the pump waits for
+    std::map<std::uint64_t, Ready> ready;
+    bool pumpPosted = false;
 
     Job jobFor(const HttpRequest& request) {
         Job job;
@@ -175,6 +191,7 @@ struct HttpClient::Impl {
         job.body = request.getRequestData();
         job.tag = request.getTag();
         job.callback = request.getCallback();
+        job.workerStep = request.getWorkerStep();
         std::lock_guard<std::mutex> lock(settingsMutex);
         job.connectTimeoutMs = connectTimeoutMs;
         job.totalTimeoutMs = connectTimeoutMs + readTimeoutMs;
@@ -182,16 +199,63 @@ struct HttpClient::Impl {
         return job;
     }
 
-    void deliver(HttpRequest::Callback callback, HttpResponse response) {
-        handOver(alive, owner, std::move(callback), std::move(response));
+    // Client thread: the worker step, then the answer waits for its turn.
+    void deliver(Job& job, HttpResponse response) {
+        if (job.workerStep) job.workerStep(&response);
+        logFailure(response);
+        bool post = false;
+        {
+            std::lock_guard<std::mutex> lock(readyMutex);
+            ready[job.number] = Ready{std::move(job.callback), std::make_shared<HttpResponse>(std::move(response))};
+            if (!pumpPosted && ready.begin()->first == nextToApply) post = pumpPosted = true;
+        }
+        if (post) postPump();
     }
 
-    static void handOver(const std::weak_ptr<int>& token, HttpClient* client, HttpRequest::Callback callback,
-                         HttpResponse response) {
+    void postPump() {
+        std::weak_ptr<int> token = alive;
+        Director::getInstance()->getScheduler()->runOnEngineThread([token, this] {
+            if (token.expired()) return;
+            pump();
+        });
+    }
+
+    // Engine thread, at the start of a tick: at most kAnswersPerTick callbacks, in request order;
+    // the rest wait for the next tick.
+    void pump() {
+        int applied = 0;
+        std::unique_lock<std::mutex> lock(readyMutex);
+        while (!ready.empty() && ready.begin()->first == nextToApply) {
+            if (applied == kAnswersPerTick) {
+                lock.unlock();
+                postPump();
+                return;
+            }
+            Ready next = std::move(ready.begin()->second);
+            ready.erase(ready.begin());
+            ++nextToApply;
+            if (!next.callback) continue;
+            ++applied;
+            lock.unlock();
+            next.callback(owner, next.response.get());
+            lock.lock();
+        }
+        pumpPosted = false;
+    }
+
+    static void logFailure(const HttpResponse& response) {
         if (!response.isSucceed()) {
             logTagged("HttpClient", "request%s%s failed: %s", response.getTag().empty() ? "" : " ",
                       response.getTag().c_str(), response.getErrorBuffer().c_str());
         }
+    }
+
+    // A stand-in's answer: the worker step, then the callback at the start of the next tick, outside
+    // the fetched answers' order (a stand-in takes every request, so there are none to wait for).
+    static void handOver(const std::weak_ptr<int>& token, HttpClient* client, const HttpRequest::WorkerStep& step,
+                         HttpRequest::Callback callback, HttpResponse response) {
+        if (step) step(&response);
+        logFailure(response);
         if (!callback) return;
         auto shared = std::make_shared<HttpResponse>(std::move(response));
         Director::getInstance()->getScheduler()->runOnEngineThread(
@@ -220,9 +284,14 @@ struct HttpClient::Impl {
         loop.multi = nullptr;
     }
 
-    void add(Loop& loop, Job job) {
+    void add(Loop& loop, Job job, bool first) {
         {
             std::lock_guard<std::mutex> lock(loop.mutex);
+            {
+                std::lock_guard<std::mutex> numbers(readyMutex);
+                job.number = nextNumber++;
+            }
+            job.first = first;
             loop.pending.push_back(std::move(job));
         }
         curl_multi_wakeup(loop.multi);
@@ -230,21 +299,29 @@ struct HttpClient::Impl {
 
     void run(Loop& loop) {
         std::vector<std::unique_ptr<Transfer>> active;
+        std::deque<Job> waiting;
         for (;;) {
-            std::vector<Job> fresh;
             {
                 std::lock_guard<std::mutex> lock(loop.mutex);
                 if (loop.stopping) break;
-                fresh.swap(loop.pending);
+                for (Job& job : loop.pending) {
+                    if (job.first) {
+                        waiting.push_front(std::move(job));
+                    } else {
+                        waiting.push_back(std::move(job));
+                    }
+                }
+                loop.pending.clear();
             }
-            for (Job& job : fresh) {
+            while (!waiting.empty() && active.size() < kMaxInFlight) {
                 auto transfer = std::make_unique<Transfer>();
-                transfer->job = std::move(job);
+                transfer->job = std::move(waiting.front());
+                waiting.pop_front();
                 const std::string problem = prepare(*transfer);
                 if (!problem.empty()) {
                     HttpResponse response = makeResponse(transfer->job);
                     response.setErrorBuffer(problem);
-                    deliver(std::move(transfer->job.callback), std::move(response));
+                    deliver(transfer->job, std::move(response));
                     continue;
                 }
                 curl_multi_add_handle(loop.multi, transfer->easy);
@@ -263,31 +340,14 @@ struct HttpClient::Impl {
                 std::unique_ptr<Transfer> done = std::move(*it);
                 active.erase(it);
                 HttpResponse response = finish(*done, result);
-                deliver(std::move(done->job.callback), std::move(response));
+                deliver(done->job, std::move(response));
             }
-            if (loop.endWhenIdle && active.empty()) {
-                std::lock_guard<std::mutex> lock(loop.mutex);
-                if (loop.pending.empty()) break;
-            }
+            // A slot freed above is filled at once.
+            if (!waiting.empty() && active.size() < kMaxInFlight) continue;
             curl_multi_poll(loop.multi, nullptr, 0, 1000, nullptr);
         }
         for (auto& transfer : active) curl_multi_remove_handle(loop.multi, transfer->easy);
         active.clear();
-        loop.ended = true;
-    }
-
-    // Joins the immediate threads that have ended.
-    void reapImmediates() {
-        std::list<std::unique_ptr<Loop>> ended;
-        {
-            std::lock_guard<std::mutex> lock(immediateMutex);
-            for (auto it = immediates.begin(); it != immediates.end();) {
-                auto next = std::next(it);
-                if ((*it)->ended) ended.splice(ended.end(), immediates, it);
-                it = next;
-            }
-        }
-        for (auto& loop : ended) stop(*loop);
     }
 };
 
@@ -308,13 +368,13 @@ bool HttpClient::Impl::offerToStandIn(const HttpRequest& request) {
     std::weak_ptr<int> token = alive;
     HttpClient* client = owner;
     auto once = std::make_shared<std::once_flag>();
-    Answer answer = [token, client, once, callback = request.getCallback(), tag = request.getTag(),
-                     url = request.getUrl()](HttpResponse response) {
+    Answer answer = [token, client, once, step = request.getWorkerStep(), callback = request.getCallback(),
+                     tag = request.getTag(), url = request.getUrl()](HttpResponse response) {
         std::call_once(*once, [&] {
             if (token.expired()) return;
             response.setTag(tag);
             response.setUrl(url);
-            handOver(token, client, callback, std::move(response));
+            handOver(token, client, step, callback, std::move(response));
         });
     };
     standIn(request, std::move(answer));
@@ -350,33 +410,18 @@ HttpClient::HttpClient() : _impl(std::make_unique<Impl>()) {
 
 HttpClient::~HttpClient() {
     _impl->stop(_impl->queue);
-    std::list<std::unique_ptr<Loop>> immediates;
-    {
-        std::lock_guard<std::mutex> lock(_impl->immediateMutex);
-        immediates.swap(_impl->immediates);
-    }
-    for (auto& loop : immediates) _impl->stop(*loop);
-    // Only now: the threads read it while they post answers.
+    // Only now: the thread reads it while it posts answers.
     _impl->alive.reset();
 }
 
 void HttpClient::send(HttpRequest* request) {
     if (!request || _impl->offerToStandIn(*request)) return;
-    _impl->add(_impl->queue, _impl->jobFor(*request));
+    _impl->add(_impl->queue, _impl->jobFor(*request), false);
 }
 
 void HttpClient::sendImmediate(HttpRequest* request) {
     if (!request || _impl->offerToStandIn(*request)) return;
-    _impl->reapImmediates();
-    auto loop = std::make_unique<Loop>();
-    loop->endWhenIdle = true;
-    loop->pending.push_back(_impl->jobFor(*request));
-    Loop& started = *loop;
-    {
-        std::lock_guard<std::mutex> lock(_impl->immediateMutex);
-        _impl->immediates.push_back(std::move(loop));
-        _impl->start(started);
-    }
+    _impl->add(_impl->queue, _impl->jobFor(*request), true);
 }
 
 void HttpClient::setTimeoutForConnect(float seconds) {

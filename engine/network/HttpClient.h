@@ -5,14 +5,21 @@
 // are fetched. Redirects are followed (at most 5) and may only lead to http or https, and an https
 // request only to https.
 //
-//   send(request)          queues the transfer for the client's worker thread (transfers run side by
-//                          side there);
-//   sendImmediate(request) starts the transfer at once on a thread of its own.
-// Either way the callback runs exactly once, on the engine thread at the start of a later tick
-// (Scheduler::runOnEngineThread), unless the client is destroyed first. send and sendImmediate copy
-// everything they need from the request, so the caller may release it right after; later changes to
-// it do not reach the transfer. Both may be called from any thread. Off the engine thread make
-// requests with `new HttpRequest` and release() them (the autorelease pool is engine-thread only).
+//   send(request)          queues the transfer for the client's one worker thread;
+//   sendImmediate(request) queues it ahead of the transfers still waiting to start.
+// The worker runs at most 4 transfers side by side; the others wait for a free slot. No thread is
+// started per request.
+//
+// Answers. A request's worker step (setWorkerStep), when it has one, runs on the client's thread
+// with the finished response, success or not, and may change it (decode and save a body, turn a
+// success into a failure); it must not touch engine-thread objects. Then the callback runs exactly
+// once on the engine thread at the start of a later tick (Scheduler::runOnEngineThread), unless the
+// client is destroyed first. Callbacks run in the order the requests were sent (an answer waits for
+// those of the requests sent before it), at most 2 per tick: a burst of answers is applied over
+// several frames. send and sendImmediate copy everything they need from the request, so the caller
+// may release it right after; later changes to it do not reach the transfer. Both may be called from
+// any thread. Off the engine thread make requests with `new HttpRequest` and release() them (the
+// autorelease pool is engine-thread only).
 //
 // A response succeeds when the whole body arrived and the status is 2xx. Everything else fails,
 // with the reason in getErrorBuffer(): a bad URL or header, no connection, a time-out, a connection
@@ -25,13 +32,14 @@
 //
 // A stand-in network (the desktop host's repeatable runs): while one is set, send and sendImmediate
 // fetch nothing and hand the request to it, on the calling thread, with an answer function. The
-// response passed to that (at any later time; once) reaches the request's callback as a fetched one
-// does: logged when it failed, with the request's tag and URL, on the engine thread at the start of
-// the next tick, and not at all once the client has been destroyed. setStandIn({}) brings the
+// response passed to that (at any later time; once) goes through the request's worker step on the
+// thread that answers, then reaches its callback as a fetched one does: logged when it failed, with
+// the request's tag and URL, on the engine thread at the start of the next tick (in the order the
+// stand-in answers), and not at all once the client has been destroyed. setStandIn({}) brings the
 // network back.
 //
 // destroyInstance stops every transfer still running or queued (their callbacks are not called),
-// drops answers not yet handled, and joins the client's threads. Call it before
+// drops answers not yet handled, and joins the client's thread. Call it before
 // Director::destroyInstance: answers are handed to the Director's scheduler.
 #pragma once
 
@@ -53,6 +61,8 @@ public:
     enum class Type { GET, POST };
     // `response` is valid for the duration of the call.
     using Callback = std::function<void(HttpClient* client, HttpResponse* response)>;
+    // Runs on the client's thread before the callback (see above).
+    using WorkerStep = std::function<void(HttpResponse* response)>;
 
     HttpRequest() = default;
     static HttpRequest* create();  // autoreleased; engine thread only
@@ -70,6 +80,8 @@ public:
     const std::string& getTag() const { return _tag; }
     void setResponseCallback(Callback callback) { _callback = std::move(callback); }
     const Callback& getCallback() const { return _callback; }
+    void setWorkerStep(WorkerStep step) { _workerStep = std::move(step); }
+    const WorkerStep& getWorkerStep() const { return _workerStep; }
 
 private:
     Type _type = Type::GET;
@@ -78,6 +90,7 @@ private:
     std::vector<char> _data;
     std::string _tag;
     Callback _callback;
+    WorkerStep _workerStep;
 };
 
 class HttpResponse {

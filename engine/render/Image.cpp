@@ -167,6 +167,22 @@ bool encodePng(Encoding* e) {
 
 }  // namespace
 
+bool Image::readPngSize(const unsigned char* data, std::size_t length, int& width, int& height) {
+    // Signature, then the IHDR chunk: length, "IHDR", width and height (big-endian).
+    if (!data || length < 24 || png_sig_cmp(data, 0, 8) != 0) return false;
+    if (data[12] != 'I' || data[13] != 'H' || data[14] != 'D' || data[15] != 'R') return false;
+    auto word = [data](std::size_t at) {
+        return (static_cast<std::uint32_t>(data[at]) << 24) | (static_cast<std::uint32_t>(data[at + 1]) << 16) |
+               (static_cast<std::uint32_t>(data[at + 2]) << 8) | static_cast<std::uint32_t>(data[at + 3]);
+    };
+    const std::uint32_t w = word(16);
+    const std::uint32_t h = word(20);
+    if (w == 0 || h == 0 || w > 0x7fffffffu || h > 0x7fffffffu) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 bool Image::initWithImageData(const unsigned char* data, std::size_t length) {
     if (!data || length < 8 || png_sig_cmp(data, 0, 8) != 0) return false;
     Decoded decoded;

@@ -4,6 +4,8 @@
 // top. A picture without an alpha channel reads with alpha 255 and hasAlpha() false; greyscale and
 // palette PNGs are expanded, 16-bit channels reduced to 8 bits, and a tRNS chunk counts as alpha.
 // Failures (a missing file, data that is not a PNG) give false and a log line, never a crash.
+// create() is engine-thread only (autorelease); other threads make an Image on the stack. Decoding
+// bytes and saving to a full path are safe from any thread.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,10 @@ class Image : public Ref {
 public:
     // An empty image (0 x 0), autoreleased.
     static Image* create();
+    Image() = default;
+
+    // The size a PNG's header gives, without decoding it; false when the bytes are not a PNG.
+    static bool readPngSize(const unsigned char* data, std::size_t length, int& width, int& height);
 
     // Reads a PNG found through FileUtils' search paths (or an absolute path).
     bool initWithImageFile(const std::string& path);
@@ -34,6 +40,12 @@ public:
     const unsigned char* getData() const { return _pixels.data(); }
     std::size_t getDataLen() const { return _pixels.size(); }
     const std::vector<unsigned char>& getPixels() const { return _pixels; }
+    // Hands the pixels over and leaves the image empty.
+    std::vector<unsigned char> takePixels() {
+        _width = 0;
+        _height = 0;
+        return std::move(_pixels);
+    }
 
     // (x, y) from the top-left corner; transparent black outside the picture.
     Color4B getPixel(int x, int y) const;
@@ -47,8 +59,6 @@ public:
     std::vector<unsigned char> encodePNG(bool withAlpha = true) const;
 
 private:
-    Image() = default;
-
     int _width = 0;
     int _height = 0;
     bool _hasAlpha = false;

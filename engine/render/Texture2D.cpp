@@ -1,5 +1,9 @@
 #include "render/Texture2D.h"
 
+#include <chrono>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <new>
 
 #include "base/Log.h"
@@ -28,6 +32,18 @@ Texture2D* Texture2D::createWithData(const unsigned char* rgba, int width, int h
     return nullptr;
 }
 
+Texture2D* Texture2D::createFromImagePixels(Image& image) {
+    if (image.isEmpty()) return nullptr;
+    auto* texture = new (std::nothrow) Texture2D();
+    if (!texture) return nullptr;
+    texture->_width = image.getWidth();
+    texture->_height = image.getHeight();
+    texture->_hasAlpha = image.hasAlpha();
+    texture->_pixels = image.takePixels();
+    texture->autorelease();
+    return texture;
+}
+
 bool Texture2D::initWithImage(Image* image) {
     if (!image || image->isEmpty()) return false;
     return initWithData(image->getData(), image->getWidth(), image->getHeight(), image->hasAlpha());
@@ -48,14 +64,42 @@ bool Texture2D::updateWithData(const unsigned char* rgba, int width, int height)
     return true;
 }
 
+// --- preloaded pictures ---
+
+PictureSet* PictureSet::create() {
+    auto* set = new (std::nothrow) PictureSet();
+    if (set) set->autorelease();
+    return set;
+}
+
+void PictureSet::add(Texture2D* texture) {
+    if (!texture) return;
+    for (const auto& held : _textures) {
+        if (held.get() == texture) return;
+    }
+    _textures.emplace_back(texture);
+}
+
 // --- cache ---
 
 namespace {
 TextureCache* s_textureCache = nullptr;
+
+std::size_t pixelBytes(const Texture2D& texture) {
+    return static_cast<std::size_t>(texture.getPixelsWide()) * static_cast<std::size_t>(texture.getPixelsHigh()) * 4;
 }
+}  // namespace
 
 TextureCache* TextureCache::getInstance() {
-    if (!s_textureCache) s_textureCache = new TextureCache();
+    if (!s_textureCache) {
+#ifdef __GLIBC__
+        // Pixel buffers are large and come and go with scenes. glibc raises its threshold for mapping
+        // a block of its own each time such a block is freed, after which freed pictures stay in the
+        // heap as holes the process keeps; a fixed threshold gives each one back when it is freed.
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+        s_textureCache = new TextureCache();
+    }
     return s_textureCache;
 }
 
@@ -68,23 +112,52 @@ std::string TextureCache::keyFor(const std::string& path) const {
     return FileUtils::getInstance().fullPathForFilename(path);
 }
 
+const std::string& TextureCache::resolve(const std::string& path) {
+    static const std::string none;
+    const std::uint64_t generation = FileUtils::getInstance().getFilesGeneration();
+    if (generation != _resolvedGeneration) {
+        _resolved.clear();
+        _resolvedGeneration = generation;
+    }
+    const auto found = _resolved.find(path);
+    if (found != _resolved.end()) return found->second;
+    std::string full = keyFor(path);
+    // Only names that resolve are remembered: a file that appears later is then still found.
+    if (full.empty()) return none;
+    return _resolved.emplace(path, std::move(full)).first->second;
+}
+
+Texture2D* TextureCache::load(const std::string& key) {
+    const auto alive = _files.find(key);
+    if (alive != _files.end()) {
+        if (Texture2D* held = alive->second.get()) {
+            _textures[key] = held;
+            return held;
+        }
+    }
+    const auto start = std::chrono::steady_clock::now();
+    Image image;
+    if (!image.initWithImageFile(key)) return nullptr;
+    Texture2D* texture = Texture2D::createFromImagePixels(image);
+    if (!texture) return nullptr;
+    texture->setPath(key);
+    _textures[key] = texture;
+    if (_files.size() > 2 * _textures.size() + 64) forgetDeadFiles();
+    _files[key] = WeakPtr<Texture2D>(texture);
+    if (_observer) _observer(key, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    return texture;
+}
+
 Texture2D* TextureCache::addImage(const std::string& path) {
     if (path.empty()) return nullptr;
-    const std::string key = keyFor(path);
+    const std::string& key = resolve(path);
     if (key.empty()) {
         log("TextureCache: no file \"%s\"", path.c_str());
         return nullptr;
     }
     auto found = _textures.find(key);
     if (found != _textures.end()) return found->second.get();
-
-    Image* image = Image::create();
-    if (!image || !image->initWithImageFile(key)) return nullptr;
-    Texture2D* texture = Texture2D::createWithImage(image);
-    if (!texture) return nullptr;
-    texture->setPath(key);
-    _textures[key] = texture;
-    return texture;
+    return load(key);
 }
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
@@ -104,6 +177,13 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
         if (!full.empty()) found = _textures.find(full);
     }
     return found == _textures.end() ? nullptr : found->second.get();
+}
+
+void TextureCache::preload(const std::vector<std::string>& names, PictureSet* into) {
+    for (const std::string& name : names) {
+        Texture2D* texture = addImage(name);
+        if (into) into->add(texture);
+    }
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {
@@ -126,6 +206,41 @@ void TextureCache::removeUnusedTextures() {
     for (auto it = _textures.begin(); it != _textures.end();) {
         it = it->second->getReferenceCount() == 1 ? _textures.erase(it) : std::next(it);
     }
+    forgetDeadFiles();
+}
+
+void TextureCache::releasePicturesNoSceneHolds() {
+    TextureCache* cache = s_textureCache;
+    if (!cache) return;
+    for (auto it = cache->_textures.begin(); it != cache->_textures.end();) {
+        const bool unheld = it->second->getReferenceCount() == 1 && !it->second->getPath().empty();
+        it = unheld ? cache->_textures.erase(it) : std::next(it);
+    }
+    cache->forgetDeadFiles();
+#ifdef __GLIBC__
+    // The old scene's nodes are gone as well: hand the heap's free pages back to the system.
+    malloc_trim(0);
+#endif
+}
+
+void TextureCache::forgetDeadFiles() {
+    for (auto it = _files.begin(); it != _files.end();) {
+        it = it->second ? std::next(it) : _files.erase(it);
+    }
+}
+
+std::size_t TextureCache::getTextureBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& entry : _textures) bytes += pixelBytes(*entry.second);
+    return bytes;
+}
+
+std::size_t TextureCache::getLiveFileTextureBytes() const {
+    std::size_t bytes = 0;
+    for (const auto& entry : _files) {
+        if (const Texture2D* texture = entry.second.get()) bytes += pixelBytes(*texture);
+    }
+    return bytes;
 }
 
 }  // namespace ek

@@ -7,12 +7,31 @@
 //
 // TextureCache is a process-wide singleton keyed by the full path of each file. addImage(name)
 // resolves the name through FileUtils' search paths, decodes the PNG once and hands back the cached
-// texture afterwards; a missing or undecodable file gives null and a log line. removeUnusedTextures
-// drops the textures nobody else retains. destroyInstance empties the cache (tests).
+// texture afterwards; a missing or undecodable file gives null and a log line. The resolved path of
+// a name is remembered, so a cached picture is found without touching the disk; the memory is
+// forgotten whenever FileUtils' files generation changes (a search path or the resource root
+// changes, FileUtils writes, renames or removes a file, or a caller reports files copied in by
+// other means, such as an asset pack). A picture dropped from the cache that something still holds
+// (a sprite, a PictureSet) is taken back by the next addImage of its file instead of being decoded
+// a second time. removeUnusedTextures drops the textures nobody else retains. destroyInstance
+// empties the cache (tests).
+//
+// Release rule: when the Director replaces the running scene (once the old scene is cleaned up and
+// let go), every picture read from a file that nothing but the cache holds is dropped
+// (releasePicturesNoSceneHolds). Pictures a scene will show later (a popup, a bubble) are decoded
+// ahead with preload() into a PictureSet the scene keeps; they stay as long as the set does.
+// Textures made from memory (addImage(image, key)) are only dropped by the explicit calls.
+//
+// Memory figures (getTextureBytes) and a load observer (setLoadObserver: each file read and decoded,
+// with the seconds it took, measured by the wall clock) are for benchmarks and tools; nothing the
+// game draws depends on them.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/Ref.h"
@@ -30,6 +49,8 @@ public:
     // Autoreleased; null for an empty image.
     static Texture2D* createWithImage(Image* image);
     static Texture2D* createWithData(const unsigned char* rgba, int width, int height, bool hasAlpha = true);
+    // Takes the image's pixels over (the image is left empty): no second copy of a large picture.
+    static Texture2D* createFromImagePixels(Image& image);
 
     bool initWithImage(Image* image);
     bool initWithData(const unsigned char* rgba, int width, int height, bool hasAlpha = true);
@@ -69,6 +90,19 @@ private:
     std::string _path;
 };
 
+// Pictures kept decoded for a scene that will show them later; see TextureCache::preload.
+class PictureSet : public Ref {
+public:
+    static PictureSet* create();  // autoreleased
+    void add(Texture2D* texture);
+    std::size_t size() const { return _textures.size(); }
+    void clear() { _textures.clear(); }
+
+private:
+    PictureSet() = default;
+    std::vector<RefPtr<Texture2D>> _textures;
+};
+
 class TextureCache {
 public:
     static TextureCache* getInstance();
@@ -80,19 +114,42 @@ public:
     Texture2D* addImage(Image* image, const std::string& key);
     // Null when not cached (never loads).
     Texture2D* getTextureForKey(const std::string& key) const;
+    // Decodes the named pictures now (those not cached yet) and adds them to `into` (may be null),
+    // which keeps them through the cache's purges until it is let go. Missing names are logged and
+    // skipped.
+    void preload(const std::vector<std::string>& names, PictureSet* into);
 
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& key);
     void removeAllTextures();
     // Drops every texture that only the cache retains.
     void removeUnusedTextures();
+    // The scene-change release (see above): drops the pictures read from files that only the cache
+    // retains. Called by the Director; does nothing before the cache exists.
+    static void releasePicturesNoSceneHolds();
     std::size_t getTextureCount() const { return _textures.size(); }
+    // Pixel bytes of the cached textures, and of every texture still alive that was read from a
+    // file (cached or held elsewhere).
+    std::size_t getTextureBytes() const;
+    std::size_t getLiveFileTextureBytes() const;
+
+    using LoadObserver = std::function<void(const std::string& fullPath, double seconds)>;
+    void setLoadObserver(LoadObserver observer) { _observer = std::move(observer); }
 
 private:
     TextureCache() = default;
     std::string keyFor(const std::string& path) const;
+    // The full path of a name, through the remembered ones; "" when no such file.
+    const std::string& resolve(const std::string& path);
+    Texture2D* load(const std::string& key);
+    void forgetDeadFiles();
 
     std::map<std::string, RefPtr<Texture2D>> _textures;
+    // Every texture read from a file and still alive, cached or not, by full path.
+    std::unordered_map<std::string, WeakPtr<Texture2D>> _files;
+    std::unordered_map<std::string, std::string> _resolved;
+    std::uint64_t _resolvedGeneration = 0;
+    LoadObserver _observer;
 };
 
 }  // namespace ek

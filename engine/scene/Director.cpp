@@ -1,6 +1,7 @@
 #include "scene/Director.h"
 
 #include "events/EventDispatcher.h"
+#include "render/Texture2D.h"
 #include "scene/Layer.h"
 
 namespace ek {
@@ -109,6 +110,8 @@ void Director::applySceneChange() {
         if (!stillStacked) old->cleanup();
     }
     _runningScene = next;
+    old = nullptr;
+    TextureCache::releasePicturesNoSceneHolds();
     if (next) {
         next->onEnter();
         next->onEnterTransitionDidFinish();

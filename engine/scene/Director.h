@@ -8,7 +8,8 @@
 // Scene changes (runWithScene, replaceScene, pushScene, popScene) edit the stack at once but the
 // running scene switches on the next tick, so the last request in a tick wins. At the switch the old
 // scene gets onExit (its nodes count as paused from then on), and is cleaned up and released unless
-// it is still on the stack (covered by a push); the new one gets onEnter. popScene on the last scene
+// it is still on the stack (covered by a push); then the pictures no scene holds are released
+// (TextureCache::releasePicturesNoSceneHolds), and the new scene gets onEnter. popScene on the last scene
 // ends the director (no running scene).
 //
 // The window: design size 1024 x 768 stretched to the frame (GLView, EXACT_FIT). convertToGL turns

@@ -292,11 +292,15 @@ FileUtils& FileUtils::getInstance() {
 
 void FileUtils::destroyInstance() { instanceSlot().reset(); }
 
-void FileUtils::setDefaultResourceRootPath(const std::string& path) { _resourceRoot = withTrailingSlash(path); }
+void FileUtils::setDefaultResourceRootPath(const std::string& path) {
+    _resourceRoot = withTrailingSlash(path);
+    filesChanged();
+}
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
     const std::string normalized = withTrailingSlash(path);
     if (normalized.empty()) return;
+    filesChanged();
     const auto it = std::find(_searchPaths.begin(), _searchPaths.end(), normalized);
     if (it != _searchPaths.end()) {
         if (!front) return;
@@ -314,6 +318,7 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     _searchPaths.clear();
     _frontCount = 0;
+    filesChanged();
     for (const std::string& path : paths) addSearchPath(path);
 }
 
@@ -478,16 +483,19 @@ long FileUtils::getFileSize(const std::string& filename) const {
 }
 
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& fullPath) const {
+    filesChanged();
     return atomicWrite(data.data(), data.size(), fullPath);
 }
 
 bool FileUtils::writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath) const {
+    filesChanged();
     return atomicWrite(reinterpret_cast<const char*>(data.data()), data.size(), fullPath);
 }
 
 bool FileUtils::createDirectory(const std::string& path) const {
     if (path.empty()) return false;
     if (isDirectory(path)) return true;
+    filesChanged();
     std::error_code ec;
     fs::create_directories(path, ec);
     return isDirectory(path);
@@ -498,6 +506,7 @@ bool FileUtils::removeDirectory(const std::string& path) const {
     // but the caller asked for a directory).
     struct stat st;
     if (path.empty() || ::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    filesChanged();
     std::error_code ec;
     fs::remove_all(path, ec);
     return !ec;
@@ -506,11 +515,13 @@ bool FileUtils::removeDirectory(const std::string& path) const {
 bool FileUtils::removeFile(const std::string& path) const {
     struct stat st;
     if (path.empty() || ::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+    filesChanged();
     return ::unlink(path.c_str()) == 0;
 }
 
 bool FileUtils::renameFile(const std::string& from, const std::string& to) const {
     if (from.empty() || to.empty()) return false;
+    filesChanged();
     return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
@@ -556,6 +567,7 @@ bool FileUtils::writeValueMapToFile(const ValueMap& map, const std::string& full
     writePlistValue(plist, Value(map));
     StringWriter writer;
     doc.save(writer, "\t", pugi::format_default | pugi::format_no_declaration, pugi::encoding_utf8);
+    filesChanged();
     return atomicWrite(writer.text.data(), writer.text.size(), fullPath);
 }
 

@@ -8,11 +8,18 @@
 // the resource root. Adding a path that is already there does not repeat it (with `front` it moves to
 // the front). Folders given without a trailing '/' get one.
 //
+// Files generation: a number that changes whenever what a name resolves to may have changed: a search
+// path or the resource root set, a file written, renamed or removed, or a folder created or removed
+// through this class, or filesChanged() called by code that puts files under a search path by other
+// means (an asset pack copied in). Caches of resolved paths compare it (the texture cache does).
+//
 // Reads return empty results on failure; writes return false. Nothing throws.
 // Engine-thread only, except getWritablePath/setWritablePath and the functions given full paths
 // (reads, writes, file tests, directory functions on absolute paths), which are safe from any thread.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -66,6 +73,10 @@ public:
     // Names (not paths) of the regular files directly in a folder, sorted.
     std::vector<std::string> listFiles(const std::string& dirPath) const;
 
+    std::uint64_t getFilesGeneration() const { return _filesGeneration.load(std::memory_order_relaxed); }
+    // Any thread.
+    void filesChanged() const { _filesGeneration.fetch_add(1, std::memory_order_relaxed); }
+
     // Property lists (XML plist): dictionary, array, string, integer, real, true/false; date and data
     // are read as their text. Missing or malformed files, or a root of the other kind, give an empty
     // map or vector. Writing leaves out null values (a plist has none) and is atomic as above.
@@ -80,6 +91,7 @@ private:
     std::vector<std::string> _searchPaths;
     std::size_t _frontCount = 0;  // leading entries of _searchPaths searched before the root
     std::string _writablePath;
+    mutable std::atomic<std::uint64_t> _filesGeneration{1};
 };
 
 }  // namespace ek

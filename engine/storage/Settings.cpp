@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -241,6 +244,228 @@ void keepCopy(const std::string& from, const std::string& to) {
     std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ignored);
 }
 
+// ---- the write-ahead log's own check ----
+//
+// SQLite replays the log up to its first frame that does not check and silently drops everything
+// after it, committed transactions included. Before the store opens, the log is checked frame by
+// frame the same way; a frame that fails with checking frames of the same log after it (or a header
+// that fails in front of such frames) is damage, not the torn end a crash leaves. The log is then
+// kept aside, its salts and checksums are written anew over every frame up to the last commit, and
+// SQLite replays all of them: a damaged page that a later frame writes again does no harm, and one
+// that stays damaged is found by the open's integrity check, which salvages every readable row.
+
+std::uint32_t readBe32(const unsigned char* p) {
+    return (static_cast<std::uint32_t>(p[0]) << 24) | (static_cast<std::uint32_t>(p[1]) << 16) |
+           (static_cast<std::uint32_t>(p[2]) << 8) | static_cast<std::uint32_t>(p[3]);
+}
+
+void writeBe32(unsigned char* p, std::uint32_t v) {
+    p[0] = static_cast<unsigned char>(v >> 24);
+    p[1] = static_cast<unsigned char>(v >> 16);
+    p[2] = static_cast<unsigned char>(v >> 8);
+    p[3] = static_cast<unsigned char>(v);
+}
+
+// The log's checksum over n bytes (a multiple of 8), on from (s1, s2); words are big-endian when the
+// header's magic number says so, else little-endian.
+void walChecksum(bool bigEndian, const unsigned char* data, std::size_t n, std::uint32_t& s1, std::uint32_t& s2) {
+    for (std::size_t i = 0; i + 8 <= n; i += 8) {
+        const unsigned char* w = data + i;
+        const std::uint32_t a = bigEndian ? readBe32(w) : (w[0] | (w[1] << 8) | (w[2] << 16) | (static_cast<std::uint32_t>(w[3]) << 24));
+        const unsigned char* v = w + 4;
+        const std::uint32_t b = bigEndian ? readBe32(v) : (v[0] | (v[1] << 8) | (v[2] << 16) | (static_cast<std::uint32_t>(v[3]) << 24));
+        s1 += a + s2;
+        s2 += b + s1;
+    }
+}
+
+constexpr std::uint32_t kWalMagic = 0x377f0682;
+constexpr std::size_t kWalHeader = 32;
+constexpr std::size_t kFrameHeader = 24;
+
+bool readWholeFile(const std::string& path, std::vector<unsigned char>& bytes) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in) return false;
+    unsigned char buffer[65536];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+    std::fclose(in);
+    return true;
+}
+
+// Checks the log at `wal` and mends it in place when it is damaged; the reason goes into `what`.
+// False when the log is whole (or absent, or a torn end only).
+bool mendDamagedLog(const std::string& wal, const std::string& database, std::string& what) {
+    std::vector<unsigned char> log;
+    if (!readWholeFile(wal, log) || log.size() < kWalHeader) return false;
+    unsigned char* header = log.data();
+    std::uint32_t magic = readBe32(header);
+    std::uint32_t pageSize = readBe32(header + 8);
+    const bool pageSizeOk = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
+    bool headerMended = false;
+    if ((magic & 0xfffffffe) != kWalMagic || !pageSizeOk) {
+        // The database file's header gives the page size.
+        std::vector<unsigned char> db;
+        if (!readWholeFile(database, db) || db.size() < 100) return false;
+        pageSize = (static_cast<std::uint32_t>(db[16]) << 8) | db[17];
+        if (pageSize == 1) pageSize = 65536;
+        if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return false;
+        if ((magic & 0xfffffffe) != kWalMagic) magic = kWalMagic;
+        writeBe32(header, magic);
+        writeBe32(header + 8, pageSize);
+        headerMended = true;
+    }
+    const bool bigEndian = (magic & 1) != 0;
+    std::uint32_t s1 = 0;
+    std::uint32_t s2 = 0;
+    walChecksum(bigEndian, header, 24, s1, s2);
+    const std::size_t frameSize = kFrameHeader + pageSize;
+    const std::size_t frames = (log.size() - kWalHeader) / frameSize;
+    if (s1 != readBe32(header + 24) || s2 != readBe32(header + 28)) {
+        // The salts may be what is damaged: the first frame's are the log's own.
+        if (frames > 0) {
+            std::memcpy(header + 16, log.data() + kWalHeader + 8, 8);
+            s1 = 0;
+            s2 = 0;
+            walChecksum(bigEndian, header, 24, s1, s2);
+        }
+        headerMended = true;
+    }
+    const std::uint32_t salt1 = readBe32(header + 16);
+    const std::uint32_t salt2 = readBe32(header + 20);
+    auto frameAt = [&](std::size_t i) { return log.data() + kWalHeader + i * frameSize; };
+    auto sameLog = [&](std::size_t i) { return readBe32(frameAt(i) + 8) == salt1 && readBe32(frameAt(i) + 12) == salt2; };
+
+    // The first frame that fails as SQLite checks it, and the last commit frame of this log.
+    std::size_t firstBad = frames;
+    std::size_t lastCommit = frames;
+    {
+        std::uint32_t c1 = headerMended ? s1 : readBe32(header + 24);
+        std::uint32_t c2 = headerMended ? s2 : readBe32(header + 28);
+        for (std::size_t i = 0; i < frames; ++i) {
+            const unsigned char* f = frameAt(i);
+            walChecksum(bigEndian, f, 8, c1, c2);
+            walChecksum(bigEndian, f + kFrameHeader, pageSize, c1, c2);
+            if (firstBad == frames && (!sameLog(i) || readBe32(f) == 0 || c1 != readBe32(f + 16) || c2 != readBe32(f + 20))) {
+                firstBad = i;
+            }
+            if (sameLog(i) && readBe32(f) != 0 && readBe32(f + 4) != 0) lastCommit = i;
+        }
+    }
+    if (!headerMended && firstBad == frames) return false;
+    // Nothing of this log after the failing frame: a torn end, which SQLite rightly drops.
+    if (lastCommit == frames || (firstBad != frames && lastCommit <= firstBad && !headerMended)) return false;
+
+    if (headerMended) {
+        what = "its header does not check";
+    } else {
+        what = formatString("frame %zu of %zu does not check", firstBad + 1, frames);
+    }
+    s1 = 0;
+    s2 = 0;
+    walChecksum(bigEndian, header, 24, s1, s2);
+    writeBe32(header + 24, s1);
+    writeBe32(header + 28, s2);
+    for (std::size_t i = 0; i <= lastCommit; ++i) {
+        unsigned char* f = frameAt(i);
+        if (readBe32(f) == 0) return false;  // no page to put it on
+        writeBe32(f + 8, salt1);
+        writeBe32(f + 12, salt2);
+        walChecksum(bigEndian, f, 8, s1, s2);
+        walChecksum(bigEndian, f + kFrameHeader, pageSize, s1, s2);
+        writeBe32(f + 16, s1);
+        writeBe32(f + 20, s2);
+    }
+    log.resize(kWalHeader + (lastCommit + 1) * frameSize);
+    const std::string mended = wal + ".mended";
+    std::FILE* out = std::fopen(mended.c_str(), "wb");
+    if (!out) return false;
+    const bool written = std::fwrite(log.data(), 1, log.size(), out) == log.size() && std::fflush(out) == 0 &&
+                         ::fsync(fileno(out)) == 0;
+    std::fclose(out);
+    if (!written || ::rename(mended.c_str(), wal.c_str()) != 0) {
+        ::unlink(mended.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Copies the write-ahead log into the database file on a thread of its own, through a connection of
+// its own, so that no commit on the engine thread meets the checkpoint's writes and disk syncs. A
+// passive checkpoint never blocks a writer; the log keeps every commit until it is copied, and a
+// kill in the middle leaves a log that the next open replays.
+class Checkpointer {
+public:
+    // Log pages after which a checkpoint is asked for (SQLite's own automatic threshold).
+    static constexpr int kPages = 1000;
+
+    explicit Checkpointer(const std::string& path) : _path(path), _thread([this] { run(); }) {}
+    ~Checkpointer() {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _stopping = true;
+        }
+        _wake.notify_one();
+        _thread.join();
+    }
+
+    // Called after a commit with the log's size in pages.
+    void onCommit(int pages) {
+        if (pages < kPages) return;
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _asked = true;
+        }
+        _wake.notify_one();
+    }
+
+    // Checkpoints run so far (benchmarks and tests).
+    int done() {
+        std::lock_guard<std::mutex> lock(_mutex);
+        return _done;
+    }
+
+private:
+    void run() {
+        sqlite3* db = nullptr;
+        std::unique_lock<std::mutex> lock(_mutex);
+        for (;;) {
+            _wake.wait(lock, [this] { return _stopping || _asked; });
+            if (_stopping) break;
+            _asked = false;
+            lock.unlock();
+            if (!db && sqlite3_open_v2(_path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+                sqlite3_close_v2(db);
+                db = nullptr;
+            }
+            if (db) {
+                sqlite3_busy_timeout(db, 100);
+                // The engine thread's connection closes last and checkpoints then.
+                sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+                const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+                if (rc != SQLITE_OK && rc != SQLITE_BUSY) logError("Settings: checkpoint failed: %s", sqlite3_errstr(rc));
+            }
+            lock.lock();
+            ++_done;
+        }
+        lock.unlock();
+        sqlite3_close_v2(db);
+    }
+
+    std::string _path;
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    bool _asked = false;
+    bool _stopping = false;
+    int _done = 0;
+    std::thread _thread;  // last: starts once the rest is set up
+};
+
+int onWalCommit(void* checkpointer, sqlite3*, const char*, int pages) {
+    static_cast<Checkpointer*>(checkpointer)->onCommit(pages);
+    return SQLITE_OK;
+}
+
 std::mutex& instanceMutex() {
     static std::mutex m;
     return m;
@@ -273,14 +498,27 @@ struct Settings::Impl {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
     bool reportedMemoryOnly = false;
+    std::unique_ptr<Checkpointer> checkpointer;
+    double flushSeconds = 0.0;
 
-    explicit Impl(std::string p) : path(std::move(p)) { open(); }
-    ~Impl() { closeDatabase(); }
+    explicit Impl(std::string p) : path(std::move(p)) {
+        open();
+        if (db) {
+            checkpointer = std::make_unique<Checkpointer>(path);
+            sqlite3_wal_hook(db, onWalCommit, checkpointer.get());
+        }
+    }
+    ~Impl() {
+        if (db) sqlite3_wal_hook(db, nullptr, nullptr);
+        checkpointer.reset();
+        closeDatabase();
+    }
 
     // ---- opening ----
 
     void open() {
         finishInterruptedRecovery();
+        checkLog();
         struct stat info;
         if (::stat(path.c_str(), &info) == 0 && info.st_size == 0) {
             logError("Settings: \"%s\" is damaged: truncated to 0 bytes; starting with no settings",
@@ -294,6 +532,25 @@ struct Settings::Impl {
         }
         logError("Settings: cannot open \"%s\" (%s); settings are kept in memory only", path.c_str(),
                  sqlite3_errstr(rc));
+    }
+
+    // A damaged log is kept aside as "<file>.corrupt-wal" and mended (see mendDamagedLog).
+    void checkLog() {
+        const std::string wal = path + "-wal";
+        if (!fileExists(wal) || !fileExists(path)) return;
+        const std::string aside = path + ".corrupt-wal";
+        keepCopy(wal, aside + ".tmp");
+        std::string what;
+        if (!mendDamagedLog(wal, path, what)) {
+            ::unlink((aside + ".tmp").c_str());
+            return;
+        }
+        ::rename((aside + ".tmp").c_str(), aside.c_str());
+        // The index of the log is rebuilt from the mended log.
+        ::unlink((path + "-shm").c_str());
+        syncFolderOf(path);
+        logError("Settings: \"%s\" is damaged: %s; kept it as \"%s\" and replayed every commit it holds",
+                 wal.c_str(), what.c_str(), aside.c_str());
     }
 
     // Opens, configures and loads the database; on failure the connection is closed and the SQLite
@@ -330,6 +587,9 @@ struct Settings::Impl {
         if (rc != SQLITE_OK) return rc;
         if (mode != "wal") logError("Settings: WAL journal unavailable for \"%s\" (mode %s)", path.c_str(), mode.c_str());
         rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        // Commits never checkpoint: the Checkpointer does it off this thread.
+        rc = sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return rc;
         return sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
     }
@@ -501,6 +761,12 @@ struct Settings::Impl {
             reportedMemoryOnly = true;
             return false;
         }
+        const auto started = std::chrono::steady_clock::now();
+        struct Timed {
+            double& total;
+            std::chrono::steady_clock::time_point start;
+            ~Timed() { total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
+        } timed{flushSeconds, started};
         int rc = step(begin);
         if (rc != SQLITE_DONE) {
             logError("Settings: flush failed to start: %s", sqlite3_errmsg(db));
@@ -775,5 +1041,10 @@ bool Settings::endFlushGroup() {
 }
 
 std::string Settings::getPath() const { return _impl->path; }
+
+double Settings::getFlushSeconds() const {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    return _impl->flushSeconds;
+}
 
 }  // namespace ek

@@ -13,7 +13,10 @@
 // Writes are visible to reads at once. `flush()` makes every write so far durable: the store lives in
 // an SQLite database (WAL journal) in the writable folder, so a process killed at any moment loses at
 // most the writes not yet flushed and never corrupts what was flushed. A flush with nothing pending
-// costs nothing, and one after each write stays cheap (the game flushes after nearly every write).
+// costs nothing, and one after each write stays cheap (the game flushes after nearly every write): a
+// flush appends to the journal without a disk sync, and the journal is copied into the database file
+// (with its syncs) on the store's own thread, so a flush never waits for the disk. Only a power loss,
+// not a kill, can drop the last flushes.
 //
 // Flush groups. Between beginFlushGroup() and the matching endFlushGroup() on one thread, that
 // thread's flush() calls write nothing and return true; the outermost endFlushGroup() makes every
@@ -31,6 +34,10 @@
 // then renamed over the damaged file, of which a copy stays as "settings.db.corrupt" (with its log);
 // a kill at any moment leaves the damaged file, salvaged again at the next open, or the complete new
 // one, which the next open puts in place. A file of 0 bytes is logged as damage and opens empty.
+// A damaged journal (a frame or header that fails its checksum with committed frames of the same
+// journal after it; SQLite alone would drop them all without a word) is logged as damage, kept as
+// "settings.db.corrupt-wal", and mended so that every commit in it is replayed; a torn end, as a kill
+// leaves it, is no damage.
 // When no database can be opened at all (the folder cannot be written), the error is
 // logged and the store keeps working in memory: reads and writes behave as usual, flush() returns false.
 //
@@ -87,6 +94,8 @@ public:
 
     // Path of the database file.
     std::string getPath() const;
+    // Wall-clock seconds spent writing flushes to the database so far (benchmarks).
+    double getFlushSeconds() const;
 
     ~Settings();
     Settings(const Settings&) = delete;

@@ -297,31 +297,98 @@ TEST_F(HttpClientTest, AConnectionRefusedFails) {
     EXPECT_FALSE(a.error.empty());
 }
 
-TEST_F(HttpClientTest, QueuedTransfersRunSideBySideAndImmediateOnesDoNotWait) {
+// The transfers run side by side (the fast ones reach the server while the slow one waits), but the
+// answers are applied in the order the requests were sent, and at most two in a tick.
+TEST_F(HttpClientTest, TransfersRunSideBySideAndAnswersArriveInRequestOrderTwoATick) {
     Route slow = route(200, "slow");
-    slow.delaySeconds = 1.0;
+    slow.delaySeconds = 0.5;
     server.setRoute("/slow", slow);
     server.setRoute("/fast", route(200, "fast"));
-    auto slowAnswer = start(server.url("/slow"));
-    auto queuedFast = start(server.url("/fast"));
-    Options immediate;
-    immediate.immediate = true;
-    immediate.tag = "now";
-    auto immediateFast = start(server.url("/fast"), immediate);
+    std::vector<std::string> order;
+    std::vector<int> tickOf;
+    int ticks = 0;
+    auto record = [&](const std::string& name) {
+        auto* request = new ek::HttpRequest();
+        request->setUrl(server.url(name == "slow" ? "/slow" : "/fast"));
+        request->setResponseCallback([&, name](ek::HttpClient*, ek::HttpResponse* response) {
+            EXPECT_TRUE(response->isSucceed()) << name;
+            order.push_back(name);
+            tickOf.push_back(ticks);
+        });
+        if (name == "now") {
+            ek::HttpClient::getInstance()->sendImmediate(request);
+        } else {
+            ek::HttpClient::getInstance()->send(request);
+        }
+        request->release();
+    };
+    for (const char* name : {"slow", "fast 1", "fast 2", "fast 3", "now"}) record(name);
 
+    // Every fast request reaches the server before the slow answer comes.
+    const auto started = std::chrono::steady_clock::now();
+    while (server.requests().size() < 5 && std::chrono::steady_clock::now() < started + std::chrono::seconds(5)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(server.requests().size(), 5u);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!(queuedFast->done && immediateFast->done) && std::chrono::steady_clock::now() < deadline) {
+    while (order.size() < 5 && std::chrono::steady_clock::now() < deadline) {
+        ++ticks;
         tickInside();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    EXPECT_TRUE(queuedFast->succeed);
-    EXPECT_TRUE(immediateFast->succeed);
-    EXPECT_EQ(immediateFast->tag, "now");
-    EXPECT_TRUE(immediateFast->onEngineThreadInTick);
-    EXPECT_FALSE(slowAnswer->done) << "the fast answers did not wait for the slow one";
-    waitFor({slowAnswer});
-    EXPECT_TRUE(slowAnswer->succeed);
-    EXPECT_EQ(slowAnswer->body, "slow");
+    EXPECT_EQ(order, (std::vector<std::string>{"slow", "fast 1", "fast 2", "fast 3", "now"}));
+    ASSERT_EQ(tickOf.size(), 5u);
+    EXPECT_EQ(tickOf[1], tickOf[0]);
+    EXPECT_EQ(tickOf[2], tickOf[0] + 1);
+    EXPECT_EQ(tickOf[3], tickOf[0] + 1);
+    EXPECT_EQ(tickOf[4], tickOf[0] + 2);
+}
+
+// At most four transfers are in flight; a request waits for a free slot, and sendImmediate goes
+// ahead of the waiting ones. A worker step runs off the engine thread before the callback.
+TEST_F(HttpClientTest, FourTransfersAtATimeAndTheWorkerStepRunsOffTheEngineThread) {
+    Route slow = route(200, "slow");
+    slow.delaySeconds = 0.8;
+    server.setRoute("/slow", slow);
+    // The others hold their slots longer, so the first free slot goes to one request alone.
+    Route slower = route(200, "slower");
+    slower.delaySeconds = 1.8;
+    server.setRoute("/slower", slower);
+    server.setRoute("/late", route(200, "late"));
+    server.setRoute("/now", route(200, "now"));
+    std::vector<std::shared_ptr<Answer>> answers;
+    answers.push_back(start(server.url("/slow")));
+    for (int i = 0; i < 3; ++i) answers.push_back(start(server.url("/slower")));
+    answers.push_back(start(server.url("/late")));
+    const auto started = std::chrono::steady_clock::now();
+    while (server.requests().size() < 4 && std::chrono::steady_clock::now() < started + std::chrono::seconds(1)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(server.requests().size(), 4u) << "the fifth waits for a free slot";
+
+    std::thread::id stepThread;
+    auto* request = new ek::HttpRequest();
+    request->setUrl(server.url("/now"));
+    request->setWorkerStep([&stepThread](ek::HttpResponse* response) {
+        stepThread = std::this_thread::get_id();
+        response->setResponseData(std::vector<char>{'d', 'o', 'n', 'e'});
+    });
+    auto immediate = std::make_shared<Answer>();
+    request->setResponseCallback([immediate](ek::HttpClient*, ek::HttpResponse* response) {
+        immediate->done = true;
+        immediate->body = response->getResponseDataString();
+    });
+    ek::HttpClient::getInstance()->sendImmediate(request);
+    request->release();
+    answers.push_back(immediate);
+    waitFor(answers);
+    ASSERT_EQ(server.requests().size(), 6u);
+    EXPECT_EQ(server.requests()[4].target, "/now");
+    EXPECT_EQ(server.requests()[5].target, "/late");
+    EXPECT_EQ(immediate->body, "done");
+    EXPECT_NE(stepThread, std::thread::id());
+    EXPECT_NE(stepThread, std::this_thread::get_id());
 }
 
 TEST_F(HttpClientTest, NoCallbackRunsAfterTheClientIsDestroyed) {

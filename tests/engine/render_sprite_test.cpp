@@ -161,10 +161,19 @@ TEST_F(SpriteTest, ClearingTheTextureCacheLeavesSpritesValid) {
     EXPECT_EQ(texture->getPixelsWide(), 40);
     EXPECT_EQ(texture->getPixel(39, 19).a, 255);
 
-    // Loading the file again makes a fresh texture; the old one lives on in the sprite.
+    // Loading the file again takes back the texture the sprite still holds: no second copy of its pixels.
     ek::Texture2D* again = ek::TextureCache::getInstance()->addImage("box.png");
-    ASSERT_NE(again, nullptr);
-    EXPECT_NE(again, texture);
+    EXPECT_EQ(again, texture);
+    EXPECT_EQ(ek::TextureCache::getInstance()->getTextureCount(), 1u);
+
+    // Once nothing holds it, it is decoded afresh.
+    sprite->removeFromParent();
+    ek::TextureCache::getInstance()->removeAllTextures();
+    tick();
+    ek::Texture2D* fresh = ek::TextureCache::getInstance()->addImage("box.png");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_EQ(fresh->getPixelsWide(), 40);
+    EXPECT_EQ(ek::TextureCache::getInstance()->getLiveFileTextureBytes(), 40u * 20u * 4u);
 }
 
 }  // namespace

@@ -812,4 +812,78 @@ TEST_F(SettingsStoreTest, UnusableFolderKeepsWorkingInMemory) {
     EXPECT_TRUE(logged("memory only"));
 }
 
+// The files a killed process leaves: the database and its log, copied while the store is open (every
+// flush is in the log, nothing checkpointed yet), then one byte of the log damaged. A damaged log
+// is logged as damage and every commit it holds is replayed; a torn end (what a crash leaves) is
+// no damage and keeps every commit before it.
+TEST_F(SettingsStoreTest, ADamagedLogIsLoggedAsDamageAndItsCommitsAreKept) {
+    constexpr int kKeys = 40;
+    {
+        Settings& s = store();
+        for (int i = 0; i < kKeys; ++i) {
+            s.setStringForKey("key" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
+            ASSERT_TRUE(s.flush());
+        }
+    }
+    // As a kill leaves them: copied while the store is open.
+    const std::string left = dir + "left/";
+    fs::create_directories(left);
+    fs::copy_file(dbPath(), left + "settings.db");
+    fs::copy_file(dbPath() + "-wal", left + "settings.db-wal");
+    Settings::destroyInstance();
+    const std::string copy = dir + "copy/";
+    struct Case {
+        const char* name;
+        long offset;  // from the start of the log; negative: from its end
+        bool truncate;
+        bool damage;
+        int keysKept;
+    };
+    // The page size is 4096: the header is 32 bytes, each frame 24 + 4096.
+    const Case cases[] = {
+        {"page data of the second frame", 32 + 4120 + 24 + 100, false, true, kKeys},
+        {"checksum of the third frame", 32 + 2 * 4120 + 17, false, true, kKeys},
+        {"header checksum", 25, false, true, kKeys},
+        {"header salt", 17, false, true, kKeys},
+        {"torn last frame", -2000, true, false, kKeys - 1},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(copy);
+        fs::create_directories(copy);
+        fs::copy_file(left + "settings.db", copy + "settings.db");
+        fs::copy_file(left + "settings.db-wal", copy + "settings.db-wal");
+        const std::string wal = copy + "settings.db-wal";
+        const auto size = static_cast<long>(fs::file_size(wal));
+        ASSERT_GT(size, 32 + kKeys * 4120L) << "every flush is still in the log";
+        if (c.truncate) {
+            fs::resize_file(wal, static_cast<std::uintmax_t>(size + c.offset));
+        } else {
+            std::fstream f(wal, std::ios::in | std::ios::out | std::ios::binary);
+            f.seekp(c.offset);
+            char byte = 0;
+            f.seekg(c.offset);
+            f.read(&byte, 1);
+            byte = static_cast<char>(byte ^ 0x5a);
+            f.seekp(c.offset);
+            f.write(&byte, 1);
+        }
+        {
+            std::lock_guard<std::mutex> lock(logMutex);
+            logLines.clear();
+        }
+        ek::FileUtils::getInstance().setWritablePath(copy);
+        Settings& opened = Settings::getInstance();
+        int kept = 0;
+        for (int i = 0; i < kKeys; ++i) {
+            kept += opened.getStringForKey("key" + std::to_string(i)) ==
+                    std::string(200, static_cast<char>('a' + i % 26));
+        }
+        EXPECT_EQ(kept, c.keysKept) << c.name;
+        EXPECT_EQ(logged("settings.db-wal\" is damaged"), c.damage) << c.name;
+        EXPECT_EQ(fs::exists(copy + "settings.db.corrupt-wal"), c.damage) << c.name;
+        Settings::destroyInstance();
+        ek::FileUtils::getInstance().setWritablePath(dir);
+    }
+}
+
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/Application.h"
 #include "platform/Device.h"
 #include "promotion/VideoBallon.h"
+#include "promotion/moreApp.h"
 #include "render/Image.h"
 #include "storage/FileUtils.h"
 #include "storage/Settings.h"
@@ -34,6 +35,7 @@ protected:
     void SetUp() override {
         GameTest::SetUp();
         resetVideoBallonFlags();
+        forgetMoreAppIconsAsked();
         ASSERT_TRUE(server.isRunning());
         _linksBefore = ek::Device::openedURLs().size();
     }

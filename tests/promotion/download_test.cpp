@@ -156,7 +156,8 @@ TEST_F(DownloadTest, AnIconOnDiskForTheSameLinkIsNotFetchedAgainButAChangedLinkI
     EXPECT_EQ(store().getStringForKey("Appcom.maker.puzzle_IconUrl"), server.url("/i/b.png"));
 }
 
-TEST_F(DownloadTest, AnIconThatFailsToSaveLeavesNoFileAndNoLinkSoItIsAskedForAgain) {
+// A failed icon is asked for once per start: the house ads would otherwise ask at every screen.
+TEST_F(DownloadTest, AnIconThatFailsToSaveLeavesNoFileAndNoLinkAndIsAskedForAgainOnlyAtTheNextStart) {
     server.setRoute("/i/a.png", route(200, "not a picture"));
     DownloadMoreAppAppIcon("com.maker.puzzle", server.url("/i/a.png"));
     ASSERT_TRUE(waitForLog("##MoreAppIcon save file failure"));
@@ -165,9 +166,51 @@ TEST_F(DownloadTest, AnIconThatFailsToSaveLeavesNoFileAndNoLinkSoItIsAskedForAga
 
     server.setRoute("/i/a.png", route(200, iconPng()));
     DownloadMoreAppAppIcon("com.maker.puzzle", server.url("/i/a.png"));
+    advance(0.2f);
+    EXPECT_EQ(requestsTo("/i/a.png"), 1u);
+
+    forgetMoreAppIconsAsked();  // the next start
+    DownloadMoreAppAppIcon("com.maker.puzzle", server.url("/i/a.png"));
     ASSERT_TRUE(waitForLog("##MoreAppIcon save file success"));
     EXPECT_EQ(requestsTo("/i/a.png"), 2u);
     EXPECT_TRUE(fileExists(iconPath("com.maker.puzzle")));
+}
+
+// An icon is not asked for twice while its answer is on the way, and one over 1024 pixels a side is
+// refused before it is decoded, with a log line.
+TEST_F(DownloadTest, AnIconInFlightIsNotAskedTwiceAndAHugeOneIsRefused) {
+    LocalHttpServer::Route slow = route(200, iconPng(), 0.3);
+    server.setRoute("/i/a.png", slow);
+    DownloadMoreAppAppIcon("com.maker.puzzle", server.url("/i/a.png"));
+    DownloadMoreAppAppIcon("com.maker.puzzle", server.url("/i/a.png"));
+    ASSERT_TRUE(waitForLog("##MoreAppIcon save file success"));
+    EXPECT_EQ(requestsTo("/i/a.png"), 1u);
+
+    struct Case {
+        int width;
+        int height;
+        bool refused;
+    };
+    int refusals = 0;
+    int saves = 1;
+    for (const Case& c : {Case{4096, 4096, true}, Case{1025, 8, true}, Case{8, 1025, true}, Case{1024, 1024, false}}) {
+        ek::Image image;
+        std::vector<unsigned char> pixels(static_cast<std::size_t>(c.width) * c.height * 4, 200);
+        ASSERT_TRUE(image.initWithRawData(pixels.data(), c.width, c.height, false));
+        const std::vector<unsigned char> png = image.encodePNG(false);
+        const std::string name = "/i/" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".png";
+        server.setRoute(name, route(200, std::string(png.begin(), png.end())));
+        DownloadMoreAppAppIcon("com.maker.farm", server.url(name));
+        if (c.refused) {
+            ASSERT_TRUE(waitForLog("##MoreAppIcon refused icon of " + std::to_string(c.width) + " x " +
+                                   std::to_string(c.height) + " pixels for \"com.maker.farm\"")) << name;
+            ++refusals;
+        } else {
+            ASSERT_TRUE(waitForLog("##MoreAppIcon save file success", ++saves)) << name;
+        }
+        EXPECT_EQ(store().getStringForKey("Appcom.maker.farm_IconUrl"), c.refused ? "" : server.url(name)) << name;
+    }
+    EXPECT_EQ(refusals, 3);
 }
 
 TEST_F(DownloadTest, PackageNamesThatAreNotPlainFileNamesAreRefused) {

@@ -1,0 +1,10 @@
+// The pictures a play area's scene shows after it is built (the need bubbles, the activity popups,
+// the finish popup): read ahead as the scene is entered, so no frame of play decodes a file. The lists
+// are those the level-30 play of each area (every station bought) reads after its scene is built.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// 1 to 5; empty for other numbers.
+const std::vector<std::string>& playScenePictures(int area);
