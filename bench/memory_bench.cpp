@@ -18,7 +18,7 @@
 
 #include "base/Log.h"
 #include "core/AppConfig.h"
-#include "core/GameApplication.h"
+#include "app/GameApplication.h"
 #include "core/Globals.h"
 #include "network/HttpClient.h"
 #include "render/Texture2D.h"
