@@ -258,6 +258,8 @@ void PlayArea::registerListeners(const std::function<bool(ek::Touch*, ek::Event*
     touchListener->onTouchMoved = moved;
     touchListener->onTouchEnded = ended;
     dispatcher->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
+    // The hospital's build leaves the switch as its HUD set it; the other four areas switch it on.
+    if (_areaNumber != 1) dispatcher->setEnabled(true);
 }
 
 void PlayArea::removeFrontJob() {

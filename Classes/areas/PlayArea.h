@@ -216,7 +216,8 @@ protected:
     // previous call.
     void startCustomerSpawner();
     // The scene's one-finger listener (not swallowing) and its back-key listener (off at once, on 1 s
-    // later); the handlers are the area's, `began` not called while holdsTapsForTutorial().
+    // later); the handlers are the area's, `began` not called while holdsTapsForTutorial(). Areas 2 to
+    // 5 switch the event dispatcher on here.
     void registerListeners(const std::function<bool(ek::Touch*, ek::Event*)>& began,
                            const std::function<void(ek::Touch*, ek::Event*)>& moved,
                            const std::function<void(ek::Touch*, ek::Event*)>& ended);

@@ -24,6 +24,7 @@
 #include "areas/playhouse/InitPhase4.h"
 #include "areas/playhouse/Phase4.h"
 #include "hud/TopPanel.h"
+#include "scene/Director.h"
 #include "storage/Settings.h"
 
 namespace {
@@ -210,6 +211,46 @@ INSTANTIATE_TEST_SUITE_P(AllAreas, TutorialEarlyTapsTest, ::testing::ValuesIn(al
                                     std::to_string(info.param.second + 1) +
                                     (info.param.bothInShow ? "_inTheShow" : "_asItOpens");
                          });
+
+// The event dispatcher switched off as the tutorial opens (as a screen may leave it): the overlay
+// switches it on, so the steps take their taps.
+TEST_F(TutorialEarlyTapsTest, TheOverlaySwitchesTheDispatcherOn) {
+    ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
+    for (const TutorialCase& c : cases()) {
+        SCOPED_TRACE(c.name);
+        c.init();
+        ek::Settings::getInstance().setBoolForKey(ek::formatString("Phase%dConfig_HintShow_1", c.number),
+                                                  false);
+        PlayArea* area = c.open();
+        ASSERT_NE(area, nullptr);
+        advance(3.5f);
+        ASSERT_FALSE(area->isTutorialActive());
+        dispatcher->setEnabled(false);
+        ASSERT_TRUE(runUntil([&] { return area->isTutorialActive(); }, 1));
+        EXPECT_TRUE(dispatcher->isEnabled());
+        EXPECT_TRUE(playTutorial(area, c, 240));
+        dispatcher->setEnabled(true);
+    }
+}
+
+// The dispatcher left off by the screen before (the level grid switches it off and on): areas 2 to 5
+// switch it on as their scene's listener is registered, the hospital's HUD does, and a tap reaches the
+// scene.
+TEST_F(TutorialEarlyTapsTest, EachPlaySceneOpensWithTheDispatcherOn) {
+    ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
+    for (const TutorialCase& c : cases()) {
+        SCOPED_TRACE(c.name);
+        c.init();
+        ek::Settings::getInstance().setBoolForKey(ek::formatString("Phase%dConfig_HintShow_1", c.number),
+                                                  false);
+        dispatcher->setEnabled(false);
+        PlayArea* area = c.open();
+        ASSERT_NE(area, nullptr);
+        EXPECT_TRUE(dispatcher->isEnabled());
+        ASSERT_TRUE(runUntil([&] { return area->isTutorialActive(); }, 8));
+        EXPECT_TRUE(playTutorial(area, c, 240));
+    }
+}
 
 // Without early taps each tutorial plays through: the taps of the table are the right ones.
 TEST_F(TutorialEarlyTapsTest, EachTutorialPlaysThroughWithoutEarlyTaps) {
