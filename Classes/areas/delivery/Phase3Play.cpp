@@ -943,6 +943,7 @@ void Phase3::DoneActivityWithPopup(int point, Character* mom) {
         for (int i = point - 23; i < 2; ++i) {
             Station& bed = nappyBeds[i];
             Character* her = bed.mother.get();
+            // A bed keeps its mom after her newborn is lifted off: only a newborn lying there is served.
             if (!her || !shown(bed.newborn)) continue;
             her->DoneBabyActivity();
             showNextBabyNeed(bed, her, true);
