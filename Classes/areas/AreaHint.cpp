@@ -206,8 +206,8 @@ bool AreaHint::onTouchBegan(ek::Touch* touch, ek::Event* /*event*/) {
 
 void AreaHint::closeSpotAfterPass() {
     const Timings& t = timings();
-    darkCover->runAction(
-        ek::Sequence::create(ek::DelayTime::create(t.rearm), ek::CallFunc::create([this] { tapArmed = true; })));
+    darkCover->runAction(ek::Sequence::create(ek::DelayTime::create(t.rearm),
+                                              ek::CallFunc::create([this] { tapArmed = true; })));
     runAction(ek::Sequence::create(ek::DelayTime::create(t.swallowAgain),
                                    ek::CallFunc::create([this] { touchListener->setSwallowTouches(true); })));
 }

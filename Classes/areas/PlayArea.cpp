@@ -331,12 +331,12 @@ int PlayArea::runCashOut() {
         return queued;
     }
     worker->setDoctorOnWork(true);
-    worker->runAction(ek::Sequence::create(ek::DelayTime::create(delay),
-                                           ek::CallFunc::create([this, worker, holdsTaps] {
-                                               worker->setDoctorOnWork(false);
-                                               onCashOutEnded();
-                                               if (holdsTaps) EnableTouch();
-                                           })));
+    worker->runAction(
+        ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create([this, worker, holdsTaps] {
+                                 worker->setDoctorOnWork(false);
+                                 onCashOutEnded();
+                                 if (holdsTaps) EnableTouch();
+                             })));
     return queued;
 }
 

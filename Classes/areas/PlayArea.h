@@ -172,8 +172,8 @@ public:
     // --- the cash-out ---
     static constexpr float kCashOutStep = 0.7f;
     struct CashOutRule {
-        bool holdsTaps;           // the scene takes no taps until the last customer has paid
-        bool booksWithTheCoins;   // served count and tip come with her coins, not as she pays
+        bool holdsTaps;          // the scene takes no taps until the last customer has paid
+        bool booksWithTheCoins;  // served count and tip come with her coins, not as she pays
     };
     // Areas 1 to 5, in order.
     static const CashOutRule kCashOutRules[5];

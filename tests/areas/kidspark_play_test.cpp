@@ -162,6 +162,16 @@ TEST_F(KidsParkPlayTest, LevelOneWithItsTutorialPlaysToTheFinishPopup) {
     EXPECT_EQ(getTotalCoins() - coinsBefore, hud->levelCoinCount);
 }
 
+TEST_F(KidsParkPlayTest, TheOverlayShowsItsStepAtOnceAndShutsItsSpotAsTimed) {
+    startLevel(2);
+    Phase5Hint* hint = Phase5Hint::create();
+    area->addChild(hint, 1000000);
+    hint->setActivityList({14, 1});
+    hint->hideHint();
+    // Swallowing again 0.1 s after a tap let through, the spot re-armed 1.5 s after it.
+    checkHintTimings(hint, ek::Vec2(361, 572), area->touchLocation, 0.0f, 0.1f, 1.5f);
+}
+
 TEST_F(KidsParkPlayTest, ThePlaceFinderPrefersTheStationsOwnPlacesThenTheWaitingPlaces) {
     startLevel(3);
     clearStage();
@@ -552,7 +562,9 @@ TEST_F(KidsParkPlayTest, BuyingASwingStepInTheShopShowsThatSwingWithItsBadge) {
         for (int k = 0; k < 3; ++k) {
             SCOPED_TRACE(k);
             const bool it = k == bought - 1;
-            if (it) EXPECT_TRUE(area->swings[k]->isVisible());
+            if (it) {
+                EXPECT_TRUE(area->swings[k]->isVisible());
+            }
             EXPECT_EQ(area->swings[k]->getChildByTag(55555)->isVisible(), it);
         }
     }

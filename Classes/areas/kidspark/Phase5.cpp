@@ -671,7 +671,7 @@ void Phase5::kidArrived(Character* kid) {
 void Phase5::DirectCustomerToCashCounter() {
     for (int tag = firstCustomerTag; tag <= nextCustomerTag + 5; ++tag) {
         auto* kid = dynamic_cast<Character*>(getChildByTag(tag));
-        // Not "also kids already in the cash queue or leaving": sent again, a paid kid held a cash place.
+        // Left alone when paying, paid or leaving: sent again, a paid kid held a second cash place.
         if (!kid || isPayingOrLeaving(kid)) continue;
         HideCharacterRightSign(kid);
         while (!kid->needs.empty()) kid->DoneActivity(kid->needs.front());

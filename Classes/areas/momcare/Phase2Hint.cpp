@@ -33,4 +33,3 @@ void Phase2Hint::tutorialEnded() {
         scene->HintCompleted();
     }
 }
-
