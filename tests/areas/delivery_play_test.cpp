@@ -246,6 +246,31 @@ TEST_F(DeliveryPlayTest, ANappyBedOneReportWithoutItsNewbornServesTheNewbornOnNa
     }
 }
 
+// The pacifier is given on the nappy bed without the doctor's side pose; item 37 with it.
+TEST_F(DeliveryPlayTest, ThePacifierIsGivenWithoutTheDoctorsSidePose) {
+    const struct {
+        int item;
+        bool sidePose;
+    } cases[] = {{27, false}, {37, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        startLevel(5);
+        Character* mom = area->customersOnStage().front();
+        hold(mom, 12);
+        mom->setCharacterActivity({38});
+        mom->setBabyActivity({c.item, 15});
+        area->nappyBeds[0].newborn->setVisible(true);
+        area->nappyBeds[0].mother = ek::WeakPtr<Character>(mom);
+        ready(c.item);
+        advance(0.5f);
+        doctor()->ShowCrossCharacter({0, 0}, false);
+        arrive(23);
+        EXPECT_EQ(mom->getBabyActivity(), 15);
+        ASSERT_NE(doctor()->side, nullptr);
+        EXPECT_EQ(doctor()->side->isVisible(), c.sidePose);
+    }
+}
+
 TEST_F(DeliveryPlayTest, TheWeightMachineGivesBackTheNewbornWeighedOnIt) {
     startLevel(9);
     Character* first = area->customersOnStage().front();
