@@ -82,6 +82,7 @@ bool AreaHint::init() {
     touchListener->onTouchMoved = [this](ek::Touch* touch, ek::Event* event) { onTouchMoved(touch, event); };
     touchListener->onTouchEnded = [this](ek::Touch* touch, ek::Event* event) { onTouchEnded(touch, event); };
     dispatcher->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
+    dispatcher->setEnabled(true);
     scheduleUpdate();
     followSpot();
     spotRing->setPosition(centre);

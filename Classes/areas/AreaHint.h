@@ -15,6 +15,8 @@
 // selects a customer, so the next step's tap needs no wait. showHint shows its step stepDelay
 // seconds later (at once for 0).
 //
+// The overlay's build switches the event dispatcher on, so its steps take taps whatever switched it off.
+//
 // spotStencil (opacity 0) is the spot's shape and place. The clipper cuts with spotCutout, an opaque
 // copy that follows it: this renderer counts a stencil's opacity in its alpha test, so a stencil at
 // opacity 0 would cut no hole at all.

@@ -16,6 +16,7 @@
 #include "hud/Tunings.h"
 #include "hud/UpgradePopup.h"
 #include "scene/Director.h"
+#include "storage/Settings.h"
 #include "tilemap/TMXTiledMap.h"
 
 Character* PlayArea::getSelectedCustomer() const {
@@ -110,10 +111,27 @@ PlayArea* PlayArea::areaOf(const ek::Node* node) {
 }
 
 void PlayArea::openTutorial(AreaHint* overlay, int z, const std::vector<int>& steps) {
+    _tutorialOverlay = ek::WeakPtr<AreaHint>(overlay);
+    _tutorialStepCount = steps.size();
     addChild(overlay, z);
     overlay->setActivityList(steps);
     overlay->hideHint();
     CharacterEntry(0);
+}
+
+bool PlayArea::isTutorialDue() const {
+    const AreaLevelData* data = areaLevelData(_areaNumber);
+    return CurrentLevel == 1 && data && data->getCurrentLevel() == 1 &&
+           !ek::Settings::getInstance().getBoolForKey(
+               ek::formatString("Phase%dConfig_HintShow_1", _areaNumber));
+}
+
+// Held in the base for all five areas: a tap before the first step queued jobs, fetched items or
+// picked customers that the steps did not expect, and could leave a step no tap completed.
+bool PlayArea::holdsTapsForTutorial() const {
+    if (_openingShowRunning && isTutorialDue()) return true;
+    const AreaHint* overlay = _tutorialOverlay.get();
+    return tutorialActive && overlay && !overlay->isVisible() && overlay->stepsLeft() == _tutorialStepCount;
 }
 
 void PlayArea::adoptStationTable(StationTable<Character>* table) {
@@ -243,10 +261,14 @@ void PlayArea::registerListeners(const std::function<bool(ek::Touch*, ek::Event*
 
     touchListener = ek::EventListenerTouchOneByOne::create();
     touchListener->setSwallowTouches(false);
-    touchListener->onTouchBegan = began;
+    touchListener->onTouchBegan = [this, began](ek::Touch* touch, ek::Event* event) {
+        return !holdsTapsForTutorial() && began(touch, event);
+    };
     touchListener->onTouchMoved = moved;
     touchListener->onTouchEnded = ended;
     dispatcher->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
+    // The hospital's build leaves the switch as its HUD set it; the other four areas switch it on.
+    if (_areaNumber != 1) dispatcher->setEnabled(true);
 }
 
 void PlayArea::removeFrontJob() {
@@ -379,6 +401,7 @@ void PlayArea::runOpeningShow(const std::function<void()>& then) {
         then();
         return;
     }
+    _openingShowRunning = true;
     const ek::Size win = ek::Director::getInstance()->getWinSize();
     const auto flip = [] {
         return ek::Sequence::create(ek::ScaleTo::create(0.1f, -1.0f, 1.0f),
@@ -391,5 +414,9 @@ void PlayArea::runOpeningShow(const std::function<void()>& then) {
             playSFX("view start open.mp3");
         }),
         flip(), flip(), flip(), ek::DelayTime::create(1.0f),
-        ek::MoveTo::create(0.5f, ek::Vec2(win.width / 2, win.height + 150)), ek::CallFunc::create(then)));
+        ek::MoveTo::create(0.5f, ek::Vec2(win.width / 2, win.height + 150)),
+        ek::CallFunc::create([this, then] {
+            _openingShowRunning = false;
+            then();
+        })));
 }

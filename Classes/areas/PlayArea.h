@@ -206,6 +206,11 @@ protected:
     // The tutorial's start: the overlay at z `z` with its steps, hidden until the first step is asked
     // for, and the tutorial's customer comes in at once.
     void openTutorial(AreaHint* overlay, int z, const std::vector<int>& steps);
+    // Level 1 of the area on its first play, its tutorial not shown yet.
+    bool isTutorialDue() const;
+    // The scene's listener hears no tap from the opening show of a level whose tutorial is due until
+    // the tutorial's first step shows (then the overlay lets taps through its spot only).
+    bool holdsTapsForTutorial() const;
     // The level's station table, as the area's config class made it (null is logged): the area's
     // table from now on, and customer tags start again after 1000.
     void adoptStationTable(StationTable<Character>* table);
@@ -215,7 +220,8 @@ protected:
     // previous call.
     void startCustomerSpawner();
     // The scene's one-finger listener (not swallowing) and its back-key listener (off at once, on 1 s
-    // later); the handlers are the area's.
+    // later); the handlers are the area's, `began` not called while holdsTapsForTutorial(). Areas 2 to
+    // 5 switch the event dispatcher on here.
     void registerListeners(const std::function<bool(ek::Touch*, ek::Event*)>& began,
                            const std::function<void(ek::Touch*, ek::Event*)>& moved,
                            const std::function<void(ek::Touch*, ek::Event*)>& ended);
@@ -272,4 +278,7 @@ private:
     std::vector<int> _paidTags;  // customer tags are never reused in a level
     std::vector<ek::WeakPtr<ek::Node>> _heldByPause;
     void holdBelow(ek::Node* node);
+    ek::WeakPtr<AreaHint> _tutorialOverlay;
+    std::size_t _tutorialStepCount = 0;
+    bool _openingShowRunning = false;
 };

@@ -214,6 +214,63 @@ TEST_F(DeliveryPlayTest, TheTowelLeavesAnotherMomsNewbornInItsBath) {
     EXPECT_FALSE(area->baths[0].newborn->isVisible());
 }
 
+// The nappy change's report from nappy bed 1 serves the newborn on nappy bed 2 when bed 1's newborn
+// carries no mom, or has been lifted off (its bed still names her); bed 1's own newborn comes first.
+TEST_F(DeliveryPlayTest, ANappyBedOneReportWithoutItsNewbornServesTheNewbornOnNappyBedTwo) {
+    struct Case {
+        const char* name;
+        bool bedOneMom;
+        bool bedOneNewbornShown;
+        bool servesBedTwo;
+    };
+    const Case cases[] = {{"no mom on bed 1", false, false, true},
+                          {"bed 1's newborn lifted off", true, false, true},
+                          {"a newborn on bed 1", true, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        startLevel(5);
+        Character* first = area->customersOnStage().front();
+        hold(first, 12);
+        first->setCharacterActivity({38});
+        first->setBabyActivity({23, 18, 15});
+        Character* second = place(13, {38}, {23, 18, 15});
+        area->nappyBeds[0].mother = ek::WeakPtr<Character>(c.bedOneMom ? first : nullptr);
+        area->nappyBeds[0].newborn->setVisible(c.bedOneNewbornShown);
+        area->nappyBeds[1].mother = ek::WeakPtr<Character>(second);
+        area->nappyBeds[1].newborn->setVisible(true);
+        area->nappyBeds[1].bubble->setCustomerActivity(23, -1);
+        // The report of the change popup opened on nappy bed 1 (its value is the bed's point).
+        area->onActivityDone(ek::WeakPtr<Character>(first), 23);
+        EXPECT_EQ(second->getBabyActivity(), c.servesBedTwo ? 18 : 23);
+        EXPECT_EQ(first->getBabyActivity(), c.servesBedTwo ? 23 : 18);
+    }
+}
+
+// The pacifier is given on the nappy bed without the doctor's side pose; item 37 with it.
+TEST_F(DeliveryPlayTest, ThePacifierIsGivenWithoutTheDoctorsSidePose) {
+    const struct {
+        int item;
+        bool sidePose;
+    } cases[] = {{27, false}, {37, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        startLevel(5);
+        Character* mom = area->customersOnStage().front();
+        hold(mom, 12);
+        mom->setCharacterActivity({38});
+        mom->setBabyActivity({c.item, 15});
+        area->nappyBeds[0].newborn->setVisible(true);
+        area->nappyBeds[0].mother = ek::WeakPtr<Character>(mom);
+        ready(c.item);
+        advance(0.5f);
+        doctor()->ShowCrossCharacter({0, 0}, false);
+        arrive(23);
+        EXPECT_EQ(mom->getBabyActivity(), 15);
+        ASSERT_NE(doctor()->side, nullptr);
+        EXPECT_EQ(doctor()->side->isVisible(), c.sidePose);
+    }
+}
+
 TEST_F(DeliveryPlayTest, TheWeightMachineGivesBackTheNewbornWeighedOnIt) {
     startLevel(9);
     Character* first = area->customersOnStage().front();

@@ -623,3 +623,38 @@ TEST_F(KidsParkPlayTest, ServeDirectlyBooksEveryNeedAndSendsEveryKidToPayASecond
 }
 
 }  // namespace
+
+namespace {
+
+// A toy lying over another station: the cupboard's toys are tested before the swings, the centre
+// table's after the swings, the climbing wall and the carpets, and before the water tub.
+TEST_F(KidsParkPlayTest, AToyOverAStationTakesTheTapInItsTurn) {
+    startLevel(30);
+    const struct {
+        int toy;
+        const char* over;
+        ek::Sprite* station;
+        int job;
+    } cases[] = {{18, "swing 1", area->swings[0], 18},
+                 {27, "swing 1", area->swings[0], 24},
+                 {28, "the climbing wall", area->climbingWall, 36},
+                 {29, "carpet 1", area->carpets[0], 33},
+                 {30, "the water tub", area->waterTub, 30}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.over);
+        SCOPED_TRACE(c.toy);
+        ek::Sprite* toy = area->toys.at(c.toy);
+        const ek::Vec2 home = toy->getPosition();
+        const ek::Rect box = c.station->getBoundingBox();
+        const ek::Vec2 middle(box.getMidX(), box.getMidY());
+        toy->setPosition(middle);
+        area->workerJobs.clear();
+        tapArea(middle);
+        ASSERT_FALSE(area->workerJobs.empty());
+        EXPECT_EQ(area->workerJobs.back(), c.job);
+        toy->setPosition(home);
+        advance(0.5f);
+    }
+}
+
+}  // namespace

@@ -943,6 +943,7 @@ void Phase3::DoneActivityWithPopup(int point, Character* mom) {
         for (int i = point - 23; i < 2; ++i) {
             Station& bed = nappyBeds[i];
             Character* her = bed.mother.get();
+            // A bed keeps its mom after her newborn is lifted off: only a newborn lying there is served.
             if (!her || !shown(bed.newborn)) continue;
             her->DoneBabyActivity();
             showNextBabyNeed(bed, her, true);
@@ -1095,11 +1096,13 @@ void Phase3::visitNappyBed(int point) {
     MomHandle handle(m);
     Station* station = &bed;
     // An item served on the bed: its need done, the next one shown when the stage ends.
-    const auto serve = [this, dr, m, station, &bed, &use](int item, ek::Vec2 side, float length, bool busy) {
+    // `side` null: the doctor keeps the pose he has.
+    const auto serve = [this, dr, m, station, &bed, &use](int item, const ek::Vec2* side, float length,
+                                                          bool busy) {
         use(item);
         bed.bubble->HidePopup();
         m->DoneBabyActivity();
-        dr->ShowSideCharacter(side);
+        if (side) dr->ShowSideCharacter(*side);
         if (busy) dr->setDoctorOnWork(true);
         bed.bubble->setCustomerActivity(m->getBabyActivity(), -1);
         later(bed.bubble, length, [this, dr, station, busy] {
@@ -1180,13 +1183,15 @@ void Phase3::visitNappyBed(int point) {
     } else if (!dr->carrying && n == 37) {
         if (ready && notBusy) {
             dr->setLocalZOrder(bed.sprite->getLocalZOrder() + 1);
-            serve(37, i == 0 ? ek::Vec2(11, -30) : ek::Vec2(-1, -32), dr->PlayAnimation(30), false);
+            const ek::Vec2 side = i == 0 ? ek::Vec2(11, -30) : ek::Vec2(-1, -32);
+            serve(37, &side, dr->PlayAnimation(30), false);
         } else {
             vibrate();
         }
     } else if (!dr->carrying && n == 25) {
         if (ready && notBusy) {
-            serve(25, i == 0 ? ek::Vec2(5, 22) : ek::Vec2(5, 18), dr->PlayAnimation(25), false);
+            const ek::Vec2 side = i == 0 ? ek::Vec2(5, 22) : ek::Vec2(5, 18);
+            serve(25, &side, dr->PlayAnimation(25), false);
         } else {
             vibrate();
         }
@@ -1194,7 +1199,7 @@ void Phase3::visitNappyBed(int point) {
         if (ready && notBusy) {
             pacifierMoms.push_back(m->getTag());
             PlayAnimationOfBaby(bed.newborn, 27, m->babyTag);
-            serve(27, ek::Vec2(0, 0), 0.2f, false);
+            serve(27, nullptr, 0.2f, false);
         } else {
             vibrate();
         }
@@ -1210,7 +1215,8 @@ void Phase3::visitNappyBed(int point) {
         hintShow();
     } else if (!dr->carrying && n == 28) {
         if (ready && notBusy) {
-            serve(28, i == 0 ? ek::Vec2(5, 22) : ek::Vec2(5, 18), dr->PlayAnimation(28), true);
+            const ek::Vec2 side = i == 0 ? ek::Vec2(5, 22) : ek::Vec2(5, 18);
+            serve(28, &side, dr->PlayAnimation(28), true);
         } else {
             vibrate();
         }

@@ -211,25 +211,29 @@ void Phase5::orderSitter(ek::Vec2 world) {
     }
     if (hit(candyStall, world)) return order(candyStall, freePoint(16), 16);
     if (hit(balloonMachine, world)) return order(balloonMachine, true, 12);
-    const int cupboardToys[] = {18, 19, 20, 21, 22, 23, 27, 28, 29, 30, 31, 32};
-    for (int id : cupboardToys) {
-        ek::Sprite* toy = toys[id];
-        if (!toyHit(toy, world)) continue;
-        if (!topPanel || !topPanel->isExistInStockPanel()) {
-            if (topPanel) topPanel->PanelVibrateEffect(true);
+    // The cupboard's toys are tested before the swings, the centre table's after the carpets.
+    const auto orderToy = [&](std::initializer_list<int> ids) {
+        for (int id : ids) {
+            ek::Sprite* toy = toys[id];
+            if (!toyHit(toy, world)) continue;
+            if (!topPanel || !topPanel->isExistInStockPanel()) {
+                if (topPanel) topPanel->PanelVibrateEffect(true);
+                BabySitterActivity();
+                return true;
+            }
+            const int job = id == 20 ? 48 : id;
+            TapEffect(toy);
+            CharacterTapSFX();
+            hintHide();
+            if (ek::Sprite* tick = tickOf(job)) tick->setVisible(true);
+            workerJobs.push_back(job);
+            topPanel->addMedicineToPanel(toy, job);
             BabySitterActivity();
-            return;
+            return true;
         }
-        const int job = id == 20 ? 48 : id;
-        TapEffect(toy);
-        CharacterTapSFX();
-        hintHide();
-        if (ek::Sprite* tick = tickOf(job)) tick->setVisible(true);
-        workerJobs.push_back(job);
-        topPanel->addMedicineToPanel(toy, job);
-        BabySitterActivity();
-        return;
-    }
+        return false;
+    };
+    if (orderToy({18, 19, 20, 21, 22, 23})) return;
     for (int i = 0; i < 3; ++i) {
         if (!hit(swings[i], world)) continue;
         if (i == 0) hintHide();
@@ -266,6 +270,7 @@ void Phase5::orderSitter(ek::Vec2 world) {
         }
         return order(carpets[0], true, 33);
     }
+    if (orderToy({27, 28, 29, 30, 31, 32})) return;
     if (hit(waterTub, world)) {
         CharacterTapSFX();
         hintHide();
