@@ -269,7 +269,10 @@ SoakInput SoakPlayer::nextInActivity(const std::vector<SoakTarget>& targets, con
         return far[below(far.size())];
     };
     if (cues.hint && unit() < 0.7) {
-        input.from = *cues.hint;
+        // A moving hint (a hand showing a drag) starts from the piece to take: now and then the
+        // first spot the hint pointed at stands for it.
+        const ek::Vec2 hint = !cues.spots.empty() && unit() < 0.3 ? cues.spots.front() : *cues.hint;
+        input.from = hint;
         // The hand points at or beside a piece: most times one of the pieces whose box lies within
         // 60 points of it is pressed, at its part nearest to the hint.
         if (unit() < 0.7) {
@@ -278,9 +281,9 @@ SoakInput SoakPlayer::nextInActivity(const std::vector<SoakTarget>& targets, con
                 if (!target.shown || target.node == cues.hintNode || target.group == cues.hintNode) continue;
                 const ek::Rect& box = target.box;
                 const float inset = std::min(8.0f, std::min(box.size.width, box.size.height) / 4.0f);
-                const ek::Vec2 part(std::clamp(cues.hint->x, box.getMinX() + inset, box.getMaxX() - inset),
-                                    std::clamp(cues.hint->y, box.getMinY() + inset, box.getMaxY() - inset));
-                if (distance(part, *cues.hint) < 60.0f && box.size.width < window.width / 2) near.push_back(part);
+                const ek::Vec2 part(std::clamp(hint.x, box.getMinX() + inset, box.getMaxX() - inset),
+                                    std::clamp(hint.y, box.getMinY() + inset, box.getMaxY() - inset));
+                if (distance(part, hint) < 60.0f && box.size.width < window.width / 2) near.push_back(part);
             }
             if (!near.empty()) input.from = near[below(near.size())];
         }
