@@ -26,6 +26,8 @@
 #include "StandInNetwork.h"
 #include "actions/Actions.h"
 #include "activities/ActivityPopup.h"
+#include "core/MasterHintAnimation.h"
+#include "render/Texture2D.h"
 #include "areas/AreaHint.h"
 #include "areas/AreaSettings.h"
 #include "areas/PlayArea.h"
@@ -61,6 +63,54 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr std::size_t kKeptLines = 120;
 constexpr std::size_t kMaxDistinctErrors = 500;
+
+bool endsWith(const std::string& text, const char* tail) {
+    const std::string end(tail);
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// A hint sprite that shows (not hidden, faded out or parked off the window), and where.
+bool shownInside(ek::Node* node, const ek::Size& window, ek::Vec2& at) {
+    if (!node || !node->isVisible() || node->getScaleX() == 0.0f || node->getScaleY() == 0.0f) return false;
+    if (auto* sprite = dynamic_cast<ek::Sprite*>(node); sprite && sprite->getOpacity() == 0) return false;
+    at = node->convertToWorldSpaceAR(ek::Vec2(0.0f, 0.0f));
+    return at.x >= 0.0f && at.y >= 0.0f && at.x <= window.width && at.y <= window.height;
+}
+
+bool findHint(ek::Node* node, const ek::Size& window, ek::Vec2& at, const void*& hint) {
+    if (!node->isVisible()) return false;
+    hint = node;
+    if (auto* layer = dynamic_cast<MasterHintAnimation*>(node)) {
+        if (shownInside(layer->getHand(), window, at)) return true;
+        for (int i = 0; i < MasterHintAnimation::kMarkers; ++i) {
+            if (shownInside(layer->getRoundMarker(i), window, at) || shownInside(layer->getArrow(i), window, at))
+                return true;
+        }
+        return false;
+    }
+    if (auto* sprite = dynamic_cast<ek::Sprite*>(node)) {
+        const ek::Texture2D* texture = sprite->getTexture();
+        if (texture && (endsWith(texture->getPath(), "IndicationHand.png") ||
+                        texture->getPath().find("Common_Hint") != std::string::npos))
+            return shownInside(sprite, window, at);
+    }
+    for (ek::Node* child : node->getChildren()) {
+        if (findHint(child, window, at, hint)) return true;
+    }
+    return false;
+}
+
+// Where an activity popup's hint points now: the world position of a shown hint hand
+// ("IndicationHand.png", "Common_Hint*.png") or of the hand, else the first marker or arrow, of a hint
+// layer (MasterHintAnimation) inside `window`, and that sprite or layer; none while the hint is
+// hidden or parked.
+std::optional<ek::Vec2> activityHint(ek::Node* popup, const ek::Size& window, const void*& hint) {
+    ek::Vec2 at;
+    if (popup && findHint(popup, window, at, hint)) return at;
+    hint = nullptr;
+    return std::nullopt;
+}
+
 const char* const kActivity = "org/stagekit/cpp/AppActivity";
 const char* const kTev = "org/stagekit/lib/TevActivity";
 
@@ -369,6 +419,17 @@ private:
     bool _dragging = false;
     SoakInput _drag;
     double _dragStart = 0.0;
+    // The open activity popup's hint, looked at every frame: where it points and has pointed.
+    void watchActivityHint();
+    // One frame of a drag that follows the hint; false once it has let go.
+    bool followHint();
+    ek::WeakPtr<ActivityPopup> _activityPopup;
+    ActivityCues _cues;
+    std::optional<ek::Vec2> _previousHint;
+    std::optional<ek::Vec2> _goal;  // where a following drag heads
+    std::optional<ek::Vec2> _hintAtPress;
+    ek::Vec2 _finger;
+    double _fingerAt = 0.0;
     bool _backgrounded = false;
     bool _viewPaused = false;  // the Java part paused the view for this spell in the background
     double _foregroundAt = 0.0;
@@ -509,6 +570,10 @@ void Soak::perform(const SoakInput& input) {
             _dragging = true;
             _drag = input;
             _dragStart = _now;
+            _finger = input.from;
+            _fingerAt = _now;
+            _goal.reset();
+            _hintAtPress = _cues.hint;
             break;
         case SoakInput::Kind::Back: {
             ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
@@ -591,6 +656,11 @@ void Soak::play() {
         _viewPaused = false;
         if (ek::Application* app = ek::Application::getInstance()) app->applicationWillEnterForeground();
     }
+    watchActivityHint();
+    if (_dragging && _drag.follow) {
+        _dragging = followHint();
+        return;
+    }
     if (_dragging) {
         const double done = _drag.seconds > 0.0 ? (_now - _dragStart) / _drag.seconds : 1.0;
         if (done >= 1.0) {
@@ -620,9 +690,75 @@ void Soak::play() {
         std::vector<SoakTarget> spot = spotTargets(hint, scene, window);
         if (!spot.empty()) targets = spot;
     }
-    const bool inActivity = dynamic_cast<ActivityPopup*>(popup) != nullptr;
-    perform(inActivity ? _player.nextInActivity(targets, window) : _player.next(targets, window));
+    auto* activity = dynamic_cast<ActivityPopup*>(popup);
+    const bool inActivity = activity != nullptr;
+    if (activity) {
+        // The frame's own parts (the dim background, the timer and its hearts) are nothing to play.
+        std::set<const void*> frame = {activity->getDimBackground()};
+        if (ek::ProgressTimer* bar = activity->getTimerBar()) frame.insert({bar, bar->getParent()});
+        for (int i = 1; i <= 3; ++i) frame.insert(activity->getHeart(i));
+        targets.erase(std::remove_if(targets.begin(), targets.end(),
+                                     [&](const SoakTarget& target) { return frame.count(target.node) > 0; }),
+                      targets.end());
+    }
+    if (activity != _activityPopup.get()) {
+        _activityPopup = ek::WeakPtr<ActivityPopup>(activity);
+        _cues = {};
+        _previousHint.reset();
+        watchActivityHint();
+    }
+    perform(inActivity ? _player.nextInActivity(targets, window, _cues, activity) : _player.next(targets, window));
     _nextInput = _now + (inActivity ? _player.nextWaitInActivity() : _player.nextWait());
+}
+
+void Soak::watchActivityHint() {
+    ActivityPopup* popup = _activityPopup.get();
+    if (!popup) {
+        _cues = {};
+        _previousHint.reset();
+        return;
+    }
+    _previousHint = _cues.hint;
+    _cues.hint = activityHint(popup, ek::Director::getInstance()->getWinSize(), _cues.hintNode);
+    if (!_cues.hint) return;
+    for (const ek::Vec2& spot : _cues.spots) {
+        if (std::hypot(spot.x - _cues.hint->x, spot.y - _cues.hint->y) < 60.0f) return;
+    }
+    _cues.spots.push_back(*_cues.hint);
+    if (_cues.spots.size() > 8) _cues.spots.erase(_cues.spots.begin());
+}
+
+bool Soak::followHint() {
+    auto far = [](const ek::Vec2& a, const ek::Vec2& b, float d) { return std::hypot(a.x - b.x, a.y - b.y) > d; };
+    if (_now - _dragStart >= _drag.seconds) {
+        touch(2, _finger);
+        return false;
+    }
+    if (_cues.hint && far(*_cues.hint, _drag.from, 40.0f) && (!_hintAtPress || far(*_cues.hint, *_hintAtPress, 40.0f))) {
+        // The hint jumping on once the drag had a goal shows the next step: the finger lets go.
+        if (_goal && _previousHint && far(*_cues.hint, *_previousHint, 150.0f)) {
+            touch(2, _finger);
+            return false;
+        }
+        _goal = *_cues.hint;  // a moving hint is followed as it moves
+    }
+    const ek::Vec2 goal = _goal ? *_goal : _drag.to;
+    const float step = static_cast<float>(500.0 * (_now - _fingerAt));  // 500 points a second
+    _fingerAt = _now;
+    const float left = std::hypot(goal.x - _finger.x, goal.y - _finger.y);
+    if (left > 15.0f) {
+        const float t = std::min(1.0f, step / left);
+        _finger = ek::Vec2(_finger.x + (goal.x - _finger.x) * t, _finger.y + (goal.y - _finger.y) * t);
+        touch(1, _finger);
+    } else {
+        // Rubbing: circles around the goal, two a second, widening after a while as a child feels
+        // for the spot (a hint may point a little beside it).
+        const double turn = (_now - _dragStart) * 4.0 * 3.14159265358979;
+        const double radius = 25.0 + std::clamp((_now - _dragStart - 2.0) * 30.0, 0.0, 125.0);
+        touch(1, ek::Vec2(goal.x + static_cast<float>(radius * std::cos(turn)),
+                          goal.y + static_cast<float>(radius * std::sin(turn))));
+    }
+    return true;
 }
 
 SoakSample Soak::sample() {

@@ -1,6 +1,7 @@
 #include "SoakPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 
@@ -50,7 +51,12 @@ void collect(ek::Node* node, const ek::Rect& clip, std::vector<SoakTarget>& targ
             bool labelled = false;
             for (ek::Node* child : node->getChildren())
                 labelled = labelled || (child->isVisible() && dynamic_cast<ek::Label*>(child));
-            targets.push_back({world, node->getParent(), labelled, shown});
+            const ek::Size size = node->getContentSize();
+            const ek::Vec2 low = node->convertToWorldSpace(ek::Vec2(0.0f, 0.0f));
+            const ek::Vec2 high = node->convertToWorldSpace(ek::Vec2(size.width, size.height));
+            const ek::Rect box(std::min(low.x, high.x), std::min(low.y, high.y), std::fabs(high.x - low.x),
+                               std::fabs(high.y - low.y));
+            targets.push_back({world, node->getParent(), labelled, shown, node, box});
         }
     }
     ek::Rect inner = clip;
@@ -69,6 +75,10 @@ void collect(ek::Node* node, const ek::Rect& clip, std::vector<SoakTarget>& targ
     for (ek::Node* child : node->getChildren()) collect(child, inner, targets);
 }
 
+float distance(const ek::Vec2& a, const ek::Vec2& b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
 }  // namespace
 
 std::string describe(const SoakInput& input) {
@@ -79,7 +89,7 @@ std::string describe(const SoakInput& input) {
             return "tap " + point(input.from);
         case SoakInput::Kind::Drag:
             return "drag " + point(input.from) + " to " + point(input.to) + " in " + seconds +
-                   (input.rub ? ", rubbing" : "");
+                   (input.follow ? ", following the hint" : "") + (input.rub ? ", rubbing" : "");
         case SoakInput::Kind::Back:
             return "back";
         case SoakInput::Kind::Background:
@@ -229,11 +239,69 @@ double SoakPlayer::nextWaitInActivity() {
     return uniform(0.6, 1.5);
 }
 
-SoakInput SoakPlayer::nextInActivity(const std::vector<SoakTarget>& targets, const ek::Size& window) {
+SoakInput SoakPlayer::nextInActivity(const std::vector<SoakTarget>& targets, const ek::Size& window,
+                                     const ActivityCues& cues, const void* popup) {
     SoakInput input;
+    if (popup != _activity) {
+        _activity = popup;
+        _triedHere.clear();
+    }
+    // A piece not yet touched in this popup, else any (as aimedPoint).
+    auto untried = [&]() -> ek::Vec2 {
+        std::vector<const SoakTarget*> fresh;
+        for (const SoakTarget& target : targets) {
+            if (target.shown && target.node != cues.hintNode && target.group != cues.hintNode &&
+                !_triedHere.count(spot(target.point)))
+                fresh.push_back(&target);
+        }
+        if (fresh.empty() || unit() < 0.3) return aimedPoint(targets, window);
+        const ek::Vec2 at = fresh[below(fresh.size())]->point;
+        _lastAimed = at;
+        return at;
+    };
+    // A spot the hint pointed at, away from `from`: where a tool is wanted.
+    auto hintSpot = [&](const ek::Vec2& from) -> std::optional<ek::Vec2> {
+        std::vector<ek::Vec2> far;
+        for (const ek::Vec2& spot : cues.spots) {
+            if (distance(spot, from) > 80.0f) far.push_back(spot);
+        }
+        if (far.empty()) return std::nullopt;
+        return far[below(far.size())];
+    };
+    if (cues.hint && unit() < 0.7) {
+        // A moving hint (a hand showing a drag) starts from the piece to take: now and then the
+        // first spot the hint pointed at stands for it.
+        const ek::Vec2 hint = !cues.spots.empty() && unit() < 0.3 ? cues.spots.front() : *cues.hint;
+        input.from = hint;
+        // The hand points at or beside a piece: most times one of the pieces whose box lies within
+        // 60 points of it is pressed, at its part nearest to the hint.
+        if (unit() < 0.7) {
+            std::vector<ek::Vec2> near;
+            for (const SoakTarget& target : targets) {
+                if (!target.shown || target.node == cues.hintNode || target.group == cues.hintNode) continue;
+                const ek::Rect& box = target.box;
+                const float inset = std::min(8.0f, std::min(box.size.width, box.size.height) / 4.0f);
+                const ek::Vec2 part(std::clamp(hint.x, box.getMinX() + inset, box.getMaxX() - inset),
+                                    std::clamp(hint.y, box.getMinY() + inset, box.getMaxY() - inset));
+                if (distance(part, hint) < 60.0f && box.size.width < window.width / 2) near.push_back(part);
+            }
+            if (!near.empty()) input.from = near[below(near.size())];
+        }
+        ++_triedHere[spot(input.from)];
+        if (unit() < 0.4) return input;  // a pump, a button, a strap
+        input.kind = SoakInput::Kind::Drag;
+        input.follow = true;
+        input.rub = true;
+        // Where it goes when the hint shows no goal: rubbing the piece itself (a cream), a spot the
+        // hint pointed at before, or another piece.
+        const std::optional<ek::Vec2> spot = unit() < 0.4 ? std::optional<ek::Vec2>(input.from) : hintSpot(input.from);
+        input.to = spot ? *spot : aimedPoint(targets, window);
+        input.seconds = uniform(2.0, 7.0);
+        return input;
+    }
     if (unit() < 0.5) {
         // A child presses the same piece again and again (a pump, a tap-tap tool).
-        if (_lastAimed && unit() < 0.6) {
+        if (_lastAimed && unit() < 0.3) {
             for (const SoakTarget& target : targets) {
                 if (target.point == *_lastAimed) {
                     input.from = target.point;
@@ -241,12 +309,15 @@ SoakInput SoakPlayer::nextInActivity(const std::vector<SoakTarget>& targets, con
                 }
             }
         }
-        input.from = aimedPoint(targets, window);
+        input.from = untried();
+        ++_triedHere[spot(input.from)];
         return input;
     }
     input.kind = SoakInput::Kind::Drag;
-    input.from = aimedPoint(targets, window);
-    input.to = aimedPoint(targets, window);
+    input.from = untried();
+    ++_triedHere[spot(input.from)];
+    const std::optional<ek::Vec2> spot = unit() < 0.5 ? hintSpot(input.from) : std::nullopt;
+    input.to = spot ? *spot : aimedPoint(targets, window);
     input.seconds = uniform(0.5, 2.0);
     input.rub = unit() < 0.5;
     return input;

@@ -37,6 +37,8 @@ struct SoakTarget {
     const void* group = nullptr;
     bool labelled = false;  // it shows a text of its own (a button with a caption)
     bool shown = true;      // a sprite or widget, not a bare node that only listens
+    const void* node = nullptr;
+    ek::Rect box;  // the node's box in the window
 };
 
 struct SoakInput {
@@ -59,7 +61,16 @@ struct SoakInput {
     std::string callback;
     bool on = false;
     bool rub = false;   // Drag: after reaching `to` it rubs around it until its time is up
+    bool follow = false;  // Drag: heads for wherever the activity's hint points once pressed
     double pick = 0.0;  // Activity: which of the area's activities
+};
+
+// What an open activity popup shows of its next step: where its hint (the pointing hand, a pulsing
+// marker) points now, and the distinct spots it has pointed at since the popup opened, latest last.
+struct ActivityCues {
+    std::optional<ek::Vec2> hint;
+    const void* hintNode = nullptr;  // the hint sprite, or the layer holding the hint's sprites
+    std::vector<ek::Vec2> spots;
 };
 
 // "tap 512 384", "java getReward", "network off": for the soak's log.
@@ -74,10 +85,13 @@ public:
     // The next input. `targets` are design points worth touching (touchTargets); with none, every
     // touch goes to a uniform point of `window`.
     SoakInput next(const std::vector<SoakTarget>& targets, const ek::Size& window);
-    // The same over an open activity popup: taps (often the same piece again) and slow drags from
-    // one of its pieces to another (a tool to its place), half of them rubbing there; no other kind
-    // of input.
-    SoakInput nextInActivity(const std::vector<SoakTarget>& targets, const ek::Size& window);
+    // The same over an open activity popup. While its hint shows, mostly what it asks for: a tap on
+    // the hint or the part nearest to it of a piece beside it, or a press there and a long drag that follows the hint to
+    // where it points next (the piece's target) and rubs there. Otherwise taps (often the same piece
+    // again) and slow drags from one of its pieces to another or to a spot the hint pointed at, half
+    // of them rubbing there; no other kind of input.
+    SoakInput nextInActivity(const std::vector<SoakTarget>& targets, const ek::Size& window,
+                             const ActivityCues& cues = {}, const void* popup = nullptr);
     // Seconds until the next input over an activity popup: a patient child's.
     double nextWaitInActivity();
     // How the Java part answers a shown rewarded video: true for the reward, false for a failure.
@@ -102,6 +116,9 @@ private:
     std::mt19937 _random;
     std::map<std::pair<int, int>, int> _touched;  // aimed touches by spot
     std::optional<ek::Vec2> _lastAimed;
+    // The pieces of the open activity popup touched so far: a child tries each once before again.
+    const void* _activity = nullptr;
+    std::map<std::pair<int, int>, int> _triedHere;
     bool _lastLabelled = false;
 };
 
@@ -112,5 +129,6 @@ private:
 // node's parent as its group, marked labelled when one of its own children is a shown label. In tree
 // order.
 std::vector<SoakTarget> touchTargets(ek::Node* root, const ek::Size& window);
+
 
 }  // namespace desktop

@@ -430,3 +430,54 @@ TEST(SoakPlayerTest, ASeedRepeatsItsPlayAndAimedTouchesReachEveryGroup) {
 }
 
 }  // namespace
+
+// Over an activity popup the player presses where its hint points: on the piece beside the hint
+// (the part of its box nearest the hint, never the hint's own sprite), then drags after the hint
+// to a spot it pointed at, or rubs the piece itself.
+TEST(SoakPlayerTest, OverAnActivityThePieceBesideTheHintIsPressed) {
+    const int popup = 0;
+    const int piece = 1;
+    const int hand = 2;
+    const int other = 3;
+    const std::vector<desktop::SoakTarget> targets = {
+        {ek::Vec2(480, 520), &popup, false, true, &piece, ek::Rect(440, 480, 80, 80)},
+        {ek::Vec2(560, 575), &popup, false, true, &hand, ek::Rect(544, 503, 80, 80)},
+        {ek::Vec2(200, 200), &popup, false, true, &other, ek::Rect(160, 160, 80, 80)}};
+    desktop::ActivityCues cues;
+    cues.hint = ek::Vec2(560, 575);
+    cues.hintNode = &hand;
+    cues.spots = {ek::Vec2(560, 575), ek::Vec2(800, 300)};
+    const ek::Rect pieceBox(440, 480, 80, 80);
+    desktop::SoakPlayer player(7);
+    int onPiece = 0;
+    int follows = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const desktop::SoakInput input = player.nextInActivity(targets, ek::Size(1024, 768), cues, &popup);
+        ASSERT_TRUE(input.kind == desktop::SoakInput::Kind::Tap || input.kind == desktop::SoakInput::Kind::Drag);
+        if (pieceBox.containsPoint(input.from)) ++onPiece;
+        if (!input.follow) continue;
+        ++follows;
+        EXPECT_TRUE(input.rub);
+        EXPECT_GE(input.seconds, 2.0);
+        EXPECT_TRUE(input.from == *cues.hint || pieceBox.containsPoint(input.from)) << desktop::describe(input);
+        if (pieceBox.containsPoint(input.from) && input.from != ek::Vec2(480, 520)) {
+            // The corner of the piece nearest the hint, 8 points in.
+            EXPECT_EQ(input.from, ek::Vec2(512, 552));
+        }
+    }
+    EXPECT_GT(onPiece, 400);
+    EXPECT_GT(follows, 300);
+
+    // Without a hint: no following, and every piece is tried within a few touches of a new popup.
+    const int next = 4;
+    std::vector<desktop::SoakTarget> pieces;
+    for (int i = 0; i < 6; ++i)
+        pieces.push_back({ek::Vec2(100.0f + 120 * i, 300), &next, false, true, &pieces, ek::Rect()});
+    std::set<float> tried;
+    for (int i = 0; i < 20; ++i) {
+        const desktop::SoakInput input = player.nextInActivity(pieces, ek::Size(1024, 768), {}, &next);
+        EXPECT_FALSE(input.follow);
+        if (input.from.y == 300) tried.insert(input.from.x);
+    }
+    EXPECT_EQ(tried.size(), 6u);
+}
