@@ -299,6 +299,10 @@ bool PlayArea::hasPaid(const Character* customer) const {
     return false;
 }
 
+bool PlayArea::isPayingOrLeaving(const Character* customer) const {
+    return customer->getRole() == 0 || hasPaid(customer) || isCashQueuePoint(customer->getDestination());
+}
+
 void PlayArea::payCustomer(Character* customer) {
     if (customer->isWalking() || hasPaid(customer)) return;
     _paidTags.push_back(customer->getTag());

@@ -19,7 +19,7 @@
 //  - setClosingFlag() at closing time (the clock has run out): the spawner stops, and the level ends
 //    once no customer is left on stage;
 //  - DirectCustomerToCashCounter() for power 1: every customer on stage goes to the cash counter with
-//    all her needs done;
+//    all her needs done, but for those isPayingOrLeaving() names, in every area;
 //  - the pause walk: the customers tagged getFirstCustomerTag() + 1 up to getNextCustomerTag() (the
 //    tag the next customer will get), the worker, and Pause/ResumeCharacterProgress (patience bars).
 // An activity popup (Classes/activities), a child of the area, uses:
@@ -234,6 +234,9 @@ protected:
     // Seconds between her payment and her bubble's shrink (and the coins' credit).
     virtual float payShrinkDelay() const { return 0.3f; }
     bool hasPaid(const Character* customer) const;
+    // Power 1 leaves her alone: she is paying (her destination is a cash-queue place, reached or
+    // not), has paid, or is on her way out.
+    bool isPayingOrLeaving(const Character* customer) const;
 
     TopPanel* topPanel = nullptr;  // the HUD, a child of the area
     ek::WeakPtr<UpgradePopup> upgradePopup;

@@ -1,6 +1,7 @@
 #include "characters/Character.h"
 
 #include <cmath>
+#include <initializer_list>
 
 #include "actions/Actions.h"
 #include "areas/AreaSettings.h"
@@ -967,4 +968,11 @@ void Character::onKeyReleased(ek::EventKeyboard::KeyCode /*key*/, ek::Event* /*e
 
 void Character::DisabledGlow() {
     hideGlows();
+}
+
+bool Character::isMotherGlowing() const {
+    for (const ek::Sprite* glow : {frontSitGlow, extraPoseGlow, bedGlow}) {
+        if (glow && glow->isVisible()) return true;
+    }
+    return false;
 }

@@ -162,6 +162,8 @@ public:
     bool isTappedDoctorCharacter();
     void EnabledGlow();
     void DisabledGlow();
+    // A mother's selection shows: one of her three glows (sitting, side-sitting, lying) is visible.
+    bool isMotherGlowing() const;
     void ShowSittingCharacter(ek::Vec2 offset);
     void ShowSleepingCharacter(ek::Vec2 offset, bool flip);
     void ShowBackCharacter(ek::Vec2 offset);

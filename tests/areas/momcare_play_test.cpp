@@ -408,6 +408,23 @@ TEST_F(MomCarePlayTest, ATapOnAMotherWinsOverTheChairUnderHer) {
     EXPECT_EQ(area->workerJobs, (std::vector<int>{30}));
 }
 
+TEST_F(MomCarePlayTest, AMotherSelectedAtADiningSeatGoesToTheStationTappedNext) {
+    startLevel(7);
+    area->unschedule("CustomerSpawner");
+    // Her meal done, she wants the music chair: at the seat she shows the crossed pose.
+    Character* mother = seat(18, {18, 30});
+    ASSERT_EQ(mother->getActivity(), 30);
+    ASSERT_TRUE(mother->extraPose->isVisible());
+    tapNode(mother->extraPose);
+    ASSERT_EQ(area->selectedCustomerTag, mother->getTag());
+    EXPECT_TRUE(mother->extraPoseGlow->isVisible());
+    tapNode(area->musicChairs[0]);
+    EXPECT_TRUE(area->workerJobs.empty());
+    EXPECT_EQ(mother->getDestination(), 30);
+    EXPECT_TRUE(mother->isWalking());
+    EXPECT_EQ(area->selectedCustomerTag, -1);
+}
+
 TEST_F(MomCarePlayTest, AStationThatDoesNotFitHerNeedIsQueuedForTheServantAndDeselectsHer) {
     startLevel(8);  // bath 1 is open
     area->unschedule("CustomerSpawner");
@@ -716,6 +733,26 @@ TEST_F(MomCarePlayTest, ThePowerButtonBooksEveryNeedAndSendsEveryMotherToPayASec
     int five = 0;
     for (const auto& step : coinSteps(1.5)) five += step.second == 5 ? 1 : 0;
     EXPECT_EQ(five, 2);
+}
+
+TEST_F(MomCarePlayTest, ThePowerButtonTappedWhileAPaidMotherLeavesLetsHerGo) {
+    PowerUp = 1;
+    startLevel(2);
+    area->unschedule("CustomerSpawner");
+    TopPanel* hud = area->getTopPanel();
+    ASSERT_NE(hud->powerButton, nullptr);
+    Character* paying = area->customersOnStage().front();
+    hold(paying, 62);
+    paying->setCharacterActivity({98});
+    paying->ShowThinkingPopup({0, 0}, true);
+    ASSERT_TRUE(runUntil([&] { return paying->getActivity() == 98; }, 3));
+    hold(area->getWorker(), 1);
+    area->CoinCollect();
+    ASSERT_TRUE(runUntil([&] { return hud->getTotalCustomerServed() == 1; }, 1));
+    advance(0.5f);
+    tapNode(hud->powerButton);
+    EXPECT_TRUE(runUntil([&] { return area->customersOnStage().empty(); }, 10));
+    EXPECT_EQ(hud->getTotalCustomerServed(), 1);
 }
 
 TEST_F(MomCarePlayTest, TheLevelEndsOnTheFirstEmptyFrameOnceEveryMotherHasComeIn) {

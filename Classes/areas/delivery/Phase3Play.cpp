@@ -1406,15 +1406,14 @@ void Phase3::DirectCustomerToCashCounter() {
         }
     }
     for (Character* mom : customersOnStage()) {
-        // A mom already paying or on her way to pay keeps her place in the queue.
-        if (frontNeed(mom) == kPay || mom->getRole() == 0 || isCashQueuePoint(mom->getDestination()))
-            continue;
+        // A mom paying, paid or leaving keeps her place in the queue or her way out.
+        if (isPayingOrLeaving(mom)) continue;
         while (!mom->needs.empty()) mom->DoneActivity(mom->needs.front());
         AddParticle(mom, "DirectCustomerServed.plist", ek::Vec2(30, 100), false, true, 0);
         MomHandle handle(mom);
         later(mom, 1.0f, [this, handle] {
             Character* her = handle.get();
-            if (!her) return;
+            if (!her || isPayingOrLeaving(her)) return;
             if (doctor && doctor->carrying) {
                 doctor->carrying = false;
                 doctor->NormalAnimation(-1);

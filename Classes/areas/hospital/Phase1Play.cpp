@@ -827,16 +827,18 @@ void Phase1::onCustomerPaying(Character* /*customer*/) {
 
 void Phase1::DirectCustomerToCashCounter() {
     for (Character* customer : customersOnStage()) {
+        // Not "whatever she is doing": sent again, a paid customer took a second place and held it.
+        if (isPayingOrLeaving(customer)) continue;
         while (!customer->needs.empty()) customer->DoneActivity(customer->needs.front());
         customer->HideThinkingPopup();
         AddParticle(customer, "DirectCustomerServed.plist", ek::Vec2(30, 100), false, true, 0);
         ek::WeakPtr<Character> whom(customer);
-        after(customer, 1.0f, [whom] {
+        after(customer, 1.0f, [this, whom] {
             Character* c = whom.get();
             // One still walking goes on to where she was headed; her arrival there, with nothing
             // left to do, sends her to pay (a walker would only be given a queue place she never
             // takes).
-            if (c && !c->isWalking()) c->GoToCashCounter();
+            if (c && !c->isWalking() && !isPayingOrLeaving(c)) c->GoToCashCounter();
         });
     }
 }

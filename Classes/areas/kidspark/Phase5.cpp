@@ -675,16 +675,19 @@ void Phase5::kidArrived(Character* kid) {
 void Phase5::DirectCustomerToCashCounter() {
     for (int tag = firstCustomerTag; tag <= nextCustomerTag + 5; ++tag) {
         auto* kid = dynamic_cast<Character*>(getChildByTag(tag));
-        if (!kid) continue;
+        // Not "also kids already in the cash queue or leaving": sent again, a paid kid held a cash place.
+        if (!kid || isPayingOrLeaving(kid)) continue;
         HideCharacterRightSign(kid);
         while (!kid->needs.empty()) kid->DoneActivity(kid->needs.front());
         kid->HideThinkingPopup();
         AddParticle(kid, "DirectCustomerServed.plist", ek::Vec2(30, 100), false, true, 0);
         ek::WeakPtr<Character> whom(kid);
-        kid->runAction(ek::Sequence::create(ek::DelayTime::create(1.0f), ek::CallFunc::create([whom, tag] {
-                                                ek::log("iiiiii=%d", tag);
-                                                if (Character* sent = whom.get()) sent->GoToCashCounter();
-                                            })));
+        kid->runAction(
+            ek::Sequence::create(ek::DelayTime::create(1.0f), ek::CallFunc::create([this, whom, tag] {
+                                     ek::log("iiiiii=%d", tag);
+                                     Character* sent = whom.get();
+                                     if (sent && !isPayingOrLeaving(sent)) sent->GoToCashCounter();
+                                 })));
     }
 }
 

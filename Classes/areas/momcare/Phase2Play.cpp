@@ -50,10 +50,6 @@ int column(int kind, int otherwise) {
     return otherwise;
 }
 
-bool glowing(const Character* mother) {
-    return shown(mother->frontSitGlow) || shown(mother->tableGlow) || shown(mother->bedGlow);
-}
-
 }  // namespace
 
 Character* Phase2::customerByTag(int tag) const {
@@ -64,7 +60,7 @@ Character* Phase2::customerByTag(int tag) const {
 Character* Phase2::selectedMother() const {
     if (selectedCustomerTag == -1) return nullptr;
     Character* mother = dynamic_cast<Character*>(getChildByTag(selectedCustomerTag));
-    return mother && mother->getRole() == 5 && glowing(mother) ? mother : nullptr;
+    return mother && mother->getRole() == 5 && mother->isMotherGlowing() ? mother : nullptr;
 }
 
 void Phase2::ShowHint(Character* mother) {
@@ -822,13 +818,16 @@ void Phase2::TreatmentDoneCallBack(Character* mother, int need) {
 
 void Phase2::DirectCustomerToCashCounter() {
     for (Character* mother : customersOnStage()) {
+        // Not "already in the cash queue": sent again, a paid mother took a second place and held it.
+        if (isPayingOrLeaving(mother)) continue;
         HideChairTableLeg(mother);
         while (!mother->needs.empty()) mother->DoneActivity(mother->needs.front());
         mother->HideThinkingPopup();
         AddParticle(mother, "DirectCustomerServed.plist", ek::Vec2(30, 100), false, true, 0);
         ek::WeakPtr<Character> whom(mother);
-        after(mother, 1.0f, [whom] {
-            if (Character* m = whom.get()) m->GoToCashCounter();
+        after(mother, 1.0f, [this, whom] {
+            Character* m = whom.get();
+            if (m && !isPayingOrLeaving(m)) m->GoToCashCounter();
         });
     }
 }

@@ -644,13 +644,16 @@ void Phase4::onCustomerPaying(Character* /*customer*/) {
 
 void Phase4::DirectCustomerToCashCounter() {
     for (Character* kid : customersOnStage()) {
-        // Kids already paying or on their way to pay keep their place in the cash queue.
-        if (kid->getActivity() == 98 || (kid->getActivity() == -1 && isCashQueuePoint(kid->getDestination())))
-            continue;
+        // Kids paying, paid or leaving keep their place in the cash queue or their way out.
+        if (isPayingOrLeaving(kid)) continue;
         for (std::size_t left = kid->needs.size(); left > 0 && kid->getActivity() != -1; --left)
             kid->DoneActivity(kid->getActivity());
         kid->HideThinkingPopup();
         AddParticle(kid, "DirectCustomerServed.plist", ek::Vec2(30, 100), false, true, 0);
-        kid->runAction(after(1.0f, [kid] { kid->GoToCashCounter(); }));
+        ek::WeakPtr<Character> whom(kid);
+        kid->runAction(after(1.0f, [this, whom] {
+            Character* sent = whom.get();
+            if (sent && !isPayingOrLeaving(sent)) sent->GoToCashCounter();
+        }));
     }
 }
