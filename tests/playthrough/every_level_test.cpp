@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <random>
@@ -199,9 +200,24 @@ public:
                 }
             }
             servedBefore = hud->getTotalCustomerServed();
+            if (std::getenv("PT_TRACE") && static_cast<long>(now() * 10) % 50 == 0) trace();
             this->playOneMove();
             advance(0.1f);
         }
+    }
+
+    void trace() {
+        std::string out = "t=" + std::to_string(static_cast<int>(now())) + " jobs[";
+        for (int j : area->workerJobs) out += std::to_string(j) + " ";
+        out += "]";
+        for (Character* c : area->customersOnStage()) {
+            out += " | " + std::to_string(c->getTag()) + " r" + std::to_string(c->getRole()) + " @" +
+                   std::to_string(c->getDestination()) + (c->isWalking() ? "w" : "") +
+                   (c->isDoctorOnWork() ? "b" : "") + " h" + std::to_string(static_cast<int>(c->getHeartPercentage())) +
+                   " n";
+            for (int n : c->needs) out += std::to_string(n) + ",";
+        }
+        std::printf("%s\n", out.c_str());
     }
 
     void tapPower() {

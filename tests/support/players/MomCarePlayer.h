@@ -1,7 +1,8 @@
 // Mom care's scripted player: serves every mother at music chair 1 by taps, fetching the headphones
-// and cashing out the queue.
+// and cashing out the queue; plays the yoga sessions.
 #pragma once
 
+#include "activities/Yoga.h"
 #include "areas/momcare/Phase2.h"
 #include "hud/TopPanel.h"
 #include "players/AreaPlayer.h"
@@ -106,9 +107,24 @@ public:
         }
     }
 
+    // The yoga session played: poses 1 to 4 tapped in turn.
+    void playYoga(Yoga* yoga) {
+        advance(0.5f);
+        for (int i = 1; i < Yoga::kButtons; ++i) {
+            if (!openPopup()) return;
+            if (yoga->getPoseButton(i)->getOpacity() == 255) tapNode(yoga->getPoseButton(i));
+            advance(0.3f);
+        }
+        runUntil([this] { return !openPopup(); }, 5.0f);
+    }
+
     // One move of a player who serves everyone: cashes out the queue, brings a seated mother her item,
     // or sends the next waiting mother to a free station. False when nothing was to be done.
     bool playOneMove() override {
+        if (auto* yoga = dynamic_cast<Yoga*>(openPopup())) {
+            playYoga(yoga);
+            return true;
+        }
         if (!servantIdle()) return false;
         TopPanel* hud = area->getTopPanel();
         for (Character* mother : area->customersOnStage()) {
