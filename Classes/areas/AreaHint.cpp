@@ -107,6 +107,7 @@ void AreaHint::showNextStep() {
     setVisible(true);
     const int step = activityList.front();
     activityList.pop_front();
+    _shownStep = step;
     ek::log("ACTIVITY ::%d", step);
     touchListener->setSwallowTouches(true);
 
@@ -120,6 +121,12 @@ void AreaHint::showNextStep() {
     stepLabel->setString(MultiLanguage(spot->text));
     followSpot();
     placeBubble();
+}
+
+void AreaHint::showStepAgain() {
+    if (_shownStep < 0 || isVisible()) return;
+    activityList.push_front(_shownStep);
+    showNextStep();
 }
 
 void AreaHint::placeBubble() {

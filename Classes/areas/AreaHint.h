@@ -53,6 +53,8 @@ public:
     void showHint();
     // Hides the overlay; when no step is left the tutorial ends.
     void hideHint();
+    // Puts the step last shown up again at once, for a tap the scene could not take yet.
+    void showStepAgain();
 
     void EnableTouch();
     void DisableTouch();
@@ -96,6 +98,7 @@ protected:
 private:
     void showNextStep();
     void placeBubble();
+    int _shownStep = -1;
     // Ring and cutout take the stencil's place and scales.
     void followSpot();
 };

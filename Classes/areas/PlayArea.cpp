@@ -142,15 +142,29 @@ Character* PlayArea::firstCustomerAt(int point) const {
     return nullptr;
 }
 
+// Holding the nodes in place of stopping and restarting the bars: a bubble three levels deep went on
+// revealing under the pause and restarted its bars, and a restart ran bars that had not started.
 void PlayArea::PauseCharacterProgress() {
-    for (Character* customer : customersOnStage()) {
-        if (customer->bubble) customer->bubble->PauseProgress();
-    }
+    _heldByPause.clear();
+    std::vector<Character*> people = customersOnStage();
+    if (Character* worker = getWorker()) people.push_back(worker);
+    for (Character* person : people) holdBelow(person);
 }
 
 void PlayArea::ResumeCharacterProgress() {
-    for (Character* customer : customersOnStage()) {
-        if (customer->bubble) customer->bubble->ResumeProgress();
+    for (const ek::WeakPtr<ek::Node>& held : _heldByPause) {
+        if (ek::Node* node = held.get()) node->resume();
+    }
+    _heldByPause.clear();
+}
+
+void PlayArea::holdBelow(ek::Node* node) {
+    for (ek::Node* child : node->getChildren()) {
+        if (!child->isPaused()) {
+            child->pause();
+            _heldByPause.emplace_back(child);
+        }
+        holdBelow(child);
     }
 }
 

@@ -101,7 +101,9 @@ public:
     virtual void setClosingFlag() { closingFlag = true; }
     bool isClosingTime() const { return closingFlag; }
     virtual void DirectCustomerToCashCounter() {}
-    // The patience bars of every customer on stage.
+    // The pause of the customers on stage and the worker: every node below them, at any depth, that
+    // is not paused yet is paused (their bars, bubbles and pictures stand still where they are); the
+    // resume restarts exactly those nodes.
     virtual void PauseCharacterProgress();
     virtual void ResumeCharacterProgress();
     // Null while the area has no worker.
@@ -256,4 +258,6 @@ private:
     std::vector<ek::WeakPtr<ek::Node>> _rayList;
     unsigned _workerArrivals = 0;
     std::vector<int> _paidTags;  // customer tags are never reused in a level
+    std::vector<ek::WeakPtr<ek::Node>> _heldByPause;
+    void holdBelow(ek::Node* node);
 };

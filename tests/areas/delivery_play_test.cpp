@@ -242,6 +242,8 @@ TEST_F(DeliveryPlayTest, AMomWhoLeftBeforeHerFoodIsClearedLeavesTheStepNothingTo
     Character* mom = area->customersOnStage().front();
     hold(mom, 12);
     mom->setCharacterActivity({38});
+    mom->ShowThinkingPopup({0, 0}, true);
+    ASSERT_TRUE(runUntil([&] { return asking(mom); }, 3));
     ready(38);
     arrive(12);
     EXPECT_TRUE(area->foodTrays[0]->isVisible());
@@ -259,6 +261,45 @@ TEST_F(DeliveryPlayTest, AReportWithoutItsMomOnlyFreesTheDoctor) {
     EXPECT_FALSE(doctor()->isDoctorOnWork());
     area->DoneActivityWithPopup(21, area->customersOnStage().front());
     EXPECT_TRUE(area->workerJobs.empty());
+}
+
+TEST_F(DeliveryPlayTest, TheDoctorLeavesAMomWhoseBubbleIsHiddenAndGoesOnToTheNextJob) {
+    startLevel(2);
+    Character* mom = area->customersOnStage().front();
+    hold(mom, 12);
+    mom->setCharacterActivity({36, 38});
+    mom->HideThinkingPopup();
+    advance(0.5f);
+    ASSERT_LT(mom->bubble->popupBack->getScaleY(), 1.0f);
+    ready(36);
+    ASSERT_TRUE(tapPoint(12));
+    tapNode(area->cupboardItems[2]);
+    ASSERT_EQ(area->workerJobs, (std::vector<int>{12, 30}));
+    // Her bed reached, the doctor's job there is done.
+    ASSERT_TRUE(runUntil([&] { return area->workerJobs.size() == 1; }, 10));
+    // No treatment without her bubble: the doctor goes on to the cupboard.
+    EXPECT_EQ(mom->needs, (std::vector<int>{36, 38}));
+    EXPECT_TRUE(runUntil([&] { return doctor()->getDestination() == 30; }, 2));
+    EXPECT_TRUE(area->getTopPanel()->isMedicineExist(36));
+}
+
+TEST_F(DeliveryPlayTest, AMomGetsHerNewbornBackOnlyOnceHerBubbleIsFullyOut) {
+    startLevel(2);
+    Character* mom = area->customersOnStage().front();
+    hold(mom, 12);
+    const int homecoming = 43 + mom->babyTag;
+    mom->setCharacterActivity({homecoming});
+    mom->setBabyActivity({});
+    mom->HideThinkingPopup();
+    advance(0.5f);
+    Character* dr = doctor();
+    dr->carrying = true;
+    dr->mom = ek::WeakPtr<Character>(mom);
+    ASSERT_TRUE(tapPoint(12));
+    ASSERT_TRUE(runUntil([&] { return area->workerJobs.empty(); }, 10));
+    advance(0.2f);
+    EXPECT_TRUE(dr->carrying);
+    EXPECT_EQ(mom->needs, (std::vector<int>{homecoming}));
 }
 
 // --- taps and queues ---

@@ -17,6 +17,7 @@
 #include "characters/CharacterPopup.h"
 #include "core/Globals.h"
 #include "frontend/LevelFinishPopup.h"
+#include "frontend/PauseScreen.h"
 #include "hud/Balances.h"
 #include "hud/TopPanel.h"
 #include "players/MomCarePlayer.h"
@@ -753,6 +754,44 @@ TEST_F(MomCarePlayTest, ThePowerButtonTappedWhileAPaidMotherLeavesLetsHerGo) {
     tapNode(hud->powerButton);
     EXPECT_TRUE(runUntil([&] { return area->customersOnStage().empty(); }, 10));
     EXPECT_EQ(hud->getTotalCustomerServed(), 1);
+}
+
+TEST_F(MomCarePlayTest, APauseHoldsABubbleRevealingAndTheResumeGoesOnFromThere) {
+    startLevel(10);
+    area->unschedule("CustomerSpawner");
+    TopPanel* hud = area->getTopPanel();
+    Character* mother = place(8, {30, 40});
+    ek::WeakPtr<Character> her(mother);
+    advance(2.0f);  // the pause button answers from 5 s into the level
+    ASSERT_EQ(hud->pauseButton->getOpacity(), 255);
+    // Her thinking dots for 2.5 s, then her need and her patience bars.
+    mother->ShowThinkingPopup({0, 0}, false);
+    advance(1.5f);
+    ASSERT_EQ(mother->getActivity(), -1);
+    const float scale = mother->bubble->popupBack->getScaleY();
+    tapNode(hud->pauseButton);
+    PauseScreen* pause = nullptr;
+    for (ek::Node* child : hud->getChildren()) {
+        if (auto* found = dynamic_cast<PauseScreen*>(child)) pause = found;
+    }
+    ASSERT_NE(pause, nullptr);
+    advance(200.0f);
+    ASSERT_NE(her.get(), nullptr);
+    EXPECT_FLOAT_EQ(mother->bubble->popupBack->getScaleY(), scale);
+    EXPECT_EQ(mother->getActivity(), -1);  // still thinking
+    EXPECT_FLOAT_EQ(mother->bubble->mainProgress->getPercentage(), 100.0f);
+
+    tapNode(pause->getResumeButton());
+    // The reveal goes on from where it stood: her need shows about a second later.
+    advance(0.5f);
+    ASSERT_NE(her.get(), nullptr);
+    EXPECT_EQ(mother->getActivity(), -1);
+    ASSERT_TRUE(runUntil([&] { return mother->getActivity() == 30; }, 2));
+    // Her patience runs from the reveal on: she leaves unserved in the end.
+    const float green = mother->bubble->popupProgress->getPercentage();
+    advance(5.0f);
+    EXPECT_LT(mother->bubble->popupProgress->getPercentage(), green);
+    EXPECT_TRUE(runUntil([&] { return her.get() == nullptr; }, 600));
 }
 
 TEST_F(MomCarePlayTest, TheLevelEndsOnTheFirstEmptyFrameOnceEveryMotherHasComeIn) {

@@ -601,7 +601,13 @@ void Phase3::visitMomBed(int point) {
     const int b = point - 12;
     Character* mom = config ? config->getCharacter(point) : nullptr;
     momBedTicks[b]->setVisible(false);
-    if (mom && mom->bubble && mom->bubble->getScaleY() < 1.0f) return;
+    // Her bubble not fully out: nothing here. The next job is still asked for, else the queue would
+    // wait for a tap, and the tutorial's step comes back, else the tutorial would wait for ever.
+    if (mom && mom->bubble && mom->bubble->popupBack && mom->bubble->popupBack->getScaleY() < 1.0f) {
+        if (Phase3Hint* overlay = activeHint()) overlay->showStepAgain();
+        nextJobCheck();
+        return;
+    }
     dr->setLocalZOrder(momBeds[b].sprite->getLocalZOrder() + 1);
     if (bedDirt[b]->getOpacity() == 255) {
         dr->ShowBackCharacter({0, 0});
@@ -637,8 +643,8 @@ void Phase3::visitMomBed(int point) {
         return;
     }
     Character* carried = dr->getMom();
-    if (dr->carrying && carried == mom && f == homecoming && mom->bubble &&
-        mom->bubble->getScaleX() == 1.0f && mom->getBabyActivity() == -1) {
+    if (dr->carrying && carried == mom && f == homecoming && mom->bubble && mom->bubble->popupBack &&
+        mom->bubble->popupBack->getScaleX() == 1.0f && mom->getBabyActivity() == -1) {
         mom->bubble->ResumeProgress();
         mom->HideThinkingPopup();
         mom->DoneActivity(f);

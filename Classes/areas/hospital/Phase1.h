@@ -192,6 +192,8 @@ private:
     // The end of a treatment: her next need shown, or off to pay.
     void nextNeedOrPay(Character* customer);
     void openActivityPopup(Character* customer, int need);
+    // The need of the check-up popup last opened; its report is for that need only.
+    int popupNeed = -1;
     void hintShow();
     void hintHide();
     Character* customerByTag(int tag) const;

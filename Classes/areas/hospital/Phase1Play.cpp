@@ -694,6 +694,7 @@ ActivityPopup* Phase1::makeActivityPopup(int need) {
 void Phase1::openActivityPopup(Character* customer, int need) {
     if (Phase1Hint* overlay = tutorialActive ? hint.get() : nullptr) overlay->DisableTouch();
     if (topPanel && oneOf(need, {22, 23, 26})) topPanel->PauseTimer();
+    popupNeed = need;
     ActivityPopup* popup = makeActivityPopup(need);
     if (!popup) {
         // No popup, no report would ever come: report at once so the worker and clock go on.
@@ -713,6 +714,9 @@ void Phase1::onActivityDone(const ek::WeakPtr<Character>& customer) {
 
 void Phase1::DoneTreatment(Character* customer) {
     ek::Director::getInstance()->getEventDispatcher()->setEnabled(true);
+    // Power 1 may have served her while the popup opened: a report for a need she no longer holds
+    // ends as one for a customer who has gone, else the worker stays busy for good.
+    if (customer && frontNeed(customer) != popupNeed) customer = nullptr;
     if (!customer) {
         // She has gone: the worker would stay busy and the clock stopped for good.
         if (worker) worker->setDoctorOnWork(false);

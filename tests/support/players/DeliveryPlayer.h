@@ -112,8 +112,8 @@ public:
 
     // Her bubble fully out, showing a need.
     static bool asking(const Character* mom) {
-        return !mom->isWalking() && mom->getActivity() != -1 && mom->bubble &&
-               mom->bubble->getScaleX() == 1.0f;
+        return !mom->isWalking() && mom->getActivity() != -1 && mom->bubble && mom->bubble->popupBack &&
+               mom->bubble->popupBack->getScaleY() >= 1.0f;
     }
 
     // A newborn station's bubble fully out with a need behind no thinking dots.
