@@ -210,6 +210,15 @@ public:
         std::string out = "t=" + std::to_string(static_cast<int>(now())) + " jobs[";
         for (int j : area->workerJobs) out += std::to_string(j) + " ";
         out += "]";
+        if (Character* sel = area->getSelectedCustomer()) out += " sel" + std::to_string(sel->getTag());
+        if constexpr (std::is_same_v<AreaPlayer, ektest::MomCarePlayer>) {
+            for (int p : {11, 12, 18, 19, 28, 29}) {
+                const ek::Rect b = this->worldBox(this->stationOf(p));
+                char buf[120];
+                std::snprintf(buf, sizeof buf, " st%d[%.0f,%.0f %.0fx%.0f v%d o%d]", p, b.getMinX(), b.getMinY(), b.size.width, b.size.height, this->stationOf(p)->isVisible(), this->stationOf(p)->getOpacity());
+                out += buf;
+            }
+        }
         for (Character* c : area->customersOnStage()) {
             out += " | " + std::to_string(c->getTag()) + " r" + std::to_string(c->getRole()) + " @" +
                    std::to_string(c->getDestination()) + (c->isWalking() ? "w" : "") +

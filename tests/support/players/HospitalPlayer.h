@@ -43,9 +43,7 @@ public:
             case 26:
                 return tapArea(ek::Vec2(500, 500));
             case 27:
-                // Left of the diabetes test and the syrup once they are on the trolley.
-                return tapArea(area->diabetesTool->isVisible() ? ek::Vec2(260, 240)
-                                                               : area->injectionTool->getPosition());
+                return tapClearOfEarlierTools(27);
             case 30:
                 return tapArea(ek::Vec2(310, 400));
             case 32:
@@ -58,6 +56,41 @@ public:
                 if (const ek::Sprite* tool = toolOf(need)) tapArea(tool->getPosition());
         }
     }
+    // A tool's box in world space, grown by `margin` as the tool test grows it.
+    static ek::Rect grownBox(const ek::Sprite* tool, float margin) {
+        ek::Rect r = tool->getBoundingBox();
+        r.origin.x -= margin;
+        r.origin.y -= margin;
+        r.size.width += 2 * margin;
+        r.size.height += 2 * margin;
+        const ek::Vec2 lo = tool->getParent()->convertToWorldSpace(ek::Vec2(r.getMinX(), r.getMinY()));
+        const ek::Vec2 hi = tool->getParent()->convertToWorldSpace(ek::Vec2(r.getMaxX(), r.getMaxY()));
+        return ek::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    }
+    // A tap on the tool of `need` where no shown tool tested before it reaches; at its centre when
+    // there is no such spot.
+    void tapClearOfEarlierTools(int need) {
+        static const int kOrder[] = {28, 24, 25, 21, 23, 26, 30, 27, 31, 32, 33, 34};
+        const ek::Sprite* tool = toolOf(need);
+        // Its own box first, then the margin the test grows it by.
+        for (float margin : {0.0f, need == 21 ? 0.0f : 50.0f}) {
+            const ek::Rect box = grownBox(tool, margin);
+            for (float y = box.getMinY() + 3; y < box.getMaxY(); y += 4) {
+                for (float x = box.getMinX() + 3; x < box.getMaxX(); x += 4) {
+                    bool earlier = false;
+                    for (int id : kOrder) {
+                        if (id == need) break;
+                        const ek::Sprite* other = toolOf(id);
+                        if (other && other->isVisible() && grownBox(other, id == 21 ? 0 : 50).containsPoint({x, y}))
+                            earlier = true;
+                    }
+                    if (!earlier) return tapAt(ek::Vec2(x, y));
+                }
+            }
+        }
+        tapArea(tool->getPosition());
+    }
+
     // The item fetched unless it is in the stock panel; false when it is none the worker fetches.
     bool fetch(int need) {
         TopPanel* hud = area->getTopPanel();
