@@ -75,7 +75,7 @@ struct Outcome {
 const char* const kAreaNames[6] = {"", "hospital", "mom care", "delivery", "play house", "kids park"};
 
 // Virtual seconds a level may take from the popup's play button to its finish popup.
-constexpr float kLevelLimit = 1500.0f;
+constexpr float kLevelLimit = 2400.0f;
 
 template <int N>
 void buyEverything(std::initializer_list<int> types) {

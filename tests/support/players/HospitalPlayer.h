@@ -1,8 +1,13 @@
 // The hospital's scripted player: serves every patient by taps, from the treatment chairs to the cash
-// counter, and plays the heartbeat check-up.
+// counter, and plays every check-up to success.
 #pragma once
 
+#include "activities/BPCheckUp.h"
+#include "activities/DiabetesCheckup.h"
 #include "activities/HeartbeatCheckup.h"
+#include "activities/PreganancyCheckUp.h"
+#include "activities/Sonography.h"
+#include "activities/StretchCreamPopup.h"
 #include "areas/hospital/Phase1.h"
 #include "hud/TopPanel.h"
 #include "players/AreaPlayer.h"
@@ -122,6 +127,43 @@ public:
         ++popupsPlayed;
     }
 
+    // The other check-ups played to success with the touches they ask for (points of the popup).
+    void playCheckUp(ActivityPopup* popup) {
+        const auto at = [popup](float x, float y) { return popup->convertToWorldSpace(ek::Vec2(x, y)); };
+        const auto inputOn = [] { return ek::Director::getInstance()->getEventDispatcher()->isEnabled(); };
+        advance(0.5f);
+        if (dynamic_cast<BPCheckUp*>(popup)) {
+            // Pumps 0.7 s apart; from the sixth, one reaching the drawn pressure ends the check.
+            for (int pump = 0; pump < 12 && inputOn() && openPopup() == popup; ++pump) {
+                tapAt(at(345, 318));
+                advance(0.7f);
+            }
+        } else if (dynamic_cast<DiabetesCheckup*>(popup)) {
+            // The meter dragged onto the finger.
+            touchBegin(at(483, 369));
+            touchMove(at(420, 440));
+            touchMove(at(394, 471));
+            touchEnd(at(394, 471));
+        } else if (dynamic_cast<PreganancyCheckUp*>(popup)) {
+            // The dropper squeezed, then the device's screen once the drop has fallen.
+            tapAt(at(490, 525));
+            runUntil(inputOn, 3.0f);
+            advance(0.3f);
+            tapAt(at(581, 318));
+        } else if (dynamic_cast<Sonography*>(popup)) {
+            // The probe held and passed over the belly until the picture is complete.
+            touchBegin(at(632, 317));
+            for (int i = 0; i < 100 && inputOn(); ++i) touchMove(i % 2 ? at(450, 350) : at(451, 351));
+            touchEnd(at(450, 350));
+        } else if (dynamic_cast<StretchCreamPopup*>(popup)) {
+            // The cream rubbed until it has spread.
+            touchBegin(at(596, 447));
+            for (int i = 0; i < 170 && inputOn(); ++i) touchMove(i % 2 ? at(596, 447) : at(597, 448));
+            touchEnd(at(596, 447));
+        }
+        ++popupsPlayed;
+    }
+
     // One move of a player who serves everyone: plays an open check-up, cashes out the queue, gives
     // the next item or sends the next customer to a free station. False when nothing was to be done.
     bool playOneMove() override {
@@ -131,6 +173,11 @@ public:
                     playHeartbeat(heartbeat);
                     return true;
                 }
+            }
+            if (popup != lastPlayed) {
+                lastPlayed = popup;
+                playCheckUp(popup);
+                return true;
             }
             return false;
         }
@@ -210,6 +257,7 @@ public:
     }
 
     int popupsPlayed = 0;
+    const ActivityPopup* lastPlayed = nullptr;
 };
 
 }  // namespace ektest
