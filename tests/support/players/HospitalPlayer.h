@@ -2,6 +2,9 @@
 // counter, and plays every check-up to success.
 #pragma once
 
+#include <algorithm>
+#include <vector>
+
 #include "activities/BPCheckUp.h"
 #include "activities/DiabetesCheckup.h"
 #include "activities/HeartbeatCheckup.h"
@@ -189,7 +192,16 @@ public:
                 return true;
             }
         }
-        for (int point = 1; point <= 6; ++point) {
+        // The seated customers, the least patient first.
+        std::vector<int> seats{1, 2, 3, 4, 5, 6};
+        std::stable_sort(seats.begin(), seats.end(), [this](int a, int b) {
+            const Character* ca = customerAt(a);
+            const Character* cb = customerAt(b);
+            const float pa = ca ? ca->getHeartPercentage() : 101.0f;
+            const float pb = cb ? cb->getHeartPercentage() : 101.0f;
+            return pa < pb;
+        });
+        for (int point : seats) {
             Character* customer = customerAt(point);
             if (!customer || !waiting(customer)) continue;
             const int need = customer->getActivity();
