@@ -89,7 +89,8 @@ public:
                     for (int id : kOrder) {
                         if (id == need) break;
                         const ek::Sprite* other = toolOf(id);
-                        if (other && other->isVisible() && grownBox(other, id == 21 ? 0 : 50).containsPoint({x, y}))
+                        if (other && other->isVisible() &&
+                            grownBox(other, id == 21 ? 0 : 50).containsPoint({x, y}))
                             earlier = true;
                     }
                     if (!earlier) return tapAt(ek::Vec2(x, y));
