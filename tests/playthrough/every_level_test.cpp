@@ -327,10 +327,16 @@ const KnownShortfall kKnownShortfalls[] = {
     // The hospital's levels 8 to 19 against the first-start targets of a fresh store (19 coins a
     // customer): a customer's list holds a station and two paid needs of 5 coins, and her tip is 1 or
     // 2, so she brings 11 to 13 coins with her praise; three hearts need 90 percent, 17.1 coins a
-    // customer. The later targets (14 a customer) would not reach it either.
+    // customer.
     {1, Shop::AllBought, kFewerHearts, {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
-    // The players as they are: customers they do not yet serve in time, and the delivery ward's
-    // coins (every mom served, about 24 coins a mom against targets of 28 to 33).
+    // The delivery ward against the first-start targets (20 to 21 coins a mom up to level 7, 28 to
+    // level 20, 33 after): every mom is served and pays with her patience full, but her list and her
+    // newborn's hold about two paid needs of 10 coins and her tip is 1 to 3, so she brings 21 to 26
+    // coins; three hearts need 25.2 a mom from level 8 and 29.7 from level 21. Levels 1, 3 and 4 miss
+    // by their draw of lists.
+    {3, Shop::AllBought, kFewerHearts, {1,  3,  4,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
+                                        18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}},
+    // The players as they are: customers they do not yet serve before their patience runs out.
     {1,
      Shop::AllBought,
      kNotAllServed | kFewerHearts,
@@ -338,8 +344,6 @@ const KnownShortfall kKnownShortfalls[] = {
     {1, Shop::AllBought, kNotPassed, {17}},
     {1, Shop::FirstStart, kNotAllServed, {23, 24, 25, 26, 27, 28, 29, 30}},
     {2, Shop::AllBought, kNotAllServed | kFewerHearts, {15, 17, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}},
-    {3, Shop::AllBought, kFewerHearts, {1,  3,  4,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
-                                        18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}},
     {4,
      Shop::AllBought,
      kNotAllServed | kFewerHearts,
