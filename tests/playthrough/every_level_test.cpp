@@ -436,13 +436,13 @@ std::string powerRunName(const ::testing::TestParamInfo<LevelRun>& info) {
     return name;
 }
 
+#ifdef NDEBUG
 std::vector<int> levelsFromTo(int first, int last) {
     std::vector<int> levels;
     for (int level = first; level <= last; ++level) levels.push_back(level);
     return levels;
 }
 
-#ifdef NDEBUG
 std::vector<Entry> everyEntry() {
     std::vector<Entry> entries;
     for (int area = 1; area <= 5; ++area) {

@@ -80,24 +80,28 @@ public:
     void tapClearOfEarlierTools(int need) {
         static const int kOrder[] = {28, 24, 25, 21, 23, 26, 30, 27, 31, 32, 33, 34};
         const ek::Sprite* tool = toolOf(need);
-        // Its own box first, then the margin the test grows it by.
+        const auto clear = [this, need](ek::Vec2 p) {
+            for (int id : kOrder) {
+                if (id == need) return true;
+                const ek::Sprite* other = toolOf(id);
+                if (other && other->isVisible() && grownBox(other, id == 21 ? 0 : 50).containsPoint(p))
+                    return false;
+            }
+            return true;
+        };
+        // Its centre (where the tutorial points), then its own box, then the margin the test grows
+        // it by.
+        const ek::Vec2 centre = area->convertToWorldSpace(tool->getPosition());
+        if (clear(centre)) return tapAt(centre);
         for (float margin : {0.0f, need == 21 ? 0.0f : 50.0f}) {
             const ek::Rect box = grownBox(tool, margin);
             for (float y = box.getMinY() + 3; y < box.getMaxY(); y += 4) {
                 for (float x = box.getMinX() + 3; x < box.getMaxX(); x += 4) {
-                    bool earlier = false;
-                    for (int id : kOrder) {
-                        if (id == need) break;
-                        const ek::Sprite* other = toolOf(id);
-                        if (other && other->isVisible() &&
-                            grownBox(other, id == 21 ? 0 : 50).containsPoint({x, y}))
-                            earlier = true;
-                    }
-                    if (!earlier) return tapAt(ek::Vec2(x, y));
+                    if (clear(ek::Vec2(x, y))) return tapAt(ek::Vec2(x, y));
                 }
             }
         }
-        tapArea(tool->getPosition());
+        tapAt(centre);
     }
 
     // The item fetched unless it is in the stock panel; false when it is none the worker fetches.
