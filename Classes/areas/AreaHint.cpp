@@ -18,6 +18,18 @@ ek::Sprite* spriteOrEmpty(const char* file) {
 
 }  // namespace
 
+// Hospital and kids park: the step at once, swallowing after 0.1 s, re-armed 1.5 s after the tap.
+// Mom care, delivery and play house: the step 0.2 s later, swallowing after 0.03 s, re-armed 1.5 s
+// after that.
+const AreaHint::Timings AreaHint::kTimings[5] = {
+    {0.0f, 0.1f, 1.5f}, {0.2f, 0.03f, 1.53f}, {0.2f, 0.03f, 1.53f}, {0.2f, 0.03f, 1.53f}, {0.0f, 0.1f, 1.5f},
+};
+
+const AreaHint::Timings& AreaHint::timings() const {
+    const int area = hintArea();
+    return kTimings[area >= 1 && area <= 5 ? area - 1 : 0];
+}
+
 bool AreaHint::init() {
     if (!ek::Layer::init()) return false;
     tapArmed = true;
@@ -84,6 +96,7 @@ void AreaHint::followSpot() {
     for (ek::Node* follower : {static_cast<ek::Node*>(spotRing), static_cast<ek::Node*>(spotCutout)}) {
         follower->setPosition(spotStencil->getPosition());
         follower->setScale(spotStencil->getScaleX(), spotStencil->getScaleY());
+        follower->setRotation(spotStencil->getRotation());
     }
 }
 
@@ -92,7 +105,7 @@ void AreaHint::setActivityList(const std::vector<int>& steps) {
 }
 
 void AreaHint::showHint() {
-    const float delay = stepDelay();
+    const float delay = timings().stepDelay;
     if (delay <= 0.0f) {
         showNextStep();
         return;
@@ -111,6 +124,7 @@ void AreaHint::showNextStep() {
     ek::log("ACTIVITY ::%d", step);
     touchListener->setSwallowTouches(true);
 
+    spotStencil->setRotation(0.0f);
     const Step* spot = findStep(step);
     if (!spot) {
         ek::logError("showHint: no spot for step %d", step);
@@ -118,6 +132,7 @@ void AreaHint::showNextStep() {
     }
     spotStencil->setPosition(spot->centre);
     spotStencil->setScale(spot->scaleX, spot->scaleY);
+    spotStencil->setRotation(spot->rotation);
     stepLabel->setString(MultiLanguage(spot->text));
     followSpot();
     placeBubble();
@@ -189,9 +204,10 @@ bool AreaHint::onTouchBegan(ek::Touch* touch, ek::Event* /*event*/) {
 }
 
 void AreaHint::closeSpotAfterPass() {
-    darkCover->runAction(
-        ek::Sequence::create(ek::DelayTime::create(1.5f), ek::CallFunc::create([this] { tapArmed = true; })));
-    runAction(ek::Sequence::create(ek::DelayTime::create(0.1f),
+    const Timings& t = timings();
+    darkCover->runAction(ek::Sequence::create(ek::DelayTime::create(t.rearm),
+                                              ek::CallFunc::create([this] { tapArmed = true; })));
+    runAction(ek::Sequence::create(ek::DelayTime::create(t.swallowAgain),
                                    ek::CallFunc::create([this] { touchListener->setSwallowTouches(true); })));
 }
 

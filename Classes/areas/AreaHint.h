@@ -9,10 +9,11 @@
 // The gate: the overlay claims every touch. A touch whose 2 x 2 box at the touch point meets the spot
 // (a circle of spotRadius() x the stencil's horizontal scale around the stencil) while tapArmed is set
 // stops the swallowing for that very touch, so the scene's listener below hears it too; tapArmed is
-// cleared, and closeSpotAfterPass brings both back: by default tapArmed 1.5 s later (an action on
-// darkCover) and the swallowing 0.1 s later (an action on the overlay); an area may time them its own
-// way. Any other touch goes nowhere. The play loop writes tapArmed when a tap
-// selects a customer, so the next step's tap needs no wait.
+// cleared, and both come back by the timings of the overlay's area (kTimings, one row an area): the
+// swallowing after swallowAgain seconds (an action on the overlay), tapArmed after rearm seconds (an
+// action on darkCover). Any other touch goes nowhere. The play loop writes tapArmed when a tap
+// selects a customer, so the next step's tap needs no wait. showHint shows its step stepDelay
+// seconds later (at once for 0).
 //
 // spotStencil (opacity 0) is the spot's shape and place. The clipper cuts with spotCutout, an opaque
 // copy that follows it: this renderer counts a stencil's opacity in its alpha test, so a stencil at
@@ -38,7 +39,16 @@ public:
         float scaleX;
         float scaleY;
         const char* text;
+        float rotation = 0.0f;  // degrees, of the spot and its ring
     };
+    // Seconds: from showHint to its step; from a tap let through to the swallowing and to tapArmed.
+    struct Timings {
+        float stepDelay;
+        float swallowAgain;
+        float rearm;
+    };
+    // Areas 1 to 5, in order.
+    static const Timings kTimings[5];
 
     static constexpr float kParkedAt = 100000.0f;
     static constexpr float kBubbleSideX = 512.0f;
@@ -48,8 +58,8 @@ public:
     void update(float dt) override;
 
     void setActivityList(const std::vector<int>& steps);
-    // Shows the next step, stepDelay() seconds later; nothing when none is left or the overlay is
-    // already visible (then).
+    // Shows the next step, its area's stepDelay seconds later; nothing when none is left or the
+    // overlay is already visible (then).
     void showHint();
     // Hides the overlay; when no step is left the tutorial ends.
     void hideHint();
@@ -88,14 +98,15 @@ protected:
     virtual const Step* findStep(int step) const = 0;
     // The last step has been hidden; the overlay removes itself right after.
     virtual void tutorialEnded() = 0;
+    // The play area (1 to 5) whose tutorial this overlay shows: it picks the overlay's timings.
+    virtual int hintArea() const = 0;
     // The spot's radius at stencil scale 1.
     virtual float spotRadius() const { return 108.0f; }
-    // A tap has just passed the spot (swallowing off, tapArmed false): schedules their return.
-    virtual void closeSpotAfterPass();
-    // Seconds between showHint and its step; 0 shows it at once.
-    virtual float stepDelay() const { return 0.0f; }
 
 private:
+    const Timings& timings() const;
+    // A tap has just passed the spot (swallowing off, tapArmed false): schedules their return.
+    void closeSpotAfterPass();
     void showNextStep();
     void placeBubble();
     int _shownStep = -1;

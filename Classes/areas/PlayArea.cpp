@@ -264,6 +264,16 @@ void PlayArea::dispatchWorker(const char* logName) {
     }
 }
 
+// The hospital and the delivery ward hold taps through a cash-out; the kids park books a kid's served
+// count and tip with her coins.
+const PlayArea::CashOutRule PlayArea::kCashOutRules[5] = {
+    {true, false}, {false, false}, {true, false}, {false, false}, {false, true},
+};
+
+const PlayArea::CashOutRule& PlayArea::cashOutRule() const {
+    return kCashOutRules[_areaNumber >= 1 && _areaNumber <= 5 ? _areaNumber - 1 : 0];
+}
+
 int PlayArea::payableCoins(int coins, float patiencePercent) {
     return patiencePercent < kHalfPayBelow ? coins - coins / 2 : coins;
 }
@@ -291,18 +301,20 @@ int PlayArea::runCashOut() {
         ++queued;
     }
     onCashOutCounted(queued);
-    DisableTouch();
+    const bool holdsTaps = cashOutRule().holdsTaps;
+    if (holdsTaps) DisableTouch();
     Character* worker = getWorker();
     if (!worker) {
-        EnableTouch();
+        if (holdsTaps) EnableTouch();
         return queued;
     }
     worker->setDoctorOnWork(true);
-    worker->runAction(ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create([this, worker] {
-                                               worker->setDoctorOnWork(false);
-                                               onCashOutEnded();
-                                               EnableTouch();
-                                           })));
+    worker->runAction(
+        ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create([this, worker, holdsTaps] {
+                                 worker->setDoctorOnWork(false);
+                                 onCashOutEnded();
+                                 if (holdsTaps) EnableTouch();
+                             })));
     return queued;
 }
 
@@ -321,12 +333,13 @@ void PlayArea::payCustomer(Character* customer) {
     if (customer->isWalking() || hasPaid(customer)) return;
     _paidTags.push_back(customer->getTag());
     onCustomerPaying(customer);
-    if (topPanel) topPanel->CustomerServerd();
+    const bool withTheCoins = cashOutRule().booksWithTheCoins;
     CharacterPopup* bubble = customer->bubble;
-    if (bubble) {
-        bubble->addTips();
-        bubble->addCoinToProgress();
+    if (!withTheCoins || !bubble) {
+        if (topPanel) topPanel->CustomerServerd();
+        if (bubble) bubble->addTips();
     }
+    if (bubble) bubble->addCoinToProgress();
     const int coins = coinsDue(customer);
     customer->NormalAnimation(-1);
     if (!bubble) {
@@ -337,11 +350,14 @@ void PlayArea::payCustomer(Character* customer) {
     }
     ek::WeakPtr<CharacterPopup> popup(bubble);
     bubble->runAction(ek::Sequence::create(ek::DelayTime::create(payShrinkDelay()),
-                                           ek::CallFunc::create([this, popup, coins] {
+                                           ek::CallFunc::create([this, popup, coins, withTheCoins] {
                                                CharacterPopup* shown = popup.get();
                                                if (!shown) return;
                                                shown->AutoHidePopup();
                                                addLevelCoins(coins);
+                                               if (!withTheCoins) return;
+                                               shown->addTips();
+                                               if (topPanel) topPanel->CustomerServerd();
                                            })));
 }
 

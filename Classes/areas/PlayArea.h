@@ -43,9 +43,11 @@
 //    it out; a job whose walk the map refuses (neither a walk nor an arrival came of it) is dropped
 //    with a log line and the next one is tried, so the queue never stalls;
 //  - the cash-out (runCashOut): the customers on stage whose destination is a cash-queue place pay
-//    kCashOutStep seconds apart in tag order; taps stay off and the worker busy until the last has
-//    paid. A customer still walking at her turn is skipped and stays queued. A customer pays once:
-//    she stays in her place while her bubble shrinks away, and a second cash-out then passes her by.
+//    kCashOutStep seconds apart in tag order; the worker stays busy until the last has paid, and so
+//    do the scene's taps where the area's cash-out rule (kCashOutRules) says so. A customer still
+//    walking at her turn is skipped and stays queued. A customer pays once: she stays in her place
+//    while her bubble shrinks away, and a second cash-out then passes her by. The rule also says
+//    whether her served count and tip are booked as she pays or with her coins, 0.3 s later.
 // UpgradePopup calls StartView() when it closes over an area, and after a purchase tells the area:
 // Phase1::ShowAccesoriesAfterUnlock in the hospital, UpgradeAccesories in the other areas.
 #pragma once
@@ -169,6 +171,12 @@ public:
 
     // --- the cash-out ---
     static constexpr float kCashOutStep = 0.7f;
+    struct CashOutRule {
+        bool holdsTaps;          // the scene takes no taps until the last customer has paid
+        bool booksWithTheCoins;  // served count and tip come with her coins, not as she pays
+    };
+    // Areas 1 to 5, in order.
+    static const CashOutRule kCashOutRules[5];
     // Below this patience percentage a customer pays half her coins, rounded up.
     static constexpr float kHalfPayBelow = 15.0f;
     static int payableCoins(int coins, float patiencePercent);
@@ -236,6 +244,7 @@ protected:
     // Seconds between her payment and her bubble's shrink (and the coins' credit).
     virtual float payShrinkDelay() const { return 0.3f; }
     bool hasPaid(const Character* customer) const;
+    const CashOutRule& cashOutRule() const;
     // Power 1 leaves her alone: she is paying (her destination is a cash-queue place, reached or
     // not), has paid, or is on her way out.
     bool isPayingOrLeaving(const Character* customer) const;

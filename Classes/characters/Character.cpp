@@ -951,6 +951,11 @@ void Character::NoSpace() {
 
 // --- touch and keys ---
 
+void Character::pause() {
+    ek::Layer::pause();
+    touchPoint = ek::Vec2(kNoTouch, kNoTouch);
+}
+
 bool Character::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {
     touchPoint = convertToNodeSpace(touch->getLocation());
     return true;

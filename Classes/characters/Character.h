@@ -72,6 +72,9 @@ class PlayArea;
 
 using CharacterStationTable = StationTable<Character>;
 
+// The touch point of a node that heard no touch since its pause: off every picture.
+constexpr float kNoTouch = -100000.0f;
+
 class Character : public ek::Layer {
 public:
     using StepCheck = std::function<bool(const Graph::Connection&)>;
@@ -153,6 +156,9 @@ public:
 
     // --- depth, touch tests, poses, idle dispatch ---
     void update(float dt) override;
+    // A paused character hears no touch: the last one it heard is forgotten, so it never counts for
+    // a touch it did not hear (the HUD's pause tap reaches the area's listener too).
+    void pause() override;
     bool onTouchesBegan(ek::Touch* touch, ek::Event* event);
     void onTouchesMoved(ek::Touch* touch, ek::Event* event);
     void onTouchesEnded(ek::Touch* touch, ek::Event* event);

@@ -632,6 +632,11 @@ void CharacterPopup::HideRightSign() {
     rightSign->setVisible(false);
 }
 
+void CharacterPopup::pause() {
+    ek::Layer::pause();
+    touchPoint = ek::Vec2(kNoTouch, kNoTouch);
+}
+
 bool CharacterPopup::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {
     touchPoint = convertToNodeSpace(touch->getLocation());
     return true;

@@ -62,6 +62,8 @@ public:
     void ShowRightSign();
     void HideRightSign();
 
+    // Paused, it forgets the last touch it heard (see Character::pause).
+    void pause() override;
     bool onTouchesBegan(ek::Touch* touch, ek::Event* event);
     void onTouchesMoved(ek::Touch* touch, ek::Event* event);
     void onTouchesEnded(ek::Touch* touch, ek::Event* event);

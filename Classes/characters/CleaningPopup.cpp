@@ -2,6 +2,7 @@
 
 #include "actions/Actions.h"
 #include "actions/Ease.h"
+#include "characters/Character.h"
 #include "core/demoClass.h"
 #include "promotion/LocalAds.h"
 #include "scene/Create.h"
@@ -88,6 +89,11 @@ void CleaningPopup::EnabledKeyBack() {
 
 void CleaningPopup::DisableKeyBack() {
     if (keyboardListener) keyboardListener->setEnabled(false);
+}
+
+void CleaningPopup::pause() {
+    ek::Layer::pause();
+    touchPoint = ek::Vec2(kNoTouch, kNoTouch);
 }
 
 bool CleaningPopup::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {

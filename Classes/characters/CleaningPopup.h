@@ -28,6 +28,8 @@ public:
     void EnabledKeyBack();
     void DisableKeyBack();
 
+    // Paused, it forgets the last touch it heard (see Character::pause).
+    void pause() override;
     bool onTouchesBegan(ek::Touch* touch, ek::Event* event);
     void onTouchesMoved(ek::Touch* touch, ek::Event* event);
     void onTouchesEnded(ek::Touch* touch, ek::Event* event);

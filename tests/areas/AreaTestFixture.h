@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "areas/AreaHint.h"
 #include "areas/PlayArea.h"
 #include "characters/Character.h"
 #include "core/Globals.h"
@@ -91,6 +92,44 @@ protected:
     }
 
     static int counter(const char* key) { return ek::Settings::getInstance().getIntegerForKey(key); }
+
+    // A tutorial overlay's timings, played by taps: its next step shows `stepDelay` s after showHint;
+    // a tap through the spot (at `spot`, in the overlay's space) reaches the scene (which writes
+    // `sceneTouch`), touches pass until `swallowAgain` s later, and the spot takes a tap again from
+    // `rearm` s after the first on.
+    void checkHintTimings(AreaHint* hint, ek::Vec2 spot, const ek::Vec2& sceneTouch, float stepDelay,
+                          float swallowAgain, float rearm) {
+        const double asked = now();
+        hint->showHint();
+        while (now() - asked < stepDelay - 0.02) {
+            ASSERT_FALSE(hint->isVisible()) << "shown after " << now() - asked << " s";
+            tick();
+        }
+        while (now() - asked < stepDelay + 0.02) tick();
+        ASSERT_TRUE(hint->isVisible());
+        const ek::Vec2 unseen(-1, -1);
+        const auto reaches = [&](ek::Vec2 at) {
+            const_cast<ek::Vec2&>(sceneTouch) = unseen;
+            tapAt(hint->convertToWorldSpace(at));
+            return sceneTouch != unseen;
+        };
+        EXPECT_FALSE(reaches(ek::Vec2(spot.x < 512 ? 1000 : 20, spot.y < 384 ? 700 : 20)));
+        const double first = now();
+        EXPECT_TRUE(reaches(spot));
+        EXPECT_FALSE(hint->tapArmed);
+        const struct {
+            double at;
+            bool reaches;
+        } probes[] = {{swallowAgain - 0.02, true},
+                      {swallowAgain + 0.02, false},
+                      {rearm - 0.02, false},
+                      {rearm + 0.02, true}};
+        for (const auto& probe : probes) {
+            SCOPED_TRACE(probe.at);
+            while (now() - first < probe.at) tick();
+            EXPECT_EQ(reaches(spot), probe.reaches);
+        }
+    }
 
 private:
     std::shared_ptr<std::deque<uint32_t>> _script;

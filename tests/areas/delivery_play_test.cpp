@@ -418,6 +418,16 @@ TEST_F(DeliveryTutorialTest, FirstPlayOfLevelOneGuidesOneMomThroughTheWard) {
     EXPECT_FALSE(area->getTopPanel()->isClockRunning());
 }
 
+TEST_F(DeliveryPlayTest, TheOverlayShowsItsStepAFifthOfASecondLaterAndShutsItsSpotAsTimed) {
+    area = build(2);
+    Phase3Hint* hint = Phase3Hint::create();
+    area->addChild(hint, 1000000);
+    hint->setActivityList({8, 1});
+    hint->hideHint();
+    // Swallowing again 0.03 s after a tap let through, the spot re-armed 1.5 s after that.
+    checkHintTimings(hint, ek::Vec2(796, 169), area->touchPoint, 0.2f, 0.03f, 1.53f);
+}
+
 TEST_F(DeliveryTutorialTest, TheNineteenStepsEndWithTheCashOutAndTheLevelStarts) {
     area = build(1);
     ASSERT_TRUE(runUntil([this] { return area->isTutorialActive(); }, 5));

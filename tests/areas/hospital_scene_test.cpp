@@ -563,6 +563,19 @@ TEST_F(HospitalSceneTest, LastStepHiddenEndsTheTutorialAndStartsTheLevel) {
     EXPECT_EQ(area->getCustomersEntered(), 2);
 }
 
+TEST_F(HospitalSceneTest, TheOverlayShowsItsStepAtOnceAndShutsItsSpotAsTimed) {
+    tutorialSeen();
+    Phase1* area = build(2);
+    advance(3.7f);
+    area->EnableTouch();
+    Phase1Hint* hint = Phase1Hint::create();
+    area->addChild(hint, 1000000);
+    hint->setActivityList({7, 35});
+    hint->hideHint();
+    // Swallowing again 0.1 s after a tap let through, the spot re-armed 1.5 s after it.
+    checkHintTimings(hint, ek::Vec2(817, 221), area->touchLocation, 0.0f, 0.1f, 1.5f);
+}
+
 // The tutorial's tap gate, on the real scene: the scene's own listener below the overlay records
 // where it was touched.
 TEST_F(HospitalSceneTest, TapInsideTheSpotPassesThroughOnceUntilReArmed) {
@@ -621,6 +634,7 @@ protected:
         return nullptr;
     }
     void tutorialEnded() override { ++ended; }
+    int hintArea() const override { return 1; }
 };
 
 TEST_F(HospitalSceneTest, SpotIsACircleOf108TimesTheStencilsWidthScaleMetByATwoByTwoBox) {

@@ -162,6 +162,16 @@ TEST_F(KidsParkPlayTest, LevelOneWithItsTutorialPlaysToTheFinishPopup) {
     EXPECT_EQ(getTotalCoins() - coinsBefore, hud->levelCoinCount);
 }
 
+TEST_F(KidsParkPlayTest, TheOverlayShowsItsStepAtOnceAndShutsItsSpotAsTimed) {
+    startLevel(2);
+    Phase5Hint* hint = Phase5Hint::create();
+    area->addChild(hint, 1000000);
+    hint->setActivityList({14, 1});
+    hint->hideHint();
+    // Swallowing again 0.1 s after a tap let through, the spot re-armed 1.5 s after it.
+    checkHintTimings(hint, ek::Vec2(361, 572), area->touchLocation, 0.0f, 0.1f, 1.5f);
+}
+
 TEST_F(KidsParkPlayTest, ThePlaceFinderPrefersTheStationsOwnPlacesThenTheWaitingPlaces) {
     startLevel(3);
     clearStage();
@@ -254,6 +264,40 @@ TEST_F(KidsParkPlayTest, TapsQueueBabySitterJobsInOrderAndTheCashCounterOnce) {
     sitter->setDoctorOnWork(false);
     area->BabySitterActivity();
     EXPECT_EQ(sitter->getDestination(), 44);
+}
+
+TEST_F(KidsParkPlayTest, ThePauseTapRightAfterAKidTapQueuesNothingForHer) {
+    startLevel(3);
+    clearStage();
+    Character* atTub = place(44, {18});
+    advance(1.0f);
+    TopPanel* hud = area->getTopPanel();
+    ASSERT_EQ(hud->pauseButton->getOpacity(), 255);
+    area->getWorker()->setDoctorOnWork(true);  // busy: the job waits in the queue
+    tapKid(atTub);
+    ASSERT_EQ(area->workerJobs, (std::vector<int>{44}));
+    tapNode(hud->pauseButton);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{44}));
+}
+
+TEST_F(KidsParkPlayTest, ASwingEndsOnlyWhileThePlayRuns) {
+    startLevel(3);
+    clearStage();
+    TopPanel* hud = area->getTopPanel();
+    Character* kid = place(24, {17, 14});
+    advance(1.0f);
+    tapKid(kid);
+    ASSERT_EQ(area->workerJobs, (std::vector<int>{24}));
+    ASSERT_TRUE(runUntil([&] { return kid->isDoctorOnWork(); }, 10));
+    advance(0.5f);
+    tapNode(hud->pauseButton);
+    ASSERT_FALSE(hud->isClockRunning());
+    advance(60.0f);
+    // Her report would start the clock under the pause popup.
+    EXPECT_FALSE(hud->isClockRunning());
+    EXPECT_EQ(kid->needs, (std::vector<int>{17, 14}));
+    hud->ResumeGame();
+    EXPECT_TRUE(runUntil([&] { return kid->needs == std::vector<int>{14}; }, 10));
 }
 
 TEST_F(KidsParkPlayTest, AToyTapWithAFullStockPanelShakesItAndQueuesNothing) {
@@ -381,14 +425,17 @@ TEST_F(KidsParkPlayTest, TheCashOutPaysEachQueuedKidOnceHalfASecondApart) {
     area->CoinCollect();  // a second tap while the first runs pays nobody twice
     tapCashCounter();
     EXPECT_TRUE(sitter->isDoctorOnWork());
-    advance(0.05f);
+    // Each kid counts as served with her coins and tip 0.3 s after her payment.
+    advance(0.25f);
+    EXPECT_EQ(hud->getTotalCustomerServed(), 0);
+    advance(0.1f);
     EXPECT_EQ(hud->getTotalCustomerServed(), 1);
     advance(0.5f);
     EXPECT_EQ(hud->getTotalCustomerServed(), 2);
     advance(0.5f);
     EXPECT_EQ(hud->getTotalCustomerServed(), 3);
     EXPECT_TRUE(sitter->isDoctorOnWork());
-    advance(0.45f);
+    advance(0.2f);
     EXPECT_FALSE(sitter->isDoctorOnWork());
     // Paid kids still on their way out are not paid again.
     area->CoinCollect();
@@ -412,6 +459,29 @@ TEST_F(KidsParkPlayTest, ThePowerButtonTappedWhileAPaidKidLeavesLetsHerGo) {
     tapNode(hud->powerButton);
     EXPECT_TRUE(runUntil([&] { return area->customersOnStage().empty(); }, 10));
     EXPECT_EQ(hud->getTotalCustomerServed(), 1);
+}
+
+TEST_F(KidsParkPlayTest, TheParkTakesTapsDuringACashOutAndBooksEachKidWithHerCoins) {
+    startLevel(3);
+    clearStage();
+    TopPanel* hud = area->getTopPanel();
+    for (int point : {60, 61}) {
+        Character* kid = place(point, {14});
+        kid->DoneActivity(14);
+        kid->setCharacterActivity({98});
+    }
+    const int coins = hud->levelCoinCount;
+    tapCashCounter();
+    ASSERT_TRUE(area->getWorker()->isDoctorOnWork());
+    advance(0.1f);
+    // Paying, not yet booked: nothing counted, no coin credited.
+    EXPECT_EQ(hud->getTotalCustomerServed(), 0);
+    EXPECT_EQ(hud->levelCoinCount, coins);
+    tapNode(area->iceCreamStall);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{14}));
+    advance(0.25f);
+    EXPECT_EQ(hud->getTotalCustomerServed(), 1);
+    EXPECT_GT(hud->levelCoinCount, coins);
 }
 
 TEST_F(KidsParkPlayTest, AKidWithNothingLeftIsNeverSelectedAndAGoneKidClearsTheSelection) {
@@ -457,29 +527,47 @@ TEST_F(KidsParkPlayTest, AHorseRiderWaitsForABusyHorseAndAnEmptyHorseIsOpaqueAga
     EXPECT_EQ(horse->getOpacity(), 255);
 }
 
-TEST_F(KidsParkPlayTest, SwingsStandBySwingStatusAndTheUpgradeShowsTheSameSwing) {
+TEST_F(KidsParkPlayTest, SwingsTwoAndThreeStandFromSwingStatusOneOn) {
     const struct {
         int status;
-        bool second, third;
-    } rows[] = {{0, false, false}, {1, true, false}, {2, true, true}, {3, true, true}};
+        bool others;
+    } rows[] = {{0, false}, {1, true}, {2, true}, {3, true}};
     for (const auto& r : rows) {
         SCOPED_TRACE(r.status);
         Phase5Config::setUpgradeStatus(24, r.status);
         startLevel(2);
         EXPECT_TRUE(area->swings[0]->isVisible());
-        EXPECT_EQ(area->swings[1]->isVisible(), r.second);
-        EXPECT_EQ(area->swings[2]->isVisible(), r.third);
+        EXPECT_EQ(area->swings[1]->isVisible(), r.others);
+        EXPECT_EQ(area->swings[2]->isVisible(), r.others);
     }
-    Phase5Config::setUpgradeStatus(24, 0);
-    startLevel(2);
-    Phase5Config::setUpgradeStatus(24, 1);
-    area->UpgradeAccesories(24);
-    EXPECT_TRUE(area->swings[1]->isVisible());
-    EXPECT_FALSE(area->swings[2]->isVisible());
-    EXPECT_TRUE(area->swings[1]->getChildByTag(55555)->isVisible());
-    Phase5Config::setUpgradeStatus(24, 2);
-    area->UpgradeAccesories(24);
-    EXPECT_TRUE(area->swings[2]->isVisible());
+}
+
+TEST_F(KidsParkPlayTest, BuyingASwingStepInTheShopShowsThatSwingWithItsBadge) {
+    for (int bought = 1; bought <= 3; ++bought) {
+        SCOPED_TRACE(bought);
+        for (int type : {38, 39}) Phase5Config::setUpgradeStatus(type, 3);
+        Phase5Config::setUpgradeStatus(24, bought - 1);
+        ek::Settings::getInstance().setIntegerForKey("TotalCoins", 100000);
+        ek::Settings::getInstance().setBoolForKey("Phase5Config_HintShow_1", true);
+        ek::Settings::getInstance().setBoolForKey("isOpen5", true);  // no shop tips over it
+        area = build(3);
+        UpgradePopup* shop = area->getUpgradePopup();
+        ASSERT_NE(shop, nullptr);
+        advance(1.2f);
+        ASSERT_EQ(shop->items.size(), 3u);
+        tapNode(shop->items[2]);  // the swing, third of horse 1, horse 2 and swing
+        advance(0.6f);
+        tapNode(shop->buyButton);
+        ASSERT_EQ(Phase5Config::getUpgradeStatus(24), bought);
+        for (int k = 0; k < 3; ++k) {
+            SCOPED_TRACE(k);
+            const bool it = k == bought - 1;
+            if (it) {
+                EXPECT_TRUE(area->swings[k]->isVisible());
+            }
+            EXPECT_EQ(area->swings[k]->getChildByTag(55555)->isVisible(), it);
+        }
+    }
 }
 
 TEST_F(KidsParkPlayTest, ServeDirectlyBooksEveryNeedAndSendsEveryKidToPayASecondLater) {

@@ -327,7 +327,8 @@ TEST_F(PlayHousePlayTest, TutorialGuidesTheFirstKidByTapsThroughItsNineSteps) {
     ASSERT_TRUE(runUntil([&] { return step("Tap on the baby"); }));
     tapAt(hint->convertToWorldSpace(hint->spotStencil->getPosition()));  // the spot lies on the kid
     EXPECT_EQ(area->getSelectedCustomer(), kid);
-    ASSERT_TRUE(step("Tap on the carpet"));
+    // The next step 0.2 s later, with no tap between.
+    ASSERT_TRUE(runUntil([&] { return step("Tap on the carpet"); }, 0.3f));
     tapCarpetOne();
     const struct {
         ek::Sprite* item;
@@ -354,6 +355,35 @@ TEST_F(PlayHousePlayTest, TutorialGuidesTheFirstKidByTapsThroughItsNineSteps) {
     // The rest of the level, then its end.
     ASSERT_TRUE(playToTheEnd(400));
     EXPECT_EQ(area->getTopPanel()->getTotalCustomerServed(), 4);
+}
+
+TEST_F(PlayHousePlayTest, TheOverlayShowsItsStepAFifthOfASecondLaterAndShutsItsSpotAsTimed) {
+    area = build(2);
+    Phase4Hint* hint = Phase4Hint::create();
+    area->addChild(hint, 1000000);
+    hint->setActivityList({22, 1});
+    hint->hideHint();
+    // Swallowing again 0.03 s after a tap let through, the spot re-armed 1.5 s after that.
+    checkHintTimings(hint, ek::Vec2(322, 67), area->touchLocation, 0.2f, 0.03f, 1.53f);
+}
+
+TEST_F(PlayHousePlayTest, TheToyStepTurnsTheSpotAndItsRingAndTheNextStepTurnsThemBack) {
+    area = build(2);
+    Phase4Hint* hint = Phase4Hint::create();
+    area->addChild(hint, 1000000);
+    hint->setActivityList({22, 24, 22});
+    hint->hideHint();
+    const float turns[] = {0.0f, 403.72f, 0.0f};
+    for (float turn : turns) {
+        SCOPED_TRACE(turn);
+        hint->showHint();
+        ASSERT_TRUE(runUntil([&] { return hint->isVisible(); }, 1));
+        tick();
+        EXPECT_FLOAT_EQ(hint->spotStencil->getRotation(), turn);
+        EXPECT_FLOAT_EQ(hint->spotRing->getRotation(), turn);
+        EXPECT_FLOAT_EQ(hint->spotCutout->getRotation(), turn);
+        hint->hideHint();
+    }
 }
 
 }  // namespace

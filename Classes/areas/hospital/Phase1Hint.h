@@ -12,4 +12,5 @@ public:
 protected:
     const Step* findStep(int step) const override;
     void tutorialEnded() override;
+    int hintArea() const override { return 1; }
 };

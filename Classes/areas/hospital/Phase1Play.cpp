@@ -831,7 +831,7 @@ void Phase1::onCustomerPaying(Character* /*customer*/) {
 
 void Phase1::DirectCustomerToCashCounter() {
     for (Character* customer : customersOnStage()) {
-        // Not "whatever she is doing": sent again, a paid customer took a second place and held it.
+        // Left alone when paying, paid or leaving: sent again, a paid customer held a second cash place.
         if (isPayingOrLeaving(customer)) continue;
         while (!customer->needs.empty()) customer->DoneActivity(customer->needs.front());
         customer->HideThinkingPopup();

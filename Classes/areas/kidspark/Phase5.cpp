@@ -302,9 +302,9 @@ void Phase5::InitUpgrade() {
         swingStand->setVisible(true);
         swingShadow->setVisible(true);
     }
-    // Swing k + 1 stands from swing status k on, as the kids' seating has it.
+    // Swings 2 and 3 stand from status 1 on (the kids' seating takes swing k + 1 from status k on).
     swings[1]->setVisible(swingStatus >= 1);
-    swings[2]->setVisible(swingStatus >= 2);
+    swings[2]->setVisible(swingStatus >= 1);
     swings[0]->setName("Phase5_Swing_upgrade.png");
 
     if (CurrentLevel <= 2) {
@@ -333,15 +333,11 @@ void Phase5::UpgradeAccesories(int upgradeType) {
     signs[24]->setVisible(false);
     swingStand->setVisible(true);
     swingShadow->setVisible(true);
+    // Status 1, 2 or 3 shows swing 1, 2 or 3 with its badge.
     const int status = Phase5Config::getUpgradeStatus(24);
-    if (status == 1) {
-        showBadge(swings[0]);
-        swings[0]->setVisible(true);
-    }
-    // The swing that the kids' seating opens at this status.
-    if (status == 1 || status == 2) {
-        showBadge(swings[status]);
-        swings[status]->setVisible(true);
+    if (status >= 1 && status <= 3) {
+        showBadge(swings[status - 1]);
+        swings[status - 1]->setVisible(true);
     }
 }
 
@@ -675,7 +671,7 @@ void Phase5::kidArrived(Character* kid) {
 void Phase5::DirectCustomerToCashCounter() {
     for (int tag = firstCustomerTag; tag <= nextCustomerTag + 5; ++tag) {
         auto* kid = dynamic_cast<Character*>(getChildByTag(tag));
-        // Not "also kids already in the cash queue or leaving": sent again, a paid kid held a cash place.
+        // Left alone when paying, paid or leaving: sent again, a paid kid held a second cash place.
         if (!kid || isPayingOrLeaving(kid)) continue;
         HideCharacterRightSign(kid);
         while (!kid->needs.empty()) kid->DoneActivity(kid->needs.front());

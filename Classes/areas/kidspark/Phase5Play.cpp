@@ -524,7 +524,7 @@ void Phase5::serve(int job) {
                 BabySitterActivity();
             });
             const float push = kid->PlayAnimationOfKids1(100017, 3);
-            after(this, push, [this, stillThere] {
+            after(worker, push, [this, stillThere] {
                 if (Character* k = stillThere()) {
                     k->PlayAnimationOfKids(100016, -1, 0);
                     TreatmentDoneCallBack(k, 17);

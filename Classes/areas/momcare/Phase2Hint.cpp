@@ -1,6 +1,5 @@
 #include "areas/momcare/Phase2Hint.h"
 
-#include "actions/Actions.h"
 #include "areas/momcare/Phase2.h"
 #include "scene/Create.h"
 
@@ -33,11 +32,4 @@ void Phase2Hint::tutorialEnded() {
         scene->setTutorialActive(false);
         scene->HintCompleted();
     }
-}
-
-void Phase2Hint::closeSpotAfterPass() {
-    runAction(ek::Sequence::create(ek::DelayTime::create(0.03f),
-                                   ek::CallFunc::create([this] { touchListener->setSwallowTouches(true); }),
-                                   ek::DelayTime::create(1.5f),
-                                   ek::CallFunc::create([this] { tapArmed = true; })));
 }

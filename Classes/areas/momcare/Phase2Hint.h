@@ -14,6 +14,5 @@ public:
 protected:
     const Step* findStep(int step) const override;
     void tutorialEnded() override;
-    void closeSpotAfterPass() override;
-    float stepDelay() const override { return 0.2f; }
+    int hintArea() const override { return 2; }
 };

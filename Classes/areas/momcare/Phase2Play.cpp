@@ -34,10 +34,6 @@ int frontNeed(const Character* mother) {
     return mother && !mother->needs.empty() ? mother->needs.front() : -1;
 }
 
-bool shown(const ek::Node* node) {
-    return node && node->isVisible();
-}
-
 void after(ek::Node* node, float delay, const std::function<void()>& step) {
     node->runAction(ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create(step)));
 }
@@ -818,7 +814,7 @@ void Phase2::TreatmentDoneCallBack(Character* mother, int need) {
 
 void Phase2::DirectCustomerToCashCounter() {
     for (Character* mother : customersOnStage()) {
-        // Not "already in the cash queue": sent again, a paid mother took a second place and held it.
+        // Left alone when paying, paid or leaving: sent again, a paid mother held a second cash place.
         if (isPayingOrLeaving(mother)) continue;
         HideChairTableLeg(mother);
         while (!mother->needs.empty()) mother->DoneActivity(mother->needs.front());
