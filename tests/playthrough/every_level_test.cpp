@@ -349,8 +349,10 @@ const KnownShortfall kKnownShortfalls[] = {
      kNotAllServed | kFewerHearts,
      {12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}},
     {4, Shop::FirstStart, kNotAllServed, {15, 18, 19, 21, 22, 23, 24, 25}},
-    {5, Shop::AllBought, kNotAllServed, {18}},
-    {5, Shop::FirstStart, kNotAllServed, {6, 12, 13, 14, 15, 16, 17}},
+    // The kids park with its first-start stations: a kid keeps her station while the next one she
+    // wants is taken, so the swing, the jumping station and the tub can hold each other in a ring
+    // until the kids' patience runs out (level 9: swing to jumping to tub to swing).
+    {5, Shop::FirstStart, kNotAllServed, {6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 28, 29, 30}},
 };
 
 unsigned allowedShortfalls(const LevelRun& run) {
