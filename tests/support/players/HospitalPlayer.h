@@ -128,7 +128,7 @@ public:
     // The heartbeat check played: four taps down the chest.
     void playHeartbeat(HeartbeatCheckup* popup) {
         advance(0.5f);
-        for (int i = 0; i < 4 && popup->getMarker()->getTag() < 4; ++i) {
+        for (int i = 0; i < 4 && openPopup() == popup && popup->getMarker()->getTag() < 4; ++i) {
             tapAt(popup->convertToWorldSpace(popup->getMarker()->getPosition()));
             advance(0.3f);
         }
@@ -139,10 +139,14 @@ public:
     void playCheckUp(ActivityPopup* popup) {
         const auto at = [popup](float x, float y) { return popup->convertToWorldSpace(ek::Vec2(x, y)); };
         const auto inputOn = [] { return ek::Director::getInstance()->getEventDispatcher()->isEnabled(); };
+        // The popup may close while time passes (it times out): it is looked for again after every
+        // wait, never used once gone.
+        const auto stillOpen = [this, popup] { return openPopup() == popup; };
         advance(0.5f);
+        if (!stillOpen()) return;
         if (dynamic_cast<BPCheckUp*>(popup)) {
             // Pumps 0.7 s apart; from the sixth, one reaching the drawn pressure ends the check.
-            for (int pump = 0; pump < 12 && inputOn() && openPopup() == popup; ++pump) {
+            for (int pump = 0; pump < 12 && inputOn() && stillOpen(); ++pump) {
                 tapAt(at(345, 318));
                 advance(0.7f);
             }
@@ -157,17 +161,21 @@ public:
             tapAt(at(490, 525));
             runUntil(inputOn, 3.0f);
             advance(0.3f);
-            tapAt(at(581, 318));
+            if (stillOpen()) tapAt(at(581, 318));
         } else if (dynamic_cast<Sonography*>(popup)) {
             // The probe held and passed over the belly until the picture is complete.
             touchBegin(at(632, 317));
-            for (int i = 0; i < 100 && inputOn(); ++i) touchMove(i % 2 ? at(450, 350) : at(451, 351));
-            touchEnd(at(450, 350));
-        } else if (dynamic_cast<StretchCreamPopup*>(popup)) {
-            // The cream rubbed until it has spread.
-            touchBegin(at(596, 447));
-            for (int i = 0; i < 170 && inputOn(); ++i) touchMove(i % 2 ? at(596, 447) : at(597, 448));
-            touchEnd(at(596, 447));
+            for (int i = 0; i < 100 && inputOn() && stillOpen(); ++i)
+                touchMove(i % 2 ? at(450, 350) : at(451, 351));
+            touchEnd(stillOpen() ? at(450, 350) : ek::Vec2(0, 0));
+        } else if (auto* cream = dynamic_cast<StretchCreamPopup*>(popup)) {
+            // The cream rubbed where its blob lies until it has spread.
+            const ek::Sprite* blob = cream->getCreamBlob();
+            const ek::Vec2 on = blob->getParent()->convertToWorldSpace(blob->getPosition());
+            const ek::Vec2 beside = on + ek::Vec2(1, 1);
+            touchBegin(on);
+            for (int i = 0; i < 170 && inputOn() && stillOpen(); ++i) touchMove(i % 2 ? on : beside);
+            touchEnd(on);
         }
         ++popupsPlayed;
     }
@@ -182,8 +190,8 @@ public:
                     return true;
                 }
             }
-            if (popup != lastPlayed) {
-                lastPlayed = popup;
+            // Played again on the next move while it still takes input (it may not have yet).
+            if (ek::Director::getInstance()->getEventDispatcher()->isEnabled()) {
                 playCheckUp(popup);
                 return true;
             }
@@ -274,7 +282,6 @@ public:
     }
 
     int popupsPlayed = 0;
-    const ActivityPopup* lastPlayed = nullptr;
 };
 
 }  // namespace ektest
