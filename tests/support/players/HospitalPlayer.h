@@ -1,8 +1,16 @@
 // The hospital's scripted player: serves every patient by taps, from the treatment chairs to the cash
-// counter, and plays the heartbeat check-up.
+// counter, and plays every check-up to success.
 #pragma once
 
+#include <algorithm>
+#include <vector>
+
+#include "activities/BPCheckUp.h"
+#include "activities/DiabetesCheckup.h"
 #include "activities/HeartbeatCheckup.h"
+#include "activities/PreganancyCheckUp.h"
+#include "activities/Sonography.h"
+#include "activities/StretchCreamPopup.h"
 #include "areas/hospital/Phase1.h"
 #include "hud/TopPanel.h"
 #include "players/AreaPlayer.h"
@@ -43,9 +51,7 @@ public:
             case 26:
                 return tapArea(ek::Vec2(500, 500));
             case 27:
-                // Left of the diabetes test and the syrup once they are on the trolley.
-                return tapArea(area->diabetesTool->isVisible() ? ek::Vec2(260, 240)
-                                                               : area->injectionTool->getPosition());
+                return tapClearOfEarlierTools(27);
             case 30:
                 return tapArea(ek::Vec2(310, 400));
             case 32:
@@ -58,6 +64,46 @@ public:
                 if (const ek::Sprite* tool = toolOf(need)) tapArea(tool->getPosition());
         }
     }
+    // A tool's box in world space, grown by `margin` as the tool test grows it.
+    static ek::Rect grownBox(const ek::Sprite* tool, float margin) {
+        ek::Rect r = tool->getBoundingBox();
+        r.origin.x -= margin;
+        r.origin.y -= margin;
+        r.size.width += 2 * margin;
+        r.size.height += 2 * margin;
+        const ek::Vec2 lo = tool->getParent()->convertToWorldSpace(ek::Vec2(r.getMinX(), r.getMinY()));
+        const ek::Vec2 hi = tool->getParent()->convertToWorldSpace(ek::Vec2(r.getMaxX(), r.getMaxY()));
+        return ek::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    }
+    // A tap on the tool of `need` where no shown tool tested before it reaches; at its centre when
+    // there is no such spot.
+    void tapClearOfEarlierTools(int need) {
+        static const int kOrder[] = {28, 24, 25, 21, 23, 26, 30, 27, 31, 32, 33, 34};
+        const ek::Sprite* tool = toolOf(need);
+        const auto clear = [this, need](ek::Vec2 p) {
+            for (int id : kOrder) {
+                if (id == need) return true;
+                const ek::Sprite* other = toolOf(id);
+                if (other && other->isVisible() && grownBox(other, id == 21 ? 0 : 50).containsPoint(p))
+                    return false;
+            }
+            return true;
+        };
+        // Its centre (where the tutorial points), then its own box, then the margin the test grows
+        // it by.
+        const ek::Vec2 centre = area->convertToWorldSpace(tool->getPosition());
+        if (clear(centre)) return tapAt(centre);
+        for (float margin : {0.0f, need == 21 ? 0.0f : 50.0f}) {
+            const ek::Rect box = grownBox(tool, margin);
+            for (float y = box.getMinY() + 3; y < box.getMaxY(); y += 4) {
+                for (float x = box.getMinX() + 3; x < box.getMaxX(); x += 4) {
+                    if (clear(ek::Vec2(x, y))) return tapAt(ek::Vec2(x, y));
+                }
+            }
+        }
+        tapAt(centre);
+    }
+
     // The item fetched unless it is in the stock panel; false when it is none the worker fetches.
     bool fetch(int need) {
         TopPanel* hud = area->getTopPanel();
@@ -82,9 +128,54 @@ public:
     // The heartbeat check played: four taps down the chest.
     void playHeartbeat(HeartbeatCheckup* popup) {
         advance(0.5f);
-        for (int i = 0; i < 4 && popup->getMarker()->getTag() < 4; ++i) {
+        for (int i = 0; i < 4 && openPopup() == popup && popup->getMarker()->getTag() < 4; ++i) {
             tapAt(popup->convertToWorldSpace(popup->getMarker()->getPosition()));
             advance(0.3f);
+        }
+        ++popupsPlayed;
+    }
+
+    // The other check-ups played to success with the touches they ask for (points of the popup).
+    void playCheckUp(ActivityPopup* popup) {
+        const auto at = [popup](float x, float y) { return popup->convertToWorldSpace(ek::Vec2(x, y)); };
+        const auto inputOn = [] { return ek::Director::getInstance()->getEventDispatcher()->isEnabled(); };
+        // The popup may close while time passes (it times out): it is looked for again after every
+        // wait, never used once gone.
+        const auto stillOpen = [this, popup] { return openPopup() == popup; };
+        advance(0.5f);
+        if (!stillOpen()) return;
+        if (dynamic_cast<BPCheckUp*>(popup)) {
+            // Pumps 0.7 s apart; from the sixth, one reaching the drawn pressure ends the check.
+            for (int pump = 0; pump < 12 && inputOn() && stillOpen(); ++pump) {
+                tapAt(at(345, 318));
+                advance(0.7f);
+            }
+        } else if (dynamic_cast<DiabetesCheckup*>(popup)) {
+            // The meter dragged onto the finger.
+            touchBegin(at(483, 369));
+            touchMove(at(420, 440));
+            touchMove(at(394, 471));
+            touchEnd(at(394, 471));
+        } else if (dynamic_cast<PreganancyCheckUp*>(popup)) {
+            // The dropper squeezed, then the device's screen once the drop has fallen.
+            tapAt(at(490, 525));
+            runUntil(inputOn, 3.0f);
+            advance(0.3f);
+            if (stillOpen()) tapAt(at(581, 318));
+        } else if (dynamic_cast<Sonography*>(popup)) {
+            // The probe held and passed over the belly until the picture is complete.
+            touchBegin(at(632, 317));
+            for (int i = 0; i < 100 && inputOn() && stillOpen(); ++i)
+                touchMove(i % 2 ? at(450, 350) : at(451, 351));
+            touchEnd(stillOpen() ? at(450, 350) : ek::Vec2(0, 0));
+        } else if (auto* cream = dynamic_cast<StretchCreamPopup*>(popup)) {
+            // The cream rubbed where its blob lies until it has spread.
+            const ek::Sprite* blob = cream->getCreamBlob();
+            const ek::Vec2 on = blob->getParent()->convertToWorldSpace(blob->getPosition());
+            const ek::Vec2 beside = on + ek::Vec2(1, 1);
+            touchBegin(on);
+            for (int i = 0; i < 170 && inputOn() && stillOpen(); ++i) touchMove(i % 2 ? on : beside);
+            touchEnd(on);
         }
         ++popupsPlayed;
     }
@@ -99,6 +190,11 @@ public:
                     return true;
                 }
             }
+            // Played again on the next move while it still takes input (it may not have yet).
+            if (ek::Director::getInstance()->getEventDispatcher()->isEnabled()) {
+                playCheckUp(popup);
+                return true;
+            }
             return false;
         }
         if (!workerIdle()) return false;
@@ -109,7 +205,16 @@ public:
                 return true;
             }
         }
-        for (int point = 1; point <= 6; ++point) {
+        // The seated customers, the least patient first.
+        std::vector<int> seats{1, 2, 3, 4, 5, 6};
+        std::stable_sort(seats.begin(), seats.end(), [this](int a, int b) {
+            const Character* ca = customerAt(a);
+            const Character* cb = customerAt(b);
+            const float pa = ca ? ca->getHeartPercentage() : 101.0f;
+            const float pb = cb ? cb->getHeartPercentage() : 101.0f;
+            return pa < pb;
+        });
+        for (int point : seats) {
             Character* customer = customerAt(point);
             if (!customer || !waiting(customer)) continue;
             const int need = customer->getActivity();

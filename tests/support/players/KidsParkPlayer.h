@@ -1,5 +1,5 @@
-// The kids park's scripted player: serves every kid by taps, fetching the toys, calling the baby-sitter
-// to the stalls, switching the ice-cream machine on and cashing out the queue.
+// The kids park's scripted player: serves every kid by taps, fetching every toy a kid asks for, calling
+// the baby-sitter to the stalls, switching the ice-cream machine on and cashing out the queue.
 #pragma once
 
 #include "activities/IcreamMaking.h"
@@ -59,8 +59,10 @@ public:
                 }
                 return true;
             }
-            if (need == 18 || need == 29 || need == 27 || need == 30 || need == 23 || need == 48) {
+            if ((need >= 18 && need <= 23) || (need >= 27 && need <= 32) || need == 48) {
                 if (!hud->isMedicineExist(need)) {
+                    // A full panel: the first item is thrown away by a tap on its icon.
+                    if (!hud->isExistInStockPanel()) tapNode(hud->slotIcons[0]);
                     tapToy(need == 48 ? 20 : need);
                     runUntil([this] { return sitterIdle(); });
                     runUntil([hud, need] { return hud->isMedicineExist(need); }, 2.0f);

@@ -1,7 +1,8 @@
 // Mom care's scripted player: serves every mother at music chair 1 by taps, fetching the headphones
-// and cashing out the queue.
+// and cashing out the queue; plays the yoga sessions.
 #pragma once
 
+#include "activities/Yoga.h"
 #include "areas/momcare/Phase2.h"
 #include "hud/TopPanel.h"
 #include "players/AreaPlayer.h"
@@ -98,6 +99,42 @@ public:
         return 0;
     }
 
+    static bool shown(const ek::Node* node) { return node && node->isVisible(); }
+
+    // A node's box in world space.
+    static ek::Rect worldBox(const ek::Node* node) {
+        const ek::Rect r = node->getBoundingBox();
+        const ek::Vec2 lo = node->getParent()->convertToWorldSpace(ek::Vec2(r.getMinX(), r.getMinY()));
+        const ek::Vec2 hi = node->getParent()->convertToWorldSpace(ek::Vec2(r.getMaxX(), r.getMaxY()));
+        return ek::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    }
+
+    // A world point over a mother that a tap could select (her shown pose).
+    bool overAMother(ek::Vec2 p) const {
+        for (Character* mother : area->customersOnStage()) {
+            for (const ek::Node* pose :
+                 {mother->extraPose, mother->frontSit, mother->bed, mother->front, mother->side}) {
+                if (shown(pose) && worldBox(pose).containsPoint(p)) return true;
+            }
+        }
+        return false;
+    }
+
+    // A tap on the station of `point`, at its centre or, when a mother lies there (a mother seated on
+    // a yoga mat covers it), at the first spot of its box clear of the mothers.
+    void tapStation(int point) {
+        const ek::Sprite* station = stationOf(point);
+        const ek::Rect box = worldBox(station);
+        const ek::Vec2 centre(box.getMidX(), box.getMidY());
+        if (!overAMother(centre)) return tapAt(centre);
+        for (float y = box.getMaxY() - 4; y > box.getMinY(); y -= 6) {
+            for (float x = box.getMinX() + 4; x < box.getMaxX(); x += 6) {
+                if (!overAMother(ek::Vec2(x, y))) return tapAt(ek::Vec2(x, y));
+            }
+        }
+        tapAt(centre);
+    }
+
     // A tap on the mother's shown picture.
     void tapMother(const Character* mother) {
         for (const ek::Node* picture :
@@ -106,9 +143,24 @@ public:
         }
     }
 
+    // The yoga session played: poses 1 to 4 tapped in turn.
+    void playYoga(Yoga* yoga) {
+        advance(0.5f);
+        for (int i = 1; i < Yoga::kButtons; ++i) {
+            if (!openPopup()) return;
+            if (yoga->getPoseButton(i)->getOpacity() == 255) tapNode(yoga->getPoseButton(i));
+            advance(0.3f);
+        }
+        runUntil([this] { return !openPopup(); }, 5.0f);
+    }
+
     // One move of a player who serves everyone: cashes out the queue, brings a seated mother her item,
     // or sends the next waiting mother to a free station. False when nothing was to be done.
     bool playOneMove() override {
+        if (auto* yoga = dynamic_cast<Yoga*>(openPopup())) {
+            playYoga(yoga);
+            return true;
+        }
         if (!servantIdle()) return false;
         TopPanel* hud = area->getTopPanel();
         for (Character* mother : area->customersOnStage()) {
@@ -128,7 +180,7 @@ public:
                 const int next = freeStationFor(need);
                 if (!next) continue;
                 tapMother(seated);
-                tapNode(stationOf(next));
+                tapStation(next);
                 return true;
             }
             if (ek::Sprite* item = itemOf(need)) {
@@ -139,7 +191,7 @@ public:
                     runUntil([this] { return servantIdle(); });
                 }
             }
-            tapNode(stationOf(point));
+            tapStation(point);
             return true;
         }
         for (Character* mother : area->customersOnStage()) {
@@ -148,7 +200,7 @@ public:
             const int station = freeStationFor(mother->getActivity());
             if (!station) continue;
             tapMother(mother);
-            tapNode(stationOf(station));
+            tapStation(station);
             return true;
         }
         return false;

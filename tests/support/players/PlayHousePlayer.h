@@ -26,11 +26,24 @@ public:
         return nullptr;
     }
 
-    // Carpet n (1 or 2) clear of the kid seated on it.
+    // Carpet n (1 or 2) clear of the kids on it and, for carpet 2, of carpet 1, which the tap test
+    // tries first.
     void tapCarpet(int n) {
         const ek::Sprite* carpet = area->carpets[n - 1];
-        tapAt(area->convertToWorldSpace(
-            ek::Vec2(carpet->getBoundingBox().getMinX() + 8, carpet->getPositionY())));
+        const ek::Vec2 edge = area->convertToWorldSpace(
+            ek::Vec2(carpet->getBoundingBox().getMinX() + 8, carpet->getPositionY()));
+        const ek::Rect box = worldBox(carpet);
+        const auto clear = [&](ek::Vec2 p) {
+            return box.containsPoint(p) && (n == 1 || !worldBox(area->carpets[0]).containsPoint(p)) &&
+                   !overAKid(p, nullptr);
+        };
+        if (clear(edge)) return tapAt(edge);
+        for (float y = box.getMinY() + 4; y < box.getMaxY(); y += 6) {
+            for (float x = box.getMinX() + 4; x < box.getMaxX(); x += 6) {
+                if (clear(ek::Vec2(x, y))) return tapAt(ek::Vec2(x, y));
+            }
+        }
+        tapAt(edge);
     }
     void tapCarpetOne() { tapCarpet(1); }
 
@@ -209,7 +222,13 @@ public:
                 },
                 2.0f);
         }
-        for (const auto& entry : waiting) tapCarpet(entry.first);
+        for (const auto& entry : waiting) {
+            // A kid picked for a carpet would take the carpet tap for herself (there is no room):
+            // the seated kid is picked instead, so that the tap calls the teacher.
+            Character* picked = area->getSelectedCustomer();
+            if (picked && (picked->getActivity() == 22 || picked->getActivity() == 23)) pickKid(entry.second);
+            tapCarpet(entry.first);
+        }
         if (!waiting.empty()) return true;
         return false;
     }
