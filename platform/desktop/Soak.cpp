@@ -200,10 +200,16 @@ std::vector<SoakTarget> spotTargets(const AreaHint* hint, ek::Node* scene, const
     const ek::Vec2 spot = hint->spotStencil->convertToWorldSpaceAR(ek::Vec2(0.0f, 0.0f));
     if (!ek::Rect(0.0f, 0.0f, window.width, window.height).containsPoint(spot)) return {};
     const float radius = hint->spotStencil->getContentSize().width * hint->spotStencil->getScaleX() / 2.0f;
-    std::vector<SoakTarget> targets = {{spot, hint}};
+    const auto across = [hint](const ek::Vec2& point) {
+        SoakTarget target;
+        target.point = point;
+        target.group = hint;
+        return target;
+    };
+    std::vector<SoakTarget> targets = {across(spot)};
     for (const ek::Vec2 way :
          {ek::Vec2(0.0f, 1.0f), ek::Vec2(0.0f, -1.0f), ek::Vec2(1.0f, 0.0f), ek::Vec2(-1.0f, 0.0f)})
-        targets.push_back({ek::Vec2(spot.x + way.x * radius / 2.0f, spot.y + way.y * radius / 2.0f), hint});
+        targets.push_back(across(ek::Vec2(spot.x + way.x * radius / 2.0f, spot.y + way.y * radius / 2.0f)));
     for (const SoakTarget& target : touchTargets(scene, window)) {
         const float dx = target.point.x - spot.x;
         const float dy = target.point.y - spot.y;

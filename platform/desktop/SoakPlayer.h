@@ -38,7 +38,7 @@ struct SoakTarget {
     bool labelled = false;  // it shows a text of its own (a button with a caption)
     bool shown = true;      // a sprite or widget, not a bare node that only listens
     const void* node = nullptr;
-    ek::Rect box;  // the node's box in the window
+    ek::Rect box = {};  // the node's box in the window
 };
 
 struct SoakInput {

@@ -160,7 +160,6 @@ TEST(SoakWatchTest, InputOffWithNoPopupIsReportedAfterItsGrace) {
 // The findings that need something to last while the player goes on: each one's condition, when it
 // is due, a part of its text, and a change that keeps it from coming.
 TEST(SoakWatchTest, WorkersCustomersPopupsAndTutorialsThatStayPutAreStuck) {
-    static const int kWorker = 7;
     static const int kPaid = 8;
     static const int kPopup = 9;
     static const int kHint = 10;
