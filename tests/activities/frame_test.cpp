@@ -341,5 +341,31 @@ TEST_F(FrameTest, TheMotherArtFollowsTheCustomersKind) {
     }
 }
 
+TEST_F(FrameTest, TheTimerPanelStandsAtTheLeftWithAFullBarFillingFromTheBottom) {
+    const ek::Vec2 hearts[3] = {ek::Vec2(115, 575), ek::Vec2(115, 495), ek::Vec2(115, 388)};
+    for (const Kind& kind : hospitalPopups()) {
+        SCOPED_TRACE(kind.name);
+        ActivityPopup* popup = kind.open();
+        ek::RefPtr<ActivityPopup> keep(popup);
+        ek::ProgressTimer* bar = popup->getTimerBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->getType(), ek::ProgressTimer::Type::BAR);
+        EXPECT_EQ(bar->getMidpoint(), ek::Vec2(0.5f, 0));
+        EXPECT_EQ(bar->getBarChangeRate(), ek::Vec2(0, 1));
+        EXPECT_FLOAT_EQ(bar->getPercentage(), 100.0f);
+        ek::Node* back = bar->getParent();
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->getParent(), popup);
+        EXPECT_EQ(back->getPosition(), ek::Vec2(147, 463));
+        EXPECT_EQ(bar->getPosition(),
+                  ek::Vec2(back->getContentSize().width / 2, back->getContentSize().height / 2));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(popup->getHeart(i + 1)->getPosition(), hearts[i]) << "heart " << i + 1;
+            EXPECT_TRUE(showsPicture(popup->getHeart(i + 1), "BPCheckUp_Heart.png"));
+        }
+        popup->removeFromParent();
+    }
+}
+
 }  // namespace
 }  // namespace acttest

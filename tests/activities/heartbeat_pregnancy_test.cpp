@@ -36,6 +36,10 @@ TEST_F(HeartbeatCheckupTest, FourSettledTapsDownTheChestEndTheCheck) {
     EXPECT_EQ(popup->getHeartDisplay()->getNumberOfRunningActions(), 0u);
     EXPECT_TRUE(showsPicture(popup->getHeartDisplay(), "StethoScope_Heart_1.png"));
     EXPECT_FALSE(ek::AudioEngine::getInstance()->isEffectActive(lastEffect("heart beat.mp3")));
+    // The stethoscope goes home in 0.3 s, heard leaving.
+    advance(0.35f);
+    EXPECT_EQ(popup->getStethoscope()->getPosition(), ek::Vec2(842, 315));
+    EXPECT_EQ(soundsPlayed("object exit.mp3"), 1u);
 
     ASSERT_GE(runUntilReport(), 0);
     EXPECT_NEAR(area->reports[0].time - fourth, 1.2, 2 * kFrame);
