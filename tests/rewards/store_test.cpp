@@ -181,5 +181,20 @@ TEST_F(StoreTest, TabsSwitchOnlyFromAWhiteButtonAndCloseWaitsForTheOpening) {
     EXPECT_EQ(popup->getParent(), host);
 }
 
+TEST_F(StoreTest, TheOpenTabDoesNotOpenAgain) {
+    StorePopup* popup = build();
+    popup->ShowPopup();
+    popup->OpenDiamondStore();
+    advance(3.5f);
+    ASSERT_EQ(popup->tabs[1].list->getNumberOfRunningActions(), 0u);
+    tapNode(popup->tabs[1].button);
+    EXPECT_EQ(popup->tabs[1].list->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(popup->tabs[1].button->getNumberOfRunningActions(), 0u);
+    // Another tab opens with its jump in place.
+    tapNode(popup->tabs[0].button);
+    EXPECT_EQ(popup->title->getString(), "Coins Shop");
+    EXPECT_GT(popup->tabs[0].list->getNumberOfRunningActions(), 0u);
+}
+
 }  // namespace
 }  // namespace ektest
