@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RewardsTestKit.h"
+#include "Kept.h"
 #include "hud/Balances.h"
 #include "hud/Refills.h"
 #include "rewards/StorePopup.h"
@@ -156,7 +157,7 @@ TEST_F(StoreTest, ThePollPaysTheFirstFlagInOrderOncePerTap) {
 }
 
 TEST_F(StoreTest, TabsSwitchOnlyFromAWhiteButtonAndCloseWaitsForTheOpening) {
-    StorePopup* popup = build();
+    ektest::Kept<StorePopup> popup = build();
     popup->ShowPopup();
     popup->OpenDiamondStore();
     EXPECT_FALSE(isOpenStorePopup);
