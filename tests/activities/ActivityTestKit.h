@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "GameFixture.h"
+#include "Kept.h"
 #include "activities/ActivityPopup.h"
 #include "areas/PlayArea.h"
 #include "audio/AudioEngine.h"
@@ -97,9 +98,10 @@ protected:
         return character;
     }
 
-    // Built, added over the area and handed the customer, as the hospital opens a popup.
+    // Built, added over the area and handed the customer, as the hospital opens a popup. The handle
+    // fails the test that reaches through it once the popup has closed and gone.
     template <class Popup>
-    Popup* open(ek::Node* parent = nullptr) {
+    ektest::Kept<Popup> open(ek::Node* parent = nullptr) {
         Popup* popup = Popup::create();
         EXPECT_NE(popup, nullptr);
         if (!popup) return nullptr;

@@ -16,7 +16,7 @@ using BPCheckUpTest = ActivityTest;
 
 TEST_F(BPCheckUpTest, TheSixthSpacedPumpEndsTheCheckAtTheDrawnPressure) {
     scriptRandom({5});  // 5 % 22 + 39: 44
-    BPCheckUp* popup = open<BPCheckUp>();
+    auto popup = open<BPCheckUp>();
     EXPECT_FLOAT_EQ(popup->getTargetPressure(), 44.0f);
     EXPECT_FLOAT_EQ(popup->getMeterBar()->getPercentage(), 0.0f);
     EXPECT_EQ(popup->getMeterBar()->getTag(), -1);
@@ -52,7 +52,7 @@ TEST_F(BPCheckUpTest, TheSixthSpacedPumpEndsTheCheckAtTheDrawnPressure) {
 }
 
 TEST_F(BPCheckUpTest, APumpDuringThePressAnimationIsIgnored) {
-    BPCheckUp* popup = open<BPCheckUp>();
+    auto popup = open<BPCheckUp>();
     advance(0.5f);
     tapAt(kPump);
     advance(0.2f);
@@ -70,7 +70,7 @@ TEST_F(BPCheckUpTest, APumpDuringThePressAnimationIsIgnored) {
 }
 
 TEST_F(BPCheckUpTest, AQuickPumpCutsThePreviousRise) {
-    BPCheckUp* popup = open<BPCheckUp>();
+    auto popup = open<BPCheckUp>();
     advance(0.5f);
     tapAt(kPump);
     advance(0.4f);  // the first rise is 0.3 s into its 0.5 s: at 12
@@ -87,7 +87,7 @@ const ek::Vec2 kMeterHome(483, 369);
 
 TEST_F(DiabetesCheckupTest, DroppedOnTheFingerTheMeterCountsToTheReadingThenReports) {
     scriptRandom({89});  // 89 % 190 + 11: 100
-    DiabetesCheckup* popup = open<DiabetesCheckup>();
+    auto popup = open<DiabetesCheckup>();
     advance(0.5f);
     touchBegin(kMeterHome);
     EXPECT_TRUE(popup->isDragging());
@@ -121,7 +121,7 @@ TEST_F(DiabetesCheckupTest, DroppedOnTheFingerTheMeterCountsToTheReadingThenRepo
 }
 
 TEST_F(DiabetesCheckupTest, LiftedBeforeTheDropTheMeterGoesHome) {
-    DiabetesCheckup* popup = open<DiabetesCheckup>();
+    auto popup = open<DiabetesCheckup>();
     advance(0.5f);
     touchBegin(kMeterHome);
     // 55 from the drop spot on x: no drop.

@@ -169,13 +169,13 @@ TEST_F(CareReportsTest, TheDripAndTheIceCreamSwitchInputOnBeforeTheirReports) {
     const Case cases[] = {
         {"BloodBottle", 3,
          [this] {
-             ActivityPopup* popup = open<BloodBottle>();
+             auto popup = open<BloodBottle>();
              tapAt(ek::Vec2(321, 385));
              return popup;
          }},
         {"IcreamMaking", 5,
          [this] {
-             ActivityPopup* popup = open<IcreamMaking>();
+             auto popup = open<IcreamMaking>();
              tapAt(ek::Vec2(555, 573));
              return popup;
          }},

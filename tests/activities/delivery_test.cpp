@@ -26,7 +26,7 @@ protected:
 
     // Opened as the delivery area opens its newborn popups: created, added, the mother, the point.
     template <class Popup>
-    Popup* openAt(int point, int z) {
+    ektest::Kept<Popup> openAt(int point, int z) {
         Popup* popup = Popup::create();
         EXPECT_NE(popup, nullptr);
         area->addChild(popup, z);
@@ -47,8 +47,8 @@ protected:
 class BathTest : public DeliveryTest {
 protected:
     // Opened, the hand slid in and taken, and dragged onto the dirt (one scrub step).
-    BabyCleanup* openAndScrubOnce() {
-        BabyCleanup* popup = openAt<BabyCleanup>(20, 100000);
+    ektest::Kept<BabyCleanup> openAndScrubOnce() {
+        auto popup = openAt<BabyCleanup>(20, 100000);
         advance(1.6f);
         touchBegin(ek::Vec2(267, 88));
         touchMove(ek::Vec2(590, 300));
@@ -57,7 +57,7 @@ protected:
 };
 
 TEST_F(BathTest, The126thScrubStepClearsTheDirtAndTheReportFollows3sLaterWithThePoint) {
-    BabyCleanup* popup = openAt<BabyCleanup>(20, 100000);
+    auto popup = openAt<BabyCleanup>(20, 100000);
     EXPECT_EQ(ek::Settings::getInstance().getIntegerForKey("addAchivementBabyBath50"), 1);
     const unsigned shower = lastEffect("shower.mp3");
     EXPECT_TRUE(ek::AudioEngine::getInstance()->isEffectActive(shower));
@@ -98,7 +98,7 @@ TEST_F(BathTest, The126thScrubStepClearsTheDirtAndTheReportFollows3sLaterWithThe
 }
 
 TEST_F(BathTest, AfterTheLastScrubThePopupSwallowsEveryTouchUntilItLeaves) {
-    BabyCleanup* popup = openAndScrubOnce();
+    auto popup = openAndScrubOnce();
     const std::shared_ptr<int> below = countTouchesBelow();
     wiggle(ek::Vec2(590, 300), 125);
     ASSERT_EQ(popup->getDirt()->getOpacity(), 0);
@@ -120,7 +120,7 @@ TEST_F(BathTest, AfterTheLastScrubThePopupSwallowsEveryTouchUntilItLeaves) {
 }
 
 TEST_F(BathTest, TheHandStaysBelowY370AndScrubsOnlyBelowY360) {
-    BabyCleanup* popup = openAndScrubOnce();
+    auto popup = openAndScrubOnce();
     touchMove(ek::Vec2(590, 500));
     EXPECT_EQ(popup->getScrubbingHand()->getPosition(), ek::Vec2(590, 370));
     EXPECT_EQ(popup->getDirt()->getOpacity(), 253);
@@ -134,7 +134,7 @@ TEST_F(BathTest, TheHandStaysBelowY370AndScrubsOnlyBelowY360) {
 }
 
 TEST_F(BathTest, LiftingSendsTheHandHomeAndKeepsTheProgress) {
-    BabyCleanup* popup = openAndScrubOnce();
+    auto popup = openAndScrubOnce();
     wiggle(ek::Vec2(590, 300), 9);
     touchEnd(ek::Vec2(590, 300));
     EXPECT_FALSE(popup->isHandHeld());
@@ -151,7 +151,7 @@ TEST_F(BathTest, LiftingSendsTheHandHomeAndKeepsTheProgress) {
 
 TEST_F(BathTest, TheRubSoundWaitsOutItsLengthAndTheHeartsGoSilently) {
     ek::JavaBridge::setFloatAnswer("org/stagekit/cpp/MediaManager", "getTotalDuration", 1.0f);
-    BabyCleanup* popup = openAndScrubOnce();
+    auto popup = openAndScrubOnce();
     wiggle(ek::Vec2(590, 300), 30);
     EXPECT_EQ(soundsPlayed("hand rub.mp3"), 1u);
     advance(1.1f);
@@ -169,7 +169,7 @@ TEST_F(BathTest, TheNewbornFollowsTheMothersBabyTag) {
     for (int tag = 0; tag <= 7; ++tag) {
         SCOPED_TRACE(tag);
         customer->babyTag = tag;
-        BabyCleanup* popup = openAt<BabyCleanup>(19, 100000);
+        auto popup = openAt<BabyCleanup>(19, 100000);
         const std::string n = std::to_string(pictures[tag]);
         EXPECT_TRUE(showsPicture(popup->getNewborn(), "Ph3_BabyCleanup_CharacterBaby" + n + ".png"));
         EXPECT_TRUE(showsPicture(popup->getDirt(), "Ph3_BabyCleanup_CharacterBabyDirt" + n + ".png"));
@@ -204,7 +204,7 @@ protected:
 };
 
 TEST_F(DiaperTest, NappyOffEightyFourWipesNewNappyAndTwoStrapsEndTheChange) {
-    DiaperChange* popup = openAt<DiaperChange>(23, 1000);
+    auto popup = openAt<DiaperChange>(23, 1000);
     EXPECT_EQ(popup->getHintHand()->getPosition(), ek::Vec2(768, 329));
     // The tissue is refused while the worn nappy is on.
     tapAt(kTissue);
@@ -267,7 +267,7 @@ TEST_F(DiaperTest, NappyOffEightyFourWipesNewNappyAndTwoStrapsEndTheChange) {
 }
 
 TEST_F(DiaperTest, ANappyFittedEarlyResetsTheFlowerAndWipingGoesOn) {
-    DiaperChange* popup = openAt<DiaperChange>(16, 1000);
+    auto popup = openAt<DiaperChange>(16, 1000);
     tapAt(ek::Vec2(743, 329));
     advance(0.6f);
     wipe(1);
@@ -296,7 +296,7 @@ TEST_F(DiaperTest, TheNewbornFollowsTheMothersBabyTag) {
     for (int tag = 0; tag <= 7; ++tag) {
         SCOPED_TRACE(tag);
         customer->babyTag = tag;
-        DiaperChange* popup = openAt<DiaperChange>(15, 1000);
+        auto popup = openAt<DiaperChange>(15, 1000);
         EXPECT_TRUE(showsPicture(popup->getNewborn(), "Ph3_BabyDiaperChange_CharacterBaby" +
                                                           std::to_string(pictures[tag]) + ".png"));
         area->removeChild(popup);
@@ -306,7 +306,7 @@ TEST_F(DiaperTest, TheNewbornFollowsTheMothersBabyTag) {
 // --- blood drip ---
 
 TEST_F(DeliveryTest, OneWheelTapDripsAndReports5sLater) {
-    BloodBottle* popup = open<BloodBottle>();
+    auto popup = open<BloodBottle>();
     EXPECT_EQ(popup->getHintHand()->getPosition(), ek::Vec2(351, 315));
     tapAt(ek::Vec2(600, 300));
     EXPECT_EQ(popup->getWheel()->getOpacity(), 255);
@@ -357,10 +357,10 @@ TEST_F(DeliveryTest, TheDripAndInjectionShowTheMotherOfHerKind) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.kind);
         customer->kind = row.kind;
-        BloodBottle* drip = open<BloodBottle>();
+        auto drip = open<BloodBottle>();
         EXPECT_TRUE(showsPicture(drip->getMother(), row.drip));
         area->removeChild(drip);
-        Injection* injection = open<Injection>();
+        auto injection = open<Injection>();
         EXPECT_TRUE(showsPicture(injection->getMother(), row.injection));
         EXPECT_EQ(injection->getSpot()->getPosition(), row.spot);
         area->removeChild(injection);
@@ -377,7 +377,7 @@ protected:
 };
 
 TEST_F(InjectionTest, SixtyThreeSwabsThenTheSyringeSettlesAndAPressReports5sLater) {
-    Injection* popup = open<Injection>();
+    auto popup = open<Injection>();
     EXPECT_EQ(popup->getHintHand()->getPosition(), ek::Vec2(408, 559));
     // The syringe is refused on an untouched spot.
     tapAt(kSyringe);
@@ -430,7 +430,7 @@ TEST_F(InjectionTest, SixtyThreeSwabsThenTheSyringeSettlesAndAPressReports5sLate
 }
 
 TEST_F(InjectionTest, OverAPartlySwabbedSpotTheSyringeIsOnlyCarried) {
-    Injection* popup = open<Injection>();
+    auto popup = open<Injection>();
     touchBegin(kCotton);
     wiggle(kOnSpot, 10);
     touchEnd(kOnSpot);

@@ -109,7 +109,7 @@ TEST_F(FrameTest, ASuccessReportInTheTimeOutFrameMakesOneReport) {
     for (bool onBackground : {true, false}) {
         SCOPED_TRACE(onBackground ? "on the dim background" : "on a heart");
         area->reports.clear();
-        TestActivity* popup = open<TestActivity>();
+        auto popup = open<TestActivity>();
         ek::RefPtr<TestActivity> keep(popup);
         ek::Node* runner = onBackground ? popup->getDimBackground() : popup->getHeart(3);
         runner->runAction(ek::Sequence::create(ek::DelayTime::create(20.0f), popup->reportAction(true)));
@@ -122,7 +122,7 @@ TEST_F(FrameTest, ASuccessReportInTheTimeOutFrameMakesOneReport) {
 
 TEST_F(FrameTest, ATaskFinishedInTheLastSecondsReportsOnce) {
     // The device tap at 18 s: its burst (the countdown's halt) would come at 20 s, with the time-out.
-    PreganancyCheckUp* popup = open<PreganancyCheckUp>();
+    auto popup = open<PreganancyCheckUp>();
     advance(0.5f);
     tapAt(ek::Vec2(490, 525));
     advance(17.5f);
@@ -153,7 +153,7 @@ TEST_F(FrameTest, TheReportCarriesNullOnceTheAreaNoLongerHoldsTheCustomer) {
         area->reports.clear();
         area->removeChildByTag(1001);
         customer = addCustomer(1001, 1);
-        HeartbeatCheckup* popup = open<HeartbeatCheckup>();
+        auto popup = open<HeartbeatCheckup>();
         EXPECT_EQ(popup->getCustomerTag(), 1001);
         advance(3.0f);
         c.leave(customer);
@@ -181,7 +181,7 @@ TEST_F(FrameTest, WithoutTheExpectedAreaAsParentThePopupLeavesWithoutAReport) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CurrentPhase = c.currentPhase;
-        TestActivity* popup = open<TestActivity>(c.parent);
+        auto popup = open<TestActivity>(c.parent);
         ek::RefPtr<TestActivity> keep(popup);
         advance(1.0f);
         popup->switchInputOff();
@@ -196,7 +196,7 @@ TEST_F(FrameTest, WithoutTheExpectedAreaAsParentThePopupLeavesWithoutAReport) {
 
 TEST_F(FrameTest, LeavingSwitchesInputBackOnOnlyWhenThePopupSwitchedItOff) {
     // Removed by the area while its success has input off.
-    TestActivity* popup = open<TestActivity>();
+    auto popup = open<TestActivity>();
     popup->switchInputOff();
     area->removeChild(popup);
     EXPECT_TRUE(dispatcher()->isEnabled());
@@ -232,7 +232,7 @@ TEST_F(FrameTest, LoopingEffectsStopOnEveryWayOut) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestActivity* popup = open<TestActivity>();
+        auto popup = open<TestActivity>();
         ek::RefPtr<TestActivity> keep(popup);
         const unsigned first = popup->playLoop("sonography machine.mp3");
         const unsigned second = popup->playLoop("blood check machine countdown.mp3");
@@ -249,7 +249,7 @@ TEST_F(FrameTest, LoopingEffectsStopOnEveryWayOut) {
 
 TEST_F(FrameTest, ARubSoundWaitsOutItsLengthOnTheDimBackground) {
     ek::JavaBridge::setFloatAnswer("org/stagekit/cpp/MediaManager", "getTotalDuration", 1.0f);
-    TestActivity* popup = open<TestActivity>();
+    auto popup = open<TestActivity>();
     EXPECT_TRUE(popup->playRubSound("hand rub.mp3"));
     EXPECT_FALSE(popup->playRubSound("hand rub.mp3"));
     advance(0.9f);
@@ -268,7 +268,7 @@ TEST_F(FrameTest, ThePopupTakesEveryTouchAndTheBackKeyDoesNothing) {
     };
     dispatcher()->addEventListenerWithSceneGraphPriority(below, area);
 
-    TestActivity* popup = open<TestActivity>();
+    auto popup = open<TestActivity>();
     tapAt(ek::Vec2(10, 10));
     tapAt(ek::Vec2(512, 384));
     EXPECT_EQ(popup->touchesBegan, 2);
@@ -290,7 +290,7 @@ TEST_F(FrameTest, ThePopupTakesEveryTouchAndTheBackKeyDoesNothing) {
 TEST_F(FrameTest, TouchesReachTheArtUnderAHorizontallyScaledArea) {
     // The play scenes are scaled 0.8 horizontally; art positions stay in the popup's own space.
     area->setScaleX(0.8f);
-    HeartbeatCheckup* heartbeat = open<HeartbeatCheckup>();
+    auto heartbeat = open<HeartbeatCheckup>();
     advance(0.5f);
     tapAt(area->convertToWorldSpace(ek::Vec2(578, 441)));
     EXPECT_EQ(heartbeat->getMarker()->getTag(), 1);
@@ -298,7 +298,7 @@ TEST_F(FrameTest, TouchesReachTheArtUnderAHorizontallyScaledArea) {
     EXPECT_NEAR(heartbeat->getLastTouch().y, 441, 0.01);
     area->removeChild(heartbeat);
 
-    DiabetesCheckup* diabetes = open<DiabetesCheckup>();
+    auto diabetes = open<DiabetesCheckup>();
     advance(0.5f);
     drag({area->convertToWorldSpace(ek::Vec2(483, 369)), area->convertToWorldSpace(ek::Vec2(390, 470))});
     EXPECT_FALSE(dispatcher()->isEnabled());
@@ -338,6 +338,32 @@ TEST_F(FrameTest, TheMotherArtFollowsTheCustomersKind) {
         SCOPED_TRACE(std::string(row.popup) + " kind 3");
         customer->kind = 3;
         EXPECT_TRUE(showsPicture(row.open(), row.pictures[0]));
+    }
+}
+
+TEST_F(FrameTest, TheTimerPanelStandsAtTheLeftWithAFullBarFillingFromTheBottom) {
+    const ek::Vec2 hearts[3] = {ek::Vec2(115, 575), ek::Vec2(115, 495), ek::Vec2(115, 388)};
+    for (const Kind& kind : hospitalPopups()) {
+        SCOPED_TRACE(kind.name);
+        ActivityPopup* popup = kind.open();
+        ek::RefPtr<ActivityPopup> keep(popup);
+        ek::ProgressTimer* bar = popup->getTimerBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->getType(), ek::ProgressTimer::Type::BAR);
+        EXPECT_EQ(bar->getMidpoint(), ek::Vec2(0.5f, 0));
+        EXPECT_EQ(bar->getBarChangeRate(), ek::Vec2(0, 1));
+        EXPECT_FLOAT_EQ(bar->getPercentage(), 100.0f);
+        ek::Node* back = bar->getParent();
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->getParent(), popup);
+        EXPECT_EQ(back->getPosition(), ek::Vec2(147, 463));
+        EXPECT_EQ(bar->getPosition(),
+                  ek::Vec2(back->getContentSize().width / 2, back->getContentSize().height / 2));
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(popup->getHeart(i + 1)->getPosition(), hearts[i]) << "heart " << i + 1;
+            EXPECT_TRUE(showsPicture(popup->getHeart(i + 1), "BPCheckUp_Heart.png"));
+        }
+        popup->removeFromParent();
     }
 }
 

@@ -14,7 +14,7 @@ constexpr double kFrame = 1.0 / 60.0;
 using HeartbeatCheckupTest = ActivityTest;
 
 TEST_F(HeartbeatCheckupTest, FourSettledTapsDownTheChestEndTheCheck) {
-    HeartbeatCheckup* popup = open<HeartbeatCheckup>();
+    auto popup = open<HeartbeatCheckup>();
     advance(0.5f);
     const ek::Vec2 taps[] = {{578, 441}, {578, 411}, {578, 381}, {578, 351}};
     for (int i = 0; i < 4; ++i) {
@@ -36,6 +36,10 @@ TEST_F(HeartbeatCheckupTest, FourSettledTapsDownTheChestEndTheCheck) {
     EXPECT_EQ(popup->getHeartDisplay()->getNumberOfRunningActions(), 0u);
     EXPECT_TRUE(showsPicture(popup->getHeartDisplay(), "StethoScope_Heart_1.png"));
     EXPECT_FALSE(ek::AudioEngine::getInstance()->isEffectActive(lastEffect("heart beat.mp3")));
+    // The stethoscope goes home in 0.3 s, heard leaving.
+    advance(0.35f);
+    EXPECT_EQ(popup->getStethoscope()->getPosition(), ek::Vec2(842, 315));
+    EXPECT_EQ(soundsPlayed("object exit.mp3"), 1u);
 
     ASSERT_GE(runUntilReport(), 0);
     EXPECT_NEAR(area->reports[0].time - fourth, 1.2, 2 * kFrame);
@@ -44,7 +48,7 @@ TEST_F(HeartbeatCheckupTest, FourSettledTapsDownTheChestEndTheCheck) {
 }
 
 TEST_F(HeartbeatCheckupTest, AFinishedCheckKeepsTheHeartsItHad) {
-    HeartbeatCheckup* popup = open<HeartbeatCheckup>();
+    auto popup = open<HeartbeatCheckup>();
     ek::RefPtr<HeartbeatCheckup> keep(popup);
     advance(7.0f);
     for (float y : {441.0f, 411.0f, 381.0f, 351.0f}) {
@@ -64,7 +68,7 @@ TEST_F(HeartbeatCheckupTest, AFinishedCheckKeepsTheHeartsItHad) {
 }
 
 TEST_F(HeartbeatCheckupTest, TapsWhileTheMarkerSettlesHitNothing) {
-    HeartbeatCheckup* popup = open<HeartbeatCheckup>();
+    auto popup = open<HeartbeatCheckup>();
     advance(0.5f);
     tapAt(ek::Vec2(578, 441));
     advance(0.1f);
@@ -101,7 +105,7 @@ TEST_F(PreganancyCheckUpTest, DropperThenDeviceShowTheDrawnResultAndReport) {
         SCOPED_TRACE(c.text);
         area->reports.clear();
         scriptRandom({c.draw});
-        PreganancyCheckUp* popup = open<PreganancyCheckUp>();
+        auto popup = open<PreganancyCheckUp>();
         EXPECT_EQ(popup->getResultLabel()->getString(), c.text);
         EXPECT_EQ(popup->getResultLabel()->getTextColor(), c.colour);
         EXPECT_TRUE(showsPicture(popup->getResultPicture(), c.picture));

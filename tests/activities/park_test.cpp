@@ -22,7 +22,7 @@ protected:
 // --- ice cream ---
 
 TEST_F(ParkTest, TheSwitchPoursTheConeIn2_5sAndTheReportFollows5sAfterTheTap) {
-    IcreamMaking* popup = open<IcreamMaking>();
+    auto popup = open<IcreamMaking>();
     EXPECT_EQ(popup->getHintHand()->getPosition(), ek::Vec2(555, 573));
     tapAt(ek::Vec2(555, 500));
     EXPECT_FALSE(popup->isSwitchedOn());
@@ -57,7 +57,7 @@ TEST_F(ParkTest, TheSwitchPoursTheConeIn2_5sAndTheReportFollows5sAfterTheTap) {
 }
 
 TEST_F(ParkTest, ASwitchTapLateInTheCountdownEndsWithTheTimeOutAndItsSound) {
-    IcreamMaking* popup = open<IcreamMaking>();
+    auto popup = open<IcreamMaking>();
     advance(18.5f);
     tapAt(ek::Vec2(555, 573));
     const unsigned pour = popup->getPourSound();
@@ -88,7 +88,7 @@ protected:
 };
 
 TEST_F(CandyTest, SixGrowthStepsAtMostOneASecondMakeTheCandy) {
-    CandyMaking* popup = open<CandyMaking>();
+    auto popup = open<CandyMaking>();
     EXPECT_EQ(popup->getGrowthStep(), -1);
     EXPECT_EQ(popup->getHintHand()->getPosition(), ek::Vec2(859, 590));
     EXPECT_EQ(popup->getCandy()->getScaleX(), 0.0f);
@@ -144,7 +144,7 @@ TEST_F(CandyTest, SixGrowthStepsAtMostOneASecondMakeTheCandy) {
 }
 
 TEST_F(CandyTest, AfterTheCandyIsDoneThePopupSwallowsEveryTouchUntilItLeaves) {
-    CandyMaking* popup = open<CandyMaking>();
+    auto popup = open<CandyMaking>();
     const std::shared_ptr<int> below = countTouchesBelow();
     touchBegin(kStick);
     while (popup->getGrowthStep() < 5 && sinceOpened() < 19) stir(0.1f);
@@ -165,7 +165,7 @@ TEST_F(CandyTest, AfterTheCandyIsDoneThePopupSwallowsEveryTouchUntilItLeaves) {
 }
 
 TEST_F(CandyTest, ATouchOffTheStickStartsNothingAndATimeOutStopsTheMachine) {
-    CandyMaking* popup = open<CandyMaking>();
+    auto popup = open<CandyMaking>();
     touchBegin(ek::Vec2(600, 400));
     touchMove(ek::Vec2(601, 400));
     touchEnd(ek::Vec2(601, 400));

@@ -19,7 +19,7 @@ protected:
     }
 
     template <class Popup>
-    Popup* openWithDraw(uint32_t draw) {
+    ektest::Kept<Popup> openWithDraw(uint32_t draw) {
         scriptRandom({draw});
         Popup* popup = Popup::create();
         EXPECT_NE(popup, nullptr);
@@ -70,7 +70,7 @@ TEST_F(PlayHouseTest, EveryCraftTypeIsDoneWhenItsLastPieceMeetsItsStroke) {
         const int type = static_cast<int>(draw) + 1;
         SCOPED_TRACE(type);
         area->reports.clear();
-        CraftMaking* popup = openWithDraw<CraftMaking>(draw);
+        auto popup = openWithDraw<CraftMaking>(draw);
         ek::RefPtr<CraftMaking> keep(popup);
         ASSERT_EQ(popup->getCraftType(), type);
         const std::vector<PieceRow>& pieces = craftTable()[draw];
@@ -117,7 +117,7 @@ TEST_F(PlayHouseTest, EveryCraftTypeIsDoneWhenItsLastPieceMeetsItsStroke) {
 }
 
 TEST_F(PlayHouseTest, APieceIsTakenOnlyAtRestAndFliesBackFromAWrongStroke) {
-    CraftMaking* popup = openWithDraw<CraftMaking>(0);
+    auto popup = openWithDraw<CraftMaking>(0);
     // Piece 7 starts popping in at 1.4 s.
     advance(1.5f);
     touchBegin(ek::Vec2(762, 239));
@@ -153,7 +153,7 @@ TEST_F(PlayHouseTest, APieceIsTakenOnlyAtRestAndFliesBackFromAWrongStroke) {
 }
 
 TEST_F(PlayHouseTest, DuringAFlyBackAndAfterTheLastPieceThePopupSwallowsEveryTouch) {
-    CraftMaking* popup = openWithDraw<CraftMaking>(2);
+    auto popup = openWithDraw<CraftMaking>(2);
     const std::vector<PieceRow>& pieces = craftTable()[2];
     advance(3.0f);
     const std::shared_ptr<int> below = countTouchesBelow();
@@ -185,7 +185,7 @@ TEST_F(PlayHouseTest, DuringAFlyBackAndAfterTheLastPieceThePopupSwallowsEveryTou
 }
 
 TEST_F(PlayHouseTest, ACountdownEndingAfterTheLastPieceMakesTheOnlyReport) {
-    CraftMaking* popup = openWithDraw<CraftMaking>(2);
+    auto popup = openWithDraw<CraftMaking>(2);
     ek::RefPtr<CraftMaking> keep(popup);
     advance(19.2f);
     for (const PieceRow& piece : craftTable()[2]) {
@@ -206,7 +206,7 @@ TEST_F(PlayHouseTest, ACountdownEndingAfterTheLastPieceMakesTheOnlyReport) {
 class PaintingTest : public PlayHouseTest {};
 
 TEST_F(PaintingTest, PartsFillPixelExactlyFromTheTopAndPicture0IsDoneWithAllFour) {
-    Paintaing* popup = openWithDraw<Paintaing>(4);  // 4 & 3: picture 0
+    auto popup = openWithDraw<Paintaing>(4);  // 4 & 3: picture 0
     ASSERT_EQ(popup->getPictureType(), 0);
     ASSERT_EQ(popup->getPartCount(), 4);
     EXPECT_FLOAT_EQ(popup->getPart(0)->getScaleX(), 1.38f);
@@ -258,7 +258,7 @@ TEST_F(PaintingTest, EachPictureIsDoneAtItsRequiredCount) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.draw);
         area->reports.clear();
-        Paintaing* popup = openWithDraw<Paintaing>(row.draw);
+        auto popup = openWithDraw<Paintaing>(row.draw);
         ASSERT_EQ(popup->getPartCount(), row.parts);
         float before = 0;
         for (int i = 0; i < row.parts && popup->getPaintedCount() < row.required; ++i) {

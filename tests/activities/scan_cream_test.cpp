@@ -16,7 +16,7 @@ class SonographyTest : public ActivityTest {
 protected:
     // Opened, with the probe slid in and held.
     Sonography* openAndHold() {
-        Sonography* popup = open<Sonography>();
+        auto popup = open<Sonography>();
         advance(0.5f);
         touchBegin(ek::Vec2(632, 317));
         return popup;
@@ -104,7 +104,7 @@ protected:
 };
 
 TEST_F(StretchCreamTest, The162ndRubEndsTheMassageHoweverOftenTheFingerLifts) {
-    StretchCreamPopup* popup = open<StretchCreamPopup>();
+    auto popup = open<StretchCreamPopup>();
     advance(0.5f);
     touchBegin(ek::Vec2(596, 447));
     rub(51);
@@ -153,7 +153,7 @@ TEST_F(StretchCreamTest, TheCreamSoundStartsAtMostEvery1_5sAndAgainAfterALift) {
 }
 
 TEST_F(StretchCreamTest, TheBlobsBoxGrowsWithItsScale) {
-    StretchCreamPopup* popup = open<StretchCreamPopup>();
+    auto popup = open<StretchCreamPopup>();
     advance(0.5f);
     // 80 wide at (596, 447): x 556 to 636.
     touchBegin(ek::Vec2(645, 447));

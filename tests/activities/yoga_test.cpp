@@ -17,7 +17,7 @@ protected:
         useArea(2);
     }
 
-    Yoga* openYoga(int needId = 57) {
+    ektest::Kept<Yoga> openYoga(int needId = 57) {
         Yoga* popup = Yoga::create();
         EXPECT_NE(popup, nullptr);
         area->addChild(popup, 10000);
@@ -31,7 +31,7 @@ protected:
 };
 
 TEST_F(YogaTest, TheFourthDistinctPoseEndsTheTaskAndTheReportHandsBackTheNeed) {
-    Yoga* popup = openYoga(57);
+    auto popup = openYoga(57);
     ek::RefPtr<Yoga> keep(popup);
     EXPECT_EQ(popup->getSelectionMark(0)->getScaleX(), 1.0f);
     EXPECT_EQ(popup->getIndicationHand()->getPosition(), ek::Vec2(433, 104));
@@ -64,7 +64,7 @@ TEST_F(YogaTest, TheFourthDistinctPoseEndsTheTaskAndTheReportHandsBackTheNeed) {
 
 TEST_F(YogaTest, TheSelectedButtonDoesNotAnswerAndOthersShowTheirPose) {
     customer->kind = 2;
-    Yoga* popup = openYoga();
+    auto popup = openYoga();
     EXPECT_TRUE(showsPicture(popup->getMother(), "Ph2_YogaChar_Zazor0.png"));
     tapButton(0);
     EXPECT_EQ(popup->getPoseButton(0)->getNumberOfRunningActions(), 0u);
@@ -96,7 +96,7 @@ TEST_F(YogaTest, EachMotherShowsHerOwnPosesAndAnyOtherKindKeepsPoseZero) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.kind);
         customer->kind = row.kind;
-        Yoga* popup = openYoga();
+        auto popup = openYoga();
         EXPECT_TRUE(showsPicture(popup->getMother(), row.first));
         tapButton(2);
         EXPECT_TRUE(showsPicture(popup->getMother(), row.afterPose2));
@@ -105,7 +105,7 @@ TEST_F(YogaTest, EachMotherShowsHerOwnPosesAndAnyOtherKindKeepsPoseZero) {
 }
 
 TEST_F(YogaTest, AFourthPoseInTheLastSecondIsOvertakenByTheTimeOut) {
-    Yoga* popup = openYoga(57);
+    auto popup = openYoga(57);
     ek::RefPtr<Yoga> keep(popup);
     for (int i : {1, 2, 3}) tapButton(i);
     advance(19.5f - static_cast<float>(sinceOpened()));

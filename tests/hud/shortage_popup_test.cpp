@@ -3,6 +3,7 @@
 #include <string>
 
 #include "GameFixture.h"
+#include "Kept.h"
 #include "UpgradeTestKit.h"
 #include "areas/hospital/InitPhase1.h"
 #include "areas/hospital/Phase1.h"
@@ -52,8 +53,8 @@ TEST_F(ShortagePopupTest, TheStoreButtonHandsOverToTheStoreInTheHost) {
     advance(0.45f);
     EXPECT_EQ(storeIn(host), nullptr);
     advance(0.1f);
-    StorePopup* shop = storeIn(host);
-    ASSERT_NE(shop, nullptr);
+    ektest::Kept<StorePopup> shop = storeIn(host);
+    ASSERT_NE(shop.get(), nullptr);
     EXPECT_EQ(shop->getLocalZOrder(), 10000);
     EXPECT_EQ(shop->getTab(), 100);
     EXPECT_TRUE(shop->isShown());

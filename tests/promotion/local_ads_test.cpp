@@ -285,5 +285,38 @@ TEST_F(LocalAdsTest, FullScreenPageShowsItsCloseButtonLateAndClosesOnlyWhenIdle)
     EXPECT_FALSE(screen->isPaused());
 }
 
+TEST_F(LocalAdsTest, TheThreeViewsTakeTheirSizesAndPlaceTheirDownloadButtons) {
+    LocalAds* ads = addLayer();
+    ASSERT_NE(ads, nullptr);
+    struct Row {
+        const char* name;
+        const LocalAds::View* view;
+        int z;
+        ek::Size size;
+        ek::Size button;
+        ek::Vec2 buttonAt;
+    };
+    const Row rows[] = {
+        {"banner", &ads->banner, 0, {1024, 100}, {358.4f, 70}, {1024 - (179.2f + 10), 50}},
+        {"square", &ads->square, 10000, {409.6f, 514.56f}, {339.97f, 70}, {204.8f, 35 + 30}},
+        {"full", &ads->full, 100000, {1024, 773}, {471.04f, 75}, {1024 - (51.2f + 235.52f), 37.5f + 240}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NE(row.view->layer, nullptr);
+        EXPECT_EQ(row.view->layer->getLocalZOrder(), row.z);
+        EXPECT_NEAR(row.view->size.width, row.size.width, 0.01f);
+        EXPECT_NEAR(row.view->size.height, row.size.height, 0.01f);
+        EXPECT_NEAR(row.view->background->getContentSize().width, row.size.width, 0.01f);
+        EXPECT_NEAR(row.view->background->getContentSize().height, row.size.height, 0.01f);
+        ASSERT_EQ(row.view->items.size(), 3u);
+        const ek::Node* button = row.view->items[2];
+        EXPECT_NEAR(button->getContentSize().width, row.button.width, 0.01f);
+        EXPECT_NEAR(button->getContentSize().height, row.button.height, 0.01f);
+        EXPECT_NEAR(button->getPosition().x, row.buttonAt.x, 0.01f);
+        EXPECT_NEAR(button->getPosition().y, row.buttonAt.y, 0.01f);
+    }
+}
+
 }  // namespace
 }  // namespace ektest

@@ -114,5 +114,13 @@ TEST_F(BonusTest, ThePaidCoinsShowOnTheBonusesOwnStripAboveTheBoard) {
     EXPECT_EQ(strip->coinLabel->getString(), "520");
 }
 
+TEST_F(BonusTest, TheBoxesStandInTwoRowsOfFour) {
+    DailyBonusPopup* popup = build(14, 1);
+    ASSERT_EQ(popup->boxes.size(), 8u);
+    const ek::Vec2 at[8] = {{220, 475}, {405, 475}, {590, 475}, {775, 475},
+                            {220, 240}, {405, 240}, {590, 240}, {775, 240}};
+    for (int i = 0; i < 8; ++i) EXPECT_EQ(popup->boxes[i]->getPosition(), at[i]) << "box " << i;
+}
+
 }  // namespace
 }  // namespace ektest

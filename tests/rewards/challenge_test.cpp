@@ -171,5 +171,14 @@ TEST_F(ChallengeTest, AHiddenPopupLeavesItsParent) {
     EXPECT_EQ(host->getChildByTag(100000), nullptr);
 }
 
+TEST_F(ChallengeTest, NoCardShowsItsCoinPicture) {
+    DailyChallengePopup* popup = open();
+    advance(1.0f);
+    for (int kind = 0; kind < 6; ++kind) {
+        ASSERT_NE(popup->cards[kind].coin, nullptr);
+        EXPECT_FALSE(popup->cards[kind].coin->isVisible()) << kind;
+    }
+}
+
 }  // namespace
 }  // namespace ektest

@@ -1,6 +1,7 @@
 // The two settings popups: the exact volumes of their switches and which of them stores the choice,
 // their links, and where the tabbed popup stands over the level grid and over the pause popup.
 
+#include "Kept.h"
 #include "SettingsTestKit.h"
 #include "frontend/PauseScreen.h"
 #include "frontend/SubLevelScreen.h"
@@ -265,7 +266,7 @@ TEST_F(TabbedSettingsTest, EachLinkOpensOncePerTap) {
 TEST_F(TabbedSettingsTest, TouchesInTheFirstSecondAndOutsideThePanelDoNothing) {
     SubLevelScreen* grid = SubLevelScreen::create();
     scene()->addChild(grid);
-    SettingsPopup* popup = SettingsPopup::create();
+    ektest::Kept<SettingsPopup> popup = SettingsPopup::create();
     grid->addChild(popup, 1000, 1003);
     popup->ShowPopup();
     advance(0.5f);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RewardsTestKit.h"
+#include "Kept.h"
 #include "hud/Balances.h"
 #include "hud/Refills.h"
 #include "rewards/StorePopup.h"
@@ -156,7 +157,7 @@ TEST_F(StoreTest, ThePollPaysTheFirstFlagInOrderOncePerTap) {
 }
 
 TEST_F(StoreTest, TabsSwitchOnlyFromAWhiteButtonAndCloseWaitsForTheOpening) {
-    StorePopup* popup = build();
+    ektest::Kept<StorePopup> popup = build();
     popup->ShowPopup();
     popup->OpenDiamondStore();
     EXPECT_FALSE(isOpenStorePopup);
@@ -201,6 +202,21 @@ TEST_F(StoreTest, AStoreReopenedRightAfterClosingStillCloses) {
     EXPECT_TRUE(isOpenStorePopup);
     advance(1.1f);
     EXPECT_FLOAT_EQ(popup->panel->getScale(), 0.0f);
+}
+
+TEST_F(StoreTest, TheOpenTabDoesNotOpenAgain) {
+    StorePopup* popup = build();
+    popup->ShowPopup();
+    popup->OpenDiamondStore();
+    advance(3.5f);
+    ASSERT_EQ(popup->tabs[1].list->getNumberOfRunningActions(), 0u);
+    tapNode(popup->tabs[1].button);
+    EXPECT_EQ(popup->tabs[1].list->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(popup->tabs[1].button->getNumberOfRunningActions(), 0u);
+    // Another tab opens with its jump in place.
+    tapNode(popup->tabs[0].button);
+    EXPECT_EQ(popup->title->getString(), "Coins Shop");
+    EXPECT_GT(popup->tabs[0].list->getNumberOfRunningActions(), 0u);
 }
 
 }  // namespace
