@@ -583,6 +583,62 @@ TEST_F(DeliveryPlayTest, TheOverlayShowsItsStepAFifthOfASecondLaterAndShutsItsSp
     checkHintTimings(hint, ek::Vec2(796, 169), area->touchPoint, 0.2f, 0.03f, 1.53f);
 }
 
+// Each step puts the spot, its scale and its text from the step table, with the bubble on the side of
+// the spot away from the screen's edge; a step asked for while one is on screen waits, consuming
+// nothing.
+TEST_F(DeliveryPlayTest, TheOverlayPlacesEachStepsSpotAndBubbleAndKeepsAShownStep) {
+    area = build(2);
+    Phase3Hint* hint = Phase3Hint::create();
+    area->addChild(hint, 1000000);
+    const struct {
+        int step;
+        ek::Vec2 centre;
+        float sx, sy;
+        const char* text;
+    } rows[] = {
+        {1, {636, 198}, 0.55f, 0.67f, "Now cash out the patient at the cash counter"},
+        {12, {157, 572}, 0.92f, 0.51f, "Tap on the bed."},
+        {35, {962, 571}, 0.63f, 1.12f, "Take her to the changing room"},
+        {41, {961, 493}, 0.46f, 1.07f, " Tap on the patient"},
+        {23, {268, 171}, 0.44f, 0.91f, "Take the baby to the nappy bed"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.step);
+        hint->setActivityList({row.step, 8});
+        hint->hideHint();
+        hint->showHint();
+        advance(0.25f);
+        ASSERT_TRUE(hint->isVisible());
+        EXPECT_EQ(hint->spotStencil->getPosition(), row.centre);
+        EXPECT_FLOAT_EQ(hint->spotStencil->getScaleX(), row.sx);
+        EXPECT_FLOAT_EQ(hint->spotStencil->getScaleY(), row.sy);
+        EXPECT_EQ(hint->stepLabel->getString(), row.text);
+        const ek::Rect box = hint->spotStencil->getBoundingBox();
+        const bool left = row.centre.x > 512;
+        EXPECT_EQ(hint->bubble->getAnchorPoint(), left ? ek::Vec2(1, 0.5f) : ek::Vec2(0, 0.5f));
+        EXPECT_FLOAT_EQ(hint->bubble->getPositionX(), left ? box.origin.x : box.origin.x + box.size.width);
+        EXPECT_FLOAT_EQ(hint->bubble->getPositionY(), box.origin.y + box.size.height / 2);
+        // Asked again while it shows: the step stays and 8 waits its turn.
+        hint->showHint();
+        advance(0.25f);
+        EXPECT_EQ(hint->stepsLeft(), 1u);
+        EXPECT_EQ(hint->stepLabel->getString(), row.text);
+    }
+    // The spot of bed 12 (radius 108 x 0.92) lets through touches on it and no further; the 2 x 2
+    // touch square reaches two points further left and down than right and up.
+    hint->setActivityList({12, 8});
+    hint->hideHint();
+    hint->showHint();
+    advance(0.25f);
+    const float r = 108 * 0.92f;
+    EXPECT_TRUE(hint->isOnSpot({157 - r - 1.5f, 572}));
+    EXPECT_FALSE(hint->isOnSpot({157 - r - 2.5f, 572}));
+    EXPECT_TRUE(hint->isOnSpot({157 + r - 0.5f, 572}));
+    EXPECT_FALSE(hint->isOnSpot({157 + r + 0.5f, 572}));
+    EXPECT_FALSE(hint->isOnSpot({157, 572 + r + 0.5f}));
+    EXPECT_TRUE(hint->isOnSpot({157, 572 - r - 1.5f}));
+}
+
 TEST_F(DeliveryTutorialTest, TheNineteenStepsEndWithTheCashOutAndTheLevelStarts) {
     area = build(1);
     ASSERT_TRUE(runUntil([this] { return area->isTutorialActive(); }, 5));
