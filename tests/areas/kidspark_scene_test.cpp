@@ -124,7 +124,9 @@ TEST_F(KidsParkSceneTest, BuildLaysOutHudMapAndBabySitter) {
         {"cash machine", park->cashMachine, {839, 435}, 23},
         {"sand pit", park->sandPit, {531, 204}, 3},
         {"water tub", park->waterTub, {129, 50}, 37},
+        {"horse 1", park->horses[0], {414, 66}, 44},
         {"horse 2", park->horses[1], {649, 66}, 44},
+        {"tub rim", park->tubRim, {129, 50}, 37},
         {"jumping station", park->jumping, {905, 101}, 38},
     };
     for (const auto& row : rows) {
@@ -134,6 +136,20 @@ TEST_F(KidsParkSceneTest, BuildLaysOutHudMapAndBabySitter) {
         EXPECT_EQ(row.sprite->getLocalZOrder(), row.z);
     }
     EXPECT_FLOAT_EQ(park->horses[1]->getScaleX(), -1.0f);
+    // The activity signs stand at their stations' depth.
+    const struct {
+        int id;
+        ek::Vec2 position;
+        int z;
+    } signs[] = {{16, {187, 546}, 17}, {14, {358, 554}, 17}, {24, {838, 569}, 15}, {35, {143, 292}, 32},
+                 {33, {319, 311}, 27}, {34, {707, 330}, 27}, {46, {518, 220}, 3},  {37, {118, 72}, 37},
+                 {40, {907, 109}, 38}, {38, {436, 65}, 44},  {39, {624, 65}, 44}};
+    for (const auto& sign : signs) {
+        SCOPED_TRACE(sign.id);
+        ASSERT_NE(park->signs.at(sign.id), nullptr);
+        EXPECT_EQ(park->signs.at(sign.id)->getPosition(), sign.position);
+        EXPECT_EQ(park->signs.at(sign.id)->getLocalZOrder(), sign.z);
+    }
     EXPECT_FALSE(park->isKeyBackEnabled());
     advance(1.1f);
     EXPECT_TRUE(park->isKeyBackEnabled());
@@ -361,6 +377,38 @@ TEST_F(KidsParkSceneTest, ACashOutWithNobodyQueuedFreesTheBabySitterAtOnce) {
     tick();
     EXPECT_FALSE(sitter->isDoctorOnWork());
     EXPECT_EQ(area->getTopPanel()->getTotalCustomerServed(), 0);
+}
+
+TEST_F(KidsParkSceneTest, NoMoreThanFourKidsAreInTheParkAtOnce) {
+    emptyPark(30);
+    for (int point : {40, 44, 45, 14}) place(point, {17});
+    const int entered = area->getCustomersEntered();
+    area->CharacterEntry(0);
+    tick();
+    EXPECT_EQ(area->customersOnStage().size(), 4u);
+    EXPECT_EQ(area->getCustomersEntered(), entered);
+    Character* gone = area->kidAt(40);
+    area->getStationTable()->setCharacter(40, nullptr, -1);
+    gone->removeFromParent();
+    area->CharacterEntry(0);
+    tick();
+    EXPECT_EQ(area->customersOnStage().size(), 4u);
+    EXPECT_EQ(area->getCustomersEntered(), entered + 1);
+}
+
+// The balloon stall played by taps: the kid at the stall, a tap on the machine calls the baby-sitter,
+// who hands the balloon over and is free 1.2 s after her arrival.
+TEST_F(KidsParkSceneTest, ATapOnTheBalloonMachineCallsTheBabySitterToTheKidThere) {
+    emptyPark(30);
+    Character* kid = place(12, {17, 14});
+    advance(0.5f);
+    tapNode(area->balloonMachine);
+    ASSERT_EQ(area->workerJobs, (std::vector<int>{12}));
+    Character* sitter = area->getWorker();
+    ASSERT_TRUE(runUntil([&] { return area->workerJobs.empty(); }, 15));
+    EXPECT_TRUE(kid->isDoctorOnWork());
+    EXPECT_TRUE(runUntil([&] { return !sitter->isDoctorOnWork(); }, 1.3f));
+    EXPECT_TRUE(runUntil([&] { return kid->needs == std::vector<int>{14}; }, 2.6f));
 }
 
 TEST_F(KidsParkSceneTest, LevelTwoPlayedByTouchesServesEveryKidToTheFinishPopup) {
