@@ -359,6 +359,161 @@ TEST_F(DeliveryPlayTest, AMomGetsHerNewbornBackOnlyOnceHerBubbleIsFullyOut) {
     EXPECT_EQ(mom->needs, (std::vector<int>{homecoming}));
 }
 
+// --- deliveries, need 34, the spawn cap, the changing room ---
+
+// Six deliveries at bed 1, each started by the doctor's arrival and ended by the delivery step 5 s on:
+// the first and the sixth newborn go to care, the four between go home with their mom at once.
+TEST_F(DeliveryPlayTest, EveryFifthNewbornFromTheFirstGoesToCare) {
+    ek::Settings::getInstance().setIntegerForKey("NumberOfCustomerInLevel_2", 20);
+    startLevel(2);
+    for (Character* mom : area->customersOnStage()) hold(mom, 60);
+    Character* dr = doctor();
+    for (int delivery = 0; delivery < 6; ++delivery) {
+        SCOPED_TRACE(delivery);
+        Character* mom = place(12, {42, 36});
+        mom->ShowThinkingPopup({0, 0}, true);
+        ASSERT_TRUE(runUntil([&] { return asking(mom); }, 3));
+        dr->carrying = false;
+        arrive(12);
+        EXPECT_TRUE(dr->isDoctorOnWork());
+        advance(4.9f);
+        EXPECT_EQ(mom->getActivity(), 42);
+        EXPECT_TRUE(dr->isDoctorOnWork());
+        advance(0.2f);
+        EXPECT_FALSE(dr->isDoctorOnWork());
+        EXPECT_FALSE(mom->isCharacterPregnant());
+        const bool toCare = delivery == 0 || delivery == 5;
+        EXPECT_EQ(dr->carrying, toCare);
+        EXPECT_EQ(mom->carrying, !toCare);
+        if (toCare) {
+            EXPECT_EQ(dr->getMom(), mom);
+            EXPECT_EQ(mom->needs, (std::vector<int>{36}));
+        } else {
+            EXPECT_TRUE(mom->needs.empty());
+            EXPECT_TRUE(mom->isWalking());
+        }
+        EXPECT_EQ(area->deliveriesDone, delivery + 1);
+        hold(mom, 61 + delivery);
+    }
+}
+
+// No free bath: the doctor does not start the delivery. A bath taken while a fifth delivery runs
+// sends the newborn home with its mom, and the count still rises.
+TEST_F(DeliveryPlayTest, WithoutAFreeBathNoDeliveryStartsAndOneTakenMeanwhileSendsTheNewbornHome) {
+    ek::Settings::getInstance().setIntegerForKey("NumberOfCustomerInLevel_2", 20);
+    startLevel(2);
+    for (Character* mom : area->customersOnStage()) hold(mom, 60);
+    ASSERT_FALSE(area->baths[1].sprite->isVisible());  // bath 2 not bought
+    area->baths[0].newborn->setVisible(true);
+    Character* mom = place(12, {42, 36});
+    mom->ShowThinkingPopup({0, 0}, true);
+    ASSERT_TRUE(runUntil([&] { return asking(mom); }, 3));
+    arrive(12);
+    EXPECT_FALSE(doctor()->isDoctorOnWork());
+    advance(6.0f);
+    EXPECT_EQ(mom->getActivity(), 42);
+    EXPECT_EQ(area->deliveriesDone, 0);
+
+    area->baths[0].newborn->setVisible(false);
+    area->deliveriesDone = 5;
+    arrive(12);
+    EXPECT_TRUE(doctor()->isDoctorOnWork());
+    advance(2.0f);
+    area->baths[0].newborn->setVisible(true);  // another newborn bathed meanwhile
+    advance(3.1f);
+    EXPECT_FALSE(doctor()->carrying);
+    EXPECT_TRUE(mom->carrying);
+    EXPECT_TRUE(mom->needs.empty());
+    EXPECT_EQ(area->deliveriesDone, 6);
+}
+
+// Need 34 (the drink): booked with its coins when the doctor starts, the doctor held for 1.6 s, then
+// her next need shows.
+TEST_F(DeliveryPlayTest, NeedThirtyFourPaysAtOnceAndHoldsTheDoctorFor1_6Seconds) {
+    startLevel(2);
+    for (Character* mom : area->customersOnStage()) hold(mom, 60);
+    Character* mom = place(12, {34, 36});
+    mom->ShowThinkingPopup({0, 0}, true);
+    ASSERT_TRUE(runUntil([&] { return asking(mom); }, 3));
+    ready(34);
+    const int coins = mom->getTotalCoins();
+    arrive(12);
+    EXPECT_EQ(mom->needs, (std::vector<int>{36}));
+    EXPECT_EQ(mom->getTotalCoins(), coins + 10);
+    EXPECT_FALSE(area->getTopPanel()->isMedicineExist(34));
+    Character* dr = doctor();
+    EXPECT_TRUE(dr->isDoctorOnWork());
+    advance(1.5f);
+    EXPECT_TRUE(dr->isDoctorOnWork());
+    EXPECT_FALSE(asking(mom));
+    advance(0.2f);
+    EXPECT_FALSE(dr->isDoctorOnWork());
+    EXPECT_TRUE(runUntil([&] { return asking(mom); }, 3.0f));  // past her thinking dots
+    EXPECT_EQ(mom->getActivity(), 36);
+}
+
+// Moms in beds count against the cap as moms on chairs do: three of the six places held, nobody new.
+TEST_F(DeliveryPlayTest, MomsInBedsCountTowardTheCapOfThreePlaces) {
+    ek::Settings::getInstance().setIntegerForKey("NumberOfCustomerInLevel_2", 20);
+    Phase3Config::setUpgradeStatus(9, 1);  // waiting chair 2 bought
+    startLevel(2);
+    for (Character* mom : area->customersOnStage()) hold(mom, 60);
+    place(12, {36});
+    place(13, {36});
+    const int entered = area->getCustomersEntered();
+    area->CharacterEntry(0);
+    tick();
+    EXPECT_EQ(area->getCustomersEntered(), entered + 1);  // two held: a third comes to chair 1
+    EXPECT_EQ(area->customersOnStage().back()->getDestination(), 8);
+    area->CharacterEntry(0);
+    tick();
+    EXPECT_EQ(area->getCustomersEntered(), entered + 1);
+    // Bed 2 freed: room again, on chair 2.
+    Character* inBed = area->getConfig()->getCharacter(13);
+    ASSERT_NE(inBed, nullptr);
+    hold(inBed, 61);
+    area->CharacterEntry(0);
+    tick();
+    EXPECT_EQ(area->getCustomersEntered(), entered + 2);
+    EXPECT_EQ(area->customersOnStage().back()->getDestination(), 9);
+}
+
+// Inside the changing room: doors shut in 0.3 s; 1 s on she has changed (need 35 booked) and the doors
+// open; 0.3 s later she walks out to 41, where the doors shut again.
+TEST_F(DeliveryPlayTest, TheChangingRoomShutsChangesHerAfterASecondAndLetsHerOut) {
+    startLevel(2);
+    for (Character* mom : area->customersOnStage()) hold(mom, 60);
+    Character* mom = place(35, {35, 12});
+    ek::Sprite* door1 = area->changingRoomDoors[0];
+    ek::Sprite* door2 = area->changingRoomDoors[1];
+    const float x1 = door1->getPositionX(), x2 = door2->getPositionX();
+    area->CharacterReachedAtDesination(2, mom, mom);
+    EXPECT_EQ(mom->getLocalZOrder(), -2);
+    advance(0.35f);
+    EXPECT_FLOAT_EQ(door1->getPositionX(), x1 - 50);
+    EXPECT_FLOAT_EQ(door2->getPositionX(), x2 + 50);
+    advance(0.6f);  // 0.95 s
+    EXPECT_EQ(mom->getActivity(), 35);
+    EXPECT_FALSE(mom->gowned);
+    advance(0.1f);  // 1.05 s
+    EXPECT_EQ(mom->getActivity(), 12);
+    EXPECT_TRUE(mom->gowned);
+    EXPECT_EQ(mom->getDestination(), 35);
+    advance(0.2f);  // 1.25 s: the doors open, she has not left
+    EXPECT_EQ(mom->getDestination(), 35);
+    EXPECT_FALSE(mom->isWalking());
+    advance(0.1f);  // 1.35 s
+    EXPECT_FLOAT_EQ(door1->getPositionX(), x1);
+    EXPECT_FLOAT_EQ(door2->getPositionX(), x2);
+    EXPECT_EQ(mom->getDestination(), 41);
+    // Out in front: the doors shut behind her.
+    hold(mom, 41);
+    area->CharacterReachedAtDesination(2, mom, mom);
+    advance(0.35f);
+    EXPECT_FLOAT_EQ(door1->getPositionX(), x1 - 50);
+    EXPECT_FLOAT_EQ(door2->getPositionX(), x2 + 50);
+}
+
 // --- taps and queues ---
 
 TEST_F(DeliveryPlayTest, TwoTapsOnOneToolQueueTwoJobsAndFillTwoSlots) {
@@ -483,6 +638,62 @@ TEST_F(DeliveryPlayTest, TheOverlayShowsItsStepAFifthOfASecondLaterAndShutsItsSp
     hint->hideHint();
     // Swallowing again 0.03 s after a tap let through, the spot re-armed 1.5 s after that.
     checkHintTimings(hint, ek::Vec2(796, 169), area->touchPoint, 0.2f, 0.03f, 1.53f);
+}
+
+// Each step puts the spot, its scale and its text from the step table, with the bubble on the side of
+// the spot away from the screen's edge; a step asked for while one is on screen waits, consuming
+// nothing.
+TEST_F(DeliveryPlayTest, TheOverlayPlacesEachStepsSpotAndBubbleAndKeepsAShownStep) {
+    area = build(2);
+    Phase3Hint* hint = Phase3Hint::create();
+    area->addChild(hint, 1000000);
+    const struct {
+        int step;
+        ek::Vec2 centre;
+        float sx, sy;
+        const char* text;
+    } rows[] = {
+        {1, {636, 198}, 0.55f, 0.67f, "Now cash out the patient at the cash counter"},
+        {12, {157, 572}, 0.92f, 0.51f, "Tap on the bed."},
+        {35, {962, 571}, 0.63f, 1.12f, "Take her to the changing room"},
+        {41, {961, 493}, 0.46f, 1.07f, " Tap on the patient"},
+        {23, {268, 171}, 0.44f, 0.91f, "Take the baby to the nappy bed"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.step);
+        hint->setActivityList({row.step, 8});
+        hint->hideHint();
+        hint->showHint();
+        advance(0.25f);
+        ASSERT_TRUE(hint->isVisible());
+        EXPECT_EQ(hint->spotStencil->getPosition(), row.centre);
+        EXPECT_FLOAT_EQ(hint->spotStencil->getScaleX(), row.sx);
+        EXPECT_FLOAT_EQ(hint->spotStencil->getScaleY(), row.sy);
+        EXPECT_EQ(hint->stepLabel->getString(), row.text);
+        const ek::Rect box = hint->spotStencil->getBoundingBox();
+        const bool left = row.centre.x > 512;
+        EXPECT_EQ(hint->bubble->getAnchorPoint(), left ? ek::Vec2(1, 0.5f) : ek::Vec2(0, 0.5f));
+        EXPECT_FLOAT_EQ(hint->bubble->getPositionX(), left ? box.origin.x : box.origin.x + box.size.width);
+        EXPECT_FLOAT_EQ(hint->bubble->getPositionY(), box.origin.y + box.size.height / 2);
+        // Asked again while it shows: the step stays and 8 waits its turn.
+        hint->showHint();
+        advance(0.25f);
+        EXPECT_EQ(hint->stepsLeft(), 1u);
+        EXPECT_EQ(hint->stepLabel->getString(), row.text);
+    }
+    // The spot of bed 12 (radius 108 x 0.92) lets through touches on it and no further; the 2 x 2
+    // touch square reaches two points further left and down than right and up.
+    hint->setActivityList({12, 8});
+    hint->hideHint();
+    hint->showHint();
+    advance(0.25f);
+    const float r = 108 * 0.92f;
+    EXPECT_TRUE(hint->isOnSpot({157 - r - 1.5f, 572}));
+    EXPECT_FALSE(hint->isOnSpot({157 - r - 2.5f, 572}));
+    EXPECT_TRUE(hint->isOnSpot({157 + r - 0.5f, 572}));
+    EXPECT_FALSE(hint->isOnSpot({157 + r + 0.5f, 572}));
+    EXPECT_FALSE(hint->isOnSpot({157, 572 + r + 0.5f}));
+    EXPECT_TRUE(hint->isOnSpot({157, 572 - r - 1.5f}));
 }
 
 TEST_F(DeliveryTutorialTest, TheNineteenStepsEndWithTheCashOutAndTheLevelStarts) {

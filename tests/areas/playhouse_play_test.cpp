@@ -162,6 +162,83 @@ TEST_F(PlayHousePlayTest, FoodIsFetchedInAFifthOfASecond) {
     EXPECT_FALSE(teacher->isDoctorOnWork());
 }
 
+// Every carpet serve: the teacher is free 0.7 s after it, the kid plays for its item's own time and
+// then shows her next need.
+TEST_F(PlayHousePlayTest, EachCarpetServeKeepsTheKidBusyForItsItemsTime) {
+    const struct {
+        int need;
+        float kidTime;
+    } rows[] = {{24, 9.6f}, {25, 9.6f}, {26, 10.6f}, {27, 6.6f}, {28, 8.6f}, {29, 10.6f}, {30, 6.6f},
+                {33, 4.2f}, {34, 4.2f}, {35, 4.6f},  {36, 3.6f}, {37, 3.6f}, {38, 3.6f},  {39, 3.6f},
+                {40, 4.6f}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.need);
+        startLevel(2);
+        Character* kid = place(22, {row.need, 42});
+        ready(row.need);
+        Character* teacher = area->getWorker();
+        hold(teacher, 22);
+        area->ServantAction(teacher);
+        EXPECT_EQ(kid->needs, (std::vector<int>{42}));
+        EXPECT_FALSE(area->getTopPanel()->isMedicineExist(row.need));
+        EXPECT_TRUE(kid->isDoctorOnWork());
+        EXPECT_TRUE(teacher->isDoctorOnWork());
+        advance(0.6f);
+        EXPECT_TRUE(teacher->isDoctorOnWork());
+        advance(0.2f);
+        EXPECT_FALSE(teacher->isDoctorOnWork());
+        advance(row.kidTime - 0.9f);
+        EXPECT_TRUE(kid->isDoctorOnWork());
+        advance(0.2f);
+        EXPECT_FALSE(kid->isDoctorOnWork());
+        EXPECT_EQ(kid->getDestination(), 22);
+    }
+}
+
+TEST_F(PlayHousePlayTest, ToysAndJuiceAreFetchedIn1_1Seconds) {
+    for (int item : {24, 30, 40}) {
+        SCOPED_TRACE(item);
+        startLevel(2);
+        Character* teacher = area->getWorker();
+        area->getTopPanel()->addItemInStock(item);
+        hold(teacher, item);
+        area->ServantAction(teacher);
+        advance(1.0f);
+        EXPECT_TRUE(teacher->isDoctorOnWork());
+        EXPECT_TRUE(area->getTopPanel()->isMedicineExist(item));  // ready 0.5 s after the arrival
+        advance(0.2f);
+        EXPECT_FALSE(teacher->isDoctorOnWork());
+    }
+}
+
+TEST_F(PlayHousePlayTest, SleepTrampolineAndBathroomEndOnTimeWithTheNextNeedOrThePayQueue) {
+    startLevel(16);
+    // The cradle: asleep for 6 s, then her next need.
+    Character* sleeper = place(31, {31, 42});
+    area->KidsAction(sleeper);
+    advance(5.9f);
+    EXPECT_TRUE(sleeper->isDoctorOnWork());
+    advance(0.2f);
+    EXPECT_FALSE(sleeper->isDoctorOnWork());
+    // The trampoline with a need left: her bubble shows it after 8 s, she stays.
+    Character* jumper = place(21, {21, 42});
+    area->KidsAction(jumper);
+    EXPECT_EQ(jumper->needs, (std::vector<int>{42}));
+    EXPECT_FALSE(jumper->bubble->isVisible() && jumper->bubble->popupBack->getScaleY() >= 1.0f);
+    advance(8.1f);
+    EXPECT_TRUE(jumper->bubble->isVisible());
+    EXPECT_EQ(jumper->getDestination(), 21);
+    // The bathroom as her last need: out after 5 s and off to pay.
+    Character* last = place(41, {41});
+    area->KidsAction(last);
+    advance(4.9f);
+    EXPECT_EQ(last->getDestination(), 41);
+    EXPECT_FALSE(last->isVisible());
+    advance(0.2f);
+    EXPECT_TRUE(last->isVisible());
+    EXPECT_TRUE(last->getDestination() >= 2 && last->getDestination() <= 6) << last->getDestination();
+}
+
 // --- the kids' activities ---
 
 TEST_F(PlayHousePlayTest, CraftSeatOpensPaintingBelowLevelTwentyAndCraftOnOddDrawsFrom) {
