@@ -289,7 +289,9 @@ TEST_F(KidsParkSceneTest, EachStationServiceFreesTheBabySitterAndBooksTheNeedOnT
         EXPECT_TRUE(area->workerJobs.empty());
         EXPECT_TRUE(kid->isDoctorOnWork());
         EXPECT_TRUE(area->getTopPanel()->isClockRunning());  // only ice cream and candy stop it
-        if (s.toy) EXPECT_FALSE(area->getTopPanel()->isMedicineExist(s.need));
+        if (s.toy) {
+            EXPECT_FALSE(area->getTopPanel()->isMedicineExist(s.need));
+        }
         if (s.sitterFree > 0) {
             EXPECT_TRUE(sitter->isDoctorOnWork());
             advance(s.sitterFree - 0.1f);
