@@ -93,6 +93,20 @@ protected:
 
     static int counter(const char* key) { return ek::Settings::getInstance().getIntegerForKey(key); }
 
+    // With one customer paying at the cash counter: her payment is booked, the power button is tapped
+    // while her bubble shrinks away (0.3 s to 0.8 s after it), and she still leaves, counted once.
+    template <class Area>
+    void expectPowerOneLetsAPaidCustomerGo(Area* area) {
+        TopPanel* hud = area->getTopPanel();
+        ASSERT_NE(hud->powerButton, nullptr);
+        area->CoinCollect();
+        ASSERT_TRUE(runUntil([&] { return hud->getTotalCustomerServed() == 1; }, 1));
+        advance(0.5f);
+        tapNode(hud->powerButton);
+        EXPECT_TRUE(runUntil([&] { return area->customersOnStage().empty(); }, 10));
+        EXPECT_EQ(hud->getTotalCustomerServed(), 1);
+    }
+
     // A tutorial overlay's timings, played by taps: its next step shows `stepDelay` s after showHint;
     // a tap through the spot (at `spot`, in the overlay's space) reaches the scene (which writes
     // `sceneTouch`), touches pass until `swallowAgain` s later, and the spot takes a tap again from

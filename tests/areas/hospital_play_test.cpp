@@ -642,19 +642,11 @@ TEST_F(HospitalPlayTest, PowerOneServesEveryoneAndOneWhoWasWalkingPaysOnArrival)
 TEST_F(HospitalPlayTest, PowerOneTappedWhileAPaidCustomerLeavesLetsHerGo) {
     PowerUp = 1;
     startLevel(2);
-    TopPanel* hud = area->getTopPanel();
-    ASSERT_NE(hud->powerButton, nullptr);
     Character* paying = area->customersOnStage().front();
     hold(paying, 56);
     paying->setCharacterActivity({});
     hold(area->getWorker(), 35);
-    area->CoinCollect();
-    ASSERT_TRUE(runUntil([&] { return hud->getTotalCustomerServed() == 1; }, 1));
-    // Her bubble shrinks away from 0.3 s to 0.8 s after her payment.
-    advance(0.5f);
-    tapNode(hud->powerButton);
-    EXPECT_TRUE(runUntil([&] { return area->customersOnStage().empty(); }, 10));
-    EXPECT_EQ(hud->getTotalCustomerServed(), 1);
+    expectPowerOneLetsAPaidCustomerGo(area);
 }
 
 TEST_F(HospitalPlayTest, TheLevelIsOverOnceAllHaveComeInAndTheStageIsEmpty) {

@@ -481,17 +481,10 @@ TEST_F(KidsParkPlayTest, ThePowerButtonTappedWhileAPaidKidLeavesLetsHerGo) {
     PowerUp = 1;
     startLevel(3);
     clearStage();
-    TopPanel* hud = area->getTopPanel();
-    ASSERT_NE(hud->powerButton, nullptr);
     Character* kid = place(60, {14});
     kid->DoneActivity(14);
     kid->setCharacterActivity({98});
-    area->CoinCollect();
-    ASSERT_TRUE(runUntil([&] { return hud->getTotalCustomerServed() == 1; }, 1));
-    advance(0.5f);
-    tapNode(hud->powerButton);
-    EXPECT_TRUE(runUntil([&] { return area->customersOnStage().empty(); }, 10));
-    EXPECT_EQ(hud->getTotalCustomerServed(), 1);
+    expectPowerOneLetsAPaidCustomerGo(area);
 }
 
 TEST_F(KidsParkPlayTest, TheParkTakesTapsDuringACashOutAndBooksEachKidWithHerCoins) {

@@ -740,20 +740,13 @@ TEST_F(MomCarePlayTest, ThePowerButtonTappedWhileAPaidMotherLeavesLetsHerGo) {
     PowerUp = 1;
     startLevel(2);
     area->unschedule("CustomerSpawner");
-    TopPanel* hud = area->getTopPanel();
-    ASSERT_NE(hud->powerButton, nullptr);
     Character* paying = area->customersOnStage().front();
     hold(paying, 62);
     paying->setCharacterActivity({98});
     paying->ShowThinkingPopup({0, 0}, true);
     ASSERT_TRUE(runUntil([&] { return paying->getActivity() == 98; }, 3));
     hold(area->getWorker(), 1);
-    area->CoinCollect();
-    ASSERT_TRUE(runUntil([&] { return hud->getTotalCustomerServed() == 1; }, 1));
-    advance(0.5f);
-    tapNode(hud->powerButton);
-    EXPECT_TRUE(runUntil([&] { return area->customersOnStage().empty(); }, 10));
-    EXPECT_EQ(hud->getTotalCustomerServed(), 1);
+    expectPowerOneLetsAPaidCustomerGo(area);
 }
 
 TEST_F(MomCarePlayTest, APauseHoldsABubbleRevealingAndTheResumeGoesOnFromThere) {
