@@ -115,9 +115,10 @@ TEST_F(BubbleTest, TheHeartBarDrainsOnItsOwnNodeAndIsNeverRefilled) {
 // waits the 5 s of green she had left and then the whole 30 s heart bar, hearts floating off it.
 TEST_F(BubbleTest, AResumeGoesOnWithTheTimeEachBarHadLeft) {
     TestArea* ward = hospital();
-    Character* c = seatedCustomer(ward, 7, {24});
+    // Kept alive: she leaves the stage once her patience is gone, and the test reads her after that.
+    ek::RefPtr<Character> c(seatedCustomer(ward, 7, {24}));
     c->ShowThinkingPopup(ek::Vec2(0, 0), true);
-    CharacterPopup* bubble = c->bubble;
+    ek::RefPtr<CharacterPopup> bubble(c->bubble);
     run(6.0);
     bubble->PauseProgress();
     const float green = bubble->popupProgress->getPercentage();
