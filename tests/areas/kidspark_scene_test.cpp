@@ -381,6 +381,22 @@ TEST_F(KidsParkSceneTest, ACashOutWithNobodyQueuedFreesTheBabySitterAtOnce) {
     EXPECT_EQ(area->getTopPanel()->getTotalCustomerServed(), 0);
 }
 
+// A new kid has her tag before she walks in: the place she takes is booked under it, so once she
+// is gone the place reads free again.
+TEST_F(KidsParkSceneTest, ANewKidIsTaggedBeforeHerWalkBooksHerPlace) {
+    emptyPark(30);
+    const int tag = area->getNextCustomerTag();
+    area->CharacterEntry(0);
+    tick();
+    ASSERT_EQ(area->customersOnStage().size(), 1u);
+    Character* kid = area->customersOnStage().back();
+    EXPECT_EQ(kid->getTag(), tag);
+    const int point = kid->getDestination();
+    ASSERT_EQ(area->getStationTable()->getCharacter(point), kid);
+    kid->removeFromParent();
+    EXPECT_EQ(area->getStationTable()->getCharacter(point), nullptr);
+}
+
 TEST_F(KidsParkSceneTest, NoMoreThanFourKidsAreInTheParkAtOnce) {
     emptyPark(30);
     for (int point : {40, 44, 45, 14}) place(point, {17});

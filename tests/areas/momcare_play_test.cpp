@@ -623,6 +623,20 @@ TEST_F(MomCarePlayTest, EachCashOutPaysFiveCoinsHalfASecondApartThenTheServantTu
     }
 }
 
+// The meal's end is the servant's to run: the table is cleared and reported even when she is gone.
+TEST_F(MomCarePlayTest, TheServantClearsTheTableAfterAMealEvenWhenTheMotherIsGone) {
+    startLevel(7);
+    area->unschedule("CustomerSpawner");
+    Character* mother = seat(18, {18, 15});
+    ASSERT_EQ(mother->getActivity(), 15);
+    ready(15);
+    tapNode(mother->extraPose);
+    ASSERT_EQ(area->workerJobs, (std::vector<int>{18}));
+    ASSERT_TRUE(runUntil([&] { return area->foods[0]->isVisible(); }, 10));
+    mother->removeFromParent();
+    EXPECT_TRUE(runUntil([&] { return !area->foods[0]->isVisible(); }, 20));
+}
+
 TEST_F(MomCarePlayTest, AMotherInTheCashQueueWhoIsNotYetToPayIsPassedBy) {
     startLevel(1);
     area->unschedule("CustomerSpawner");

@@ -474,6 +474,8 @@ void Phase5::spawnAttempt() {
         return;
     }
     customersEntered += 1;
+    // Tagged before the walk: the walk books her place under her tag (and logs it); untagged it
+    // would book -1, a tag other children share, and a stale entry would outlive her.
     kid->setTag(nextCustomerTag);
     nextCustomerTag += 1;
     kid->moveTowardUsingConfig(point, kid, false);

@@ -437,17 +437,19 @@ void Phase2::serveSeat(int seat) {
     const float reaction = occupant->PlayAnimationOfPatient(need);
     const float serve = servant->PlayAnimation(99);
     ek::WeakPtr<Character> whom(occupant);
-    after(servant, serve, [this, offset, seat] {
-        servant->ShowCrossCharacter(offset, true);
-        servant->setDoctorOnWork(false);
-        ServantActivity();
-    });
-    after(occupant, serve + reaction, [this, whom, seat, need] {
-        HideFood(seat);
-        Character* mother = whom.get();
-        TreatmentDoneCallBack(mother, need);
-        ShowHint(mother);
-    });
+    // The meal's tail runs on the servant, so the table is cleared even if the mother is gone.
+    servant->runAction(
+        ek::Sequence::create(ek::DelayTime::create(serve), ek::CallFunc::create([this, offset] {
+                                 servant->ShowCrossCharacter(offset, true);
+                                 servant->setDoctorOnWork(false);
+                                 ServantActivity();
+                             }),
+                             ek::DelayTime::create(reaction), ek::CallFunc::create([this, whom, seat, need] {
+                                 HideFood(seat);
+                                 Character* mother = whom.get();
+                                 TreatmentDoneCallBack(mother, need);
+                                 ShowHint(mother);
+                             })));
 }
 
 void Phase2::yogaStart(int mat) {
