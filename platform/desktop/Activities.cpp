@@ -87,17 +87,19 @@ bool openActivity(const std::string& name, std::string& error) {
             return false;
         }
     }
-    const std::vector<Character*> customers = area->customersOnStage();
-    if (customers.empty()) {
-        error = "no customer on stage";
-        return false;
-    }
-    Character* customer = customers.front();
-    for (Character* c : customers) {
+    // A customer who has paid is on her way out: an activity for her would hold her on stage.
+    Character* customer = nullptr;
+    for (Character* c : area->customersOnStage()) {
+        if (area->hasPaid(c)) continue;
+        if (!customer) customer = c;
         if (!c->isWalking()) {
             customer = c;
             break;
         }
+    }
+    if (!customer) {
+        error = "no customer on stage who has not paid";
+        return false;
     }
     ActivityPopup* popup = create(name);
     if (!popup) {
