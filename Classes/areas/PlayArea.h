@@ -185,6 +185,9 @@ public:
     bool isCashQueuePoint(int point) const;
     // She has paid in this level's cash-out (the soak's watch asks too).
     bool hasPaid(const Character* customer) const;
+    // Power 1 leaves her alone: she is paying (her destination is a cash-queue place, reached or
+    // not), has paid, or is on her way out (the host's activities leave her alone too).
+    bool isPayingOrLeaving(const Character* customer) const;
 
 protected:
     explicit PlayArea(int areaNumber) : _areaNumber(areaNumber) {}
@@ -254,9 +257,6 @@ protected:
     // Seconds between her payment and her bubble's shrink (and the coins' credit).
     virtual float payShrinkDelay() const { return 0.3f; }
     const CashOutRule& cashOutRule() const;
-    // Power 1 leaves her alone: she is paying (her destination is a cash-queue place, reached or
-    // not), has paid, or is on her way out.
-    bool isPayingOrLeaving(const Character* customer) const;
 
     TopPanel* topPanel = nullptr;  // the HUD, a child of the area
     ek::WeakPtr<UpgradePopup> upgradePopup;

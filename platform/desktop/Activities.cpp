@@ -87,10 +87,11 @@ bool openActivity(const std::string& name, std::string& error) {
             return false;
         }
     }
-    // A customer who has paid is on her way out: an activity for her would hold her on stage.
+    // A customer paying, paid or leaving is done with her needs: an activity for her would hold her
+    // on stage.
     Character* customer = nullptr;
     for (Character* c : area->customersOnStage()) {
-        if (area->hasPaid(c)) continue;
+        if (area->isPayingOrLeaving(c)) continue;
         if (!customer) customer = c;
         if (!c->isWalking()) {
             customer = c;
@@ -98,7 +99,7 @@ bool openActivity(const std::string& name, std::string& error) {
         }
     }
     if (!customer) {
-        error = "no customer on stage who has not paid";
+        error = "no customer on stage who is not paying or leaving";
         return false;
     }
     ActivityPopup* popup = create(name);
