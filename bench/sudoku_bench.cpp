@@ -1,6 +1,6 @@
 // Time per Sudoku puzzle: the game's generator beside a plain backtracking generator that scans the
 // grid for every safety test. Both run the same search on the same rand() draws, so the plain one
-// must give the same puzzle; a run where they differ is reported as an error.
+// must fill the same board; a run where they differ is reported as an error.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -134,7 +134,8 @@ BENCHMARK(BM_PlainBacktrackingGenerator)
     ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 
-// Not timed for speed: stops with an error when the two generators disagree on a seed.
+// Not timed for speed: stops with an error when the two generators fill a different board on a seed
+// (the game's then empties only cells that keep one solution, so the puzzles differ).
 void BM_GeneratorsAgree(benchmark::State& state) {
     for (auto _ : state) {
         for (unsigned seed = 1; seed <= 50; ++seed) {
@@ -144,7 +145,7 @@ void BM_GeneratorsAgree(benchmark::State& state) {
             installRand(seed);
             PlainGenerator plain;
             plain.generate();
-            if (plain.mat != puzzle.puzzle() || plain.solution != puzzle.solution()) {
+            if (plain.solution != puzzle.solution()) {
                 state.SkipWithError("the generators disagree");
                 break;
             }
