@@ -339,7 +339,6 @@ const KnownShortfall kKnownShortfalls[] = {
     // The players as they are: customers they do not yet serve before their patience runs out.
     {1, Shop::AllBought, kNotAllServed | kFewerHearts, {16, 18, 27, 29}},
     {1, Shop::AllBought, kNotPassed, {16, 18}},
-    {2, Shop::AllBought, kNotAllServed | kFewerHearts, {15, 17, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}},
     {4,
      Shop::AllBought,
      kNotAllServed | kFewerHearts,
@@ -349,7 +348,6 @@ const KnownShortfall kKnownShortfalls[] = {
     // traced to the player or the game: a customer or two left unserved, and what follows from it.
     {1, Shop::AllBought, kNotAllServed | kFewerHearts, {23, 25, 26}},
     {1, Shop::AllBought, kNotAllServed | kNotPassed, {19}},
-    {2, Shop::AllBought, kNotAllServed, {19}},
     {3, Shop::AllBought, kFewerHearts, {6, 7}},
     {4, Shop::AllBought, kNotAllServed, {9, 10, 17}},
     {4, Shop::FirstStart, kNotAllServed, {9, 10, 20, 26, 27, 28, 29, 30}},

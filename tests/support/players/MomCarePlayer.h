@@ -1,6 +1,10 @@
-// Mom care's scripted player: serves every mother at music chair 1 by taps, fetching the headphones
-// and cashing out the queue; plays the yoga sessions.
+// Mom care's scripted player: serves every mother by taps, the one nearest to leaving first: sends
+// her on to a free station, fetches her item, cashes out the queue; plays the yoga sessions.
 #pragma once
+
+#include <algorithm>
+#include <initializer_list>
+#include <vector>
 
 #include "activities/Yoga.h"
 #include "areas/momcare/Phase2.h"
@@ -109,9 +113,10 @@ public:
         return ek::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
     }
 
-    // A world point over a mother that a tap could select (her shown pose).
-    bool overAMother(ek::Vec2 p) const {
+    // A world point over a mother's shown pose, `except` left out.
+    bool overAMother(ek::Vec2 p, const Character* except = nullptr) const {
         for (Character* mother : area->customersOnStage()) {
+            if (mother == except) continue;
             for (const ek::Node* pose :
                  {mother->extraPose, mother->frontSit, mother->bed, mother->front, mother->side}) {
                 if (shown(pose) && worldBox(pose).containsPoint(p)) return true;
@@ -120,19 +125,28 @@ public:
         return false;
     }
 
-    // A tap on the station of `point`, at its centre or, when a mother lies there (a mother seated on
-    // a yoga mat covers it), at the first spot of its box clear of the mothers.
-    void tapStation(int point) {
-        const ek::Sprite* station = stationOf(point);
-        const ek::Rect box = worldBox(station);
-        const ek::Vec2 centre(box.getMidX(), box.getMidY());
-        if (!overAMother(centre)) return tapAt(centre);
+    // A spot of the box clear of the mothers but `except`, its centre first; false when there is none.
+    bool clearSpot(const ek::Rect& box, const Character* except, ek::Vec2& spot) const {
+        spot = ek::Vec2(box.getMidX(), box.getMidY());
+        if (!overAMother(spot, except)) return true;
         for (float y = box.getMaxY() - 4; y > box.getMinY(); y -= 6) {
             for (float x = box.getMinX() + 4; x < box.getMaxX(); x += 6) {
-                if (!overAMother(ek::Vec2(x, y))) return tapAt(ek::Vec2(x, y));
+                spot = ek::Vec2(x, y);
+                if (!overAMother(spot, except)) return true;
             }
         }
-        tapAt(centre);
+        return false;
+    }
+
+    // A tap on the station of `point` where no mother covers it, else where only the one sitting or
+    // lying there does (a mother on a yoga mat covers it). False, and no tap, when another mother
+    // lies over it all: a tap there would select her, so she is seen to first.
+    bool tapStation(int point) {
+        const ek::Rect box = worldBox(stationOf(point));
+        ek::Vec2 spot;
+        if (!clearSpot(box, nullptr, spot) && !clearSpot(box, motherAt(point), spot)) return false;
+        tapAt(spot);
+        return true;
     }
 
     // A tap on the mother's shown picture.
@@ -154,6 +168,20 @@ public:
         runUntil([this] { return !openPopup(); }, 5.0f);
     }
 
+    // The mothers waiting at those points, the one with the emptiest heart bar first (as a child
+    // sees who is about to leave).
+    std::vector<Character*> waitingAt(std::initializer_list<int> points) const {
+        std::vector<Character*> found;
+        for (int point : points) {
+            Character* mother = motherAt(point);
+            if (mother && waiting(mother)) found.push_back(mother);
+        }
+        std::stable_sort(found.begin(), found.end(), [](const Character* a, const Character* b) {
+            return a->getHeartPercentage() < b->getHeartPercentage();
+        });
+        return found;
+    }
+
     // One move of a player who serves everyone: cashes out the queue, brings a seated mother her item,
     // or sends the next waiting mother to a free station. False when nothing was to be done.
     bool playOneMove() override {
@@ -171,17 +199,16 @@ public:
                 return true;
             }
         }
-        for (int point : {30, 31, 18, 19, 11, 12, 28, 29}) {
-            Character* seated = motherAt(point);
-            if (!seated || !waiting(seated)) continue;
+        for (Character* seated : waitingAt({30, 31, 18, 19, 11, 12, 28, 29})) {
+            const int point = seated->getDestination();
             const int need = seated->getActivity();
             if (stationOf(need)) {
                 // On to another station.
                 const int next = freeStationFor(need);
                 if (!next) continue;
                 tapMother(seated);
-                tapStation(next);
-                return true;
+                if (tapStation(next)) return true;
+                continue;
             }
             if (ek::Sprite* item = itemOf(need)) {
                 if (!hud->isMedicineExist(need)) {
@@ -191,17 +218,13 @@ public:
                     runUntil([this] { return servantIdle(); });
                 }
             }
-            tapStation(point);
-            return true;
+            if (tapStation(point)) return true;
         }
-        for (Character* mother : area->customersOnStage()) {
-            const int point = mother->getDestination();
-            if (point < 8 || point > 10 || !waiting(mother)) continue;
+        for (Character* mother : waitingAt({8, 9, 10})) {
             const int station = freeStationFor(mother->getActivity());
             if (!station) continue;
             tapMother(mother);
-            tapStation(station);
-            return true;
+            if (tapStation(station)) return true;
         }
         return false;
     }
