@@ -9,9 +9,11 @@
 #include "characters/CharacterAreaRules.h"
 #include "characters/CharacterPopup.h"
 #include "core/Globals.h"
+#include "core/NodeBuilders.h"
 #include "core/Sounds.h"
 #include "core/demoClass.h"
 #include "frontend/LevelFinishPopup.h"
+#include "hud/NewUnlock.h"
 #include "hud/TopPanel.h"
 #include "hud/Tunings.h"
 #include "hud/UpgradePopup.h"
@@ -213,6 +215,34 @@ void PlayArea::DisableKeyBack() {
 
 void PlayArea::addRays(ek::Node* rays) {
     if (rays) _rayList.emplace_back(rays);
+}
+
+ek::Sprite* PlayArea::addStationRays(ek::Sprite* station, int id, RaysRule rule, ek::Color3B colour) {
+    ek::Sprite* rays = placeSprite(station, "StoreRays.png", centreOf(station), -1);
+    rays->setTag(kRaysTag);
+    rays->setScale(0.5f);
+    rays->setColor(colour);
+    rays->setVisible(false);
+    addRays(rays);
+    rule(id, rays);
+    return rays;
+}
+
+ek::Node* PlayArea::makeNewBadge(ek::Node* station, ek::Vec2 position, int z) {
+    ek::Node* badge = createNewUnlock();
+    if (!badge) return nullptr;
+    badge->setPosition(position);
+    badge->setVisible(false);
+    station->addChild(badge, z, kNewBadgeTag);
+    return badge;
+}
+
+ek::Node* PlayArea::addNewBadge(ek::Node* station, ek::Vec2 position, int z, RaysRule rule, int id) {
+    ek::Node* badge = makeNewBadge(station, position, z);
+    if (!badge) return nullptr;
+    addRays(badge);
+    if (rule) rule(id, badge);
+    return badge;
 }
 
 void PlayArea::HideRays() {

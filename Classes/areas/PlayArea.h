@@ -153,6 +153,24 @@ public:
     bool isKeyBackEnabled() const { return keyListener && keyListener->isEnabled(); }
 
     void addRays(ek::Node* rays);
+    // What the level shows of a station's rays: the area config's MaintainRays.
+    using RaysRule = void (*)(int id, ek::Node* rays);
+    // The ray behind a station or tool (tag kRaysTag, scale 0.5, hidden), handed to addRays and then to
+    // `rule`, which shows it on the level that unlocks `id`.
+    ek::Sprite* addStationRays(ek::Sprite* station, int id, RaysRule rule,
+                               ek::Color3B colour = ek::Color3B(255, 255, 255));
+    // The hidden "new" badge of a station (tag kNewBadgeTag) at `position` in its space; null when the
+    // badge cannot be made. A purchase shows it.
+    ek::Node* makeNewBadge(ek::Node* station, ek::Vec2 position, int z);
+    // The same badge, also handed to addRays (the opening show hides it) and, with a rule, shown on the
+    // level that unlocks `id`.
+    ek::Node* addNewBadge(ek::Node* station, ek::Vec2 position, int z, RaysRule rule = nullptr, int id = 0);
+    // A station's new badge, or null.
+    static ek::Node* badgeOf(ek::Node* station) {
+        return station ? station->getChildByTag(kNewBadgeTag) : nullptr;
+    }
+    static constexpr int kNewBadgeTag = 55555;
+    static constexpr int kRaysTag = 123456;
     // Hides every ray and badge handed to addRays and forgets them.
     void HideRays();
     // The opening show of a level start: the rays and badges hide 5 s later; the HUD's open/close sign

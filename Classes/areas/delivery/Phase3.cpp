@@ -132,28 +132,6 @@ void Phase3::dressTool(ek::Sprite* tool, int need) {
     Phase3Config::MaintainTool(need, tool);
 }
 
-void Phase3::addRay(ek::Sprite* tool, int need) {
-    ek::Sprite* rays = placeSprite(tool, "StoreRays.png", centreOf(tool), -1);
-    rays->setTag(kRaysTag);
-    rays->setVisible(false);
-    rays->setScale(0.5f);
-    rays->setColor(ek::Color3B(255, 255, 255));
-    addRays(rays);
-    Phase3Config::MaintainRays(need, rays);
-}
-
-void Phase3::addBadge(ek::Node* station, ek::Vec2 position, int z) {
-    ek::Node* badge = createNewUnlock();
-    badge->setPosition(position);
-    badge->setVisible(false);
-    station->addChild(badge, z, kNewBadgeTag);
-    addRays(badge);
-}
-
-ek::Node* Phase3::badgeOf(ek::Node* station) const {
-    return station ? station->getChildByTag(kNewBadgeTag) : nullptr;
-}
-
 ek::Sprite* Phase3::addNewborn(ek::Node* station, ek::Vec2 position, ek::Vec2 bubbleAt) {
     ek::Sprite* baby = ek::Sprite::createWithSpriteFrameName("Baby_Normal_1_1.png");
     if (!baby) baby = ek::Sprite::create();
@@ -190,7 +168,7 @@ void Phase3::buildStations() {
     for (int i = 0; i < 3; ++i) {
         dripStands[i] = placeSprite(this, "HangerBottle.png", standAt[i], 0);
         momBeds[i].sprite = placeSprite(this, "P3_Mamma_Bed_T_1.png", bedAt[i], 0);
-        addBadge(momBeds[i].sprite, {154, 194}, 1);
+        addNewBadge(momBeds[i].sprite, {154, 194}, 1);
         momBeds[i].empty = hiddenAt(this, "P3_Bed.png", emptyBedAt[i], 0);
         bedDirt[i] =
             placeSprite(momBeds[i].sprite, "P3_Mamma_Bed_Dirt_1.png", centreOf(momBeds[i].sprite), 0);
@@ -220,7 +198,7 @@ void Phase3::buildStations() {
     const ek::Vec2 numberAt[3] = {{124, 446}, {389, 446}, {643, 446}};
     for (int i = 0; i < 3; ++i) {
         babyBeds[i].sprite = placeSprite(this, "P3_BabyBed_1.png", babyBedAt[i], 10);
-        addBadge(babyBeds[i].sprite, {46, 228}, 1);
+        addNewBadge(babyBeds[i].sprite, {46, 228}, 1);
         babyBeds[i].empty = hiddenAt(this, "P3_BabyBed.png", emptyBabyBedAt[i], 10);
         placeSprite(this, ek::formatString("BedNumber_%d.png", i + 1), numberAt[i], 0);
         babyBeds[i].newborn = addNewborn(babyBeds[i].sprite, {40, 143}, {22, 65});
@@ -238,7 +216,7 @@ void Phase3::buildStations() {
         addDoneTick(cupboardItems[i], centreOf(cupboardItems[i]), 100);
     }
     for (int i = 0; i < 5; ++i) dressTool(cupboardItems[i], itemTool[i]);
-    for (int i = 0; i < 5; ++i) addRay(cupboardItems[i], itemRay[i]);
+    for (int i = 0; i < 5; ++i) addStationRays(cupboardItems[i], itemRay[i], &Phase3Config::MaintainRays);
 
     const ek::Vec2 curtainAt[3] = {{196, 540}, {458, 540}, {704, 540}};
     for (int i = 0; i < 3; ++i) {
@@ -249,14 +227,14 @@ void Phase3::buildStations() {
 
     towelTable = placeSprite(this, "P3_TowelTabel.png", {45, 318}, 15);
     towel = placeSprite(this, "P3_Towel.png", {39, 345}, 15);
-    addRay(towel, 18);
+    addStationRays(towel, 18, &Phase3Config::MaintainRays);
     addDoneTick(towel, centreOf(towel), 100);
 
     const ek::Vec2 machineAt[2] = {{375, 316}, {253, 316}};
     const ek::Vec2 emptyMachineAt[2] = {{390, 311}, {274, 311}};
     for (int i = 0; i < 2; ++i) {
         weightMachines[i].sprite = placeSprite(this, "P3_WeightMachine_1.png", machineAt[i], 15);
-        addBadge(weightMachines[i].sprite, {132, 200}, 15);
+        addNewBadge(weightMachines[i].sprite, {132, 200}, 15);
         weightMachines[i].empty = hiddenAt(this, "P3_WeightMachine.png", emptyMachineAt[i], 15);
         ek::Sprite* baby = addNewborn(weightMachines[i].sprite, {132, 110}, {26, 63});
         baby->setRotation(-90);
@@ -281,7 +259,7 @@ void Phase3::buildStations() {
         addDoneTick(foodItems[i], centreOf(foodItems[i]), 100);
     }
     for (int i = 0; i < 3; ++i) dressTool(foodItems[i], 38 + i);
-    for (int i = 0; i < 3; ++i) addRay(foodItems[i], 38 + i);
+    for (int i = 0; i < 3; ++i) addStationRays(foodItems[i], 38 + i, &Phase3Config::MaintainRays);
 
     const ek::Vec2 chairAt[3] = {{784, 117}, {876, 117}, {969, 117}};
     const ek::Vec2 emptyChairAt[3] = {kParked, {886, 118}, {970, 118}};
@@ -299,7 +277,7 @@ void Phase3::buildStations() {
     for (int i = 0; i < 2; ++i) {
         nappyBeds[i].sprite = placeSprite(this, "P3_BathBed_1.png", nappyAt[i], 30);
         if (i == 1) nappyBeds[i].sprite->setFlippedX(true);
-        addBadge(nappyBeds[i].sprite, nappyBadgeAt[i], 15);
+        addNewBadge(nappyBeds[i].sprite, nappyBadgeAt[i], 15);
         nappyBeds[i].empty = hiddenAt(this, "P3_NappiBed.png", emptyNappyAt[i], 30);
         nappyBeds[i].newborn = addNewborn(nappyBeds[i].sprite, nappyBabyAt[i], {26, 63});
         nappyBeds[i].bubble = bubbleOf(nappyBeds[i].newborn);
@@ -311,7 +289,7 @@ void Phase3::buildStations() {
     const ek::Vec2 emptyBathAt[2] = {kParked, {85, 76}};
     for (int i = 0; i < 2; ++i) {
         baths[i].sprite = placeSprite(this, "P3_BabyBath_1.png", bathAt[i], 20);
-        addBadge(baths[i].sprite, {96, 233}, 25);
+        addNewBadge(baths[i].sprite, {96, 233}, 25);
         baths[i].empty = hiddenAt(this, "P3_BathTub.png", emptyBathAt[i], 20);
         baths[i].newborn = addNewborn(baths[i].sprite, {93, 150}, {20, 63});
         baths[i].bubble = bubbleOf(baths[i].newborn);
@@ -340,8 +318,8 @@ void Phase3::buildStations() {
     }
     for (int i = 0; i < 4; ++i) dressTool(cashTools[i], toolNeed[i]);
     for (int i = 0; i < 3; ++i) dressTool(medicines[i], medicineNeed[i]);
-    for (int i = 2; i >= 0; --i) addRay(medicines[i], medicineNeed[i]);
-    for (int i = 3; i >= 0; --i) addRay(cashTools[i], toolNeed[i]);
+    for (int i = 2; i >= 0; --i) addStationRays(medicines[i], medicineNeed[i], &Phase3Config::MaintainRays);
+    for (int i = 3; i >= 0; --i) addStationRays(cashTools[i], toolNeed[i], &Phase3Config::MaintainRays);
 }
 
 void Phase3::InitGraph() {

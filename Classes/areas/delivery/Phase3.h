@@ -41,8 +41,6 @@ class Phase3 : public PlayArea {
 public:
     Phase3() : PlayArea(3) {}
     static constexpr int kDoneTickTag = 8989;
-    static constexpr int kNewBadgeTag = 55555;
-    static constexpr int kRaysTag = 123456;
     static constexpr int kGlowTag = 555;
     static constexpr int kDoctorTag = 77777;
 
@@ -161,9 +159,6 @@ private:
     void buildStations();
     // A tool: shown from its need's unlock level on.
     void dressTool(ek::Sprite* tool, int need);
-    // A ray behind a tool, hidden until the need is new (MaintainRays).
-    void addRay(ek::Sprite* tool, int need);
-    void addBadge(ek::Node* station, ek::Vec2 position, int z);
     // A hidden newborn on a station, with its glow; its bubble at `bubbleAt` when given.
     ek::Sprite* addNewborn(ek::Node* station, ek::Vec2 position, ek::Vec2 bubbleAt);
     bool startWorkerJob(int job) override;
@@ -198,6 +193,5 @@ private:
     ek::Sprite* itemSprite(int need) const;
     void seatCustomer(Character* mom);
     void startLevel();
-    ek::Node* badgeOf(ek::Node* station) const;
     ek::RefPtr<ek::TMXTiledMap> _tileMapRef;
 };

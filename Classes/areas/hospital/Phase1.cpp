@@ -92,23 +92,8 @@ void Phase1::buildHud() {
 
 void Phase1::dressTool(ek::Sprite* tool, int id) {
     Phase1Config::MaintainTool(id, tool);
-    const ek::Vec2 centre = centreOf(tool);
-    ek::Sprite* rays = placeSprite(tool, "StoreRays.png", centre, -1);
-    rays->setTag(kRaysTag);
-    rays->setScale(0.5f);
-    rays->setColor(ek::Color3B(0, 255, 0));
-    rays->setVisible(false);
-    addRays(rays);
-    Phase1Config::MaintainRays(id, rays);
-    addJobTick(tool, centre, 1);
-}
-
-void Phase1::addBadge(ek::Node* station, ek::Vec2 position) {
-    ek::Node* badge = createNewUnlock();
-    badge->setPosition(position);
-    badge->setVisible(false);
-    station->addChild(badge, 1, kNewBadgeTag);
-    addRays(badge);
+    addStationRays(tool, id, &Phase1Config::MaintainRays, ek::Color3B(0, 255, 0));
+    addJobTick(tool, centreOf(tool), 1);
 }
 
 void Phase1::buildStations() {
@@ -131,7 +116,7 @@ void Phase1::buildStations() {
     const ek::Vec2 chairSymbolAt[3] = {{0, 0}, {513, 532}, {660, 532}};
     for (int i = 0; i < 3; ++i) {
         clinicChairs[i] = placeSprite(this, "ClinicChair_1.png", chairAt[i], 0);
-        addBadge(clinicChairs[i], {107, 249});
+        addNewBadge(clinicChairs[i], {107, 249}, 1);
         chairTicks[i] = addJobTick(this, chairTickAt[i], 3);
         chairDust[i] = placeSprite(clinicChairs[i], "TreatmentChairDust.png", {107, 212}, 0);
         chairDust[i]->setOpacity(0);
@@ -174,7 +159,7 @@ void Phase1::buildStations() {
     };
 
     buildBed(0, {105, 424}, 6, 6);
-    addBadge(bedGroups[0].bed, {258, 256});
+    addNewBadge(bedGroups[0].bed, {258, 256}, 1);
     bedGroups[0].bottleStand = placeSprite(this, "Phase1_Bed_BottleStand.png", {22, 347}, 11);
     dressBed(0, 6);
     bedSymbols[0] = placeSprite(this, "Phase1_BedSymbol.png", {117, 302}, 6);
@@ -207,7 +192,7 @@ void Phase1::buildStations() {
     placeSprite(weightMachine, "Phase1WeightMachine_2.png", centreOf(weightMachine), 6);
 
     buildBed(1, {106, 179}, 20, 6);
-    addBadge(bedGroups[1].bed, {258, 256});
+    addNewBadge(bedGroups[1].bed, {258, 256}, 1);
     bedGroups[1].bottleStand = placeSprite(this, "Phase1_Bed_BottleStand.png", {22, 88}, 25);
     dressBed(1, 6);
     bedSymbols[1] = placeSprite(this, "Phase1_BedSymbol.png", {117, 47}, 6);
@@ -216,7 +201,7 @@ void Phase1::buildStations() {
 
     buildBed(2, {541, 180}, 20, 0);
     bedGroups[2].curtain->setScaleX(-1.0f);
-    addBadge(bedGroups[2].bed, {240, 256});
+    addNewBadge(bedGroups[2].bed, {240, 256}, 1);
     if (ek::Node* badge = badgeOf(bedGroups[2].bed)) badge->setScaleX(-badge->getScaleX());
     bedGroups[2].bottleStand = placeSprite(this, "Phase1_Bed_BottleStand.png", {624, 85}, 25);
     bedGroups[2].bottleStand->setScaleX(-1.0f);
@@ -238,10 +223,6 @@ void Phase1::buildStations() {
     const ek::Vec2 waitingTickAt[3] = {{818, 184}, {903, 184}, {986, 184}};
     for (int i = 0; i < 3; ++i) waitingChairTicks[i] = addJobTick(this, waitingTickAt[i], 21);
     stair = placeSprite(this, "Phase1_Stair.png", {-77, 410}, 20);
-}
-
-ek::Node* Phase1::badgeOf(ek::Node* station) const {
-    return station ? station->getChildByTag(kNewBadgeTag) : nullptr;
 }
 
 void Phase1::InitGraph() {

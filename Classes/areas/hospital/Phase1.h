@@ -48,8 +48,6 @@ class Phase1 : public PlayArea {
 public:
     Phase1() : PlayArea(1) {}
     static constexpr int kJobTickTag = 8989;
-    static constexpr int kNewBadgeTag = 55555;
-    static constexpr int kRaysTag = 123456;
     static constexpr int kHintZ = 1000000;
 
     static ek::Scene* createScene();
@@ -166,13 +164,10 @@ private:
     void buildStations();
     // A tool: visible from its unlock level on, with rays and a job tick at its centre.
     void dressTool(ek::Sprite* tool, int id);
-    // A station's new badge at `position` in it, hidden until bought in the shop.
-    void addBadge(ek::Node* station, ek::Vec2 position);
     void spawnAttempt();
     void seatCustomer(Character* customer);
     // The normal level start: the clock, a first customer and the spawner.
     void startLevel();
-    ek::Node* badgeOf(ek::Node* station) const;
 
     // --- play (Phase1Play.cpp) ---
     void workerArrived();

@@ -98,28 +98,17 @@ void Phase5::buildStations() {
         if (id > 0) Phase5Config::MaintainTool(id, sprite);
         return sprite;
     };
+    // A badge without a ray id stays out of the opening show's list.
     const auto badge = [this](ek::Sprite* sprite, ek::Vec2 at, int rayId) {
-        ek::Node* newBadge = createNewUnlock();
-        if (!newBadge) return;
-        newBadge->setPosition(at);
-        newBadge->setVisible(false);
-        sprite->addChild(newBadge, 15, kNewBadgeTag);
         if (rayId > 0) {
-            addRays(newBadge);
-            Phase5Config::MaintainRays(rayId, newBadge);
+            addNewBadge(sprite, at, 15, &Phase5Config::MaintainRays, rayId);
+        } else {
+            makeNewBadge(sprite, at, 15);
         }
     };
     const auto toy = [this, &station](const char* file, ek::Vec2 at, int z, int id, bool rays, int tickZ) {
         ek::Sprite* sprite = station(file, at, z, id);
-        if (rays) {
-            ek::Sprite* ray = placeSprite(sprite, "StoreRays.png", centreOf(sprite), -1);
-            ray->setTag(kRaysTag);
-            ray->setScale(0.5f);
-            ray->setColor(ek::Color3B(255, 255, 255));
-            ray->setVisible(false);
-            addRays(ray);
-            Phase5Config::MaintainRays(id, ray);
-        }
+        if (rays) addStationRays(sprite, id, &Phase5Config::MaintainRays);
         ticks[id] = addTick(sprite, tickZ);
         toys[id] = sprite;
         return sprite;
@@ -322,7 +311,7 @@ void Phase5::StartView() {
 
 void Phase5::UpgradeAccesories(int upgradeType) {
     const auto showBadge = [](ek::Node* sprite) {
-        if (ek::Node* newBadge = sprite->getChildByTag(kNewBadgeTag)) newBadge->setVisible(true);
+        if (ek::Node* newBadge = badgeOf(sprite)) newBadge->setVisible(true);
     };
     if (upgradeType == 38 || upgradeType == 39) {
         showBadge(horses[upgradeType - 38]);

@@ -38,8 +38,6 @@ class Character;
 class Phase5 : public PlayArea {
 public:
     Phase5() : PlayArea(5) {}
-    static constexpr int kNewBadgeTag = 55555;
-    static constexpr int kRaysTag = 123456;
     static constexpr int kHintZ = 1000000;
     static constexpr int kCashCounterJob = 1;
 

@@ -63,26 +63,7 @@ bool Phase2::init() {
 
 void Phase2::dress(ek::Sprite* station, int id, bool rays) {
     Phase2Config::MaintainTool(id, station);
-    if (rays) addStationRays(station, id);
-}
-
-void Phase2::addStationRays(ek::Sprite* station, int id) {
-    ek::Sprite* glow = placeSprite(station, "StoreRays.png", centreOf(station), -1);
-    glow->setTag(kRaysTag);
-    glow->setVisible(false);
-    glow->setScale(0.5f);
-    glow->setColor(ek::Color3B(255, 255, 255));
-    addRays(glow);
-    Phase2Config::MaintainRays(id, glow);
-}
-
-void Phase2::addBadge(ek::Node* station, ek::Vec2 position) {
-    ek::Node* badge = createNewUnlock();
-    if (!badge) return;
-    badge->setPosition(position);
-    badge->setVisible(false);
-    station->addChild(badge, 1, kNewBadgeTag);
-    addRays(badge);
+    if (rays) addStationRays(station, id, &Phase2Config::MaintainRays);
 }
 
 void Phase2::addRightSign(int point, ek::Sprite* element, int z) {
@@ -155,7 +136,7 @@ void Phase2::buildBathSide() {
         dress(baths[i], 11 + i, false);
         ek::Sprite* inner = placeSprite(baths[i], "Phase2_Bath_3.png", centreOf(baths[i]), 0);
         if (i == 1) innerOfBath2 = inner;
-        addBadge(baths[i], {54, 158});
+        addNewBadge(baths[i], {54, 158}, 1);
         addRightSign(11 + i, baths[i], 0);
         bathSteams[i] = addStoppedParticle(this, "FrySteamParticle.plist", steamAt[i], 0);
         bathDirt[i] = placeSprite(this, "Phase2_Bath_Dirt.png", bathAt[i], 0);
@@ -202,11 +183,11 @@ void Phase2::buildDiningSets() {
     placeSprite(this, "DiningTabel_Carpet.png", {201, 475}, 20);
     diningChairs[0] = placeSprite(this, "Phase2DiningChair_1_1.png", {119, 485}, 20);
     dress(diningChairs[0], 18, false);
-    addBadge(diningChairs[0], {32, 202});
+    addNewBadge(diningChairs[0], {32, 202}, 1);
     addRightSign(18, diningChairs[0], 21);
     diningChairs[1] = placeSprite(this, "Phase2DiningChair_1_0.png", {276, 485}, 20);
     dress(diningChairs[1], 19, false);
-    addBadge(diningChairs[1], {49, 208});
+    addNewBadge(diningChairs[1], {49, 208}, 1);
     addRightSign(19, diningChairs[1], 21);
     legOverlays[0] = placeSprite(this, "Zazor_Sitting_Side_Idle_Leg.png", {124, 518}, 20);
     legOverlays[1] = placeSprite(this, "Zazor_Sitting_Side_Idle_Leg.png", {272, 517}, 20);
@@ -302,7 +283,7 @@ void Phase2::buildKitchen() {
     park(sandwich);
     sandwich->setOpacity(0);
     sandwich->setScale(0.0f);
-    addStationRays(sandwich, 47);
+    addStationRays(sandwich, 47, &Phase2Config::MaintainRays);
     // Shown by no job: the sandwich and coffee come from the coffee cup (13).
     _sandwichSign = placeSprite(this, "CommonDone.png", sandwich->getPosition(), 31);
     coffeeCup = placeSprite(this, "Coffee_MachineCup.png", {41, 366}, 30);
@@ -350,7 +331,7 @@ void Phase2::buildYogaAndMusic() {
     for (int i = 0; i < 2; ++i) {
         yogaMats[i] = placeSprite(this, "Yoga_Carpet_1_5.png", matAt[i], 35);
         if (i == 0) dress(yogaMats[i], 28, false);
-        addBadge(yogaMats[i], {111, 142});
+        addNewBadge(yogaMats[i], {111, 142}, 1);
         addRightSign(28 + i, yogaMats[i], 35);
         yogaDirt[i] = placeSprite(this, "Yoga_Carpet_Dirt_1.png", matAt[i], 35);
         yogaDirt[i]->setOpacity(0);
@@ -361,7 +342,7 @@ void Phase2::buildYogaAndMusic() {
     const ek::Vec2 dirtAt[2] = {{855, 207}, {973, 202}};
     for (int i = 0; i < 2; ++i) {
         musicChairs[i] = placeSprite(this, "Music_Chair_1.png", chairAt[i], 35);
-        addBadge(musicChairs[i], {54, 203});
+        addNewBadge(musicChairs[i], {54, 203}, 1);
         addRightSign(30 + i, musicChairs[i], 35);
         musicDirt[i] = placeSprite(this, "Phase2_MusicChair_Dirt.png", dirtAt[i], 35);
         musicDirt[i]->setOpacity(0);
@@ -516,8 +497,7 @@ void Phase2::InitUpgrade() {
 
 void Phase2::UpgradeAccesories(int type) {
     const auto showBadge = [](ek::Node* station) {
-        if (ek::Node* badge = station ? station->getChildByTag(kNewBadgeTag) : nullptr)
-            badge->setVisible(true);
+        if (ek::Node* badge = badgeOf(station)) badge->setVisible(true);
     };
     switch (type) {
         case 9:

@@ -39,8 +39,6 @@ class Character;
 class Phase2 : public PlayArea {
 public:
     Phase2() : PlayArea(2) {}
-    static constexpr int kNewBadgeTag = 55555;
-    static constexpr int kRaysTag = 123456;
     static constexpr int kHintZ = 1000000;
     static constexpr float kCashOutStep2 = 0.5f;
     static constexpr int kCoinsPerMother = 5;
@@ -193,8 +191,6 @@ private:
     void buildStations();
     // Unlock test and, when `rays`, the station's rays.
     void dress(ek::Sprite* station, int id, bool rays);
-    void addStationRays(ek::Sprite* station, int id);
-    void addBadge(ek::Node* station, ek::Vec2 position);
     void addRightSign(int point, ek::Sprite* element, int z);
     void park(ek::Node* node);
     CleaningPopup* addCleaning(ek::Vec2 position, int z);

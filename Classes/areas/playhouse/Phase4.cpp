@@ -82,24 +82,6 @@ int Phase4::stationId(const ek::Node* node) const {
     return -1;
 }
 
-void Phase4::addBadge(ek::Node* station, ek::Vec2 position) {
-    ek::Node* badge = createNewUnlock();
-    badge->setPosition(position);
-    badge->setVisible(false);
-    station->addChild(badge, 1, kNewBadgeTag);
-    addRays(badge);
-}
-
-ek::Sprite* Phase4::addRaysTo(ek::Sprite* station, int id) {
-    ek::Sprite* rays = placeSprite(station, "StoreRays.png", centreOf(station), -1);
-    rays->setTag(kRaysTag);
-    rays->setScale(0.5f);
-    rays->setVisible(false);
-    addRays(rays);
-    Phase4Config::MaintainRays(id, rays);
-    return rays;
-}
-
 void Phase4::buildRoom() {
     const ek::Size win = ek::Director::getInstance()->getWinSize();
     background = placeSprite(this, "P4_Bg_1.png", ek::Vec2(win.width / 2, win.height / 2), 0);
@@ -118,7 +100,7 @@ void Phase4::buildRoom() {
         sleepingBeds[i] = station("P4_Baby_Julo_1.png", bedAt[i], 5, 31 + i);
         sleepingBeds[i]->setAnchorPoint({0.5f, 0.1f});
         Phase4Config::MaintainTool(31 + i, sleepingBeds[i]);
-        addBadge(sleepingBeds[i], {54, 189});
+        addNewBadge(sleepingBeds[i], {54, 189}, 1);
         sleepingBedTicks[i] = addTick(this, bedTickAt[i], false);
     }
     sleepingBedSymbol = placeSprite(this, "P4_BabyJulo_Symbol.png", {495, 491}, 5);
@@ -162,7 +144,7 @@ void Phase4::buildRoom() {
         Phase4Config::MaintainTool(23 + i, toy);
         greyIfLocked(toy, ek::Color3B::GRAY);
         addTick(toy, centreOf(toy), true);
-        addRaysTo(toy, 23 + i);
+        addStationRays(toy, 23 + i, &Phase4Config::MaintainRays);
         toys[i - 1] = toy;
     }
     for (int i = 0; i < 7; ++i) toys[i]->setPosition(toyAt[i]);
@@ -175,14 +157,7 @@ void Phase4::buildRoom() {
     Phase4Config::MaintainTool(20, trampolineBack);
     trampoline = station("P4_Trempolin_2.png", {107, 134}, 40, 21);
     Phase4Config::MaintainTool(20, trampoline);
-    {
-        ek::Node* badge = createNewUnlock();
-        badge->setPosition({104, 210});
-        badge->setVisible(false);
-        trampoline->addChild(badge, 1, kNewBadgeTag);
-        addRays(badge);
-        Phase4Config::MaintainRays(20, badge);
-    }
+    addNewBadge(trampoline, {104, 210}, 1, &Phase4Config::MaintainRays, 20);
     addTick(trampoline, {109, 67}, true);
     trampolineSymbol = placeSprite(this, "P4_Trempolin_Symbol.png", {106, 71}, 0);
     buildBalloons();
@@ -192,7 +167,7 @@ void Phase4::buildRoom() {
     for (int i = 0; i < 2; ++i) {
         carpets[i] = station("P4_Carpet_1.png", carpetAt[i], 1, 22 + i);
         Phase4Config::MaintainTool(22 + i, carpets[i]);
-        addBadge(carpets[i], centreOf(carpets[0]) + ek::Vec2(0, 130));
+        addNewBadge(carpets[i], centreOf(carpets[0]) + ek::Vec2(0, 130), 1);
         addTick(carpets[i], {147, 38}, true);
         carpetSymbols[i] = placeSprite(this, "P4_Carpet_Symbol.png", symbolAt[i], 0);
     }
@@ -216,7 +191,7 @@ void Phase4::buildRoom() {
     for (int i = 0; i < 9; ++i) {
         foodItems[i] = station(foods[i].file, foods[i].at, foods[i].z, foods[i].id);
         Phase4Config::MaintainTool(foods[i].id, foodItems[i]);
-        if (foods[i].rays) addRaysTo(foodItems[i], foods[i].id);
+        if (foods[i].rays) addStationRays(foodItems[i], foods[i].id, &Phase4Config::MaintainRays);
     }
     for (ek::Sprite* item : foodItems) {
         greyIfLocked(item, ek::Color3B(110, 110, 110));
@@ -311,7 +286,7 @@ void Phase4::UpgradeAccesories(int upgradeType) {
         default:
             return;
     }
-    if (ek::Node* badge = piece->getChildByTag(kNewBadgeTag)) badge->setVisible(true);
+    if (ek::Node* badge = badgeOf(piece)) badge->setVisible(true);
     if (symbol) symbol->setVisible(false);
 }
 

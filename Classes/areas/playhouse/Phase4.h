@@ -39,8 +39,6 @@ class Phase4 : public PlayArea {
 public:
     Phase4() : PlayArea(4) {}
     static constexpr int kJobTickTag = 8989;
-    static constexpr int kNewBadgeTag = 55555;
-    static constexpr int kRaysTag = 123456;
     static constexpr int kCraftPopupTag = 111111;
     static constexpr int kHintZ = 1000000;
 
@@ -137,8 +135,6 @@ private:
     void buildRoom();
     void buildBalloons();
     ek::Sprite* station(const char* file, ek::Vec2 position, int z, int id);
-    void addBadge(ek::Node* station, ek::Vec2 position);
-    ek::Sprite* addRaysTo(ek::Sprite* station, int id);
     void startLevel();
     void spawnAttempt();
 
