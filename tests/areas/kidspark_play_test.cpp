@@ -239,6 +239,62 @@ TEST_F(KidsParkPlayTest, WaitingKidsMoveOnWhenAPlaceFreesButNotAcrossAPair) {
     EXPECT_EQ(second->getDestination(), 8);
 }
 
+// Two kids each wanting the other's station next: the one served first waits off her station, so both
+// are served and go to pay. Kept on their stations they would hold each other until their patience ran out.
+TEST_F(KidsParkPlayTest, KidsWantingEachOthersStationsNextAreBothServed) {
+    startLevel(9);
+    clearStage();
+    const ek::WeakPtr<Character> kids[] = {place(24, {17, 40, 29}), place(40, {29, 24, 17})};
+    std::vector<int> swingerPlaces;
+    bool asksToPay[] = {false, false};
+    runUntil(
+        [&] {
+            for (int i = 0; i < 2; ++i) {
+                Character* kid = kids[i].get();
+                if (kid && kid->getActivity() == 98) asksToPay[i] = true;
+            }
+            if (Character* swinger = kids[0].get()) {
+                if (swingerPlaces.empty() || swingerPlaces.back() != swinger->getDestination())
+                    swingerPlaces.push_back(swinger->getDestination());
+            }
+            playOneMove();
+            advance(0.1f);
+            return !kids[0] && !kids[1];
+        },
+        150);
+    EXPECT_TRUE(asksToPay[0]);
+    EXPECT_TRUE(asksToPay[1]);
+    swingerPlaces.resize(3);
+    EXPECT_EQ(swingerPlaces, (std::vector<int>{24, 8, 40}));
+}
+
+// Served on the swing with the jumping station taken: where she waits, by the waiting places held.
+TEST_F(KidsParkPlayTest, AKidWhoseNextStationIsTakenWaitsOnTheFirstFreeWaitingPlace) {
+    const struct {
+        std::vector<int> held;
+        int waitsOn;
+    } cases[] = {
+        {{}, 8},
+        {{8}, 9},
+        {{8, 9}, 10},
+        {{8, 9, 10}, 24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.waitsOn);
+        startLevel(9);
+        clearStage();
+        place(40, {29});
+        for (int point : c.held) place(point, {40, 29});
+        Character* kid = place(24, {17, 40, 29});
+        tapKid(kid);
+        ASSERT_TRUE(runUntil([&] { return kid->getActivity() == 40 && !kid->isDoctorOnWork(); }, 30));
+        ASSERT_TRUE(runUntil([&] { return !kid->isWalking(); }, 10));
+        advance(0.5f);
+        EXPECT_EQ(kid->getDestination(), c.waitsOn);
+        EXPECT_EQ(area->getStationTable()->getCharacter(24) == kid, c.waitsOn == 24);
+    }
+}
+
 TEST_F(KidsParkPlayTest, TapsQueueBabySitterJobsInOrderAndTheCashCounterOnce) {
     startLevel(3);
     clearStage();
