@@ -353,10 +353,6 @@ const KnownShortfall kKnownShortfalls[] = {
     {3, Shop::AllBought, kFewerHearts, {6, 7}},
     {4, Shop::AllBought, kNotAllServed, {9, 10, 17}},
     {4, Shop::FirstStart, kNotAllServed, {9, 10, 20, 26, 27, 28, 29, 30}},
-    // The kids park with its first-start stations: a kid keeps her station while the next one she
-    // wants is taken, so the swing, the jumping station and the tub can hold each other in a ring
-    // until the kids' patience runs out (level 9: swing to jumping to tub to swing).
-    {5, Shop::FirstStart, kNotAllServed, {6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 28, 29, 30}},
 };
 
 unsigned allowedShortfalls(const LevelRun& run) {
