@@ -337,8 +337,6 @@ const KnownShortfall kKnownShortfalls[] = {
     {3, Shop::AllBought, kFewerHearts, {1,  3,  4,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
                                         18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}},
     // The players as they are: customers they do not yet serve before their patience runs out.
-    {1, Shop::AllBought, kNotAllServed | kFewerHearts, {16, 18, 27, 29}},
-    {1, Shop::AllBought, kNotPassed, {16, 18}},
     {2, Shop::AllBought, kNotAllServed | kFewerHearts, {15, 17, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}},
     {4,
      Shop::AllBought,
@@ -347,8 +345,6 @@ const KnownShortfall kKnownShortfalls[] = {
     {4, Shop::FirstStart, kNotAllServed, {15, 18, 19, 21, 22, 23, 24, 25}},
     // Seen once the pause, resume and tutorial mends of the other areas' work were merged, not yet
     // traced to the player or the game: a customer or two left unserved, and what follows from it.
-    {1, Shop::AllBought, kNotAllServed | kFewerHearts, {23, 25, 26}},
-    {1, Shop::AllBought, kNotAllServed | kNotPassed, {19}},
     {2, Shop::AllBought, kNotAllServed, {19}},
     {3, Shop::AllBought, kFewerHearts, {6, 7}},
     {4, Shop::AllBought, kNotAllServed, {9, 10, 17}},
