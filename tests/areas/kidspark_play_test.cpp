@@ -89,6 +89,23 @@ protected:
         area->CharacterReachedAtDesination(4, sitter, sitter);
     }
 
+    // A station tapped at its middle; the three swings overlap, so a swing where the swings before
+    // it leave it clear.
+    void tapStation(ek::Sprite* station) {
+        const ek::Rect box = station->getBoundingBox();
+        ek::Vec2 at(box.getMidX(), box.getMidY());
+        const auto underAnEarlierSwing = [this, station](ek::Vec2 p) {
+            for (ek::Sprite* swing : area->swings) {
+                if (swing == station) return false;
+                if (swing->getBoundingBox().containsPoint(p)) return true;
+            }
+            return false;
+        };
+        for (float x = box.getMinX() + 5; underAnEarlierSwing(at) && x < box.getMaxX(); x += 5)
+            at = ek::Vec2(x, box.getMidY());
+        tapAt(station->getParent()->convertToWorldSpace(at));
+    }
+
     static bool shook() { return ek::Settings::getInstance().getBoolForKey("IsStorageHint"); }
 };
 
@@ -320,6 +337,90 @@ TEST_F(KidsParkPlayTest, TapsQueueBabySitterJobsInOrderAndTheCashCounterOnce) {
     sitter->setDoctorOnWork(false);
     area->BabySitterActivity();
     EXPECT_EQ(sitter->getDestination(), 44);
+}
+
+// Every station tapped with nobody at it, in a park with everything bought: the job each queues.
+TEST_F(KidsParkPlayTest, EachStationTappedQueuesItsOwnJob) {
+    for (int type : {38, 39, 24}) Phase5Config::setUpgradeStatus(type, 3);
+    startLevel(30);
+    clearStage();
+    area->getWorker()->setDoctorOnWork(true);  // she stays put while the taps queue jobs
+    // The toys stand over some stations; they take their taps first and are out of the way here.
+    for (auto& toy : area->toys) toy.second->setPosition(ek::Vec2(100000, 100000));
+    const struct {
+        const char* name;
+        ek::Sprite* station;
+        int job;
+    } cases[] = {
+        {"ice-cream stall", area->iceCreamStall, 14},
+        {"candy stall", area->candyStall, 16},
+        {"balloon machine", area->balloonMachine, 12},
+        {"swing 1", area->swings[0], 24},
+        {"swing 2", area->swings[1], 25},
+        {"swing 3", area->swings[2], 26},
+        {"climbing wall", area->climbingWall, 36},
+        {"carpet 1", area->carpets[0], 33},
+        {"carpet 2", area->carpets[1], 34},
+        {"water tub", area->waterTub, 44},
+        {"horse 1", area->horses[0], 38},
+        {"horse 2", area->horses[1], 39},
+        {"jumping station", area->jumping, 40},
+        {"jumping station, first part", area->jumpingParts[0], 40},
+        {"jumping station, second part", area->jumpingParts[1], 40},
+        {"sand seat 1", area->sandSeats[0], 41},
+        {"sand seat 2", area->sandSeats[1], 42},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.station->isVisible());
+        area->workerJobs.clear();
+        tapStation(c.station);
+        EXPECT_EQ(area->workerJobs, (std::vector<int>{c.job}));
+        advance(0.5f);
+    }
+}
+
+// A waiting kid tapped, then a free station of her need: the place she walks to.
+TEST_F(KidsParkPlayTest, ASelectedKidTappedOntoAFreeStationWalksToItsPlace) {
+    for (int type : {38, 39, 24}) Phase5Config::setUpgradeStatus(type, 3);
+    startLevel(30);
+    clearStage();
+    for (auto& toy : area->toys) toy.second->setPosition(ek::Vec2(100000, 100000));
+    const struct {
+        const char* name;
+        int need;
+        ek::Sprite* station;
+        int place;
+    } cases[] = {
+        {"ice-cream stall", 14, area->iceCreamStall, 14},
+        {"candy stall", 16, area->candyStall, 16},
+        {"balloon machine", 12, area->balloonMachine, 12},
+        {"swing 1", 24, area->swings[0], 24},
+        {"swing 2", 24, area->swings[1], 25},
+        {"swing 3", 24, area->swings[2], 26},
+        {"climbing wall", 35, area->climbingWall, 35},
+        {"carpet 1", 33, area->carpets[0], 33},
+        {"carpet 2", 33, area->carpets[1], 34},
+        {"sand seat 1", 46, area->sandSeats[0], 41},
+        {"sand seat 2", 46, area->sandSeats[1], 42},
+        {"water tub", 37, area->waterTub, 44},
+        {"jumping station", 40, area->jumping, 40},
+        {"horse 1", 38, area->horses[0], 38},
+        {"horse 2", 38, area->horses[1], 39},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Tapped before a frame passes: the place finder would walk her to a free place by itself.
+        Character* kid = place(8, {c.need, 17});
+        tapKid(kid);
+        ASSERT_EQ(area->getSelectedCustomer(), kid);
+        tapStation(c.station);
+        EXPECT_EQ(kid->getDestination(), c.place);
+        EXPECT_EQ(area->getSelectedCustomer(), nullptr);
+        area->getStationTable()->setCharacter(kid->getDestination(), nullptr, -1);
+        kid->removeFromParent();
+        advance(0.5f);
+    }
 }
 
 TEST_F(KidsParkPlayTest, ThePauseTapRightAfterAKidTapQueuesNothingForHer) {
