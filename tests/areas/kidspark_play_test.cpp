@@ -89,6 +89,23 @@ protected:
         area->CharacterReachedAtDesination(4, sitter, sitter);
     }
 
+    // A station tapped at its middle; the three swings overlap, so a swing where the swings before
+    // it leave it clear.
+    void tapStation(ek::Sprite* station) {
+        const ek::Rect box = station->getBoundingBox();
+        ek::Vec2 at(box.getMidX(), box.getMidY());
+        const auto underAnEarlierSwing = [this, station](ek::Vec2 p) {
+            for (ek::Sprite* swing : area->swings) {
+                if (swing == station) return false;
+                if (swing->getBoundingBox().containsPoint(p)) return true;
+            }
+            return false;
+        };
+        for (float x = box.getMinX() + 5; underAnEarlierSwing(at) && x < box.getMaxX(); x += 5)
+            at = ek::Vec2(x, box.getMidY());
+        tapAt(station->getParent()->convertToWorldSpace(at));
+    }
+
     static bool shook() { return ek::Settings::getInstance().getBoolForKey("IsStorageHint"); }
 };
 
@@ -239,6 +256,62 @@ TEST_F(KidsParkPlayTest, WaitingKidsMoveOnWhenAPlaceFreesButNotAcrossAPair) {
     EXPECT_EQ(second->getDestination(), 8);
 }
 
+// Two kids each wanting the other's station next: the one served first waits off her station, so both
+// are served and go to pay. Kept on their stations they would hold each other until their patience ran out.
+TEST_F(KidsParkPlayTest, KidsWantingEachOthersStationsNextAreBothServed) {
+    startLevel(9);
+    clearStage();
+    const ek::WeakPtr<Character> kids[] = {place(24, {17, 40, 29}), place(40, {29, 24, 17})};
+    std::vector<int> swingerPlaces;
+    bool asksToPay[] = {false, false};
+    runUntil(
+        [&] {
+            for (int i = 0; i < 2; ++i) {
+                Character* kid = kids[i].get();
+                if (kid && kid->getActivity() == 98) asksToPay[i] = true;
+            }
+            if (Character* swinger = kids[0].get()) {
+                if (swingerPlaces.empty() || swingerPlaces.back() != swinger->getDestination())
+                    swingerPlaces.push_back(swinger->getDestination());
+            }
+            playOneMove();
+            advance(0.1f);
+            return !kids[0] && !kids[1];
+        },
+        150);
+    EXPECT_TRUE(asksToPay[0]);
+    EXPECT_TRUE(asksToPay[1]);
+    swingerPlaces.resize(3);
+    EXPECT_EQ(swingerPlaces, (std::vector<int>{24, 8, 40}));
+}
+
+// Served on the swing with the jumping station taken: where she waits, by the waiting places held.
+TEST_F(KidsParkPlayTest, AKidWhoseNextStationIsTakenWaitsOnTheFirstFreeWaitingPlace) {
+    const struct {
+        std::vector<int> held;
+        int waitsOn;
+    } cases[] = {
+        {{}, 8},
+        {{8}, 9},
+        {{8, 9}, 10},
+        {{8, 9, 10}, 24},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.waitsOn);
+        startLevel(9);
+        clearStage();
+        place(40, {29});
+        for (int point : c.held) place(point, {40, 29});
+        Character* kid = place(24, {17, 40, 29});
+        tapKid(kid);
+        ASSERT_TRUE(runUntil([&] { return kid->getActivity() == 40 && !kid->isDoctorOnWork(); }, 30));
+        ASSERT_TRUE(runUntil([&] { return !kid->isWalking(); }, 10));
+        advance(0.5f);
+        EXPECT_EQ(kid->getDestination(), c.waitsOn);
+        EXPECT_EQ(area->getStationTable()->getCharacter(24) == kid, c.waitsOn == 24);
+    }
+}
+
 TEST_F(KidsParkPlayTest, TapsQueueBabySitterJobsInOrderAndTheCashCounterOnce) {
     startLevel(3);
     clearStage();
@@ -264,6 +337,90 @@ TEST_F(KidsParkPlayTest, TapsQueueBabySitterJobsInOrderAndTheCashCounterOnce) {
     sitter->setDoctorOnWork(false);
     area->BabySitterActivity();
     EXPECT_EQ(sitter->getDestination(), 44);
+}
+
+// Every station tapped with nobody at it, in a park with everything bought: the job each queues.
+TEST_F(KidsParkPlayTest, EachStationTappedQueuesItsOwnJob) {
+    for (int type : {38, 39, 24}) Phase5Config::setUpgradeStatus(type, 3);
+    startLevel(30);
+    clearStage();
+    area->getWorker()->setDoctorOnWork(true);  // she stays put while the taps queue jobs
+    // The toys stand over some stations; they take their taps first and are out of the way here.
+    for (auto& toy : area->toys) toy.second->setPosition(ek::Vec2(100000, 100000));
+    const struct {
+        const char* name;
+        ek::Sprite* station;
+        int job;
+    } cases[] = {
+        {"ice-cream stall", area->iceCreamStall, 14},
+        {"candy stall", area->candyStall, 16},
+        {"balloon machine", area->balloonMachine, 12},
+        {"swing 1", area->swings[0], 24},
+        {"swing 2", area->swings[1], 25},
+        {"swing 3", area->swings[2], 26},
+        {"climbing wall", area->climbingWall, 36},
+        {"carpet 1", area->carpets[0], 33},
+        {"carpet 2", area->carpets[1], 34},
+        {"water tub", area->waterTub, 44},
+        {"horse 1", area->horses[0], 38},
+        {"horse 2", area->horses[1], 39},
+        {"jumping station", area->jumping, 40},
+        {"jumping station, first part", area->jumpingParts[0], 40},
+        {"jumping station, second part", area->jumpingParts[1], 40},
+        {"sand seat 1", area->sandSeats[0], 41},
+        {"sand seat 2", area->sandSeats[1], 42},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.station->isVisible());
+        area->workerJobs.clear();
+        tapStation(c.station);
+        EXPECT_EQ(area->workerJobs, (std::vector<int>{c.job}));
+        advance(0.5f);
+    }
+}
+
+// A waiting kid tapped, then a free station of her need: the place she walks to.
+TEST_F(KidsParkPlayTest, ASelectedKidTappedOntoAFreeStationWalksToItsPlace) {
+    for (int type : {38, 39, 24}) Phase5Config::setUpgradeStatus(type, 3);
+    startLevel(30);
+    clearStage();
+    for (auto& toy : area->toys) toy.second->setPosition(ek::Vec2(100000, 100000));
+    const struct {
+        const char* name;
+        int need;
+        ek::Sprite* station;
+        int place;
+    } cases[] = {
+        {"ice-cream stall", 14, area->iceCreamStall, 14},
+        {"candy stall", 16, area->candyStall, 16},
+        {"balloon machine", 12, area->balloonMachine, 12},
+        {"swing 1", 24, area->swings[0], 24},
+        {"swing 2", 24, area->swings[1], 25},
+        {"swing 3", 24, area->swings[2], 26},
+        {"climbing wall", 35, area->climbingWall, 35},
+        {"carpet 1", 33, area->carpets[0], 33},
+        {"carpet 2", 33, area->carpets[1], 34},
+        {"sand seat 1", 46, area->sandSeats[0], 41},
+        {"sand seat 2", 46, area->sandSeats[1], 42},
+        {"water tub", 37, area->waterTub, 44},
+        {"jumping station", 40, area->jumping, 40},
+        {"horse 1", 38, area->horses[0], 38},
+        {"horse 2", 38, area->horses[1], 39},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Tapped before a frame passes: the place finder would walk her to a free place by itself.
+        Character* kid = place(8, {c.need, 17});
+        tapKid(kid);
+        ASSERT_EQ(area->getSelectedCustomer(), kid);
+        tapStation(c.station);
+        EXPECT_EQ(kid->getDestination(), c.place);
+        EXPECT_EQ(area->getSelectedCustomer(), nullptr);
+        area->getStationTable()->setCharacter(kid->getDestination(), nullptr, -1);
+        kid->removeFromParent();
+        advance(0.5f);
+    }
 }
 
 TEST_F(KidsParkPlayTest, ThePauseTapRightAfterAKidTapQueuesNothingForHer) {

@@ -329,16 +329,20 @@ const KnownShortfall kKnownShortfalls[] = {
     // 2, so she brings 11 to 13 coins with her praise; three hearts need 90 percent, 17.1 coins a
     // customer.
     {1, Shop::AllBought, kFewerHearts, {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}},
-    // The delivery ward against the first-start targets (20 to 21 coins a mom up to level 7, 28 to
-    // level 20, 33 after): every mom is served and pays with her patience full, but her list and her
-    // newborn's hold about two paid needs of 10 coins and her tip is 1 to 3, so she brings 21 to 26
-    // coins; three hearts need 25.2 a mom from level 8 and 29.7 from level 21. Levels 1, 3 and 4 miss
-    // by their draw of lists.
-    {3, Shop::AllBought, kFewerHearts, {1,  3,  4,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17,
-                                        18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}},
+    // The delivery ward against the first-start targets (20 coins a mom at levels 1 and 2, 21 to level
+    // 7, 28 to level 20, 33 after; three hearts need 90 percent). Every mom is served with her patience
+    // full, but four deliveries in five send her home with her newborn at once, her other needs
+    // dropped: she brings her one paid need before the delivery (10 coins) and her tip (1 up to level
+    // 7, 1 or 2 to 19, 1 to 3 after). Only every fifth newborn goes to care; its mom brings 30 to 50
+    // coins up to level 7 and about 60 later. With the praise (1 or 2 coins, now and then, for a need
+    // shown quickly) that is 21 to 25 coins a mom from level 8, against 25.2 and 29.7: three hearts
+    // only on the best draw of every list and tip. Up to level 7 the lists decide, before praise:
+    // level 1 brings at most 64 of the 72 needed, level 3 148 of 151.2, level 4 170 of 189; level 6
+    // needs two of its three cared moms' food picks (38, 39, 34, 36) to be paid ones (110 + 120 to 150
+    // + 14 tips, of 264.6), level 7 all three (120 + 120 to 150 + 15 tips, of 283.5).
+    {3, Shop::AllBought, kFewerHearts, {1,  3,  4,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
+                                        17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}},
     // The players as they are: customers they do not yet serve before their patience runs out.
-    {1, Shop::AllBought, kNotAllServed | kFewerHearts, {16, 18, 27, 29}},
-    {1, Shop::AllBought, kNotPassed, {16, 18}},
     {4,
      Shop::AllBought,
      kNotAllServed | kFewerHearts,
@@ -346,15 +350,8 @@ const KnownShortfall kKnownShortfalls[] = {
     {4, Shop::FirstStart, kNotAllServed, {15, 18, 19, 21, 22, 23, 24, 25}},
     // Seen once the pause, resume and tutorial mends of the other areas' work were merged, not yet
     // traced to the player or the game: a customer or two left unserved, and what follows from it.
-    {1, Shop::AllBought, kNotAllServed | kFewerHearts, {23, 25, 26}},
-    {1, Shop::AllBought, kNotAllServed | kNotPassed, {19}},
-    {3, Shop::AllBought, kFewerHearts, {6, 7}},
     {4, Shop::AllBought, kNotAllServed, {9, 10, 17}},
     {4, Shop::FirstStart, kNotAllServed, {9, 10, 20, 26, 27, 28, 29, 30}},
-    // The kids park with its first-start stations: a kid keeps her station while the next one she
-    // wants is taken, so the swing, the jumping station and the tub can hold each other in a ring
-    // until the kids' patience runs out (level 9: swing to jumping to tub to swing).
-    {5, Shop::FirstStart, kNotAllServed, {6, 9, 10, 11, 12, 13, 14, 15, 16, 17, 28, 29, 30}},
 };
 
 unsigned allowedShortfalls(const LevelRun& run) {

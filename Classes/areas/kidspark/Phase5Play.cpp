@@ -766,8 +766,11 @@ void Phase5::nextPlace(Character* kid, bool frontPose) {
         return;
     }
     if (frontPose && (at == 14 || at == 16)) kid->ShowFrontCharacter({0, 0});
-    const int point = CheckEmptyPos(kid);
-    if (point == -1 || point == 8 || point == 9 || point == 10) {
+    int point = CheckEmptyPos(kid);
+    // Her next place taken, she waits on a waiting place (the third too) rather than on her station:
+    // kids keeping their stations while each waits for another's would wait until their patience ran out.
+    if (point == -1 && config && !config->getCharacter(10)) point = 10;
+    if (point == -1) {
         kid->ShowThinkingPopup({-30, -65}, tutorialActive);
         return;
     }

@@ -12,6 +12,7 @@
 #include "activities/Sonography.h"
 #include "activities/StretchCreamPopup.h"
 #include "areas/hospital/Phase1.h"
+#include "characters/CharacterPopup.h"
 #include "hud/TopPanel.h"
 #include "players/AreaPlayer.h"
 
@@ -99,6 +100,44 @@ public:
                 for (float x = box.getMinX() + 3; x < box.getMaxX(); x += 4) {
                     if (clear(ek::Vec2(x, y))) return tapAt(ek::Vec2(x, y));
                 }
+            }
+        }
+        tapAt(centre);
+    }
+
+    // A node's box in world space.
+    static ek::Rect worldBox(const ek::Node* node) {
+        const ek::Rect r = node->getBoundingBox();
+        const ek::Vec2 lo = node->getParent()->convertToWorldSpace(ek::Vec2(r.getMinX(), r.getMinY()));
+        const ek::Vec2 hi = node->getParent()->convertToWorldSpace(ek::Vec2(r.getMaxX(), r.getMaxY()));
+        return ek::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    }
+    static bool shownOnScreen(const ek::Node* node) {
+        for (const ek::Node* n = node; n; n = n->getParent()) {
+            if (!n->isVisible()) return false;
+        }
+        return true;
+    }
+    // A tap on `node` where no other customer's bubble or picture lies over it (a child taps the part
+    // of the machine she can see); at its centre when it is covered all over.
+    void tapClearOfOthers(const ek::Node* node, const Character* self) {
+        const auto covered = [this, self](ek::Vec2 p) {
+            for (Character* other : area->customersOnStage()) {
+                if (other == self) continue;
+                const ek::Node* parts[] = {other->bubble ? other->bubble->popupBack : nullptr,
+                                           other->frontSit, other->bed};
+                for (const ek::Node* part : parts) {
+                    if (part && shownOnScreen(part) && worldBox(part).containsPoint(p)) return true;
+                }
+            }
+            return false;
+        };
+        const ek::Rect box = worldBox(node);
+        const ek::Vec2 centre(box.getMidX(), box.getMidY());
+        if (!covered(centre)) return tapAt(centre);
+        for (float y = box.getMinY() + 4; y < box.getMaxY(); y += 4) {
+            for (float x = box.getMinX() + 4; x < box.getMaxX(); x += 4) {
+                if (!covered(ek::Vec2(x, y))) return tapAt(ek::Vec2(x, y));
             }
         }
         tapAt(centre);
@@ -221,7 +260,7 @@ public:
             if (need == 29) {
                 if (area->getStationTable()->getCharacter(29)) continue;
                 tapNode(point <= 3 ? customer->frontSit : customer->front);
-                tapNode(area->weightMachine);
+                tapClearOfOthers(area->weightMachine, customer);
                 return true;
             }
             // The scan (22) needs no item.

@@ -2,6 +2,7 @@
 // the baby-sitter to the stalls, switching the ice-cream machine on and cashing out the queue.
 #pragma once
 
+#include "activities/CandyMaking.h"
 #include "activities/IcreamMaking.h"
 #include "areas/kidspark/Phase5.h"
 #include "hud/TopPanel.h"
@@ -24,6 +25,29 @@ public:
     void tapToy(int id) { tapArea(area->toys.at(id)->getPosition()); }
     void tapCashCounter() { tapArea(ek::Vec2(960, 300)); }
 
+    // The stick taken from its box and stirred in the bowl until the candy is done.
+    void spinCandy(CandyMaking* candy) {
+        advance(0.5f);
+        ek::Sprite* stick = candy->getStick();
+        const ek::Size size = stick->getContentSize();
+        ektest::touchBegin(stick->convertToWorldSpace(ek::Vec2(size.width / 2, size.height / 2)));
+        if (!candy->isDragging()) {
+            ektest::touchEnd(stick->convertToWorldSpace(ek::Vec2(size.width / 2, size.height / 2)));
+            return;
+        }
+        ek::Node* layer = stick->getParent();
+        bool flip = false;
+        const ek::Vec2 bowl = layer->convertToWorldSpace(ek::Vec2(600, 400));
+        runUntil(
+            [&] {
+                ektest::touchMove(bowl + ek::Vec2(flip ? 1.0f : 0.0f, 0.0f));
+                flip = !flip;
+                return candy->getGrowthStep() >= 5 || !candy->isDragging();
+            },
+            15.0f);
+        ektest::touchEnd(bowl);
+    }
+
     // One move of a player who serves every kid. False when nothing was to be done.
     bool playOneMove() override {
         if (ActivityPopup* popup = openPopup()) {
@@ -31,6 +55,12 @@ public:
                 if (!iceCream->isSwitchedOn()) {
                     advance(0.5f);
                     tapNode(iceCream->getSwitch());
+                    return true;
+                }
+            }
+            if (auto* candy = dynamic_cast<CandyMaking*>(popup)) {
+                if (candy->getGrowthStep() < 5) {
+                    spinCandy(candy);
                     return true;
                 }
             }
