@@ -1084,6 +1084,44 @@ TEST_F(SettingsStoreTest, AStoreWithoutRowChecksIsGivenThemOnceAtOpen) {
     EXPECT_TRUE(logged("the row of \"PlayerName\" fails its check"));
 }
 
+// Damage to the first page (the file's header, the definition of the table) leaves the rows on the
+// pages after it: every one of them is kept, and the damage logged.
+TEST_F(SettingsStoreTest, ADamagedFirstPageKeepsEveryRow) {
+    const std::vector<WrittenRow> rows = mixedRows();
+    for (const WrittenRow& row : rows) row.write(store(), row.key);
+    Settings::destroyInstance();
+    const std::string original = readFile(dbPath());
+    const std::size_t tableName = original.find("CREATE TABLE settings") + 13;
+    const struct {
+        const char* name;
+        std::size_t at;
+    } cases[] = {
+        {"the header's magic text", 3},
+        {"the page size", 16},
+        {"the schema format", 47},
+        {"the text encoding", 59},
+        {"the first page's tree header", 100},
+        {"the table's name in its definition", tableName},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings::destroyInstance();
+        for (const char* suffix : {"", "-wal", "-shm", ".corrupt", ".corrupt-wal"}) fs::remove(dbPath() + suffix);
+        std::string bytes = original;
+        bytes[c.at] = static_cast<char>(bytes[c.at] ^ 0xFF);
+        writeFile(dbPath(), bytes);
+        logLines.clear();
+        for (const WrittenRow& row : rows) EXPECT_TRUE(row.readsBack(store(), row.key)) << row.key;
+        EXPECT_TRUE(logged("corrupt"));
+        EXPECT_TRUE(fs::exists(dbPath() + ".corrupt"));
+        EXPECT_FALSE(fs::exists(dbPath() + ".mend"));
+        logLines.clear();
+        Settings& again = reopen();
+        for (const WrittenRow& row : rows) EXPECT_TRUE(row.readsBack(again, row.key)) << row.key;
+        EXPECT_FALSE(logged("damaged") || logged("corrupt"));
+    }
+}
+
 // One byte flipped anywhere in the closed file changes no value
 // silently: every key reads back as written, or it is gone and the damage is logged. The rows kept
 // are what the mended file holds, no other, and its next open finds no damage.
