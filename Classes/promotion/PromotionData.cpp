@@ -1,6 +1,5 @@
 #include "promotion/PromotionData.h"
 
-#include <filesystem>
 #include <iostream>
 #include <vector>
 
@@ -85,16 +84,8 @@ std::string storeDetailsLink(const std::string& packageName) {
 }
 
 std::string moreAppIconPath(const std::string& packageName) {
-    ek::FileUtils& files = ek::FileUtils::getInstance();
-    std::string folder = files.getWritablePath();
-    // Always absolute: a relative name is looked up through the search paths, and the image saver
-    // puts the writable folder in front of it once more.
-    if (!files.isAbsolutePath(folder)) {
-        std::error_code ec;
-        const std::filesystem::path absolute = std::filesystem::absolute(folder, ec);
-        if (!ec) folder = absolute.string();
-    }
-    return folder + packageName + "_MoreAppIcon.png";
+    // The writable folder is absolute, so the image saver takes this path as it is.
+    return ek::FileUtils::getInstance().getWritablePath() + packageName + "_MoreAppIcon.png";
 }
 
 std::string readPromotionEntry(const rapidjson::Value& entry, PromotionEntryRules rules,

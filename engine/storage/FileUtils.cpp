@@ -54,10 +54,20 @@ bool exists(const std::string& path) {
     return statPath(path, &st);
 }
 
+// Relative folders are taken from the current folder now: paths built as folder + name must not
+// be resolved again through the search paths, nor change with a later change of folder.
+std::string absoluteFolder(const std::string& path) {
+    if (path.empty() || path[0] == '/') return withTrailingSlash(path);
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(path, ec);
+    if (ec) return withTrailingSlash(path);
+    return withTrailingSlash(absolute.lexically_normal().string());
+}
+
 std::string defaultWritablePath() {
     const char* tmp = std::getenv("TMPDIR");
     std::string base = (tmp && *tmp) ? tmp : "/tmp";
-    return withTrailingSlash(base) + "ek-writable-" + std::to_string(::getpid()) + "/";
+    return absoluteFolder(base) + "ek-writable-" + std::to_string(::getpid()) + "/";
 }
 
 bool readWholeFile(const std::string& path, std::string* out) {
@@ -339,7 +349,7 @@ std::string FileUtils::getWritablePath() {
 
 void FileUtils::setWritablePath(const std::string& path) {
     std::lock_guard<std::mutex> lock(writableMutex());
-    _writablePath = withTrailingSlash(path);
+    _writablePath = absoluteFolder(path);
 }
 
 namespace {

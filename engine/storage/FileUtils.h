@@ -40,7 +40,8 @@ public:
     const std::vector<std::string>& getSearchPaths() const { return _searchPaths; }
 
     // Ends with '/'; created on first use. Defaults to a folder under the system's temporary folder
-    // until the host sets one.
+    // until the host sets one. Always absolute: a relative folder is taken from the current folder
+    // when it is set, so writable folder + name is a full path.
     std::string getWritablePath();
     void setWritablePath(const std::string& path);
 

@@ -6,14 +6,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -41,20 +45,144 @@ int firstValue(void* out, int, char** values, char**) {
     return 0;
 }
 
-bool isKnownKind(int code) { return code >= static_cast<int>(Kind::Bool) && code <= static_cast<int>(Kind::String); }
+bool isKnownKind(long long code) { return code >= static_cast<int>(Kind::Bool) && code <= static_cast<int>(Kind::String); }
 
+// What a damaged file gives at open; SQLITE_ERROR is what a damaged header field that SQLite reads
+// first (the schema format, for one) gives.
 bool isCorruption(int rc) {
     const int primary = rc & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_ERROR;
 }
 
-// A row of the table as read by a "SELECT key, type, value"; false (with the key read) for a type
-// this store does not know, whose row is skipped.
-bool readRow(sqlite3_stmt* select, std::string& key, Entry& entry) {
-    const char* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-    key.assign(keyText ? keyText : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
-    const int code = sqlite3_column_int(select, 1);
-    if (!isKnownKind(code)) return false;
+// ---- the row check ----
+//
+// Every row carries in its crc column a CRC-32 of its key, its type code and its value as stored.
+// SQLite's own checks read the b-tree's structure, not the rows' contents, so a damaged key or value
+// shows only there.
+
+std::uint32_t crc32(std::uint32_t crc, const void* data, std::size_t size) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t i = 0; i < 256; ++i) {
+            std::uint32_t c = i;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    const auto* p = static_cast<const unsigned char*>(data);
+    crc = ~crc;
+    for (std::size_t i = 0; i < size; ++i) crc = table[(crc ^ p[i]) & 0xff] ^ (crc >> 8);
+    return ~crc;
+}
+
+void putLe64(unsigned char* p, std::uint64_t v) {
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+std::uint64_t realBits(double value) {
+    if (value == 0.0) value = 0.0;  // one zero: the sign of a zero is not kept by every path
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+// A value as SQLite stores it: its storage class (SQLITE_INTEGER, ...) and its content, an integer or
+// a real as 8 bytes, a text or blob as its bytes, a null as nothing.
+struct StoredValue {
+    int storage = SQLITE_NULL;
+    unsigned char number[8] = {};
+    const void* bytes = nullptr;
+    std::size_t size = 0;
+
+    void setInteger(long long value) {
+        storage = SQLITE_INTEGER;
+        putLe64(number, static_cast<std::uint64_t>(value));
+        bytes = number;
+        size = 8;
+    }
+    void setReal(double value) {
+        if (std::isnan(value)) return;  // SQLite stores a NaN as a null
+        storage = SQLITE_FLOAT;
+        putLe64(number, realBits(value));
+        bytes = number;
+        size = 8;
+    }
+    void setText(int storageClass, const void* data, std::size_t length) {
+        storage = storageClass;
+        bytes = data;
+        size = length;
+    }
+};
+
+std::uint32_t rowCheck(const void* key, std::size_t keySize, long long code, const StoredValue& value) {
+    unsigned char head[8 + 8 + 1];
+    putLe64(head, keySize);
+    putLe64(head + 8, static_cast<std::uint64_t>(code));
+    head[16] = static_cast<unsigned char>(value.storage);
+    std::uint32_t crc = crc32(0, head, sizeof head);
+    crc = crc32(crc, key, keySize);
+    return crc32(crc, value.bytes, value.size);
+}
+
+std::uint32_t entryCheck(const std::string& key, const Entry& entry) {
+    StoredValue value;
+    switch (entry.kind) {
+        case Kind::Bool:
+        case Kind::Integer:
+            value.setInteger(entry.integer);
+            break;
+        case Kind::Float:
+        case Kind::Double:
+            value.setReal(entry.real);
+            break;
+        case Kind::String:
+            value.setText(SQLITE_TEXT, entry.text.data(), entry.text.size());
+            break;
+    }
+    return rowCheck(key.data(), key.size(), static_cast<int>(entry.kind), value);
+}
+
+// The check of the row a "SELECT key, type, value, ..." stands on, from its columns as stored. The key
+// and texts are taken as bytes, as written, whatever encoding the file's header claims.
+std::uint32_t storedCheck(sqlite3_stmt* select, std::string& key) {
+    const void* keyBytes = sqlite3_column_blob(select, 0);
+    key.assign(keyBytes ? static_cast<const char*>(keyBytes) : "",
+               static_cast<std::size_t>(sqlite3_column_bytes(select, 0)));
+    const long long code = sqlite3_column_int64(select, 1);
+    StoredValue value;
+    switch (sqlite3_column_type(select, 2)) {
+        case SQLITE_INTEGER:
+            value.setInteger(sqlite3_column_int64(select, 2));
+            break;
+        case SQLITE_FLOAT:
+            value.setReal(sqlite3_column_double(select, 2));
+            break;
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: {
+            const int storage = sqlite3_column_type(select, 2);
+            const void* bytes = sqlite3_column_blob(select, 2);
+            value.setText(storage, bytes, static_cast<std::size_t>(sqlite3_column_bytes(select, 2)));
+            break;
+        }
+        default:
+            break;
+    }
+    return rowCheck(key.data(), key.size(), code, value);
+}
+
+enum class RowRead { Good, UnknownType, Damaged };
+
+// A row of the table as read by a "SELECT key, type, value, crc". A row whose check fails is Damaged;
+// one of a type this store does not know is skipped. Rows of a table from before the checks
+// (`checked` false) are taken as they are. The key is read in every case.
+RowRead readRow(sqlite3_stmt* select, bool checked, std::string& key, Entry& entry) {
+    const std::uint32_t check = storedCheck(select, key);
+    if (checked && (sqlite3_column_type(select, 3) != SQLITE_INTEGER ||
+                    sqlite3_column_int64(select, 3) != static_cast<long long>(check)))
+        return RowRead::Damaged;
+    const long long code = sqlite3_column_int64(select, 1);
+    if (!isKnownKind(code)) return RowRead::UnknownType;
     entry = Entry();
     entry.kind = static_cast<Kind>(code);
     switch (entry.kind) {
@@ -67,18 +195,20 @@ bool readRow(sqlite3_stmt* select, std::string& key, Entry& entry) {
             entry.real = sqlite3_column_double(select, 2);
             break;
         case Kind::String: {
-            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 2));
-            entry.text.assign(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(select, 2)));
+            const void* text = sqlite3_column_blob(select, 2);
+            entry.text.assign(text ? static_cast<const char*>(text) : "",
+                              static_cast<std::size_t>(sqlite3_column_bytes(select, 2)));
             break;
         }
     }
-    return true;
+    return RowRead::Good;
 }
 
-// Binds a row to an "INSERT ... (key, type, value) VALUES(?, ?, ?)".
+// Binds a row to an "INSERT ... (key, type, value, crc) VALUES(?, ?, ?, ?)".
 int bindRow(sqlite3_stmt* insert, const std::string& key, const Entry& entry) {
     sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(insert, 2, static_cast<int>(entry.kind));
+    sqlite3_bind_int64(insert, 4, static_cast<long long>(entryCheck(key, entry)));
     switch (entry.kind) {
         case Kind::Bool:
         case Kind::Integer:
@@ -94,8 +224,14 @@ int bindRow(sqlite3_stmt* insert, const std::string& key, const Entry& entry) {
 }
 
 const char* const kCreateTable =
-    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
-    " WITHOUT ROWID";
+    "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value,"
+    " crc INTEGER) WITHOUT ROWID";
+const char* const kUpsert = "INSERT OR REPLACE INTO settings(key, type, value, crc) VALUES(?, ?, ?, ?)";
+// The table as SQLite keeps its definition, now and before the row checks were added.
+const char* const kSchemaTexts[] = {
+    "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value, crc INTEGER) WITHOUT ROWID",
+    "CREATE TABLE settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID",
+};
 
 // ---- recovery of a damaged file ----
 
@@ -128,21 +264,36 @@ bool textBetween(const std::string& low, const std::string& high, std::string& m
 // between the last rows read on either side, again and again, within a budget of scans.
 class Salvage {
 public:
-    Salvage(sqlite3* db, std::unordered_map<std::string, Entry>& rows) : _db(db), _rows(rows) {}
+    Salvage(sqlite3* db, std::unordered_map<std::string, Entry>& rows,
+            std::function<void(const std::string&)> onDamagedRow)
+        : _db(db), _rows(rows), _onDamagedRow(std::move(onDamagedRow)) {}
     ~Salvage() {
         for (sqlite3_stmt* stmt : {_upFrom, _up, _downFrom, _down}) sqlite3_finalize(stmt);
     }
 
     void run() {
         const char* const sql[] = {
-            "SELECT key, type, value FROM settings WHERE key >= ?1 ORDER BY key",
-            "SELECT key, type, value FROM settings ORDER BY key",
-            "SELECT key, type, value FROM settings WHERE key < ?1 ORDER BY key DESC",
-            "SELECT key, type, value FROM settings ORDER BY key DESC",
+            "SELECT key, type, value, %s FROM settings WHERE key >= ?1 ORDER BY key",
+            "SELECT key, type, value, %s FROM settings ORDER BY key",
+            "SELECT key, type, value, %s FROM settings WHERE key < ?1 ORDER BY key DESC",
+            "SELECT key, type, value, %s FROM settings ORDER BY key DESC",
         };
         sqlite3_stmt** stmts[] = {&_upFrom, &_up, &_downFrom, &_down};
-        for (int i = 0; i < 4; ++i) {
-            if (sqlite3_prepare_v2(_db, sql[i], -1, stmts[i], nullptr) != SQLITE_OK) return;
+        // A table from before the row checks has no crc column; its rows are taken as they are.
+        for (const bool checked : {true, false}) {
+            _checked = checked;
+            bool prepared = true;
+            for (int i = 0; i < 4 && prepared; ++i) {
+                std::string text = sql[i];
+                text.replace(text.find("%s"), 2, checked ? "crc" : "NULL");
+                prepared = sqlite3_prepare_v2(_db, text.c_str(), -1, stmts[i], nullptr) == SQLITE_OK;
+            }
+            if (prepared) break;
+            for (sqlite3_stmt** stmt : stmts) {
+                sqlite3_finalize(*stmt);
+                *stmt = nullptr;
+            }
+            if (!checked) return;
         }
         range(nullptr, nullptr, 0);
     }
@@ -186,12 +337,13 @@ private:
         int rc;
         bool done = false;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            const bool known = readRow(stmt, key, entry);
+            const RowRead read = readRow(stmt, _checked, key, entry);
             if (to && (up ? key >= *to : (toRead ? key <= *to : key < *to))) {
                 done = true;
                 break;
             }
-            if (known) _rows[key] = entry;
+            if (read == RowRead::Good) _rows[key] = entry;
+            if (read == RowRead::Damaged) _onDamagedRow(key);
             last = key;
             any = true;
         }
@@ -202,6 +354,8 @@ private:
 
     sqlite3* _db;
     std::unordered_map<std::string, Entry>& _rows;
+    std::function<void(const std::string&)> _onDamagedRow;
+    bool _checked = true;
     sqlite3_stmt* _upFrom = nullptr;
     sqlite3_stmt* _up = nullptr;
     sqlite3_stmt* _downFrom = nullptr;
@@ -498,6 +652,7 @@ struct Settings::Impl {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
     bool reportedMemoryOnly = false;
+    std::set<std::string> damagedKeys;  // rows found failing their check, logged once each
     std::unique_ptr<Checkpointer> checkpointer;
     double flushSeconds = 0.0;
 
@@ -517,6 +672,7 @@ struct Settings::Impl {
     // ---- opening ----
 
     void open() {
+        if (fileExists(scratchPath())) removeDatabaseFiles(scratchPath());  // left by a killed recovery
         finishInterruptedRecovery();
         checkLog();
         struct stat info;
@@ -591,20 +747,112 @@ struct Settings::Impl {
         // Commits never checkpoint: the Checkpointer does it off this thread.
         rc = sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return rc;
-        return sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+        rc = checkSchema();
+        if (rc != SQLITE_OK) return rc;
+        rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        return addRowChecks();
     }
 
+    // The file holds the settings table as this store writes it, or nothing yet; anything else (a
+    // renamed table or column, a text encoding other than the one written) is damage. A table that
+    // is not there would otherwise be made anew, empty, beside the damaged one.
+    int checkSchema() {
+        std::string encoding;
+        int rc = sqlite3_exec(db, "PRAGMA encoding", firstValue, &encoding, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        if (encoding != "UTF-8") {
+            logError("Settings: \"%s\" is damaged: its header gives the text encoding %s", path.c_str(),
+                     encoding.c_str());
+            return SQLITE_CORRUPT;
+        }
+        sqlite3_stmt* select = nullptr;
+        rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_master", -1, &select, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        int entries = 0;
+        bool known = false;
+        while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+            ++entries;
+            const auto text = [select](int column) {
+                const unsigned char* t = sqlite3_column_text(select, column);
+                return std::string(t ? reinterpret_cast<const char*>(t) : "");
+            };
+            known = text(0) == "table" && text(1) == "settings" && text(2) == "settings" &&
+                    std::find(std::begin(kSchemaTexts), std::end(kSchemaTexts), text(3)) != std::end(kSchemaTexts);
+        }
+        sqlite3_finalize(select);
+        if (rc != SQLITE_DONE) return rc;
+        if (entries == 0 || (entries == 1 && known)) return SQLITE_OK;
+        logError("Settings: \"%s\" is damaged: its table is not the one written", path.c_str());
+        return SQLITE_CORRUPT;
+    }
+
+    // A table from before the row checks gets its crc column, and every row its check, in one
+    // transaction: its rows are trusted as they are.
+    int addRowChecks() {
+        sqlite3_stmt* columns = nullptr;
+        int rc = sqlite3_prepare_v2(db, "SELECT count(*) FROM pragma_table_info('settings') WHERE name = 'crc'", -1,
+                                    &columns, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        rc = sqlite3_step(columns);
+        const bool checked = rc == SQLITE_ROW && sqlite3_column_int(columns, 0) == 1;
+        sqlite3_finalize(columns);
+        if (rc != SQLITE_ROW) return rc;
+        if (checked) return SQLITE_OK;
+
+        rc = sqlite3_exec(db, "BEGIN; ALTER TABLE settings ADD COLUMN crc INTEGER", nullptr, nullptr, nullptr);
+        sqlite3_stmt* select = nullptr;
+        sqlite3_stmt* update = nullptr;
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings", -1, &select, nullptr);
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "UPDATE settings SET crc = ?2 WHERE key = ?1", -1, &update, nullptr);
+        int rows = 0;
+        std::string key;
+        while (rc == SQLITE_OK && (rc = sqlite3_step(select)) == SQLITE_ROW) {
+            const std::uint32_t check = storedCheck(select, key);
+            sqlite3_bind_text(update, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+            sqlite3_bind_int64(update, 2, static_cast<long long>(check));
+            rc = step(update);
+            rc = rc == SQLITE_DONE ? SQLITE_OK : rc;
+            ++rows;
+        }
+        if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        sqlite3_finalize(select);
+        sqlite3_finalize(update);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            return rc;
+        }
+        if (rows > 0) ek::log("Settings: added a check to each of the %d rows of \"%s\"", rows, path.c_str());
+        return SQLITE_OK;
+    }
+
+    // A row that fails its check makes the file damaged: it is salvaged without that row.
     int load() {
         sqlite3_stmt* select = nullptr;
-        int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM settings", -1, &select, nullptr);
+        int rc = sqlite3_prepare_v2(db, "SELECT key, type, value, crc FROM settings", -1, &select, nullptr);
         if (rc != SQLITE_OK) return rc;
         std::string key;
         Entry entry;
+        bool damaged = false;
         while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-            if (readRow(select, key, entry)) cache[key] = entry;
+            const RowRead read = readRow(select, true, key, entry);
+            if (read == RowRead::Good) cache[key] = entry;
+            if (read == RowRead::Damaged) {
+                reportDamagedRow(key);
+                damaged = true;
+            }
         }
         sqlite3_finalize(select);
-        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+        if (rc != SQLITE_DONE) return rc;
+        return damaged ? SQLITE_CORRUPT : SQLITE_OK;
+    }
+
+    // The key only: a value may be anything the player typed or was given.
+    void reportDamagedRow(const std::string& key) {
+        if (!damagedKeys.insert(key).second) return;
+        logError("Settings: \"%s\" is damaged: the row of \"%s\" fails its check; dropped, so it reads its default",
+                 path.c_str(), key.c_str());
     }
 
     // A damaged page that the table scan did not touch would otherwise only show at a later write.
@@ -620,8 +868,7 @@ struct Settings::Impl {
         if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "COMMIT", -1, &commit, nullptr);
         if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "ROLLBACK", -1, &rollback, nullptr);
         if (rc == SQLITE_OK) {
-            rc = sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO settings(key, type, value) VALUES(?, ?, ?)", -1,
-                                    &upsert, nullptr);
+            rc = sqlite3_prepare_v2(db, kUpsert, -1, &upsert, nullptr);
         }
         if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, "DELETE FROM settings WHERE key = ?", -1, &remove, nullptr);
         return rc;
@@ -646,17 +893,11 @@ struct Settings::Impl {
     std::string salvagePath() const { return path + ".salvage"; }
 
     bool recover() {
-        {
-            sqlite3* damaged = nullptr;
-            if (sqlite3_open_v2(path.c_str(), &damaged, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
-                sqlite3_db_config(damaged, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-                // Lets a file shorter than its header says be read up to where it ends; nothing is
-                // written through this connection.
-                sqlite3_exec(damaged, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
-                Salvage(damaged, cache).run();
-            }
-            sqlite3_close_v2(damaged);
-        }
+        const std::size_t before = cache.size();
+        salvageFrom(path);
+        // Nothing read: the first page (the file's header and the table's definition) may be what is
+        // damaged. The rows are on the pages after it, read again under a first page made anew.
+        if (cache.size() == before) salvageUnderFreshFirstPage();
         if (!writeSalvage()) {
             logError("Settings: \"%s\" is corrupt and the rows read from it could not be saved",
                      path.c_str());
@@ -668,6 +909,59 @@ struct Settings::Impl {
             "settings that could still be read",
             path.c_str(), (path + ".corrupt").c_str(), cache.size());
         return true;
+    }
+
+    void salvageFrom(const std::string& file) {
+        sqlite3* damaged = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &damaged, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_db_config(damaged, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+            // Lets a file shorter than its header says be read up to where it ends; nothing is
+            // written through this connection.
+            sqlite3_exec(damaged, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
+            Salvage(damaged, cache, [this](const std::string& key) { reportDamagedRow(key); }).run();
+        }
+        sqlite3_close_v2(damaged);
+    }
+
+    std::string scratchPath() const { return path + ".mend"; }
+
+    // A copy of the damaged file (and its log) whose first page is that of a new store: this store
+    // makes its table first in a new file, so the table's root is page 2 in every file it writes.
+    void salvageUnderFreshFirstPage() {
+        std::vector<unsigned char> damaged;
+        if (!readWholeFile(path, damaged)) return;
+        std::uint32_t pageSize = damaged.size() >= 18 ? (static_cast<std::uint32_t>(damaged[16]) << 8) | damaged[17] : 0;
+        if (pageSize == 1) pageSize = 65536;
+        if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0 || damaged.size() % pageSize != 0) pageSize = 4096;
+        if (damaged.size() < 2 * static_cast<std::size_t>(pageSize)) return;
+
+        const std::string scratch = scratchPath();
+        removeDatabaseFiles(scratch);
+        sqlite3* fresh = nullptr;
+        int rc = sqlite3_open_v2(scratch.c_str(), &fresh, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc == SQLITE_OK) {
+            const std::string setup = "PRAGMA page_size=" + std::to_string(pageSize) + "; PRAGMA synchronous=OFF";
+            rc = sqlite3_exec(fresh, setup.c_str(), nullptr, nullptr, nullptr);
+        }
+        if (rc == SQLITE_OK) rc = sqlite3_exec(fresh, kCreateTable, nullptr, nullptr, nullptr);
+        sqlite3_close_v2(fresh);
+        std::vector<unsigned char> first;
+        if (rc != SQLITE_OK || !readWholeFile(scratch, first) || first.size() < pageSize) {
+            removeDatabaseFiles(scratch);
+            return;
+        }
+        std::memcpy(damaged.data(), first.data(), pageSize);
+        writeBe32(damaged.data() + 28, static_cast<std::uint32_t>(damaged.size() / pageSize));
+        const bool withLog = fileExists(path + "-wal");
+        if (withLog) damaged[18] = damaged[19] = 2;  // the log is read in WAL mode only
+        std::FILE* out = std::fopen(scratch.c_str(), "wb");
+        const bool written = out && std::fwrite(damaged.data(), 1, damaged.size(), out) == damaged.size();
+        if (out) std::fclose(out);
+        if (written) {
+            if (withLog) keepCopy(path + "-wal", scratch + "-wal");
+            salvageFrom(scratch);
+        }
+        removeDatabaseFiles(scratch);
     }
 
     // The cache into a new file, in one transaction with the table, synced.
@@ -683,8 +977,7 @@ struct Settings::Impl {
         if (rc == SQLITE_OK) rc = sqlite3_exec(out, kCreateTable, nullptr, nullptr, nullptr);
         sqlite3_stmt* insert = nullptr;
         if (rc == SQLITE_OK) {
-            rc = sqlite3_prepare_v2(out, "INSERT OR REPLACE INTO settings(key, type, value) VALUES(?, ?, ?)",
-                                    -1, &insert, nullptr);
+            rc = sqlite3_prepare_v2(out, kUpsert, -1, &insert, nullptr);
         }
         for (auto it = cache.begin(); rc == SQLITE_OK && it != cache.end(); ++it) {
             rc = bindRow(insert, it->first, it->second);

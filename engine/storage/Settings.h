@@ -38,6 +38,18 @@
 // journal after it; SQLite alone would drop them all without a word) is logged as damage, kept as
 // "settings.db.corrupt-wal", and mended so that every commit in it is replayed; a torn end, as a kill
 // leaves it, is no damage.
+// File format: one table, settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value,
+// crc INTEGER) WITHOUT ROWID. type is 1 bool, 2 int, 3 float, 4 double, 5 string; value holds an
+// integer (bool, int), a real (float, double) or a text (string). crc is written with every row: the
+// CRC-32 (IEEE) of the key's length and the type (8 bytes each, little-endian), the value's SQLite
+// storage class (1 byte: 1 integer, 2 real, 3 text, 4 blob, 5 null), the key's bytes, then the
+// value's content: an integer as its 8 bytes little-endian, a real as the 8 bytes of its IEEE double
+// (-0.0 taken as 0.0), a text or blob as its bytes, a null (SQLite stores a NaN so) as nothing.
+// SQLite's checks read the pages' structure, not what a row holds, so the open checks every row: a
+// row that fails is logged as damage by its key (never its value) and dropped, so the key reads its
+// default, and the file is salvaged as above without it. A table other than the one written (renamed,
+// or a header giving a text encoding other than UTF-8) is damage too. A file from before the crc
+// column gets it at its first open, every row's check taken as the row then is, in one transaction.
 // When no database can be opened at all (the folder cannot be written), the error is
 // logged and the store keeps working in memory: reads and writes behave as usual, flush() returns false.
 //

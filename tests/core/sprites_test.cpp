@@ -186,6 +186,25 @@ TEST_F(SpritesTest, SC9SpriteLoadsFilesOnly) {
     EXPECT_EQ(fromFile->getTexture(), texture(writableDir() + kDelivered));
 }
 
+// The host's --data may be relative: delivered pictures are still found.
+TEST_F(SpritesTest, DeliveredPicturesAreFoundWithARelativeWritableFolder) {
+    const std::filesystem::path before = std::filesystem::current_path();
+    const std::filesystem::path writable(writableDir());
+    std::filesystem::current_path(writable.parent_path().parent_path());
+    ek::FileUtils::getInstance().setWritablePath(writable.parent_path().filename().string());
+    const std::string full = writableDir() + kDelivered;
+    MSSprite* sprite = MSSprite::create(kDelivered);
+    SC9Sprite* nine = SC9Sprite::create(kDelivered);
+    TPAnimation* animation = TPAnimation::create();
+    animation->addSpriteFrameWithTPFile(kDelivered);
+    std::filesystem::current_path(before);
+    EXPECT_EQ(sprite->getTexture(), texture(full));
+    EXPECT_EQ(nine->getTexture(), texture(full));
+    ASSERT_EQ(animation->getFrames().size(), 1u);
+    EXPECT_EQ(animation->getFrames()[0]->getSpriteFrame()->getTexture(), texture(full));
+    EXPECT_FALSE(logged("Missing"));
+}
+
 TEST_F(SpritesTest, PreferredSizeSetsOnlyPositiveInsets) {
     SC9Sprite* frame = SC9Sprite::create("SC9_Popup.png");
     const float top = frame->getInsetTop();

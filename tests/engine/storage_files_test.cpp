@@ -222,6 +222,38 @@ TEST_F(FileUtilsTest, WritableFolderEndsWithSlashAndIsCreatedOnUse) {
     EXPECT_TRUE(files().isFileExist("saved.txt"));
 }
 
+// A relative folder is taken from the current folder when it is set, and stays there.
+TEST_F(FileUtilsTest, ARelativeWritableFolderIsStoredAbsolute) {
+    const fs::path before = fs::current_path();
+    fs::create_directories(dir + "cwd/elsewhere");
+    fs::current_path(dir + "cwd");
+    const std::string cwd = fs::current_path().string() + "/";
+    const struct {
+        const char* given;
+        std::string expected;
+    } cases[] = {
+        {"data", cwd + "data/"},
+        {"data/", cwd + "data/"},
+        {"./data", cwd + "data/"},
+        {"a/../data/.", cwd + "data/"},
+        {".", cwd},
+        {"../up", dir + "up/"},
+    };
+    for (const auto& c : cases) {
+        files().setWritablePath(c.given);
+        EXPECT_EQ(files().getWritablePath(), c.expected) << c.given;
+    }
+    files().setWritablePath("data");
+    fs::current_path(dir + "cwd/elsewhere");
+    EXPECT_EQ(files().getWritablePath(), cwd + "data/") << "the folder does not follow the current folder";
+    // Folder + name is found as it is, not again under the search paths.
+    put("cwd/data/saved.txt", "kept");
+    files().setDefaultResourceRootPath(dir + "cwd/data/");
+    EXPECT_EQ(files().fullPathForFilename(files().getWritablePath() + "saved.txt"), cwd + "data/saved.txt");
+    EXPECT_EQ(files().getStringFromFile(files().getWritablePath() + "saved.txt"), "kept");
+    fs::current_path(before);
+}
+
 TEST_F(FileUtilsTest, DefaultWritableFolderIsUnderTheTemporaryFolder) {
     FileUtils::destroyInstance();
     const std::string path = files().getWritablePath();

@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -224,6 +226,41 @@ TEST_F(SettingsStoreTest, AwkwardKeysAndStringsSurviveReopen) {
     Settings& s = reopen();
     for (const auto& [key, value] : pairs) EXPECT_EQ(s.getStringForKey(key), value);
     EXPECT_FALSE(s.hasKey("a"));  // the key with a NUL is not cut at the NUL
+    EXPECT_FALSE(logged("damaged") || logged("corrupt"));
+}
+
+// Numbers at the edges pass their row checks: none is taken for damage.
+TEST_F(SettingsStoreTest, EdgeNumbersReopenWithoutBeingTakenForDamage) {
+    const struct {
+        const char* key;
+        double value;
+        bool asFloat;
+    } cases[] = {
+        {"negative zero", -0.0, false},  {"negative zero float", -0.0, true},
+        {"infinity", HUGE_VAL, false},   {"minus infinity float", -HUGE_VAL, true},
+        {"not a number", NAN, false},    {"not a number float", NAN, true},
+        {"largest", 1.7976931348623157e308, false}, {"smallest float", 1.4e-45, true},
+        {"two", 2.0, false},
+    };
+    for (const auto& c : cases) {
+        if (c.asFloat) {
+            store().setFloatForKey(c.key, static_cast<float>(c.value));
+        } else {
+            store().setDoubleForKey(c.key, c.value);
+        }
+    }
+    store().setIntegerForKey("int min", INT_MIN);
+    store().setIntegerForKey("int max", INT_MAX);
+    Settings& s = reopen();
+    for (const auto& c : cases) {
+        EXPECT_TRUE(s.hasKey(c.key)) << c.key;
+        if (!std::isnan(c.value)) {
+            EXPECT_EQ(s.getDoubleForKey(c.key), c.asFloat ? static_cast<float>(c.value) : c.value) << c.key;
+        }
+    }
+    EXPECT_EQ(s.getIntegerForKey("int min"), INT_MIN);
+    EXPECT_EQ(s.getIntegerForKey("int max"), INT_MAX);
+    EXPECT_FALSE(logged("damaged") || logged("corrupt"));
 }
 
 TEST_F(SettingsStoreTest, DestroyInstanceFlushesPendingWrites) {
@@ -884,6 +921,265 @@ TEST_F(SettingsStoreTest, ADamagedLogIsLoggedAsDamageAndItsCommitsAreKept) {
         Settings::destroyInstance();
         ek::FileUtils::getInstance().setWritablePath(dir);
     }
+}
+
+// A store of the value kinds the game writes, closed (every row in the database file itself).
+struct WrittenRow {
+    std::string key;
+    std::function<void(Settings&, const std::string&)> write;
+    std::function<bool(Settings&, const std::string&)> readsBack;
+};
+
+std::vector<WrittenRow> mixedRows() {
+    std::vector<WrittenRow> rows;
+    for (int i = 0; i < 400; ++i) {
+        const std::string key = "Phase" + std::to_string(i % 5 + 1) + "_Key" + std::to_string(i);
+        switch (i % 5) {
+            case 0:
+                rows.push_back({key, [i](Settings& s, const std::string& k) { s.setIntegerForKey(k, i * 37 - 500); },
+                                [i](Settings& s, const std::string& k) { return s.getIntegerForKey(k, 1 << 30) == i * 37 - 500; }});
+                break;
+            case 1:
+                rows.push_back({key, [i](Settings& s, const std::string& k) { s.setBoolForKey(k, i % 2 == 0); },
+                                [i](Settings& s, const std::string& k) {
+                                    return s.getStringForKey(k) == (i % 2 == 0 ? "true" : "false");
+                                }});
+                break;
+            case 2:
+                rows.push_back({key, [i](Settings& s, const std::string& k) { s.setFloatForKey(k, 0.25f * i); },
+                                [i](Settings& s, const std::string& k) { return s.getFloatForKey(k, -1.0f) == 0.25f * i; }});
+                break;
+            case 3:
+                rows.push_back({key, [i](Settings& s, const std::string& k) { s.setDoubleForKey(k, 1.0 / (i + 1)); },
+                                [i](Settings& s, const std::string& k) { return s.getDoubleForKey(k, -1.0) == 1.0 / (i + 1); }});
+                break;
+            default:
+                rows.push_back({key,
+                                [i](Settings& s, const std::string& k) {
+                                    s.setStringForKey(k, "text " + std::to_string(i) + std::string(i % 40, 'x'));
+                                },
+                                [i](Settings& s, const std::string& k) {
+                                    return s.getStringForKey(k, "absent") == "text " + std::to_string(i) + std::string(i % 40, 'x');
+                                }});
+                break;
+        }
+    }
+    return rows;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+int rowsInFile(const std::string& path) {
+    sqlite3* db = nullptr;
+    int rows = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* count = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM settings", -1, &count, nullptr) == SQLITE_OK &&
+            sqlite3_step(count) == SQLITE_ROW)
+            rows = sqlite3_column_int(count, 0);
+        sqlite3_finalize(count);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// Flips the byte `offset` bytes into the first place the text is found in the file.
+void flipInText(const std::string& path, const std::string& text, std::size_t offset) {
+    const std::string bytes = readFile(path);
+    const std::size_t at = bytes.find(text);
+    ASSERT_NE(at, std::string::npos) << text;
+    ASSERT_EQ(bytes.find(text, at + 1), std::string::npos) << text << " is in the file once";
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    flipByte(f, static_cast<std::streamoff>(at + offset));
+}
+
+// A row whose key or value is damaged is logged by its key, never its value, and dropped: it reads
+// its default and can be written again; the other rows stay, and the mended file opens clean.
+TEST_F(SettingsStoreTest, ARowWhoseCheckFailsIsLoggedByKeyAndDropped) {
+    const struct {
+        const char* name;
+        const char* text;  // where the flip goes
+        std::size_t offset;
+        const char* keyLogged;
+    } cases[] = {
+        {"in the value", "Secret Ann Smith", 7, "PlayerName"},
+        {"in the key", "PlayerName", 7, "PlayerN\x9e" "me"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings::destroyInstance();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        store().setStringForKey("PlayerName", "Secret Ann Smith");
+        store().setIntegerForKey("GameCoin", 150);
+        store().setFloatForKey("MusicVolume", 0.5f);
+        Settings::destroyInstance();
+        flipInText(dbPath(), c.text, c.offset);
+        logLines.clear();
+
+        Settings& s = store();
+        EXPECT_FALSE(s.hasKey("PlayerName"));
+        EXPECT_EQ(s.getStringForKey("PlayerName", "Player"), "Player");
+        EXPECT_EQ(s.getIntegerForKey("GameCoin"), 150);
+        EXPECT_EQ(s.getFloatForKey("MusicVolume"), 0.5f);
+        EXPECT_TRUE(logged(std::string("the row of \"") + c.keyLogged + "\" fails its check"));
+        EXPECT_FALSE(logged("Secret")) << "a value is never logged";
+        EXPECT_FALSE(logged("Smith"));
+        EXPECT_TRUE(fs::exists(dbPath() + ".corrupt"));
+
+        s.setStringForKey("PlayerName", "Bo");
+        ASSERT_TRUE(s.flush());
+        logLines.clear();
+        Settings& again = reopen();
+        EXPECT_EQ(again.getStringForKey("PlayerName"), "Bo");
+        EXPECT_EQ(again.getIntegerForKey("GameCoin"), 150);
+        EXPECT_FALSE(logged("damaged") || logged("corrupt"));
+        Settings::destroyInstance();
+        EXPECT_EQ(rowsInFile(dbPath()), 3);
+    }
+}
+
+// A store written before rows had checks keeps every row; its rows get their checks once, and a
+// row damaged after that is found.
+TEST_F(SettingsStoreTest, AStoreWithoutRowChecksIsGivenThemOnceAtOpen) {
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(dbPath().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "PRAGMA journal_mode=WAL;"
+                               "CREATE TABLE IF NOT EXISTS settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER "
+                               "NOT NULL, value) WITHOUT ROWID;"
+                               "INSERT INTO settings VALUES('GameCoin', 2, 150), ('MusicOn', 1, 1),"
+                               " ('MusicVolume', 3, 0.5), ('Distance', 4, 2.25), ('PlayerName', 5, 'Ann Lee'),"
+                               " ('Later', 9, 'a type this store does not know')",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const auto expectRows = [](Settings& s) {
+        EXPECT_EQ(s.getIntegerForKey("GameCoin"), 150);
+        EXPECT_TRUE(s.getBoolForKey("MusicOn"));
+        EXPECT_EQ(s.getStringForKey("MusicOn"), "true");
+        EXPECT_EQ(s.getFloatForKey("MusicVolume"), 0.5f);
+        EXPECT_EQ(s.getDoubleForKey("Distance"), 2.25);
+    };
+    expectRows(store());
+    EXPECT_EQ(store().getStringForKey("PlayerName"), "Ann Lee");
+    EXPECT_FALSE(store().hasKey("Later"));
+    EXPECT_TRUE(logged("added a check to each of the 6 rows"));
+    EXPECT_FALSE(logged("damaged") || logged("corrupt"));
+
+    logLines.clear();
+    expectRows(reopen());
+    EXPECT_FALSE(logged("added a check"));
+    EXPECT_FALSE(logged("damaged") || logged("corrupt"));
+
+    Settings::destroyInstance();
+    flipInText(dbPath(), "Ann Lee", 2);
+    expectRows(store());
+    EXPECT_FALSE(store().hasKey("PlayerName"));
+    EXPECT_TRUE(logged("the row of \"PlayerName\" fails its check"));
+}
+
+// Damage to the first page (the file's header, the definition of the table) leaves the rows on the
+// pages after it: every one of them is kept, and the damage logged.
+TEST_F(SettingsStoreTest, ADamagedFirstPageKeepsEveryRow) {
+    const std::vector<WrittenRow> rows = mixedRows();
+    for (const WrittenRow& row : rows) row.write(store(), row.key);
+    Settings::destroyInstance();
+    const std::string original = readFile(dbPath());
+    const std::size_t tableName = original.find("CREATE TABLE settings") + 13;
+    const struct {
+        const char* name;
+        std::size_t at;
+    } cases[] = {
+        {"the header's magic text", 3},
+        {"the page size", 16},
+        {"the schema format", 47},
+        {"the text encoding", 59},
+        {"the first page's tree header", 100},
+        {"the table's name in its definition", tableName},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings::destroyInstance();
+        for (const char* suffix : {"", "-wal", "-shm", ".corrupt", ".corrupt-wal"}) fs::remove(dbPath() + suffix);
+        std::string bytes = original;
+        bytes[c.at] = static_cast<char>(bytes[c.at] ^ 0xFF);
+        writeFile(dbPath(), bytes);
+        logLines.clear();
+        for (const WrittenRow& row : rows) EXPECT_TRUE(row.readsBack(store(), row.key)) << row.key;
+        EXPECT_TRUE(logged("corrupt"));
+        EXPECT_TRUE(fs::exists(dbPath() + ".corrupt"));
+        EXPECT_FALSE(fs::exists(dbPath() + ".mend"));
+        logLines.clear();
+        Settings& again = reopen();
+        for (const WrittenRow& row : rows) EXPECT_TRUE(row.readsBack(again, row.key)) << row.key;
+        EXPECT_FALSE(logged("damaged") || logged("corrupt"));
+    }
+}
+
+// One byte flipped anywhere in the closed file changes no value
+// silently: every key reads back as written, or it is gone and the damage is logged. The rows kept
+// are what the mended file holds, no other, and its next open finds no damage.
+TEST_F(SettingsStoreTest, AFlippedByteInTheFileNeverChangesAValueSilently) {
+    const std::vector<WrittenRow> rows = mixedRows();
+    for (const WrittenRow& row : rows) row.write(store(), row.key);
+    Settings::destroyInstance();
+    ASSERT_FALSE(fs::exists(dbPath() + "-wal"));
+    const std::string original = readFile(dbPath());
+    ASSERT_GE(original.size(), 5u * 4096u) << "an interior page and several leaves";
+    // Opened once an offset: in memory where the machine has a memory folder, as syncs dominate.
+    char pattern[] = "/dev/shm/ek-settings-flip-XXXXXX";
+    const char* shm = fs::is_directory("/dev/shm") ? mkdtemp(pattern) : nullptr;
+    const std::string copy = shm ? std::string(shm) + "/" : dir + "flip/";
+    int reported = 0;
+    // Every byte of the file header and the first page's tree header, then a spread over the rest.
+    for (std::size_t at = 0; at < original.size(); at += at < 112 ? 1 : 97) {
+        SCOPED_TRACE("byte " + std::to_string(at));
+        std::string bytes = original;
+        bytes[at] = static_cast<char>(bytes[at] ^ 0xFF);
+        fs::remove_all(copy);
+        fs::create_directories(copy);
+        writeFile(copy + "settings.db", bytes);
+        {
+            std::lock_guard<std::mutex> lock(logMutex);
+            logLines.clear();
+        }
+        ek::FileUtils::getInstance().setWritablePath(copy);
+        Settings& opened = Settings::getInstance();
+        const bool damage = logged("damaged") || logged("corrupt");
+        reported += damage;
+        std::vector<bool> kept;
+        for (const WrittenRow& row : rows) {
+            kept.push_back(opened.hasKey(row.key));
+            if (row.readsBack(opened, row.key)) continue;
+            EXPECT_TRUE(damage && !opened.hasKey(row.key))
+                << row.key << (opened.hasKey(row.key) ? " changed" : " lost") << " without a word";
+        }
+        const int keptRows = static_cast<int>(std::count(kept.begin(), kept.end(), true));
+        if (damage) {
+            EXPECT_TRUE(fs::exists(copy + "settings.db.corrupt"));
+        }
+        Settings::destroyInstance();
+        EXPECT_EQ(rowsInFile(copy + "settings.db"), keptRows);
+        logLines.clear();
+        Settings& again = Settings::getInstance();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(again.hasKey(rows[i].key), kept[i]) << rows[i].key;
+            if (kept[i]) {
+                EXPECT_TRUE(rows[i].readsBack(again, rows[i].key)) << rows[i].key;
+            }
+        }
+        EXPECT_FALSE(logged("damaged") || logged("corrupt"));
+        Settings::destroyInstance();
+    }
+    EXPECT_GT(reported, 0);
+    ek::FileUtils::getInstance().setWritablePath(dir);
+    fs::remove_all(copy);
 }
 
 }  // namespace
