@@ -1,10 +1,13 @@
-// The play house's scripted player: serves every kid by taps at carpet 1 and sleeping bed 1, fetching
-// the toys and the food, and cashing out the queue.
+// The play house's scripted player: sends each kid to the station her bubble shows, fetches the items
+// the seated kids want, plays the craft and painting popups through, and cashes out the queue.
 #pragma once
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
+#include "activities/CraftMaking.h"
+#include "activities/Paintaing.h"
 #include "areas/playhouse/Phase4.h"
 #include "areas/playhouse/Phase4Config.h"
 #include "hud/TopPanel.h"
@@ -93,16 +96,57 @@ public:
         return false;
     }
 
-    // The kid picked by a tap on her visible pose; true when she is the selected kid then.
+    // A world point over a station other than the one the kid stands at: a tap there that does not
+    // pick her would act on the kid picked before.
+    bool overAStation(ek::Vec2 p, const Character* kid) const {
+        std::vector<const ek::Sprite*> stations = {area->cashCounter, area->trampolineBack, area->craftTable};
+        for (const ek::Sprite* sprite : area->carpets) stations.push_back(sprite);
+        for (const ek::Sprite* sprite : area->sleepingBeds) stations.push_back(sprite);
+        for (const ek::Sprite* sprite : area->bathrooms) stations.push_back(sprite);
+        for (const ek::Sprite* sprite : area->toys) stations.push_back(sprite);
+        for (const ek::Sprite* sprite : area->foodItems) stations.push_back(sprite);
+        const int at = kid->getDestination();
+        for (const ek::Sprite* station : stations) {
+            if (!shown(station) || !worldBox(station).containsPoint(p)) continue;
+            if ((station == area->carpets[0] && at == 22) || (station == area->carpets[1] && at == 23) ||
+                (station == area->sleepingBeds[0] && at == 31) ||
+                (station == area->sleepingBeds[1] && at == 32) ||
+                (station == area->craftTable && at >= 12 && at <= 19) ||
+                (station == area->trampolineBack && (at == 20 || at == 21)))
+                continue;
+            return true;
+        }
+        return false;
+    }
+
+    // The kid picked by a tap on her visible pose or, failing that, her bubble: first where no other
+    // kid lies over her (the bubble of the kid at the front of the queue may cover a kid on sleeping
+    // bed 2) and no other station lies under her; true when she is the selected kid then.
     bool pickKid(Character* kid) {
         if (area->selectedCustomerTag == kid->getTag()) return true;
+        std::vector<const ek::Node*> parts;
         for (const ek::Sprite* pose : {kid->front, kid->side, kid->frontSit, kid->bed}) {
-            if (!shown(pose)) continue;
-            const ek::Rect box = worldBox(pose);
-            for (float y : {box.getMidY(), box.getMinY() + 10, box.getMaxY() - 10}) {
-                tapAt(ek::Vec2(box.getMidX(), y));
-                if (area->selectedCustomerTag == kid->getTag()) return true;
+            if (shown(pose)) parts.push_back(pose);
+        }
+        if (kid->bubble && kid->bubble->popupBack && kid->bubble->popupBack->getScaleX() == 1.0f &&
+            kid->bubble->popupBack->getNumberOfRunningActions() == 0)
+            parts.push_back(kid->bubble->popupBack);
+        std::vector<std::pair<int, ek::Vec2>> spots;
+        for (const ek::Node* part : parts) {
+            const ek::Rect box = worldBox(part);
+            for (float fy : {0.5f, 0.25f, 0.75f}) {
+                for (float fx : {0.5f, 0.3f, 0.7f}) {
+                    const ek::Vec2 p(box.getMinX() + fx * box.size.width,
+                                     box.getMinY() + fy * box.size.height);
+                    spots.emplace_back((overAKid(p, kid) ? 2 : 0) + (overAStation(p, kid) ? 1 : 0), p);
+                }
             }
+        }
+        std::stable_sort(spots.begin(), spots.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (std::size_t i = 0; i < spots.size() && i < 4; ++i) {
+            tapAt(spots[i].second);
+            if (area->selectedCustomerTag == kid->getTag()) return true;
         }
         return false;
     }
@@ -161,9 +205,43 @@ public:
         return false;
     }
 
+    // The painting: a tap on a part not painted yet, the topmost under the finger filling.
+    bool paint(Paintaing* painting) {
+        if (painting->getPaintedCount() >= painting->getRequiredCount()) return false;
+        for (int i = 0; i < painting->getPartCount(); ++i) {
+            if (painting->isPainted(i)) continue;
+            const int before = painting->getPaintedCount();
+            tapNode(painting->getPart(i));
+            if (painting->getPaintedCount() > before) return true;
+        }
+        return false;
+    }
+
+    // The craft: the first piece come to rest in the tray dragged onto its outline.
+    bool craft(CraftMaking* craft) {
+        if (!craft->isTouchEnabled()) return false;
+        for (int i = 0; i < craft->getPieceCount(); ++i) {
+            ek::Sprite* piece = craft->getTrayPiece(i);
+            if (!piece->isVisible() || piece->getScale() != 1.0f || piece->getNumberOfRunningActions() != 0)
+                continue;
+            const ek::Vec2 from = piece->getParent()->convertToWorldSpace(piece->getPosition());
+            const ek::Sprite* stroke = craft->getStroke(i);
+            const ek::Vec2 to = stroke->getParent()->convertToWorldSpace(stroke->getPosition());
+            touchBegin(from);
+            touchMove(to);
+            touchEnd(to);
+            return true;
+        }
+        return false;
+    }
+
     // One move of a player who serves everyone; false when nothing was to be done.
     bool playOneMove() override {
-        if (openPopup()) return false;
+        if (ActivityPopup* popup = openPopup()) {
+            if (auto* painting = dynamic_cast<Paintaing*>(popup)) return paint(painting);
+            if (auto* crafting = dynamic_cast<CraftMaking*>(popup)) return craft(crafting);
+            return false;
+        }
         if (sendKids()) return true;
         if (!teacherIdle()) return false;
         TopPanel* hud = area->getTopPanel();
