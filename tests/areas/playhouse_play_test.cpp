@@ -311,6 +311,33 @@ TEST_F(PlayHousePlayTest, TrampolineKidWithNothingLeftGoesToPayEightSecondsLater
     EXPECT_TRUE(kid->getDestination() >= 2 && kid->getDestination() <= 6) << kid->getDestination();
 }
 
+TEST_F(PlayHousePlayTest, KidPickedMidJumpAndSentToBedWakesWithHerNextNeed) {
+    area = build(16);
+    ASSERT_TRUE(closeUpgradePopup());
+    // The level's first kid, given the trampoline, a nap and a carpet before she reaches the queue.
+    ASSERT_TRUE(runUntil([&] { return !area->customersOnStage().empty(); }, 10));
+    area->unschedule("CustomerSpawner");
+    Character* kid = area->customersOnStage().front();
+    kid->setCharacterActivity({20, 31, 22});
+    ASSERT_TRUE(runUntil([&] {
+        return kid->getDestination() == 43 && !kid->isWalking() && kid->getActivity() == 20 &&
+               kid->bubble->popupBack->getScaleX() == 1.0f;
+    }));
+    ASSERT_TRUE(sendKid(kid, 20));
+    ASSERT_TRUE(runUntil([&] { return kid->getDestination() == 20 && !kid->isWalking(); }));
+    // Two seconds into her 8 s of jumping she is picked and sent to the free bed.
+    advance(2.0f);
+    ASSERT_TRUE(sendKid(kid, 31));
+    ASSERT_TRUE(runUntil([&] { return kid->getDestination() == 31 && !kid->isWalking(); }));
+    ASSERT_TRUE(kid->isDoctorOnWork());
+    ASSERT_TRUE(runUntil([&] { return !kid->isDoctorOnWork(); }, 7.0f));
+    advance(3.0f);
+    // Awake on the bed with the carpet to come, not in the pay queue with it still to do.
+    EXPECT_EQ(kid->getDestination(), 31);
+    EXPECT_EQ(kid->needs, (std::vector<int>{22}));
+    EXPECT_EQ(kid->getActivity(), 22);
+}
+
 TEST_F(PlayHousePlayTest, BathroomDoorClockAndTheKidComingOut) {
     startLevel(2);
     const int baths = counter("addAchivementBabyBath50");
