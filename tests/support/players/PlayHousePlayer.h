@@ -17,11 +17,6 @@ namespace ektest {
 
 class PlayHousePlayer : public AreaPlayer<Phase4> {
 public:
-    bool teacherIdle() const {
-        Character* teacher = area->getWorker();
-        return !teacher->isWalking() && !teacher->isDoctorOnWork() && area->workerJobs.empty();
-    }
-
     ek::Sprite* itemOf(int need) const {
         if (need >= 24 && need <= 30) return area->toys[need - 24];
         if (need == 40) return area->foodItems[1];
@@ -242,26 +237,37 @@ public:
             if (auto* crafting = dynamic_cast<CraftMaking*>(popup)) return craft(crafting);
             return false;
         }
-        if (sendKids()) return true;
-        if (!teacherIdle()) return false;
-        TopPanel* hud = area->getTopPanel();
-        Phase4Config* table = area->getConfig();
+        return sendKids() || cashOut() || serveCarpets();
+    }
+
+    // A job's tick on a station: the teacher has it in her queue.
+    static bool ticked(const ek::Node* station) {
+        const ek::Node* tick = station ? station->getChildByTag(Phase4::kJobTickTag) : nullptr;
+        return tick && tick->isVisible();
+    }
+
+    // The cash counter tapped while a kid waits to pay and the teacher has no cash-out queued.
+    bool cashOut() {
+        if (ticked(area->cashCounter)) return false;
         for (int place : {2, 3, 4, 5, 6, 54, 55}) {
-            Character* kid = table->getCharacter(place);
+            Character* kid = area->getConfig()->getCharacter(place);
             if (kid && !kid->isWalking() && kid->getActivity() == 98) {
                 tapNode(area->cashCounter);
                 return true;
             }
         }
-        // The items both seated kids want are fetched in one round, the more impatient kid first,
-        // then both are served.
+        return false;
+    }
+
+    // The kids seated on the carpets whose bubble shows an item, the more impatient first: her item
+    // fetched, and once it is ready in the stock panel, the teacher sent to her carpet.
+    bool serveCarpets() {
+        TopPanel* hud = area->getTopPanel();
         std::vector<std::pair<int, Character*>> waiting;
         for (int carpet = 1; carpet <= 2; ++carpet) {
-            Character* seated = table->getCharacter(21 + carpet);
-            if (seated && !seated->isWalking() && !seated->isDoctorOnWork() &&
-                itemOf(seated->getActivity())) {
+            Character* seated = area->getConfig()->getCharacter(21 + carpet);
+            if (seated && !seated->isWalking() && !seated->isDoctorOnWork() && itemOf(seated->getActivity()))
                 waiting.emplace_back(carpet, seated);
-            }
         }
         if (waiting.size() == 2 &&
             waiting[1].second->getHeartPercentage() < waiting[0].second->getHeartPercentage()) {
@@ -273,10 +279,26 @@ public:
             }
             return false;
         };
-        bool fetched = false;
+        const auto inStock = [hud](int item) {
+            for (int held : hud->slotItems) {
+                if (held == item) return true;
+            }
+            return false;
+        };
         for (const auto& entry : waiting) {
             const int need = entry.second->getActivity();
-            if (hud->isMedicineExist(need)) continue;
+            ek::Sprite* carpet = area->carpets[entry.first - 1];
+            if (hud->isMedicineExist(need)) {
+                if (ticked(carpet)) continue;
+                // A kid picked for a carpet would take the carpet tap for herself (there is no
+                // room): the seated kid is picked instead, so that the tap calls the teacher.
+                Character* picked = area->getSelectedCustomer();
+                if (picked && (picked->getActivity() == 22 || picked->getActivity() == 23))
+                    pickKid(entry.second);
+                tapCarpet(entry.first);
+                return true;
+            }
+            if (inStock(need) || ticked(itemOf(need))) continue;
             if (!hud->isExistInStockPanel()) {
                 // A full panel: an item no seated kid wants is thrown away by a tap on its icon.
                 for (std::size_t slot = 0; slot < hud->slotItems.size(); ++slot) {
@@ -287,27 +309,8 @@ public:
                 }
             }
             tapNode(itemOf(need));
-            fetched = true;
+            return true;
         }
-        if (fetched) {
-            runUntil([this] { return teacherIdle(); });
-            runUntil(
-                [hud, &waiting] {
-                    for (const auto& entry : waiting) {
-                        if (!hud->isMedicineExist(entry.second->getActivity())) return false;
-                    }
-                    return true;
-                },
-                2.0f);
-        }
-        for (const auto& entry : waiting) {
-            // A kid picked for a carpet would take the carpet tap for herself (there is no room):
-            // the seated kid is picked instead, so that the tap calls the teacher.
-            Character* picked = area->getSelectedCustomer();
-            if (picked && (picked->getActivity() == 22 || picked->getActivity() == 23)) pickKid(entry.second);
-            tapCarpet(entry.first);
-        }
-        if (!waiting.empty()) return true;
         return false;
     }
 };
