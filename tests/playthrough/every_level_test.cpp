@@ -100,7 +100,11 @@ void seedStore(int area, Shop shop) {
             break;
         case 4:
             InitPhase4();
-            if (shop == Shop::AllBought) buyEverything<4>({22, 23, 31, 32});
+            if (shop == Shop::AllBought) {
+                buyEverything<4>({22, 23, 31, 32});
+                // As the shop's unlock leaves them: the second carpet and bed there from level 1.
+                for (int type : {23, 32}) AreaSettings<4>::setUnlockLevel(type, 1);
+            }
             break;
         case 5:
             InitPhase5();
@@ -340,19 +344,18 @@ const KnownShortfall kKnownShortfalls[] = {
     {1, Shop::AllBought, kNotAllServed | kFewerHearts, {16, 18, 27, 29}},
     {1, Shop::AllBought, kNotPassed, {16, 18}},
     {2, Shop::AllBought, kNotAllServed | kFewerHearts, {15, 17, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}},
-    {4,
-     Shop::AllBought,
-     kNotAllServed | kFewerHearts,
-     {12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}},
-    {4, Shop::FirstStart, kNotAllServed, {15, 18, 19, 21, 22, 23, 24, 25}},
+    // The play house with its first-start stations, one carpet and one sleeping bed: every kid needs
+    // the carpet and three in four the bed first, and from level 20 a list holds five needs, so the
+    // carpet is never free (two or four items a kid, 3.6 to 10.6 s each, about 30 s a kid) and a kid
+    // waiting on the bed for it holds the bed. The player serves them first come, first served; one
+    // or two a level run out of patience (70 s of heart bar, 36 s of green bar per need shown).
+    {4, Shop::FirstStart, kNotAllServed, {21, 22, 23, 24, 25, 26, 27, 28, 29, 30}},
     // Seen once the pause, resume and tutorial mends of the other areas' work were merged, not yet
     // traced to the player or the game: a customer or two left unserved, and what follows from it.
     {1, Shop::AllBought, kNotAllServed | kFewerHearts, {23, 25, 26}},
     {1, Shop::AllBought, kNotAllServed | kNotPassed, {19}},
     {2, Shop::AllBought, kNotAllServed, {19}},
     {3, Shop::AllBought, kFewerHearts, {6, 7}},
-    {4, Shop::AllBought, kNotAllServed, {9, 10, 17}},
-    {4, Shop::FirstStart, kNotAllServed, {9, 10, 20, 26, 27, 28, 29, 30}},
     // The kids park with its first-start stations: a kid keeps her station while the next one she
     // wants is taken, so the swing, the jumping station and the tub can hold each other in a ring
     // until the kids' patience runs out (level 9: swing to jumping to tub to swing).
