@@ -186,6 +186,18 @@ public:
 
     // Kids standing still with their bubble out and a station need: at the waiting point or at the
     // station where their last activity ended.
+    // Every free sleeping bed is taken and some kid's bubble asks for one.
+    bool bedWanted() const {
+        for (int bed : {31, 32}) {
+            if (!area->getConfig()->getCharacter(bed) && shown(area->sleepingBeds[bed - 31])) return false;
+        }
+        for (Character* kid : area->customersOnStage()) {
+            const int need = kid->getActivity();
+            if ((need == 31 || need == 32) && !kid->isWalking()) return true;
+        }
+        return false;
+    }
+
     bool sendKids() {
         for (Character* kid : area->customersOnStage()) {
             const int point = kid->getDestination();
@@ -195,6 +207,7 @@ public:
                 continue;
             const int need = kid->getActivity();
             if (need == -1 || need == 98 || itemOf(need)) continue;
+            if ((need == 16 || need == 20) && bedWanted()) continue;
             if (sendKid(kid, need)) return true;
         }
         return false;
