@@ -184,9 +184,7 @@ public:
         return tapClear(station, kid);
     }
 
-    // Kids standing still with their bubble out and a station need: at the waiting point or at the
-    // station where their last activity ended.
-    // Every free sleeping bed is taken and some kid's bubble asks for one.
+    // Every sleeping bed is taken and some kid's bubble asks for one.
     bool bedWanted() const {
         for (int bed : {31, 32}) {
             if (!area->getConfig()->getCharacter(bed) && shown(area->sleepingBeds[bed - 31])) return false;
@@ -198,6 +196,9 @@ public:
         return false;
     }
 
+    // Kids standing still with their bubble out and a station need, at the waiting point or at the
+    // station where their last activity ended, first come first served. A kid is not sent to the
+    // craft table or the trampoline, after which she wants a bed, while another already waits for one.
     bool sendKids() {
         for (Character* kid : area->customersOnStage()) {
             const int point = kid->getDestination();
