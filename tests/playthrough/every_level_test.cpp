@@ -344,13 +344,6 @@ const KnownShortfall kKnownShortfalls[] = {
     {1, Shop::AllBought, kNotAllServed | kFewerHearts, {16, 18, 27, 29}},
     {1, Shop::AllBought, kNotPassed, {16, 18}},
     {2, Shop::AllBought, kNotAllServed | kFewerHearts, {15, 17, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}},
-    // The play house with its first-start stations, one carpet and one sleeping bed: every kid needs
-    // the carpet and three in four the bed before it, and from level 20 a list holds five needs, so
-    // the carpet is never free (two or four items a kid, 3.6 to 10.6 s each, about 28 s a kid) and a
-    // kid waiting on the bed for it holds the bed. The player gives the carpet first come, first
-    // served; here a kid at the front of the queue waits out four kids that go ahead of her through
-    // the bed (108 s, past her 36 s of green bar and 70 s of heart bar).
-    {4, Shop::FirstStart, kNotAllServed, {21, 22}},
     // Seen once the pause, resume and tutorial mends of the other areas' work were merged, not yet
     // traced to the player or the game: a customer or two left unserved, and what follows from it.
     {1, Shop::AllBought, kNotAllServed | kFewerHearts, {23, 25, 26}},

@@ -244,14 +244,15 @@ public:
         return false;
     }
 
-    // One move of a player who serves everyone; false when nothing was to be done.
+    // One move of a player who serves everyone: the popup open, else a kid sent on, else a carpet
+    // kid's item or serve, else the cash-out; false when nothing was to be done.
     bool playOneMove() override {
         if (ActivityPopup* popup = openPopup()) {
             if (auto* painting = dynamic_cast<Paintaing*>(popup)) return paint(painting);
             if (auto* crafting = dynamic_cast<CraftMaking*>(popup)) return craft(crafting);
             return false;
         }
-        return sendKids() || cashOut() || serveCarpets();
+        return sendKids() || serveCarpets() || cashOut();
     }
 
     // A job's tick on a station: the teacher has it in her queue.
