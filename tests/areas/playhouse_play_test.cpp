@@ -86,6 +86,51 @@ TEST_F(PlayHousePlayTest, LevelOnePlaysToTheFinishPopup) {
 
 // --- the teacher's job queue ---
 
+TEST_F(PlayHousePlayTest, KidStillWalkingToTheQueueKeepsHerPlaceWhenTheFrontKidIsSent) {
+    startLevel(2);
+    // The queue filled kid by kid below, without the level's first kid.
+    for (Character* kid : area->customersOnStage()) {
+        area->getStationTable()->setCharacter(kid->getDestination(), nullptr, -1);
+        kid->removeFromParent();
+    }
+    const auto comeIn = [this](std::vector<int> needs) {
+        area->CharacterEntry(0);
+        tick();
+        Character* kid = area->customersOnStage().back();
+        kid->setCharacterActivity(needs);
+        return kid;
+    };
+    const auto sendFront = [this](Character* kid, int need, ek::Sprite* station) {
+        ASSERT_TRUE(runUntil([&] { return kid->getActivity() == need; }, 5));
+        ASSERT_TRUE(pickKid(kid));
+        tapNode(station);
+        ASSERT_EQ(kid->getDestination(), need);
+    };
+    Character* first = comeIn({22, 24});
+    ASSERT_TRUE(runUntil([&] { return !first->isWalking(); }));
+    Character* second = comeIn({31});
+    ASSERT_TRUE(runUntil([&] { return !second->isWalking(); }));
+    // The front kid sent on while a third is on her way to 45: the second moves up, 44 is left free.
+    ASSERT_TRUE(runUntil([&] { return first->getActivity() == 22; }, 5));
+    Character* third = comeIn({42});
+    sendFront(first, 22, area->carpets[0]);
+    ASSERT_TRUE(runUntil([&] { return !second->isWalking() && !third->isWalking(); }));
+    ASSERT_EQ(third->getDestination(), 45);
+    // A fourth kid on her way to the free 44 while the front kid is sent on.
+    ASSERT_TRUE(runUntil([&] { return second->getActivity() == 31; }, 5));
+    Character* fourth = comeIn({42});
+    ASSERT_EQ(fourth->getDestination(), 44);
+    sendFront(second, 31, area->sleepingBeds[0]);
+    ASSERT_TRUE(fourth->isWalking());
+    ASSERT_TRUE(runUntil([&] { return !third->isWalking() && !fourth->isWalking(); }, 5));
+    advance(1.0f);
+    // Each moved up one place and holds the point she stands on, so no later kid is sent there.
+    EXPECT_EQ(fourth->getDestination(), 43);
+    EXPECT_EQ(third->getDestination(), 44);
+    EXPECT_EQ(area->getConfig()->getCharacter(43), fourth);
+    EXPECT_EQ(area->getConfig()->getCharacter(44), third);
+}
+
 TEST_F(PlayHousePlayTest, TeacherFetchesTheToyThenServesTheKidOnTheCarpet) {
     startLevel(2);
     Character* kid = place(22, {24, 37});
@@ -309,6 +354,33 @@ TEST_F(PlayHousePlayTest, TrampolineKidWithNothingLeftGoesToPayEightSecondsLater
     EXPECT_EQ(kid->getDestination(), 20);
     advance(0.2f);
     EXPECT_TRUE(kid->getDestination() >= 2 && kid->getDestination() <= 6) << kid->getDestination();
+}
+
+TEST_F(PlayHousePlayTest, KidPickedMidJumpAndSentToBedWakesWithHerNextNeed) {
+    area = build(16);
+    ASSERT_TRUE(closeUpgradePopup());
+    // The level's first kid, given the trampoline, a nap and a carpet before she reaches the queue.
+    ASSERT_TRUE(runUntil([&] { return !area->customersOnStage().empty(); }, 10));
+    area->unschedule("CustomerSpawner");
+    Character* kid = area->customersOnStage().front();
+    kid->setCharacterActivity({20, 31, 22});
+    ASSERT_TRUE(runUntil([&] {
+        return kid->getDestination() == 43 && !kid->isWalking() && kid->getActivity() == 20 &&
+               kid->bubble->popupBack->getScaleX() == 1.0f;
+    }));
+    ASSERT_TRUE(sendKid(kid, 20));
+    ASSERT_TRUE(runUntil([&] { return kid->getDestination() == 20 && !kid->isWalking(); }));
+    // Two seconds into her 8 s of jumping she is picked and sent to the free bed.
+    advance(2.0f);
+    ASSERT_TRUE(sendKid(kid, 31));
+    ASSERT_TRUE(runUntil([&] { return kid->getDestination() == 31 && !kid->isWalking(); }));
+    ASSERT_TRUE(kid->isDoctorOnWork());
+    ASSERT_TRUE(runUntil([&] { return !kid->isDoctorOnWork(); }, 7.0f));
+    advance(3.0f);
+    // Awake on the bed with the carpet to come, not in the pay queue with it still to do.
+    EXPECT_EQ(kid->getDestination(), 31);
+    EXPECT_EQ(kid->needs, (std::vector<int>{22}));
+    EXPECT_EQ(kid->getActivity(), 22);
 }
 
 TEST_F(PlayHousePlayTest, BathroomDoorClockAndTheKidComingOut) {

@@ -100,7 +100,11 @@ void seedStore(int area, Shop shop) {
             break;
         case 4:
             InitPhase4();
-            if (shop == Shop::AllBought) buyEverything<4>({22, 23, 31, 32});
+            if (shop == Shop::AllBought) {
+                buyEverything<4>({22, 23, 31, 32});
+                // As the shop's unlock leaves them: the second carpet and bed there from level 1.
+                for (int type : {23, 32}) AreaSettings<4>::setUnlockLevel(type, 1);
+            }
             break;
         case 5:
             InitPhase5();
@@ -342,16 +346,6 @@ const KnownShortfall kKnownShortfalls[] = {
     // + 14 tips, of 264.6), level 7 all three (120 + 120 to 150 + 15 tips, of 283.5).
     {3, Shop::AllBought, kFewerHearts, {1,  3,  4,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
                                         17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}},
-    // The players as they are: customers they do not yet serve before their patience runs out.
-    {4,
-     Shop::AllBought,
-     kNotAllServed | kFewerHearts,
-     {12, 13, 14, 15, 16, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}},
-    {4, Shop::FirstStart, kNotAllServed, {15, 18, 19, 21, 22, 23, 24, 25}},
-    // Seen once the pause, resume and tutorial mends of the other areas' work were merged, not yet
-    // traced to the player or the game: a customer or two left unserved, and what follows from it.
-    {4, Shop::AllBought, kNotAllServed, {9, 10, 17}},
-    {4, Shop::FirstStart, kNotAllServed, {9, 10, 20, 26, 27, 28, 29, 30}},
 };
 
 unsigned allowedShortfalls(const LevelRun& run) {

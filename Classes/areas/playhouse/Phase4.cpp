@@ -382,6 +382,9 @@ void Phase4::spawnAttempt() {
 void Phase4::RefreshWaiting() {
     if (!config || config->getCharacter(43)) return;
     if (Character* kid = config->getCharacter(44)) kid->moveTowardUsingConfig(43, kid, true);
+    // A kid still walking to 44 does not move up yet and keeps 44: the kid on 45 waits for her
+    // arrival, else both would stand on 44 with only one recorded there and the other never called.
+    if (config->getCharacter(44)) return;
     if (Character* kid = config->getCharacter(45)) kid->moveTowardUsingConfig(44, kid, true);
 }
 

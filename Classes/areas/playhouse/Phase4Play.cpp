@@ -436,7 +436,10 @@ void Phase4::trampolineJump(Character* kid, int point) {
         jumpBalls(false);
     }
     const int next = kid->getActivity();
-    kid->runAction(after(8.0f, [this, kid, next] {
+    kid->runAction(after(8.0f, [this, kid, next, point] {
+        // A kid picked mid-jump and sent on belongs to her new station, which shows her next need
+        // or sends her to pay when it ends; a bubble shown here would make that end read no need.
+        if (kid->getDestination() != point) return;
         if (next == -1) {
             kid->GoToCashCounter();
         } else {
