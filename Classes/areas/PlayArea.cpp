@@ -326,9 +326,9 @@ void PlayArea::dispatchWorker(const char* logName) {
 }
 
 // The hospital and the delivery ward hold taps through a cash-out; the kids park books a kid's served
-// count and tip with her coins.
+// count and tip with her coins; only the hospital sends the paying customer back to her idle.
 const PlayArea::CashOutRule PlayArea::kCashOutRules[5] = {
-    {true, false}, {false, false}, {true, false}, {false, false}, {false, true},
+    {true, false, true}, {false, false, false}, {true, false, false}, {false, false, false}, {false, true, false},
 };
 
 const PlayArea::CashOutRule& PlayArea::cashOutRule() const {
@@ -402,7 +402,7 @@ void PlayArea::payCustomer(Character* customer) {
     }
     if (bubble) bubble->addCoinToProgress();
     const int coins = coinsDue(customer);
-    customer->NormalAnimation(-1);
+    if (cashOutRule().idlesThePayer) customer->NormalAnimation(-1);
     if (!bubble) {
         // Nothing to shrink away: she pays and leaves at once.
         addLevelCoins(coins);

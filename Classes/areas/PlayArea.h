@@ -47,7 +47,8 @@
 //    do the scene's taps where the area's cash-out rule (kCashOutRules) says so. A customer still
 //    walking at her turn is skipped and stays queued. A customer pays once: she stays in her place
 //    while her bubble shrinks away, and a second cash-out then passes her by. The rule also says
-//    whether her served count and tip are booked as she pays or with her coins, 0.3 s later.
+//    whether her served count and tip are booked as she pays or with her coins, 0.3 s later, and
+//    whether she goes back to her idle pose as she pays (the hospital's customers only).
 // UpgradePopup calls StartView() when it closes over an area, and after a purchase tells the area:
 // Phase1::ShowAccesoriesAfterUnlock in the hospital, UpgradeAccesories in the other areas.
 #pragma once
@@ -194,6 +195,7 @@ public:
     struct CashOutRule {
         bool holdsTaps;          // the scene takes no taps until the last customer has paid
         bool booksWithTheCoins;  // served count and tip come with her coins, not as she pays
+        bool idlesThePayer;      // she goes back to her idle (NormalAnimation(-1)) as she pays
     };
     // Areas 1 to 5, in order.
     static const CashOutRule kCashOutRules[5];

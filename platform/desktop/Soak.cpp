@@ -176,7 +176,9 @@ std::size_t lookOf(const ek::Node* node, std::size_t hash = 1469598103934665603u
     mix(node->isVisible() ? 1 : 2);
     mix(node->getChildren().size());
     if (!node->isVisible()) return hash;
-    if (auto* sprite = dynamic_cast<const ek::Sprite*>(node)) mix(reinterpret_cast<std::uintptr_t>(sprite->getTexture()));
+    // The picture by its file, not its address (a texture freed and another loaded may share one).
+    if (auto* sprite = dynamic_cast<const ek::Sprite*>(node); sprite && sprite->getTexture())
+        mix(std::hash<std::string>()(sprite->getTexture()->getPath()));
     if (auto* label = dynamic_cast<const ek::Label*>(node)) mix(std::hash<std::string>()(label->getString()));
     for (const ek::Node* child : node->getChildren()) hash = lookOf(child, hash);
     return hash;
@@ -409,6 +411,16 @@ private:
     void openWantedActivity();
     std::optional<double> _activityWanted;
     SoakSample sample();
+    // What stands for `node` in the samples: the same while it lives, never again after (a new node
+    // often takes a closed one's address, and whether it does depends on the allocator: a seed must
+    // play and find the same on every build). Null for null.
+    const void* identity(const ek::Node* node);
+    struct Identity {
+        ek::WeakPtr<ek::Node> handle;
+        std::uintptr_t number = 0;
+    };
+    std::map<const ek::Node*, Identity> _identities;
+    std::uintptr_t _lastIdentity = 0;
     int fail(const std::string& finding);
     void onLog(const std::string& tag, const std::string& line);
 
@@ -430,6 +442,7 @@ private:
     // One frame of a drag that follows the hint; false once it has let go.
     bool followHint();
     ek::WeakPtr<ActivityPopup> _activityPopup;
+    uint64_t _activityNumber = 0;  // counts the activity popups played
     ActivityCues _cues;
     std::optional<ek::Vec2> _previousHint;
     std::optional<ek::Vec2> _goal;  // where a following drag heads
@@ -441,9 +454,8 @@ private:
     double _foregroundAt = 0.0;
     std::vector<std::pair<double, std::string>> _javaDue;    // the Java part's answers to come
     std::map<std::string, std::pair<int, double>> _screens;  // each screen: entries, seconds on it
-    const ek::Node* _screen = nullptr;
-    const void* _popup = nullptr;
-    ek::WeakPtr<ek::Node> _popupHandle;
+    const void* _screen = nullptr;  // identity() of the screen at the last frame
+    const void* _popup = nullptr;  // identity() of the top popup at the last sample
     // The spots tapped on the top popup since it came up or last changed.
     std::set<std::pair<int, int>> _tried;
     const void* _triedPopup = nullptr;
@@ -458,8 +470,8 @@ private:
     // One "soak: reached: ..." line for each area with a level started, each activity opened, each
     // mini game and each first-run list shown, for CI to add up over its seeds.
     void printReached() const;
-    const void* _startedLevel = nullptr;
-    const void* _finishedLevel = nullptr;
+    ek::WeakPtr<PlayArea> _startedLevel;
+    ek::WeakPtr<PlayArea> _finishedLevel;
     std::map<int, std::pair<int, int>> _levels;                // area: started, finished
     std::map<std::string, std::pair<int, int>> _activities;  // class: opened, finished
     struct ActivitySeen {
@@ -708,12 +720,13 @@ void Soak::play() {
                       targets.end());
     }
     if (activity != _activityPopup.get()) {
+        if (activity) ++_activityNumber;
         _activityPopup = ek::WeakPtr<ActivityPopup>(activity);
         _cues = {};
         _previousHint.reset();
         watchActivityHint();
     }
-    perform(inActivity ? _player.nextInActivity(targets, window, _cues, activity) : _player.next(targets, window));
+    perform(inActivity ? _player.nextInActivity(targets, window, _cues, _activityNumber) : _player.next(targets, window));
     _nextInput = _now + (inActivity ? _player.nextWaitInActivity() : _player.nextWait());
 }
 
@@ -767,6 +780,21 @@ bool Soak::followHint() {
     return true;
 }
 
+const void* Soak::identity(const ek::Node* node) {
+    if (!node) return nullptr;
+    Identity& known = _identities[node];
+    if (!known.handle.get()) {
+        known.handle = ek::WeakPtr<ek::Node>(const_cast<ek::Node*>(node));
+        known.number = ++_lastIdentity;
+    }
+    if (_identities.size() > 4096) {
+        for (auto entry = _identities.begin(); entry != _identities.end();)
+            entry = entry->second.handle.get() ? std::next(entry) : _identities.erase(entry);
+    }
+    // Numbers, not addresses: never null, never a live object's.
+    return reinterpret_cast<const void*>(known.number);
+}
+
 SoakSample Soak::sample() {
     SoakSample s;
     s.time = _now;
@@ -778,7 +806,7 @@ SoakSample Soak::sample() {
     ek::EventDispatcher* dispatcher = director->getEventDispatcher();
     ek::Node* screen = screenOf(scene);
     const ek::Node* popup = topPopup(scene, screen, director->getWinSize());
-    s.popup = popup;
+    s.popup = identity(popup);
     s.popupOpen = popup != nullptr;
     if (popup) {
         s.popupName = className(popup);
@@ -793,13 +821,13 @@ SoakSample Soak::sample() {
             s.popupUntried += _tried.count(spotOf(target.point)) ? 0 : 1;
     }
     if (const AreaHint* hint = tutorialHint(scene)) {
-        s.tutorialHint = hint;
+        s.tutorialHint = identity(hint);
         s.tutorialStepsLeft = static_cast<int>(hint->stepsLeft());
     }
     s.inputOff = !dispatcher->isEnabled() || (screen && touchListenersOff(screen, dispatcher));
     PlayArea* area = playAreaOf(scene);
     if (!area || !area->isRunning()) return s;
-    s.level = area;
+    s.level = identity(area);
     s.tutorial = area->isTutorialActive();
     s.finished = area->getChildByTag(PlayArea::kLevelFinishTag) != nullptr;
     s.closing = area->isClosingTime();
@@ -807,7 +835,7 @@ SoakSample Soak::sample() {
     std::vector<Character*> characters = area->customersOnStage();
     s.customersOnStage = static_cast<int>(characters.size());
     for (Character* customer : characters) {
-        if (area->hasPaid(customer) && !customer->isWalking()) s.paidStanding.push_back(customer);
+        if (area->hasPaid(customer) && !customer->isWalking()) s.paidStanding.push_back(identity(customer));
     }
     if (Character* worker = area->getWorker()) {
         characters.push_back(worker);
@@ -838,17 +866,18 @@ void Soak::noteCoverage(const SoakSample& now) {
     ek::Scene* scene = ek::Director::getInstance()->getRunningScene();
     PlayArea* area = scene ? playAreaOf(scene) : nullptr;
     if (area && area->isRunning()) {
-        if (area != _startedLevel) {
+        // A new level may take an old one's address: the weak handles tell them apart.
+        if (area != _startedLevel.get()) {
             ++_levels[area->getAreaNumber()].first;
-            _finishedLevel = nullptr;  // a new level may reuse an old one's address
+            _finishedLevel = {};
         }
-        _startedLevel = area;
-        if (now.finished && area != _finishedLevel) {
+        _startedLevel = ek::WeakPtr<PlayArea>(area);
+        if (now.finished && area != _finishedLevel.get()) {
             ++_levels[area->getAreaNumber()].second;
-            _finishedLevel = area;
+            _finishedLevel = ek::WeakPtr<PlayArea>(area);
         }
     } else {
-        _startedLevel = nullptr;
+        _startedLevel = {};
     }
     // Activity popups are children of the area. One that leaves after its countdown halted above 0
     // was done; one that ran out (or went with its scene) was not.
@@ -974,21 +1003,19 @@ int Soak::run() {
         }
         if (ek::Scene* scene = director->getRunningScene()) {
             const ek::Node* screen = screenOf(scene);
-            if (screen && screen != _screen) ++_screens[className(screen)].first;
+            const void* id = identity(screen);
+            if (screen && id != _screen) ++_screens[className(screen)].first;
             if (screen) _screens[className(screen)].second += kFrame;
-            _screen = screen;
+            _screen = id;
         }
         // The checks count tenths of a second.
         if (frame % 6 != 0) continue;
         const SoakSample now = sample();
-        // A new popup may take a closed one's address: the weak handle tells them apart.
-        auto* popupNode = const_cast<ek::Node*>(static_cast<const ek::Node*>(now.popup));
-        if (now.popup != _popup || (popupNode && !_popupHandle.get())) {
+        if (now.popup != _popup) {
             ek::log("soak %.2f: %s", _now, now.popup ? ("popup " + now.popupName).c_str() : "no popup open");
             if (now.popup) ++_popupsOpened[now.popupName];
         }
         _popup = now.popup;
-        _popupHandle = ek::WeakPtr<ek::Node>(popupNode);
         noteCoverage(now);
         if (const std::optional<std::string> finding = _watch.observe(now)) {
             status = fail(*finding);

@@ -240,7 +240,7 @@ double SoakPlayer::nextWaitInActivity() {
 }
 
 SoakInput SoakPlayer::nextInActivity(const std::vector<SoakTarget>& targets, const ek::Size& window,
-                                     const ActivityCues& cues, const void* popup) {
+                                     const ActivityCues& cues, uint64_t popup) {
     SoakInput input;
     if (popup != _activity) {
         _activity = popup;

@@ -89,9 +89,12 @@ public:
     // the hint or the part nearest to it of a piece beside it, or a press there and a long drag that follows the hint to
     // where it points next (the piece's target) and rubs there. Otherwise taps (often the same piece
     // again) and slow drags from one of its pieces to another or to a spot the hint pointed at, half
-    // of them rubbing there; no other kind of input.
+    // of them rubbing there; no other kind of input. `popup` numbers the popups in the order they
+    // opened: a new number is a new popup, its pieces not yet tried. (Not its address: a new popup
+    // often takes a closed one's address, and whether it does depends on the allocator, so the same
+    // seed would play differently on another build.)
     SoakInput nextInActivity(const std::vector<SoakTarget>& targets, const ek::Size& window,
-                             const ActivityCues& cues = {}, const void* popup = nullptr);
+                             const ActivityCues& cues = {}, uint64_t popup = 0);
     // Seconds until the next input over an activity popup: a patient child's.
     double nextWaitInActivity();
     // How the Java part answers a shown rewarded video: true for the reward, false for a failure.
@@ -117,7 +120,7 @@ private:
     std::map<std::pair<int, int>, int> _touched;  // aimed touches by spot
     std::optional<ek::Vec2> _lastAimed;
     // The pieces of the open activity popup touched so far: a child tries each once before again.
-    const void* _activity = nullptr;
+    uint64_t _activity = 0;
     std::map<std::pair<int, int>, int> _triedHere;
     bool _lastLabelled = false;
 };

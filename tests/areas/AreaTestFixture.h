@@ -93,6 +93,22 @@ protected:
 
     static int counter(const char* key) { return ek::Settings::getInstance().getIntegerForKey(key); }
 
+    // The customer's poses stopped where they stand, and the actions her poses run again since.
+    static void stopPoses(Character* customer) {
+        for (ek::Sprite* pose : poses(customer)) pose->stopAllActions();
+    }
+    static int poseActions(Character* customer) {
+        int running = 0;
+        for (ek::Sprite* pose : poses(customer)) running += static_cast<int>(pose->getNumberOfRunningActions());
+        return running;
+    }
+    static std::vector<ek::Sprite*> poses(Character* c) {
+        std::vector<ek::Sprite*> all;
+        for (ek::Sprite* pose : {c->front, c->side, c->back, c->frontSit, c->bed, c->extraPose})
+            if (pose) all.push_back(pose);
+        return all;
+    }
+
     // With one customer paying at the cash counter: her payment is booked, the power button is tapped
     // while her bubble shrinks away (0.3 s to 0.8 s after it), and she still leaves, counted once.
     template <class Area>

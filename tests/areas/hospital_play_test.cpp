@@ -542,6 +542,20 @@ TEST_F(HospitalPlayTest, TheCashQueuePaysOneCustomerEvery0_7SecondsWithCombosAtT
     }
 }
 
+// As she pays, the customer goes back to her idle (the other areas leave the payer's pose alone).
+TEST_F(HospitalPlayTest, ThePayingCustomerGoesBackToHerIdle) {
+    startLevel(2);
+    Character* customer = area->customersOnStage().front();
+    hold(customer, 56);
+    customer->needs = {98};
+    hold(area->getWorker(), 35);
+    advance(1.0f);
+    stopPoses(customer);
+    area->CoinCollect();
+    advance(0.1f);
+    EXPECT_GT(poseActions(customer), 0);
+}
+
 TEST_F(HospitalPlayTest, NearlyOutOfPatienceShePaysHalfHerCoinsRoundedUp) {
     struct Case {
         int coins;

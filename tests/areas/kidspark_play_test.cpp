@@ -634,6 +634,22 @@ TEST_F(KidsParkPlayTest, TheCashOutPaysEachQueuedKidOnceHalfASecondApart) {
     EXPECT_GE(hud->levelCoinCount, 15);
 }
 
+// Unlike the hospital's customers, a paying kid keeps the pose she stands in.
+TEST_F(KidsParkPlayTest, APayingKidKeepsHerPose) {
+    startLevel(3);
+    clearStage();
+    Character* kid = place(60, {14});
+    kid->DoneActivity(14);
+    kid->setCharacterActivity({98});
+    advance(1.0f);  // her bubble comes up
+    stopPoses(kid);
+    area->CoinCollect();
+    advance(0.1f);
+    ASSERT_EQ(area->getTopPanel()->getTotalCustomerServed(), 0);
+    EXPECT_TRUE(area->hasPaid(kid));
+    EXPECT_EQ(poseActions(kid), 0);
+}
+
 TEST_F(KidsParkPlayTest, ThePowerButtonTappedWhileAPaidKidLeavesLetsHerGo) {
     PowerUp = 1;
     startLevel(3);

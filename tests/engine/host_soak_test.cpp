@@ -451,7 +451,7 @@ TEST(SoakPlayerTest, OverAnActivityThePieceBesideTheHintIsPressed) {
     int onPiece = 0;
     int follows = 0;
     for (int i = 0; i < 1000; ++i) {
-        const desktop::SoakInput input = player.nextInActivity(targets, ek::Size(1024, 768), cues, &popup);
+        const desktop::SoakInput input = player.nextInActivity(targets, ek::Size(1024, 768), cues, 1);
         ASSERT_TRUE(input.kind == desktop::SoakInput::Kind::Tap || input.kind == desktop::SoakInput::Kind::Drag);
         if (pieceBox.containsPoint(input.from)) ++onPiece;
         if (!input.follow) continue;
@@ -474,7 +474,7 @@ TEST(SoakPlayerTest, OverAnActivityThePieceBesideTheHintIsPressed) {
         pieces.push_back({ek::Vec2(100.0f + 120 * i, 300), &next, false, true, &pieces, ek::Rect()});
     std::set<float> tried;
     for (int i = 0; i < 20; ++i) {
-        const desktop::SoakInput input = player.nextInActivity(pieces, ek::Size(1024, 768), {}, &next);
+        const desktop::SoakInput input = player.nextInActivity(pieces, ek::Size(1024, 768), {}, 2);
         EXPECT_FALSE(input.follow);
         if (input.from.y == 300) tried.insert(input.from.x);
     }

@@ -1,4 +1,6 @@
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/Globals.h"
 #include "core/MSSprite.h"
@@ -375,6 +377,52 @@ TEST_F(ScreensTest, LeaveConfirmationLeavesATapOnTheSquareHouseAdToTheAd) {
     bool open = false;
     for (ek::Node* child : hud->getChildren()) open = open || dynamic_cast<FindDiff_ExitPopup*>(child);
     EXPECT_FALSE(open);
+}
+
+// The three result screens' labels are all bold; on the level select the title, the mode names and the
+// level numbers are (the play box's "Play" and the parked "Skip" are not).
+TEST_F(ScreensTest, ResultScreensAndTheLevelSelectShowBoldLabels) {
+    const auto labelsOf = [](ek::Node* root) {
+        std::vector<ek::Label*> labels;
+        std::function<void(ek::Node*)> walk = [&](ek::Node* node) {
+            if (auto* label = dynamic_cast<ek::Label*>(node)) labels.push_back(label);
+            for (ek::Node* child : node->getChildren()) walk(child);
+        };
+        walk(root);
+        return labels;
+    };
+    SelectedLevel = 9;
+    auto* completed = FindDiff_LevelCompletedScreen::create();
+    scene()->addChild(completed);
+    completed->ShowPopup(0);
+    auto* failed = FindDiff_LevelFailedScreen::create();
+    scene()->addChild(failed);
+    failed->ShowPopup(8990);
+    FindDiff_TopPanel* hud = hudAlone(5003, 9);
+    auto* computer = FindDiff_LvlCmpltComputerMode::create();
+    hud->addChild(computer, 1000000);
+    computer->ShowPopup();
+    for (ek::Node* screen : {static_cast<ek::Node*>(completed), static_cast<ek::Node*>(failed),
+                             static_cast<ek::Node*>(computer)}) {
+        const std::vector<ek::Label*> labels = labelsOf(screen);
+        EXPECT_GE(labels.size(), 4u);
+        for (ek::Label* label : labels) EXPECT_TRUE(label->isBold()) << label->getString();
+    }
+
+    ek::Settings::getInstance().setBoolForKey("isScroll", true);
+    setReachLevelFD(1, 3);
+    runScene(FindDiff_StandardLevelScreen::createScene());
+    tick();
+    auto* select = shown<FindDiff_StandardLevelScreen>();
+    ASSERT_NE(select, nullptr);
+    int bold = 0;
+    for (ek::Label* label : labelsOf(select)) {
+        const std::string text = label->getString();
+        const bool plain = text == "Play" || text == "Skip";
+        EXPECT_EQ(label->isBold(), !plain) << text;
+        bold += label->isBold() ? 1 : 0;
+    }
+    EXPECT_EQ(bold, 1 + 25 * 2);  // the title, and each thumb's mode name and number
 }
 
 TEST_F(ScreensTest, LevelSelectFirstOpening) {

@@ -31,6 +31,14 @@ const char* const kFont = "TiltWarp-Regular-VariableFont_XROT,YROT.ttf";
 const ek::Color4B kWhite(255, 255, 255, 255);
 const ek::Vec2 kParked(100000, 100000);
 
+// Every label of the result screens is bold.
+ek::Label* boldLabel(ek::Node* parent, const std::string& text, const std::string& font, int size,
+                     ek::Vec2 dimensions, ek::Vec2 position, ek::Color4B colour, float lineSpacing) {
+    ek::Label* label = createLabelTTF(parent, text, font, size, dimensions, position, colour, lineSpacing);
+    if (label) label->enableBold();
+    return label;
+}
+
 std::string levelLine(const char* word, const char* tail) {
     char text[96];
     const int number = getLevelNumber(SelectedChapter, SelectedLevel);
@@ -101,7 +109,7 @@ bool FindDiffResultFrame::initFrame(bool stopSounds) {
     levelButton = MSSprite::create("LevelButton.png");
     levelButton->setPosition(ek::Vec2(141, 604));
     addChild(levelButton, 5);
-    createLabelTTF(this, levelLine("Level", nullptr), kFont, 40, ek::Vec2(0, 0), ek::Vec2(568, 604),
+    boldLabel(this, levelLine("Level", nullptr), kFont, 40, ek::Vec2(0, 0), ek::Vec2(568, 604),
                    ek::Color4B(66, 66, 84, 255), 0);
     finishFrame({true, true, true});
     return true;
@@ -113,7 +121,7 @@ MSSprite* FindDiffResultFrame::button(const std::string& image, const std::strin
     sprite->setPosition(at);
     panel->addChild(sprite);
     const ek::Size box = sprite->getContentSize();
-    createLabelTTF(sprite, text, kFont, size, ek::Vec2(0, 0), ek::Vec2(box.width / 2, box.height / 2), kWhite,
+    boldLabel(sprite, text, kFont, size, ek::Vec2(0, 0), ek::Vec2(box.width / 2, box.height / 2), kWhite,
                    0);
     return sprite;
 }
@@ -183,8 +191,8 @@ FindDiff_LevelCompletedScreen* FindDiff_LevelCompletedScreen::create() {
 
 bool FindDiff_LevelCompletedScreen::init() {
     if (!initFrame(true)) return false;
-    title = createLabelTTF(panel, "Great Job!", kFont, 70, ek::Vec2(338, 80), ek::Vec2(568, 333), kWhite, 0);
-    subtitle = createLabelTTF(panel, levelLine("Level", "Completed"), kFont, 30, ek::Vec2(338, 40),
+    title = boldLabel(panel, "Great Job!", kFont, 70, ek::Vec2(338, 80), ek::Vec2(568, 333), kWhite, 0);
+    subtitle = boldLabel(panel, levelLine("Level", "Completed"), kFont, 30, ek::Vec2(338, 40),
                               ek::Vec2(568, 210), kWhite, 0);
     titleEffect = MSSprite::create("LevelCompleteTitle_EffectNode.png");
     titleEffect->setPosition(ek::Vec2(568, 503));
@@ -264,12 +272,12 @@ FindDiff_LevelFailedScreen* FindDiff_LevelFailedScreen::create() {
 bool FindDiff_LevelFailedScreen::init() {
     if (!initFrame(false)) return false;
     title =
-        createLabelTTF(panel, "Level Failed", kFont, 60, ek::Vec2(500, 80), ek::Vec2(568, 443), kWhite, 0);
+        boldLabel(panel, "Level Failed", kFont, 60, ek::Vec2(500, 80), ek::Vec2(568, 443), kWhite, 0);
     if (title) title->setAnchorPoint(ek::Vec2(0.5f, 0));
-    subtitle = createLabelTTF(panel, levelLine("Level", "Failed"), kFont, 30, ek::Vec2(338, 40),
+    subtitle = boldLabel(panel, levelLine("Level", "Failed"), kFont, 30, ek::Vec2(338, 40),
                               ek::Vec2(568, 443), kWhite, 0);
     if (subtitle) subtitle->setAnchorPoint(ek::Vec2(0.5f, 1));
-    reason = createLabelTTF(panel, "You're Out Of Time", kFont, 40, ek::Vec2(568, 40), ek::Vec2(568, 194),
+    reason = boldLabel(panel, "You're Out Of Time", kFont, 40, ek::Vec2(568, 40), ek::Vec2(568, 194),
                             kWhite, 0);
     reasonIcon = MSSprite::create("OutOfAttempt_Icon.png");
     reasonIcon->setPosition(ek::Vec2(568, 301));
@@ -306,7 +314,7 @@ bool FindDiff_LevelFailedScreen::init() {
     replay = button("Failed_Replay.png", "Replay", 40, ek::Vec2(424, 79));
     retry = button("Failed_Retry.png", "Retry", 50, ek::Vec2(712, 79));
     const ek::Size box = retry->getContentSize();
-    offer = createLabelTTF(retry, SelectedLevelMode == kModeTime ? "+ 10 Seconds" : "+ 60 Seconds", kFont, 40,
+    offer = boldLabel(retry, SelectedLevelMode == kModeTime ? "+ 10 Seconds" : "+ 60 Seconds", kFont, 40,
                            ek::Vec2(0, 0), ek::Vec2(box.width / 2, box.height / 4), kWhite, 0);
     return true;
 }
@@ -410,9 +418,9 @@ FindDiff_LvlCmpltComputerMode* FindDiff_LvlCmpltComputerMode::create() {
 
 bool FindDiff_LvlCmpltComputerMode::init() {
     if (!initFrame(true)) return false;
-    title = createLabelTTF(panel, "You Won!", kFont, 70, ek::Vec2(338, 80), ek::Vec2(568, 373), kWhite, 0);
+    title = boldLabel(panel, "You Won!", kFont, 70, ek::Vec2(338, 80), ek::Vec2(568, 373), kWhite, 0);
     if (title) title->setAnchorPoint(ek::Vec2(0.5f, 0));
-    subtitle = createLabelTTF(panel, levelLine("Level", "Completed"), kFont, 30, ek::Vec2(338, 40),
+    subtitle = boldLabel(panel, levelLine("Level", "Completed"), kFont, 30, ek::Vec2(338, 40),
                               ek::Vec2(568, 355), kWhite, 0);
     if (subtitle) subtitle->setAnchorPoint(ek::Vec2(0.5f, 1));
     playerIcon = MSSprite::create("ComputerComplete_Icon_2.png");
@@ -430,8 +438,8 @@ bool FindDiff_LvlCmpltComputerMode::init() {
     computerCrown->setFlippedX(true);
     computerCrown->setVisible(false);
     computerIcon->addChild(computerCrown);
-    versus = createLabelTTF(panel, "VS", kFont, 60, ek::Vec2(70, 35), ek::Vec2(568, 240), kWhite, 0);
-    score = createLabelTTF(panel, "5-3", kFont, 60, ek::Vec2(90, 35), ek::Vec2(568, 200),
+    versus = boldLabel(panel, "VS", kFont, 60, ek::Vec2(70, 35), ek::Vec2(568, 240), kWhite, 0);
+    score = boldLabel(panel, "5-3", kFont, 60, ek::Vec2(90, 35), ek::Vec2(568, 200),
                            ek::Color4B(65, 67, 83, 255), 0);
     if (score) {
         MSSprite* strip = MSSprite::create("StripBackComputer.png");
@@ -443,7 +451,7 @@ bool FindDiff_LvlCmpltComputerMode::init() {
     replay = button("LevelComplete_Retry.png", "Replay", 40, ek::Vec2(424, 79));
     retry = button("Failed_Retry.png", "Retry", 50, ek::Vec2(568, 219));
     const ek::Size box = retry->getContentSize();
-    offer = createLabelTTF(retry, "+ 60 Seconds", kFont, 40, ek::Vec2(0, 0),
+    offer = boldLabel(retry, "+ 60 Seconds", kFont, 40, ek::Vec2(0, 0),
                            ek::Vec2(box.width / 2, box.height / 4), kWhite, 0);
     retry->setVisible(false);
     pulse(retry, 0);

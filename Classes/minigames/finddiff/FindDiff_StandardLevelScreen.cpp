@@ -14,6 +14,7 @@
 #include "minigames/hub/MiniGameLS.h"
 #include "scene/Create.h"
 #include "scene/Director.h"
+#include "scene/Label.h"
 #include "storage/Settings.h"
 #include "ui/Button.h"
 #include "ui/Layout.h"
@@ -22,6 +23,14 @@
 namespace {
 const char* const kFont = "TiltWarp-Regular-VariableFont_XROT,YROT.ttf";
 constexpr float kRow = 129;
+
+// The title, the mode names and the level numbers are bold.
+ek::Label* boldLabel(ek::Node* parent, const std::string& text, const std::string& font, int size,
+                     ek::Vec2 dimensions, ek::Vec2 position, ek::Color4B colour, float lineSpacing) {
+    ek::Label* label = createLabelTTF(parent, text, font, size, dimensions, position, colour, lineSpacing);
+    if (label) label->enableBold();
+    return label;
+}
 }  // namespace
 
 ek::Scene* FindDiff_StandardLevelScreen::createScene() {
@@ -60,7 +69,7 @@ bool FindDiff_StandardLevelScreen::init() {
     back = MSSprite::create("FindDiff_BACKBtn.png");
     back->setPosition(ek::Vec2(-50, win.height - 60));
     addChild(back);
-    createLabelTTF(this, "STANDARD", kFont, 60, ek::Vec2(300, 55), ek::Vec2(win.width / 2, win.height - 60),
+    boldLabel(this, "STANDARD", kFont, 60, ek::Vec2(300, 55), ek::Vec2(win.width / 2, win.height - 60),
                    ek::Color4B(66, 68, 84, 255), 0);
     finishFrame({true, false, false});
     createLevels();
@@ -93,7 +102,7 @@ void FindDiff_StandardLevelScreen::createLevels() {
         list->getInnerContainer()->addChild(thumb);
         thumbs.push_back(thumb);
         const ek::Size size = thumb->getContentSize();
-        createLabelTTF(thumb, getModeNameForLevelScreen(k), kFont, 45, ek::Vec2(300, 50),
+        boldLabel(thumb, getModeNameForLevelScreen(k), kFont, 45, ek::Vec2(300, 50),
                        ek::Vec2(243, size.height / 2), ek::Color4B(255, 255, 255, 255), 0);
         std::string badge;
         std::string mark;
@@ -114,7 +123,7 @@ void FindDiff_StandardLevelScreen::createLevels() {
         badgeSprite->setPosition(ek::Vec2(45, size.height / 2));
         thumb->addChild(badgeSprite);
         const ek::Size badgeSize = badgeSprite->getContentSize();
-        createLabelTTF(badgeSprite, std::to_string(getLevelNumber(SelectedChapter, k)), kFont, 60,
+        boldLabel(badgeSprite, std::to_string(getLevelNumber(SelectedChapter, k)), kFont, 60,
                        ek::Vec2(50, 50), ek::Vec2(badgeSize.width / 2, badgeSize.height / 2),
                        ek::Color4B(255, 255, 255, 255), 0);
         MSSprite* markSprite = MSSprite::create(mark);
