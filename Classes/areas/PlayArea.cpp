@@ -247,6 +247,9 @@ void PlayArea::FinishLevel() {
     }
     for (ek::Node* child : getChildren()) child->pause();
     if (topPanel) topPanel->PauseTimer();
+    // The level's results, counters and achievements are written in one transaction at the end of
+    // this call, not one per key: the finish frame was the slowest of a level.
+    ek::Settings::FlushGroup results(ek::Settings::getInstance());
     LevelFinishPopup* popup = LevelFinishPopup::create();
     if (!popup) {
         ek::logError("FinishLevel: the level-finish popup could not be made");
