@@ -4,12 +4,14 @@
 // frames are timed, not the player's own work between them; the iteration time is their sum.
 // Counters: mean_us and worst_us (wall clock); worst_cpu_us (this thread's processor time, without
 // the time the system gave to other processes); worst_warm_cpu_us (the same over the frames that
-// loaded no new picture); slow_frames (over 1 ms) and over_250us; the level's customers, how many
-// came in and how many were served, and whether the finish popup opened. Where the worst frames'
-// time goes: worst_load_us and worst_flush_us (pictures read and decoded, settings written, in the
-// worst frame), load_ms and flush_ms (the same summed over the frames over 0.25 ms), and on stderr
-// the five worst frames with their pictures (with PLAY_BENCH_PICTURES set, every picture read once
-// the play scene is entered, as "picture AREA FRAME PATH MICROSECONDS").
+// loaded no new picture); slow_frames (over 1 ms) and over_250us; cpu_over_1ms (frames over 1 ms of
+// processor time, which a loaded machine does not disturb); the level's customers, how many came in
+// and how many were served, and whether the finish popup opened. Where the worst frames' time goes:
+// worst_load_us and worst_flush_us (pictures read and decoded, settings written, in the worst
+// frame), load_ms and flush_ms (the same summed over the frames over 0.25 ms), and on stderr the five
+// worst frames by wall clock and the five by processor time, with their pictures (with
+// PLAY_BENCH_PICTURES set, every picture read once the play scene is entered, as
+// "picture AREA FRAME PATH MICROSECONDS").
 // For tools/make_play_pictures.py: PLAY_BENCH_SEED=N draws from a generator seeded with N instead of
 // the sandbox's fixed one, and PLAY_BENCH_COLD=1 drops what the play scene read ahead as it was
 // entered (playScenePictures) and nothing else holds, so every picture the play needs that its
@@ -62,6 +64,7 @@ double threadSeconds() {
 // One slow frame and what it spent its time on.
 struct SlowFrame {
     double wall = 0.0;
+    double cpu = 0.0;
     double load = 0.0;   // reading and decoding pictures
     double flush = 0.0;  // writing settings
     long frame = 0;
@@ -81,7 +84,9 @@ struct FrameCosts {
     long quarterFrames = 0;  // over 0.25 ms
     double slowLoad = 0.0;   // summed over the frames over 0.25 ms
     double slowFlush = 0.0;
-    std::vector<SlowFrame> worstFrames;  // the five worst, worst first
+    long cpuSlowFrames = 0;  // over a millisecond of processor time
+    std::vector<SlowFrame> worstFrames;     // the five worst, worst first
+    std::vector<SlowFrame> worstCpuFrames;  // the same by processor time
 
     void add(double wall, double cpu, bool loadedPictures, SlowFrame&& detail) {
         total += wall;
@@ -94,18 +99,24 @@ struct FrameCosts {
             slowLoad += detail.load;
             slowFlush += detail.flush;
         }
+        if (cpu > 1e-3) ++cpuSlowFrames;
         detail.wall = wall;
+        detail.cpu = cpu;
         detail.frame = frames;
         ++frames;
         keep(std::move(detail));
     }
 
     void keep(SlowFrame&& detail) {
-        if (worstFrames.size() == 5 && worstFrames.back().wall >= detail.wall) return;
-        auto at = std::find_if(worstFrames.begin(), worstFrames.end(),
-                               [&](const SlowFrame& f) { return f.wall < detail.wall; });
-        worstFrames.insert(at, std::move(detail));
-        if (worstFrames.size() > 5) worstFrames.pop_back();
+        keepWorst(worstCpuFrames, detail, &SlowFrame::cpu);
+        keepWorst(worstFrames, detail, &SlowFrame::wall);
+    }
+
+    static void keepWorst(std::vector<SlowFrame>& worst, const SlowFrame& detail, double SlowFrame::*by) {
+        if (worst.size() == 5 && worst.back().*by >= detail.*by) return;
+        auto at = std::find_if(worst.begin(), worst.end(), [&](const SlowFrame& f) { return f.*by < detail.*by; });
+        worst.insert(at, detail);
+        if (worst.size() > 5) worst.pop_back();
     }
 };
 
@@ -147,14 +158,14 @@ private:
     SlowFrame _frame;
 };
 
-void printWorstFrames(const char* area, const FrameCosts& costs) {
-    for (const SlowFrame& f : costs.worstFrames) {
+void printWorstFrames(const char* area, const char* by, const std::vector<SlowFrame>& frames) {
+    for (const SlowFrame& f : frames) {
         std::string names;
         for (std::size_t i = 0; i < f.pictures.size() && i < 4; ++i) names += (i ? ", " : "") + f.pictures[i];
         if (f.pictures.size() > 4) names += ", ... (" + std::to_string(f.pictures.size()) + ")";
-        std::fprintf(stderr, "%s frame %ld: %.0f us, pictures %.0f us, settings %.0f us, other %.0f us%s%s\n", area,
-                     f.frame, f.wall * 1e6, f.load * 1e6, f.flush * 1e6, (f.wall - f.load - f.flush) * 1e6,
-                     names.empty() ? "" : ": ", names.c_str());
+        std::fprintf(stderr, "%s frame %ld (%s): %.0f us, cpu %.0f us, pictures %.0f us, settings %.0f us, other %.0f us%s%s\n",
+                     area, f.frame, by, f.wall * 1e6, f.cpu * 1e6, f.load * 1e6, f.flush * 1e6,
+                     (f.wall - f.load - f.flush) * 1e6, names.empty() ? "" : ": ", names.c_str());
     }
 }
 
@@ -222,18 +233,22 @@ void playLevelThirty(benchmark::State& state, const char* name, int number) {
         all.worstWarmCpu = std::max(all.worstWarmCpu, costs.worstWarmCpu);
         all.frames += costs.frames;
         all.slowFrames += costs.slowFrames;
+        all.cpuSlowFrames += costs.cpuSlowFrames;
         all.quarterFrames += costs.quarterFrames;
         all.slowLoad += costs.slowLoad;
         all.slowFlush += costs.slowFlush;
-        for (SlowFrame f : costs.worstFrames) all.keep(std::move(f));
+        for (const SlowFrame& f : costs.worstFrames) FrameCosts::keepWorst(all.worstFrames, f, &SlowFrame::wall);
+        for (const SlowFrame& f : costs.worstCpuFrames) FrameCosts::keepWorst(all.worstCpuFrames, f, &SlowFrame::cpu);
     }
-    printWorstFrames(name, all);
+    printWorstFrames(name, "worst", all.worstFrames);
+    printWorstFrames(name, "worst cpu", all.worstCpuFrames);
     const double runs = static_cast<double>(state.iterations());
     state.counters["mean_us"] = all.frames > 0 ? all.total / static_cast<double>(all.frames) * 1e6 : 0.0;
     state.counters["worst_us"] = all.worst * 1e6;
     state.counters["worst_cpu_us"] = all.worstCpu * 1e6;
     state.counters["worst_warm_cpu_us"] = all.worstWarmCpu * 1e6;
     state.counters["slow_frames"] = static_cast<double>(all.slowFrames) / runs;
+    state.counters["cpu_over_1ms"] = static_cast<double>(all.cpuSlowFrames) / runs;
     state.counters["over_250us"] = static_cast<double>(all.quarterFrames) / runs;
     state.counters["load_ms"] = all.slowLoad / runs * 1e3;
     state.counters["flush_ms"] = all.slowFlush / runs * 1e3;
