@@ -4,12 +4,18 @@
 // frames are timed, not the player's own work between them; the iteration time is their sum.
 // Counters: mean_us and worst_us (wall clock); worst_cpu_us (this thread's processor time, without
 // the time the system gave to other processes); worst_warm_cpu_us (the same over the frames that
-// loaded no new picture); slow_frames (over 1 ms) and over_250us; the level's customers, how many
-// came in and how many were served, and whether the finish popup opened. Where the worst frames'
-// time goes: worst_load_us and worst_flush_us (pictures read and decoded, settings written, in the
-// worst frame), load_ms and flush_ms (the same summed over the frames over 0.25 ms), and on stderr
-// the five worst frames with their pictures (with PLAY_BENCH_PICTURES set, every picture read, with
-// its frame).
+// loaded no new picture); slow_frames (over 1 ms) and over_250us; cpu_over_1ms (frames over 1 ms of
+// processor time, which a loaded machine does not disturb); the level's customers, how many came in
+// and how many were served, and whether the finish popup opened. Where the worst frames' time goes:
+// worst_load_us and worst_flush_us (pictures read and decoded, settings written, in the worst
+// frame), load_ms and flush_ms (the same summed over the frames over 0.25 ms), and on stderr the five
+// worst frames by wall clock and the five by processor time, with their pictures (with
+// PLAY_BENCH_PICTURES set, every picture read once the play scene is entered, as
+// "picture AREA FRAME PATH MICROSECONDS").
+// For tools/make_play_pictures.py: PLAY_BENCH_SEED=N draws from a generator seeded with N instead of
+// the sandbox's fixed one, and PLAY_BENCH_COLD=1 drops what the play scene read ahead as it was
+// entered (playScenePictures) and nothing else holds, so every picture the play needs that its
+// building did not read is read, and listed, in the frame that first needs it.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -17,31 +23,35 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <initializer_list>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "EngineFixture.h"
 #include "areas/AreaSettings.h"
-#include "areas/delivery/InitPhase3.h"
-#include "areas/hospital/InitPhase1.h"
-#include "areas/kidspark/InitPhase5.h"
-#include "areas/momcare/InitPhase2.h"
-#include "areas/playhouse/InitPhase4.h"
+#include "areas/PlayPictures.h"
+#include "areas/delivery/Phase3.h"
+#include "areas/hospital/Phase1.h"
+#include "areas/kidspark/Phase5.h"
+#include "areas/momcare/Phase2.h"
+#include "areas/playhouse/Phase4.h"
 #include "core/Globals.h"
 #include "hud/TopPanel.h"
 #include "players/DeliveryPlayer.h"
 #include "players/HospitalPlayer.h"
 #include "players/KidsParkPlayer.h"
+#include "players/LevelThirty.h"
 #include "players/MomCarePlayer.h"
 #include "players/PlayHousePlayer.h"
+#include "platform/Seams.h"
 #include "render/Texture2D.h"
 #include "scene/Director.h"
 #include "storage/Settings.h"
 
 namespace {
 
-constexpr int kLevel = 30;
+constexpr int kLevel = ektest::kLevelThirty;
 // Virtual seconds after which a level that has not finished counts as stuck.
 constexpr float kLimit = 1500.0f;
 
@@ -54,6 +64,7 @@ double threadSeconds() {
 // One slow frame and what it spent its time on.
 struct SlowFrame {
     double wall = 0.0;
+    double cpu = 0.0;
     double load = 0.0;   // reading and decoding pictures
     double flush = 0.0;  // writing settings
     long frame = 0;
@@ -73,7 +84,9 @@ struct FrameCosts {
     long quarterFrames = 0;  // over 0.25 ms
     double slowLoad = 0.0;   // summed over the frames over 0.25 ms
     double slowFlush = 0.0;
-    std::vector<SlowFrame> worstFrames;  // the five worst, worst first
+    long cpuSlowFrames = 0;  // over a millisecond of processor time
+    std::vector<SlowFrame> worstFrames;     // the five worst, worst first
+    std::vector<SlowFrame> worstCpuFrames;  // the same by processor time
 
     void add(double wall, double cpu, bool loadedPictures, SlowFrame&& detail) {
         total += wall;
@@ -86,18 +99,24 @@ struct FrameCosts {
             slowLoad += detail.load;
             slowFlush += detail.flush;
         }
+        if (cpu > 1e-3) ++cpuSlowFrames;
         detail.wall = wall;
+        detail.cpu = cpu;
         detail.frame = frames;
         ++frames;
         keep(std::move(detail));
     }
 
     void keep(SlowFrame&& detail) {
-        if (worstFrames.size() == 5 && worstFrames.back().wall >= detail.wall) return;
-        auto at = std::find_if(worstFrames.begin(), worstFrames.end(),
-                               [&](const SlowFrame& f) { return f.wall < detail.wall; });
-        worstFrames.insert(at, std::move(detail));
-        if (worstFrames.size() > 5) worstFrames.pop_back();
+        keepWorst(worstCpuFrames, detail, &SlowFrame::cpu);
+        keepWorst(worstFrames, detail, &SlowFrame::wall);
+    }
+
+    static void keepWorst(std::vector<SlowFrame>& worst, const SlowFrame& detail, double SlowFrame::*by) {
+        if (worst.size() == 5 && worst.back().*by >= detail.*by) return;
+        auto at = std::find_if(worst.begin(), worst.end(), [&](const SlowFrame& f) { return f.*by < detail.*by; });
+        worst.insert(at, detail);
+        if (worst.size() > 5) worst.pop_back();
     }
 };
 
@@ -105,10 +124,11 @@ struct FrameCosts {
 template <class AreaPlayer>
 class TimedPlayer : public AreaPlayer {
 public:
-    TimedPlayer() {
+    explicit TimedPlayer(const char* name) {
         const bool listAll = std::getenv("PLAY_BENCH_PICTURES") != nullptr;
-        ek::TextureCache::getInstance()->setLoadObserver([this, listAll](const std::string& path, double seconds) {
-            if (listAll) std::fprintf(stderr, "picture %ld %s %.0f\n", costs.frames, path.c_str(), seconds * 1e6);
+        ek::TextureCache::getInstance()->setLoadObserver([this, listAll, name](const std::string& path, double seconds) {
+            if (listAll && listing)
+                std::fprintf(stderr, "picture %s %ld %s %.0f\n", name, costs.frames, path.c_str(), seconds * 1e6);
             _frame.load += seconds;
             const std::size_t slash = path.find_last_of('/');
             _frame.pictures.push_back(slash == std::string::npos ? path : path.substr(slash + 1));
@@ -132,52 +152,49 @@ public:
     }
 
     FrameCosts costs;
+    bool listing = false;  // once the play scene is entered
 
 private:
     SlowFrame _frame;
 };
 
-void printWorstFrames(const char* area, const FrameCosts& costs) {
-    for (const SlowFrame& f : costs.worstFrames) {
+void printWorstFrames(const char* area, const char* by, const std::vector<SlowFrame>& frames) {
+    for (const SlowFrame& f : frames) {
         std::string names;
         for (std::size_t i = 0; i < f.pictures.size() && i < 4; ++i) names += (i ? ", " : "") + f.pictures[i];
         if (f.pictures.size() > 4) names += ", ... (" + std::to_string(f.pictures.size()) + ")";
-        std::fprintf(stderr, "%s frame %ld: %.0f us, pictures %.0f us, settings %.0f us, other %.0f us%s%s\n", area,
-                     f.frame, f.wall * 1e6, f.load * 1e6, f.flush * 1e6, (f.wall - f.load - f.flush) * 1e6,
-                     names.empty() ? "" : ": ", names.c_str());
+        std::fprintf(stderr, "%s frame %ld (%s): %.0f us, cpu %.0f us, pictures %.0f us, settings %.0f us, other %.0f us%s%s\n",
+                     area, f.frame, by, f.wall * 1e6, f.cpu * 1e6, f.load * 1e6, f.flush * 1e6,
+                     (f.wall - f.load - f.flush) * 1e6, names.empty() ? "" : ": ", names.c_str());
     }
 }
 
-// The upgrade types of an area, every one of them bought to its last step as a player who has come to
-// level 30 may have done: the most stations and waiting places in play.
-template <int Number>
-void buyEveryUpgrade(std::initializer_list<int> types) {
-    for (int type : types) AreaSettings<Number>::setUpgradeStatus(type, 3);
+// Drops the pictures the play scene read ahead as it was entered that nothing else holds yet, as if it
+// had read none.
+void forgetReadAhead(int area) {
+    ek::TextureCache* textures = ek::TextureCache::getInstance();
+    for (const std::string& name : playScenePictures(area)) {
+        ek::Texture2D* texture = textures->getTextureForKey(name);
+        if (texture && texture->getReferenceCount() == 1) textures->removeTexture(texture);
+    }
 }
 
-void seedHospital() {
-    InitPhase1();
-    buyEveryUpgrade<1>({1, 2, 3, 4, 5, 6, 7, 8, 9});
-}
-void seedMomCare() {
-    InitPhase2();
-    buyEveryUpgrade<2>({8, 9, 10, 18, 43, 28, 29, 30, 31});
-}
-void seedDelivery() {
-    InitPhase3();
-    buyEveryUpgrade<3>({8, 9, 10, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24});
-}
-void seedPlayHouse() {
-    InitPhase4();
-    buyEveryUpgrade<4>({22, 23, 31, 32});
-}
-void seedKidsPark() {
-    InitPhase5();
-    buyEveryUpgrade<5>({38, 39, 24});
+// The sandbox's draws, or those of PLAY_BENCH_SEED when it is set.
+void seedDraws() {
+    const char* seed = std::getenv("PLAY_BENCH_SEED");
+    if (!seed) return;
+    const auto value = static_cast<unsigned>(std::strtoul(seed, nullptr, 10));
+    auto engine = std::make_shared<std::mt19937>(value);
+    auto crandEngine = std::make_shared<std::mt19937>(value + 1u);
+    ek::Random::setSource({[engine] { return static_cast<uint32_t>((*engine)()); },
+                           [engine] { return static_cast<uint32_t>((*engine)()); },
+                           [crandEngine] { return static_cast<int>((*crandEngine)() % 2147483648u); },
+                           [crandEngine](unsigned reseed) { crandEngine->seed(reseed); }});
 }
 
 template <class AreaPlayer, class Area>
-void playLevelThirty(benchmark::State& state, const char* name, int number, void (*seed)()) {
+void playLevelThirty(benchmark::State& state, const char* name, int number) {
+    const bool cold = std::getenv("PLAY_BENCH_COLD") != nullptr;
     FrameCosts all;
     int customers = 0;
     int entered = 0;
@@ -189,14 +206,17 @@ void playLevelThirty(benchmark::State& state, const char* name, int number, void
             state.SkipWithError("no temporary folder");
             return;
         }
+        seedDraws();
         resetGlobals();
-        seed();
-        TimedPlayer<AreaPlayer> player;
+        ektest::seedLevelThirty(number);
+        TimedPlayer<AreaPlayer> player(name);
         player.area = ektest::openPlayScene<Area>(number, kLevel);
         if (!player.area) {
             state.SkipWithError("no play scene");
             return;
         }
+        if (cold) forgetReadAhead(number);
+        player.listing = true;
         player.closeUpgradePopup();
         finished = player.playToTheEnd(kLimit) && finished;
         customers = AreaSettings<1>::getNumberOfCustomer(kLevel);
@@ -213,18 +233,22 @@ void playLevelThirty(benchmark::State& state, const char* name, int number, void
         all.worstWarmCpu = std::max(all.worstWarmCpu, costs.worstWarmCpu);
         all.frames += costs.frames;
         all.slowFrames += costs.slowFrames;
+        all.cpuSlowFrames += costs.cpuSlowFrames;
         all.quarterFrames += costs.quarterFrames;
         all.slowLoad += costs.slowLoad;
         all.slowFlush += costs.slowFlush;
-        for (SlowFrame f : costs.worstFrames) all.keep(std::move(f));
+        for (const SlowFrame& f : costs.worstFrames) FrameCosts::keepWorst(all.worstFrames, f, &SlowFrame::wall);
+        for (const SlowFrame& f : costs.worstCpuFrames) FrameCosts::keepWorst(all.worstCpuFrames, f, &SlowFrame::cpu);
     }
-    printWorstFrames(name, all);
+    printWorstFrames(name, "worst", all.worstFrames);
+    printWorstFrames(name, "worst cpu", all.worstCpuFrames);
     const double runs = static_cast<double>(state.iterations());
     state.counters["mean_us"] = all.frames > 0 ? all.total / static_cast<double>(all.frames) * 1e6 : 0.0;
     state.counters["worst_us"] = all.worst * 1e6;
     state.counters["worst_cpu_us"] = all.worstCpu * 1e6;
     state.counters["worst_warm_cpu_us"] = all.worstWarmCpu * 1e6;
     state.counters["slow_frames"] = static_cast<double>(all.slowFrames) / runs;
+    state.counters["cpu_over_1ms"] = static_cast<double>(all.cpuSlowFrames) / runs;
     state.counters["over_250us"] = static_cast<double>(all.quarterFrames) / runs;
     state.counters["load_ms"] = all.slowLoad / runs * 1e3;
     state.counters["flush_ms"] = all.slowFlush / runs * 1e3;
@@ -239,19 +263,19 @@ void playLevelThirty(benchmark::State& state, const char* name, int number, void
 }
 
 void BM_PlayHospitalLevel30(benchmark::State& state) {
-    playLevelThirty<ektest::HospitalPlayer, Phase1>(state, "Hospital", 1, seedHospital);
+    playLevelThirty<ektest::HospitalPlayer, Phase1>(state, "Hospital", 1);
 }
 void BM_PlayMomCareLevel30(benchmark::State& state) {
-    playLevelThirty<ektest::MomCarePlayer, Phase2>(state, "MomCare", 2, seedMomCare);
+    playLevelThirty<ektest::MomCarePlayer, Phase2>(state, "MomCare", 2);
 }
 void BM_PlayDeliveryLevel30(benchmark::State& state) {
-    playLevelThirty<ektest::DeliveryPlayer, Phase3>(state, "Delivery", 3, seedDelivery);
+    playLevelThirty<ektest::DeliveryPlayer, Phase3>(state, "Delivery", 3);
 }
 void BM_PlayPlayHouseLevel30(benchmark::State& state) {
-    playLevelThirty<ektest::PlayHousePlayer, Phase4>(state, "PlayHouse", 4, seedPlayHouse);
+    playLevelThirty<ektest::PlayHousePlayer, Phase4>(state, "PlayHouse", 4);
 }
 void BM_PlayKidsParkLevel30(benchmark::State& state) {
-    playLevelThirty<ektest::KidsParkPlayer, Phase5>(state, "KidsPark", 5, seedKidsPark);
+    playLevelThirty<ektest::KidsParkPlayer, Phase5>(state, "KidsPark", 5);
 }
 BENCHMARK(BM_PlayHospitalLevel30)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlayMomCareLevel30)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

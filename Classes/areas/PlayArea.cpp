@@ -1,5 +1,7 @@
 #include "areas/PlayArea.h"
 
+#include <algorithm>
+
 #include "actions/Actions.h"
 #include "areas/AreaHint.h"
 #include "areas/AreaSettings.h"
@@ -156,11 +158,22 @@ void PlayArea::setStationTable(StationTable<Character>* table) {
     }
 }
 
+// One pass over the children: a lookup by tag for every tag given so far walked them once per tag, in
+// every frame of a long level. Same list: in tag order, the first child of each tag if a Character.
 std::vector<Character*> PlayArea::customersOnStage() const {
     std::vector<Character*> customers;
-    for (int tag = firstCustomerTag + 1; tag <= nextCustomerTag; ++tag) {
-        if (auto* customer = dynamic_cast<Character*>(getChildByTag(tag))) customers.push_back(customer);
+    if (nextCustomerTag <= firstCustomerTag) return customers;
+    std::vector<bool> seen(static_cast<std::size_t>(nextCustomerTag - firstCustomerTag), false);
+    for (ek::Node* child : getChildren()) {
+        const int tag = child->getTag();
+        if (tag <= firstCustomerTag || tag > nextCustomerTag) continue;
+        const std::size_t slot = static_cast<std::size_t>(tag - firstCustomerTag - 1);
+        if (seen[slot]) continue;
+        seen[slot] = true;
+        if (auto* customer = dynamic_cast<Character*>(child)) customers.push_back(customer);
     }
+    std::stable_sort(customers.begin(), customers.end(),
+                     [](const Character* a, const Character* b) { return a->getTag() < b->getTag(); });
     return customers;
 }
 
@@ -264,6 +277,9 @@ void PlayArea::FinishLevel() {
     }
     for (ek::Node* child : getChildren()) child->pause();
     if (topPanel) topPanel->PauseTimer();
+    // The level's results, counters and achievements are written in one transaction at the end of
+    // this call, not one per key: the finish frame was the slowest of a level.
+    ek::Settings::FlushGroup results(ek::Settings::getInstance());
     LevelFinishPopup* popup = LevelFinishPopup::create();
     if (!popup) {
         ek::logError("FinishLevel: the level-finish popup could not be made");

@@ -1,6 +1,8 @@
 // The pictures a play area's scene shows after it is built (the need bubbles, the activity popups,
 // the finish popup): read ahead as the scene is entered, so no frame of play decodes a file. The lists
-// are those the level-30 play of each area (every station bought) reads after its scene is built.
+// are those the level-30 play of each area (every station bought) reads after its scene is built,
+// over several draws; tools/make_play_pictures.py regenerates them, and the areas' tests
+// (play_pictures_test.cpp) fail when a level-30 play reads a picture they lack.
 #pragma once
 
 #include <string>

@@ -69,9 +69,21 @@ void Director::replaceScene(Scene* scene) {
     if (_stack.empty()) {
         _stack.emplace_back(scene);
     } else {
+        RefPtr<Scene> dropped = _stack.back();
         _stack.back() = scene;
+        cleanUpIfNeverShown(dropped.get());
     }
     _ended = false;
+}
+
+// A scene taken off the stack before it was ever shown gets no exit but its clean-up: without it, the
+// actions and timers its building started went on holding and running its nodes for good.
+void Director::cleanUpIfNeverShown(Scene* scene) {
+    if (!scene || scene == _runningScene.get()) return;
+    for (const auto& s : _stack) {
+        if (s.get() == scene) return;
+    }
+    scene->cleanup();
 }
 
 void Director::pushScene(Scene* scene) {
@@ -82,16 +94,23 @@ void Director::pushScene(Scene* scene) {
 
 void Director::popScene() {
     if (_stack.empty()) return;
+    RefPtr<Scene> dropped = _stack.back();
     _stack.pop_back();
+    cleanUpIfNeverShown(dropped.get());
     if (_stack.empty()) _ended = true;
 }
 
 void Director::popToRootScene() {
-    if (_stack.size() > 1) _stack.resize(1);
+    if (_stack.size() <= 1) return;
+    std::vector<RefPtr<Scene>> dropped(_stack.begin() + 1, _stack.end());
+    _stack.resize(1);
+    for (const auto& scene : dropped) cleanUpIfNeverShown(scene.get());
 }
 
 void Director::end() {
-    _stack.clear();
+    std::vector<RefPtr<Scene>> dropped;
+    dropped.swap(_stack);
+    for (const auto& scene : dropped) cleanUpIfNeverShown(scene.get());
     _ended = true;
 }
 

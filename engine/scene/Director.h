@@ -8,7 +8,9 @@
 // Scene changes (runWithScene, replaceScene, pushScene, popScene) edit the stack at once but the
 // running scene switches on the next tick, so the last request in a tick wins. At the switch the old
 // scene gets onExit (its nodes count as paused from then on), and is cleaned up and released unless
-// it is still on the stack (covered by a push); then the pictures no scene holds are released
+// it is still on the stack (covered by a push); a scene taken off the stack before it was ever shown
+// (replaced or popped in the tick it was asked for) is cleaned up at once, so the actions and timers
+// its building started stop with it. Then the pictures no scene holds are released
 // (TextureCache::releasePicturesNoSceneHolds), and the new scene gets onEnter. popScene on the last scene
 // ends the director (no running scene).
 //
@@ -74,6 +76,7 @@ public:
 private:
     Director();
     void applySceneChange();
+    void cleanUpIfNeverShown(Scene* scene);
 
     RefPtr<GLView> _view;
     std::vector<RefPtr<Scene>> _stack;

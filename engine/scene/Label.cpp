@@ -379,13 +379,33 @@ void Label::relayout() {
 
     float size = _fontSize > 0.0f ? _fontSize : 0.0f;
     Layout layout = layOutAt(size);
-    if (_overflow == Overflow::SHRINK && boxed && size > 1.0f) {
-        while (!fitsAt(layout, size) && size > 1.0f) {
-            const float whole = std::floor(size);
-            size = whole < size ? whole : size - 1.0f;
-            if (size < 1.0f) size = 1.0f;
-            layout = layOutAt(size);
+    if (_overflow == Overflow::SHRINK && boxed && size > 1.0f && !fitsAt(layout, size)) {
+        // The largest whole size below the asked one that fits, else 1. A smaller size never needs
+        // more lines or breaks a word a larger one keeps whole, so the fit is monotonic and halving
+        // finds the size that stepping down one by one would (a long label laid out dozens of times).
+        const float whole = std::floor(size);
+        int high = static_cast<int>(whole < size ? whole : size - 1.0f);
+        int low = 1;
+        if (high < 1) high = 1;
+        Layout best;
+        bool found = false;
+        while (low <= high) {
+            const int middle = low + (high - low) / 2;
+            Layout tried = layOutAt(static_cast<float>(middle));
+            if (fitsAt(tried, static_cast<float>(middle))) {
+                size = static_cast<float>(middle);
+                best = std::move(tried);
+                found = true;
+                low = middle + 1;
+            } else {
+                high = middle - 1;
+            }
         }
+        if (!found) {
+            size = 1.0f;
+            best = layOutAt(size);
+        }
+        layout = std::move(best);
     }
     _renderSize = size;
     _lines = std::move(layout.lines);

@@ -127,7 +127,10 @@ the running scene's node tree at the end.
                    It stops at the first finding ("soak: stuck: ...", "soak: input off: ...",
                    "soak: settings lost: ..."), printed with the seed, the virtual time, the last
                    log lines and the node tree. Draws come from --seed (0 when not given); the
-                   network is the stand-in of --seed. Not with --script. A long soak, e.g. 12 hours
+                   network is the stand-in of --seed. Not with --script. At the end it prints
+                   "soak: memory: ...": the process's peak resident size, when and on which screen
+                   it was reached (with the pictures alive then) and the peak by the end of each
+                   hour of play. A long soak, e.g. 12 hours
                    of seed 7 (a few minutes of real time on an optimised build):
                      desktop_host --soak 43200 --seed 7 --data /tmp/soak-7
   --help           this text

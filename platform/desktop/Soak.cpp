@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,7 @@
 #include <set>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -482,7 +484,56 @@ private:
     };
     std::map<const void*, ActivitySeen> _activitiesOn;
     std::map<std::string, int> _popupsOpened;
+
+    // Memory: the process's peak resident size, where it was reached, and the peak by each hour.
+    void noteMemory(const std::type_info* before);
+    std::string memoryReport() const;
+    long _peakKb = 0;
+    double _peakAt = 0.0;
+    std::string _peakScreens;
+    std::vector<long> _peakByHour;
 };
+
+namespace {
+std::string typeName(const std::type_info* type) {
+    if (!type) return "no screen";
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type->name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? name.get() : type->name();
+}
+
+long peakResidentKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+}  // namespace
+
+void Soak::noteMemory(const std::type_info* before) {
+    const long peak = peakResidentKb();
+    if (peak > _peakKb) {
+        _peakKb = peak;
+        _peakAt = _now;
+        ek::Scene* scene = ek::Director::getInstance()->getRunningScene();
+        const ek::Node* screen = scene ? screenOf(scene) : nullptr;
+        const std::string after = typeName(screen ? &typeid(*screen) : nullptr);
+        const std::string beforeName = typeName(before);
+        _peakScreens = after == beforeName ? "on " + after : "from " + beforeName + " to " + after;
+        const double live = static_cast<double>(ek::TextureCache::getInstance()->getLiveFileTextureBytes());
+        _peakScreens += number(" (live pictures %.1f MB)", live / (1024.0 * 1024.0));
+    }
+    const std::size_t hour = static_cast<std::size_t>(_now / 3600.0);
+    if (_peakByHour.size() <= hour) _peakByHour.resize(hour + 1, 0);
+    _peakByHour[hour] = _peakKb;
+}
+
+std::string Soak::memoryReport() const {
+    std::string byHour;
+    for (long kb : _peakByHour) byHour += number(" %.1f", static_cast<double>(kb) / 1024.0);
+    return number("peak resident %.1f MB", static_cast<double>(_peakKb) / 1024.0) + number(" at %.1f s ", _peakAt) +
+           _peakScreens + "; peak by the end of each hour (MB):" + byHour;
+}
 
 void Soak::onLog(const std::string& tag, const std::string& line) {
     std::string text = tag.empty() ? line : "[" + tag + "] " + line;
@@ -985,7 +1036,11 @@ int Soak::run() {
         play();
         _network.answerDue(frame);
         ek::Director* director = ek::Director::getInstance();
+        ek::Scene* sceneBefore = director->getRunningScene();
+        const ek::Node* shownBefore = sceneBefore ? screenOf(sceneBefore) : nullptr;
+        const std::type_info* screenBefore = shownBefore ? &typeid(*shownBefore) : nullptr;
         director->mainLoop(kFrame);
+        noteMemory(screenBefore);
         // The record of Java calls would grow for hours.
         if (frame % 600 == 0) ek::JavaBridge::clearCalls();
         if (!director->getRunningScene() && director->getSceneCount() == 0) {
@@ -1034,6 +1089,7 @@ int Soak::run() {
             " " + name + " x" + std::to_string(spent.first) + " (" + number("%.0f s", spent.second) + ")";
     std::fprintf(stderr, "soak: screens reached:%s%s\n", reached.c_str(), coverage().c_str());
     printReached();
+    std::fprintf(stderr, "soak: memory: %s\n", memoryReport().c_str());
     std::fprintf(stderr, "soak: seed %u: %.0f s played in %d run(s), %ld inputs, no finding\n", _options.seed,
                  _now, _run, _inputs);
     return finish();

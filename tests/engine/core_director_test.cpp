@@ -66,6 +66,43 @@ TEST_F(DirectorTest, SceneChangeTakesEffectOnTheNextTickAndTheLastRequestWins) {
     EXPECT_FALSE(oldScene);
 }
 
+// A scene dropped before it is shown (replaced, popped, or ended in the tick it was asked for) takes
+// its nodes with it: the actions and timers its building started neither run nor keep them alive.
+TEST_F(DirectorTest, ASceneDroppedBeforeItIsShownStopsWhatItsBuildingStarted) {
+    struct Case {
+        const char* name;
+        void (*drop)(Director*);
+    };
+    const Case cases[] = {
+        {"replaced", [](Director* d) { d->replaceScene(CountingScene::create()); }},
+        {"popped", [](Director* d) { d->popScene(); }},
+        {"popped to the root", [](Director* d) { d->popToRootScene(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Director* director = Director::getInstance();
+        int steps = 0;
+        int fired = 0;
+        WeakPtr<Node> child;
+        {
+            CountingScene* skipped = CountingScene::create();
+            Node* node = Node::create();
+            skipped->addChild(node);
+            node->runAction(Ticker::create(&steps));
+            node->scheduleOnce([&fired](float) { ++fired; }, 0.1f, "later");
+            child = node;
+            director->pushScene(skipped);
+            c.drop(director);
+        }
+        for (int i = 0; i < 30; ++i) tick();
+        EXPECT_EQ(steps, 0);
+        EXPECT_EQ(fired, 0);
+        EXPECT_FALSE(child);
+        director->popToRootScene();
+        tick();
+    }
+}
+
 TEST_F(DirectorTest, APushedSceneCoversTheOldOneWhichStaysPausedUntilShownAgain) {
     Node* below = Node::create();
     scene()->addChild(below);

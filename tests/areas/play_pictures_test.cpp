@@ -1,0 +1,92 @@
+// The pictures a play scene reads ahead as it is entered (Classes/areas/PlayPictures.cpp) cover what
+// its level 30, every upgrade bought, reads in play: the level is played by taps from the level shop
+// to the finish popup and no frame of it may read a picture file. A failure names the pictures;
+// tools/make_play_pictures.py brings the lists up to date.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "AreaTestFixture.h"
+#include "areas/delivery/Phase3.h"
+#include "areas/hospital/Phase1.h"
+#include "areas/kidspark/Phase5.h"
+#include "areas/momcare/Phase2.h"
+#include "areas/playhouse/Phase4.h"
+#include "players/DeliveryPlayer.h"
+#include "players/HospitalPlayer.h"
+#include "players/KidsParkPlayer.h"
+#include "players/LevelThirty.h"
+#include "players/MomCarePlayer.h"
+#include "players/PlayHousePlayer.h"
+#include "render/Texture2D.h"
+
+namespace {
+
+struct Hospital {
+    using Player = ektest::HospitalPlayer;
+    using Area = Phase1;
+    static constexpr int kNumber = 1;
+};
+struct MomCare {
+    using Player = ektest::MomCarePlayer;
+    using Area = Phase2;
+    static constexpr int kNumber = 2;
+};
+struct Delivery {
+    using Player = ektest::DeliveryPlayer;
+    using Area = Phase3;
+    static constexpr int kNumber = 3;
+};
+struct PlayHouse {
+    using Player = ektest::PlayHousePlayer;
+    using Area = Phase4;
+    static constexpr int kNumber = 4;
+};
+struct KidsPark {
+    using Player = ektest::KidsParkPlayer;
+    using Area = Phase5;
+    static constexpr int kNumber = 5;
+};
+
+template <class Case>
+class PlayPicturesTest : public ektest::AreaPlayTest<typename Case::Player> {
+protected:
+    void TearDown() override {
+        ek::TextureCache::getInstance()->setLoadObserver(nullptr);
+        ektest::AreaPlayTest<typename Case::Player>::TearDown();
+    }
+};
+
+struct AreaNames {
+    template <class Case>
+    static std::string GetName(int) {
+        const char* const names[] = {"", "Hospital", "MomCare", "Delivery", "PlayHouse", "KidsPark"};
+        return names[Case::kNumber];
+    }
+};
+
+using Areas = ::testing::Types<Hospital, MomCare, Delivery, PlayHouse, KidsPark>;
+TYPED_TEST_SUITE(PlayPicturesTest, Areas, AreaNames);
+
+TYPED_TEST(PlayPicturesTest, LevelThirtyReadsNoPictureDuringPlay) {
+    ektest::seedLevelThirty(TypeParam::kNumber);
+    this->area = this->template openPlayScene<typename TypeParam::Area>(TypeParam::kNumber, ektest::kLevelThirty);
+    ASSERT_NE(this->area, nullptr);
+
+    std::vector<std::string> read;
+    ek::TextureCache::getInstance()->setLoadObserver([&read](const std::string& path, double) {
+        const std::size_t slash = path.find_last_of('/');
+        read.push_back(slash == std::string::npos ? path : path.substr(slash + 1));
+    });
+    this->closeUpgradePopup();
+    const bool finished = this->playToTheEnd(1500);
+    ek::TextureCache::getInstance()->setLoadObserver(nullptr);
+
+    EXPECT_TRUE(finished) << "the level did not reach its finish popup";
+    EXPECT_THAT(read, ::testing::IsEmpty())
+        << "read in play, not ahead: add them with tools/make_play_pictures.py";
+}
+
+}  // namespace
