@@ -137,8 +137,6 @@ const char* const kMomCare[] = {
     "HeartProgress_2.png",
     "HeartProgress_3.png",
     "HeartProgress_4_2.png",
-    "HeartProgress_4_3.png",
-    "HeartProgress_4_4.png",
     "Ph2_BathChar_Dudodu.png",
     "Ph2_BathChar_Vevivo.png",
     "Ph2_BathChar_Zazor.png",
@@ -283,7 +281,6 @@ const char* const kDelivery[] = {
 };
 
 const char* const kPlayHouse[] = {
-    "BPCheckUp_HeartEmpty.png",
     "Character_Popup.png",
     "Character_PopupProgress.png",
     "HeartProgress_1.png",
@@ -291,7 +288,6 @@ const char* const kPlayHouse[] = {
     "HeartProgress_3.png",
     "HeartProgress_4_2.png",
     "HeartProgress_4_3.png",
-    "HeartProgress_4_4.png",
     "P4_BathRoom_Door_2_2.png",
     "P4_Popup_1.png",
     "P4_Popup_10.png",
@@ -436,8 +432,16 @@ const char* const kKidsPark[] = {
     "Ph4_CandyMaking_Machine0Middle.png",
     "Ph4_CandyMaking_Machine0Up.png",
     "Ph4_CandyMaking_MachineCandyAnim1_0.png",
+    "Ph4_CandyMaking_MachineCandyAnim1_1.png",
+    "Ph4_CandyMaking_MachineCandyAnim1_2.png",
+    "Ph4_CandyMaking_MachineCandyAnim1_3.png",
+    "Ph4_CandyMaking_MachineCandyAnim1_4.png",
+    "Ph4_CandyMaking_MachineCandyAnim1_5.png",
     "Ph4_CraftPopup.png",
     "Ph5_CandyMaking_Candy1_0.png",
+    "Ph5_CandyMaking_Candy1_1.png",
+    "Ph5_CandyMaking_Candy1_2.png",
+    "Ph5_CandyMaking_Candy1_3.png",
     "Ph5_CandyMaking_CandyStick.png",
     "Phase2_Thinking_Ball.png",
     "Phase2_Thinking_Balloon.png",
@@ -463,7 +467,6 @@ const char* const kKidsPark[] = {
     "Phase_5_BalloonAnim_5.png",
     "Phase_5_BalloonAnim_6.png",
     "Phase_5_BalloonAnim_7.png",
-    "StorageHint.png",
     "lvlfnsh_character3.png",
 };
 
