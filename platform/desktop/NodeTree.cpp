@@ -4,12 +4,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <typeinfo>
 #include <utility>
 #include <vector>
 
 #include "scene/Label.h"
+#include "render/Texture2D.h"
 #include "scene/Node.h"
+#include "scene/Sprite.h"
 
 namespace desktop {
 
@@ -58,13 +61,23 @@ std::string screenName(const ek::Node* scene) {
 }
 
 void printTree(ek::Node* node, int depth) {
-    const ek::Vec2 world = node->convertToWorldSpaceAR(ek::Vec2(0.0f, 0.0f));
+    // Where its position lies on screen (a layer's position is its corner, not its centre): the
+    // point a script taps to hit it.
+    ek::Node* parent = node->getParent();
+    const ek::Vec2 world = parent ? parent->convertToWorldSpace(node->getPosition()) : node->getPosition();
     std::printf("%*s%s tag=%d name=\"%s\" pos=(%.1f, %.1f) world=(%.1f, %.1f) size=(%.1f x %.1f)%s\n",
                 depth * 2, "", className(node).c_str(), node->getTag(), node->getName().c_str(),
                 node->getPositionX(), node->getPositionY(), world.x, world.y, node->getContentSize().width,
                 node->getContentSize().height, node->isVisible() ? "" : " hidden");
     if (auto* label = dynamic_cast<ek::Label*>(node))
         std::printf("%*s  text=\"%s\"\n", depth * 2, "", label->getString().c_str());
+    // The file a sprite shows: placeholders look alike, and a need bubble is known by its picture.
+    if (auto* sprite = dynamic_cast<ek::Sprite*>(node)) {
+        if (ek::Texture2D* texture = sprite->getTexture(); texture && !texture->getPath().empty()) {
+            const std::string& path = texture->getPath();
+            std::printf("%*s  picture=\"%s\"\n", depth * 2, "", path.substr(path.find_last_of('/') + 1).c_str());
+        }
+    }
     for (ek::Node* child : node->getChildren()) printTree(child, depth + 1);
 }
 

@@ -329,11 +329,23 @@ std::vector<StoredSetting> storeReads(const std::vector<StoredSetting>& rows) {
     return reads;
 }
 
+// The upgrade types each area seeds (its upgradable stations), area 1 first; 0 ends a row.
+const int kUpgradeTypes[5][16] = {
+    {1, 2, 3, 4, 5, 6, 7, 8, 9, 0},
+    {8, 9, 10, 18, 43, 28, 29, 30, 31, 0},
+    {8, 9, 10, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24, 0},
+    {22, 23, 31, 32, 0},
+    {38, 39, 24, 0},
+};
+
 template <int Area>
 void unlockLevelsOf(int level, bool upgraded) {
     for (int l = 1; l <= level; ++l) AreaSettings<Area>::UnlockSubLevelScreen(l);
-    // Every station at its top status: the level starts without the upgrade shop's gate.
-    for (int type = 1; upgraded && type <= 12; ++type) AreaSettings<Area>::setUpgradeStatus(type, 3);
+    // Every station at its top status: the level starts without the upgrade shop's gate. The types
+    // are the area's own (not 1 to 12 in every area, which left areas 2 to 5 with their shop open).
+    for (const int* type = kUpgradeTypes[Area - 1]; upgraded && *type != 0; ++type) {
+        AreaSettings<Area>::setUpgradeStatus(*type, 3);
+    }
 }
 
 // Area `area`'s levels 1 to `level` unlocked, `level` its newest; with `upgraded` all its stations too.

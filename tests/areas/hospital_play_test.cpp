@@ -252,6 +252,39 @@ TEST_F(HospitalPlayTest, StationAndToolTapsQueueJobsInTapOrderWithoutRepeatingTh
     EXPECT_TRUE(logged("TT - DoctorActivity 1"));
 }
 
+// A child taps a tool where she sees it: at its centre. The tools' tap boxes are grown and overlap,
+// so the first in the test order must not take a tap on the next one's centre.
+TEST_F(HospitalPlayTest, EachToolTappedAtItsCentreQueuesItsOwnJob) {
+    struct Row {
+        const char* tool;
+        ek::Sprite* Phase1::*member;
+        int job;
+    };
+    const Row rows[] = {
+        {"thermometer", &Phase1::thermometerTool, 28}, {"heartbeat", &Phase1::heartbeatTool, 24},
+        {"stretch cream", &Phase1::creamTool, 25},     {"blood pressure", &Phase1::bpTool, 21},
+        {"diabetes", &Phase1::diabetesTool, 23},       {"pregnancy", &Phase1::pregnancyTool, 26},
+        {"syrup", &Phase1::syrupTool, 30},             {"injection", &Phase1::injectionTool, 27},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.tool);
+        startLevel(30);
+        area->getWorker()->setDoctorOnWork(true);  // busy: the tap only queues the job
+        ek::Sprite* tool = area->*row.member;
+        ASSERT_TRUE(tool->isVisible());
+        tapNode(tool);
+        EXPECT_EQ(area->workerJobs, (std::vector<int>{row.job}));
+    }
+    for (int n = 1; n <= 4; ++n) {
+        SCOPED_TRACE("medicine " + std::to_string(n));
+        startLevel(30);
+        area->getWorker()->setDoctorOnWork(true);
+        ASSERT_TRUE(area->medicines[n - 1]->isVisible());
+        tapNode(area->medicines[n - 1]);
+        EXPECT_EQ(area->workerJobs, (std::vector<int>{30 + n}));
+    }
+}
+
 TEST_F(HospitalPlayTest, AToolTappedWithAFullPanelShakesTheHudAndQueuesNothing) {
     startLevel(2);
     TopPanel* hud = area->getTopPanel();

@@ -258,9 +258,23 @@ bool Phase1::sendSelectedCustomer(ek::Vec2 world) {
 
 Phase1::ToolTap Phase1::tapTool(ek::Vec2 world) {
     static const int kOrder[] = {28, 24, 25, 21, 23, 26, 30, 27, 31, 32, 33, 34};
-    for (int id : kOrder) {
+    // Of the tools whose box takes the tap, the one whose centre is nearest (the first in the order
+    // on a tie): the grown boxes overlap, and the first hit would take a tap on the next one's centre.
+    int id = 0;
+    float nearest = 0.0f;
+    for (int candidate : kOrder) {
+        ek::Sprite* tool = toolSprite(candidate);
+        if (!isTapped(tool, world, candidate != 21)) continue;
+        const ek::Rect box = tool->getBoundingBox();
+        const ek::Vec2 centre = tool->getParent()->convertToWorldSpace(ek::Vec2(box.getMidX(), box.getMidY()));
+        const float distance = centre.distance(world);
+        if (id == 0 || distance < nearest) {
+            id = candidate;
+            nearest = distance;
+        }
+    }
+    if (id != 0) {
         ek::Sprite* tool = toolSprite(id);
-        if (!isTapped(tool, world, id != 21)) continue;
         if (id != 28) TapEffect(tool);
         if (!topPanel || !topPanel->isExistInStockPanel()) {
             if (topPanel) topPanel->PanelVibrateEffect(true);

@@ -39,70 +39,10 @@ public:
     }
     // A bed n (4 to 6) at its centre.
     void tapBed(int n) { tapNode(area->bedGroups[n - 4].bed); }
-    // A tool or medicine where no tool tested before it reaches (tools are tested with their boxes
-    // grown by 50, in the order 28, 24, 25, 21, 23, 26, 30, 27, 31 to 34, and they overlap).
+    // A tool or medicine at its centre, where a child taps it (the tap takes the nearest of the tools
+    // whose grown boxes hold it).
     void tapTool(int need) {
-        switch (need) {
-            case 23:
-                return tapArea(ek::Vec2(345, 300));
-            case 24:
-                return tapArea(ek::Vec2(200, 655));
-            case 25:
-                return tapArea(ek::Vec2(300, 625));
-            case 26:
-                return tapArea(ek::Vec2(500, 500));
-            case 27:
-                return tapClearOfEarlierTools(27);
-            case 30:
-                return tapArea(ek::Vec2(310, 400));
-            case 32:
-                return tapArea(ek::Vec2(940, 622));  // medicine 1's grown box ends at 907
-            case 33:
-                return tapArea(ek::Vec2(1050, 619));
-            case 34:
-                return tapArea(ek::Vec2(990, 527));
-            default:
-                if (const ek::Sprite* tool = toolOf(need)) tapArea(tool->getPosition());
-        }
-    }
-    // A tool's box in world space, grown by `margin` as the tool test grows it.
-    static ek::Rect grownBox(const ek::Sprite* tool, float margin) {
-        ek::Rect r = tool->getBoundingBox();
-        r.origin.x -= margin;
-        r.origin.y -= margin;
-        r.size.width += 2 * margin;
-        r.size.height += 2 * margin;
-        const ek::Vec2 lo = tool->getParent()->convertToWorldSpace(ek::Vec2(r.getMinX(), r.getMinY()));
-        const ek::Vec2 hi = tool->getParent()->convertToWorldSpace(ek::Vec2(r.getMaxX(), r.getMaxY()));
-        return ek::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
-    }
-    // A tap on the tool of `need` where no shown tool tested before it reaches; at its centre when
-    // there is no such spot.
-    void tapClearOfEarlierTools(int need) {
-        static const int kOrder[] = {28, 24, 25, 21, 23, 26, 30, 27, 31, 32, 33, 34};
-        const ek::Sprite* tool = toolOf(need);
-        const auto clear = [this, need](ek::Vec2 p) {
-            for (int id : kOrder) {
-                if (id == need) return true;
-                const ek::Sprite* other = toolOf(id);
-                if (other && other->isVisible() && grownBox(other, id == 21 ? 0 : 50).containsPoint(p))
-                    return false;
-            }
-            return true;
-        };
-        // Its centre (where the tutorial points), then its own box, then the margin the test grows
-        // it by.
-        const ek::Vec2 centre = area->convertToWorldSpace(tool->getPosition());
-        if (clear(centre)) return tapAt(centre);
-        for (float margin : {0.0f, need == 21 ? 0.0f : 50.0f}) {
-            const ek::Rect box = grownBox(tool, margin);
-            for (float y = box.getMinY() + 3; y < box.getMaxY(); y += 4) {
-                for (float x = box.getMinX() + 3; x < box.getMaxX(); x += 4) {
-                    if (clear(ek::Vec2(x, y))) return tapAt(ek::Vec2(x, y));
-                }
-            }
-        }
-        tapAt(centre);
+        if (const ek::Sprite* tool = toolOf(need)) tapAt(area->convertToWorldSpace(tool->getPosition()));
     }
 
     // A node's box in world space.
