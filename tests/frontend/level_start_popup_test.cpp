@@ -79,6 +79,22 @@ TEST_F(LevelStartPopupTest, AnAreaWithoutUnlockLevelsShowsEveryPower) {
     EXPECT_EQ(powersForSlots(scripted({})).size(), 5u);
 }
 
+TEST_F(LevelStartPopupTest, TheBoardAndTheThreeFiguresSitWhereTheyAreDrawn) {
+    LevelStartPopup* popup = openPopup(1, 2);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->board->getPosition(), ek::Vec2(435.0f, 384.0f));
+    EXPECT_FLOAT_EQ(popup->board->getScale(), 0.94f);
+    // Customers, coins and timer, each placed on its own panel.
+    const float xFromLeft[3] = {-1.0f, 86.0f, 91.0f};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(popup->values[i], nullptr);
+        const ek::Size panel = popup->values[i]->getParent()->getContentSize();
+        const float x = i == 0 ? panel.width - 65.0f : xFromLeft[i];
+        EXPECT_EQ(popup->values[i]->getPosition(), ek::Vec2(x, panel.height / 2.0f));
+    }
+}
+
 TEST_F(LevelStartPopupTest, SlotPanelsFollowTheCounts) {
     seedPowerUnlocks();
     setNewestLevel(1, 9);
