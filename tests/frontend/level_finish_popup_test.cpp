@@ -288,6 +288,15 @@ TEST_F(LevelFinishPopupTest, ReplayReopensTheSameLevelsStartPopupHalfASecondAfte
     EXPECT_FALSE(isReplayTapped);
 }
 
+TEST_F(LevelFinishPopupTest, TheContentHasPoppedInToItsSizeByHalfASecond) {
+    openArea(3, 5, 5);
+    finish(70);
+    advance(0.1f);
+    EXPECT_LT(popup->content->getScale(), 0.85f);
+    advance(0.42f);
+    EXPECT_FLOAT_EQ(popup->content->getScale(), 0.85f);
+}
+
 TEST_F(LevelFinishPopupTest, NextLeavesForTheGridAfterTheOverlay) {
     openArea(3, 3, 5);
     finish(70);

@@ -136,6 +136,31 @@ TEST_F(WordPlayAreaTest, EveryWheelSlotOfEveryWordLength) {
     }
 }
 
+TEST_F(WordPlayAreaTest, AHintBoxJumpsFromTheHintButtonToItsPlaceInHalfASecond) {
+    store().setIntegerForKey("hint1", 2);
+    WordPlayArea* a = open(4);
+    std::vector<std::pair<MSSprite*, ek::Vec2>> places;
+    for (const auto& row : a->rows)
+        for (MSSprite* box : row) places.push_back({box, box->getPosition()});
+    store().setBoolForKey("WordPuzzleHint", true);
+    tick();
+    MSSprite* hinted = nullptr;
+    ek::Vec2 place;
+    for (const auto& [box, at] : places) {
+        if (box->getTag() == 10) {
+            hinted = box;
+            place = at;
+        }
+    }
+    ASSERT_NE(hinted, nullptr);
+    EXPECT_NE(hinted->getPosition(), place);  // it starts at the hint button
+    advance(0.55f);
+    EXPECT_NE(hinted->getPosition(), place);
+    advance(0.1f);
+    EXPECT_EQ(hinted->getPosition(), place);
+    EXPECT_FLOAT_EQ(hinted->getRotation(), 720.0f);
+}
+
 TEST_F(WordPlayAreaTest, ATapHintCostsOneStoredTapHint) {
     store().setIntegerForKey("hint2", 3);
     WordPlayArea* a = open(4);
