@@ -348,6 +348,23 @@ TEST_F(BubbleTest, AStationBubbleNeverHidesItself) {
     EXPECT_FALSE(thinking->isBusyCharacter());
 }
 
+TEST_F(BubbleTest, ACustomersThinkingDotsLastTwoAndAHalfSecondsBeforeHerNeed) {
+    TestArea* ward = hospital();
+    Character* c = seatedCustomer(ward, 7, {24});
+    CharacterPopup* bubble = c->bubble;
+    ASSERT_NE(bubble, nullptr);
+    bubble->setCustomerActivity(24, -1);  // a customer's need comes behind her thinking dots
+    bubble->ShowPopup(true);
+    EXPECT_TRUE(logged("Runaction1"));
+    run(2.4);
+    EXPECT_TRUE(bubble->isBusyCharacter());
+    EXPECT_FALSE(logged("Runaction2"));
+    EXPECT_NEAR(bubble->popupBack->getScale(), 1.0f, 1e-3);  // grown to full size by 2 s
+    run(0.2);
+    EXPECT_FALSE(bubble->isBusyCharacter());
+    EXPECT_TRUE(logged("Runaction2"));
+}
+
 TEST_F(BubbleTest, PicturesByAreaAndNeed) {
     struct Case {
         int area;
@@ -377,6 +394,51 @@ TEST_F(BubbleTest, PicturesByAreaAndNeed) {
         bubble->setTextures(97, -1);
         EXPECT_EQ(bubble->needPicture->getTexture(), texture(k.picture));
         bubble->removeFromParent();
+    }
+}
+
+TEST_F(BubbleTest, EveryDeliveryNeedShowsItsPicture) {
+    const std::vector<std::pair<int, const char*>> table = {{12, "Popup_P3_Mamma_Bed_N_1.png"},
+                                                            {13, "Popup_P3_Mamma_Bed_N_1.png"},
+                                                            {14, "Popup_P3_Mamma_Bed_N_1.png"},
+                                                            {18, "Popup_P3_Towel.png"},
+                                                            {19, "Popup_P3_BabyBath_1.png"},
+                                                            {20, "Popup_P3_BabyBath_1.png"},
+                                                            {21, "Popup_P3_WeightMachine_1.png"},
+                                                            {22, "Popup_P3_WeightMachine_1.png"},
+                                                            {23, "Popup_P3_BathBed_1.png"},
+                                                            {24, "Popup_P3_BathBed_1.png"},
+                                                            {25, "Popup_P3_CashCounter_Tool_4.png"},
+                                                            {26, "Popup_P3_CashCounter_Tool_2.png"},
+                                                            {27, "Popup_P3_CashCounter_Tool_3.png"},
+                                                            {28, "Popup_P3_CashCounter_Tool_1.png"},
+                                                            {29, "Popup_P3_Coffee_3.png"},
+                                                            {30, "Popup_P3_CupboardItem_3.png"},
+                                                            {31, "Popup_P3_CupboardItem_5.png"},
+                                                            {32, "Popup_P3_CupboardItem_1.png"},
+                                                            {33, "Popup_P3_CupboardItem_4.png"},
+                                                            {34, "Popup_P3_CupboardItem_2.png"},
+                                                            {35, "Popup_P3_ChangingRoom.png"},
+                                                            {36, "Popup_P3_Medicine_1.png"},
+                                                            {37, "Popup_P3_Medicine_2.png"},
+                                                            {38, "Popup_P3_FoodItem_1.png"},
+                                                            {39, "Popup_P3_FoodItem_2.png"},
+                                                            {40, "Popup_P3_FoodItem_3.png"},
+                                                            {42, "DoctorThinkingPopup.png"},
+                                                            {43, "Popup_P3_CupboardItem_45.png"},
+                                                            {44, "P3_BabyPopup_1.png"},
+                                                            {45, "P3_BabyPopup_2.png"},
+                                                            {46, "P3_BabyPopup_3.png"},
+                                                            {47, "P3_BabyPopup_4.png"},
+                                                            {48, "P3_BabyPopup_5.png"},
+                                                            {49, "P3_BabyPopup_6.png"},
+                                                            {50, "DoctorThinkingPopup.png"}};
+    CurrentPhase = 3;
+    CharacterPopup* bubble = CharacterPopup::create();
+    scene()->addChild(bubble);
+    for (const auto& [need, picture] : table) {
+        bubble->setTextures(need, -1);
+        EXPECT_EQ(bubble->needPicture->getTexture(), texture(picture)) << "need " << need;
     }
 }
 

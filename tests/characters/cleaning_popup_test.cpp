@@ -4,6 +4,7 @@
 #include "GameFixture.h"
 #include "actions/Actions.h"
 #include "characters/CleaningPopup.h"
+#include "jni/JavaBridge.h"
 #include "scene/Layer.h"
 
 namespace {
@@ -35,6 +36,13 @@ TEST_F(CleaningPopupTest, StartsHiddenWithItsIconPulsing) {
     EXPECT_NEAR(popup->cleaningIcon->getScale(), 1.0f, 1e-3);
     advance(0.5f);
     EXPECT_NEAR(popup->cleaningIcon->getScale(), 1.1f, 1e-3);  // again and again, while hidden too
+}
+
+TEST_F(CleaningPopupTest, SetUpTellsTheAppTheHomeScreenIsNotShowing) {
+    ek::JavaBridge::reset();
+    bubble();
+    EXPECT_EQ(ek::JavaBridge::callCount("org/stagekit/cpp/AppActivity", "mainScreenFalse"), 1u);
+    EXPECT_EQ(ek::JavaBridge::callCount("org/stagekit/cpp/AppActivity", "mainScreenTrue"), 0u);
 }
 
 TEST_F(CleaningPopupTest, ShowAndHideTakeAFifthOfASecondAndRepeat) {

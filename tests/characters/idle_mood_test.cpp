@@ -103,6 +103,31 @@ TEST_F(IdleMoodTest, NoMoodShowsAtTheCashQueueOrInTheDeliveryBeds) {
     }
 }
 
+TEST_F(IdleMoodTest, EveryMoodlessPointOfEveryArea) {
+    const std::vector<std::pair<int, std::vector<int>>> moodless = {{1, {56, 57, 58, 59}},
+                                                                    {2, {62, 63, 64, 65}},
+                                                                    {3, {12, 13, 14, 52, 53, 54, 55}},
+                                                                    {4, {2, 3, 4, 5}},
+                                                                    {5, {60, 61, 62, 63}}};
+    // Each area's next point past its list shows the mood again.
+    const int beyond[] = {60, 66, 56, 6, 64};
+    for (std::size_t a = 0; a < moodless.size(); ++a) {
+        const int area = moodless[a].first;
+        std::vector<std::pair<int, bool>> cases;
+        for (int point : moodless[a].second) cases.push_back({point, false});
+        cases.push_back({beyond[a], true});
+        if (area == 3) cases.push_back({15, true});
+        for (const auto& [point, shows] : cases) {
+            SCOPED_TRACE(std::to_string(area) + "/" + std::to_string(point));
+            Character* c = mother(area);
+            c->setDestination(point);
+            c->frontSit->stopAllActions();
+            c->SadAnimation();
+            EXPECT_EQ(c->frontSit->getNumberOfRunningActions() > 0, shows);
+        }
+    }
+}
+
 TEST_F(IdleMoodTest, TheDeliveryGownKeepsAPregnantMothersBedFrame) {
     struct Case {
         bool pregnant;

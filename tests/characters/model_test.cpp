@@ -8,6 +8,7 @@
 
 #include "CharacterTestKit.h"
 #include "areas/hospital/Phase1Config.h"
+#include "render/SpriteFrame.h"
 #include "scene/ParticleSystem.h"
 #include "storage/Settings.h"
 
@@ -177,6 +178,17 @@ TEST_F(ModelTest, PoseDetails) {
     Character* doctor = ward->addCharacter(ek::Vec2(938, 426), 3, 3, false, nextTag++);
     EXPECT_EQ(doctor->side->getAnchorPoint(), ek::Vec2(0.3f, 0.2f));
     EXPECT_EQ(doctor->bubble, nullptr);
+}
+
+TEST_F(ModelTest, ABabyIsOneVisiblePictureStandingOnItsBaseline) {
+    ek::SpriteFrameCache::getInstance()->addSpriteFramesWithFile("BabySpriteSheet.plist");
+    TestArea* ward = hospital();
+    Character* baby = ward->addCharacter(ek::Vec2(500, 300), 5, 2, false, nextTag++);
+    ASSERT_NE(baby->front, nullptr);
+    EXPECT_TRUE(baby->front->isVisible());
+    EXPECT_EQ(baby->front->getAnchorPoint(), ek::Vec2(0.5f, 0.0f));
+    EXPECT_EQ(baby->side, nullptr);
+    EXPECT_EQ(baby->back, nullptr);
 }
 
 TEST_F(ModelTest, SpeedParticlesOnlyWithTheSpeedPower) {

@@ -183,6 +183,40 @@ TEST_F(NeedsTest, QueuesOfTheOtherAreas) {
     }
 }
 
+TEST_F(NeedsTest, EachAreasCashQueueFillsInItsOrderAndTheNextLeavesUnpaid) {
+    struct Case {
+        int area;
+        int kind;
+        int role;
+        std::vector<int> queue;
+        int exit;
+    } cases[] = {
+        {2, 1, 5, {62, 63, 64, 65, 66, 67, 68, 69}, 32},
+        {3, 1, 2, {52, 53, 54, 55, 56, 57, 59, 60, 61, 62}, 11},
+        {4, 7, 6, {2, 3, 4, 5, 6, 54, 55}, 7},
+        {5, 7, 6, {60, 61, 62, 64, 65, 66, 67, 63}, 43},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.area);
+        std::vector<int> points = k.queue;
+        points.push_back(k.exit);
+        points.push_back(58);
+        TestArea* playArea = openArea(k.area, points);
+        int tag = 1001;
+        for (int expected : k.queue) {
+            Character* c = playArea->addCharacter(ek::Vec2(100, 100), k.kind, k.role, false, tag++);
+            c->GoToCashCounter();
+            EXPECT_EQ(c->destination, expected);
+            occupy(playArea, expected);
+        }
+        Character* late = playArea->addCharacter(ek::Vec2(100, 100), k.kind, k.role, false, tag++);
+        late->GoToCashCounter();
+        EXPECT_EQ(late->getRole(), 0);
+        EXPECT_EQ(late->destination, k.exit);
+        playArea->removeFromParent();
+    }
+}
+
 TEST_F(NeedsTest, ArrivingAtTheCashQueueSetsUpThePayNeed) {
     struct Case {
         int point;

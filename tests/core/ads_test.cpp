@@ -307,6 +307,20 @@ TEST_F(AppOpenGateTest, EachSwitchAndTheConnectionGateTheAppOpenAd) {
     EXPECT_EQ(appOpenShows(), 0u);
 }
 
+TEST_F(AppOpenGateTest, TheReviewPromptAndTheShareSheetCloseTheGateForTwoAndAHalfSeconds) {
+    const std::pair<const char*, void (*)()> callers[] = {{"InAppReviewOpen", &demoClass::InAppReviewOpen},
+                                                          {"Open_Share_Sheet", &demoClass::Open_Share_Sheet}};
+    for (const auto& [name, call] : callers) {
+        SCOPED_TRACE(name);
+        call();
+        EXPECT_FALSE(gateOpen());
+        advance(2.45f);
+        EXPECT_FALSE(gateOpen());
+        advance(0.1f);
+        EXPECT_TRUE(gateOpen());
+    }
+}
+
 TEST_F(AppOpenGateTest, SceneReplacedBeforeTheTimeIsUpLeavesTheGateClosed) {
     demoClass::SetAppOpenAdsNeedToDisplay(2.5f);
     runScene(ek::Scene::create());

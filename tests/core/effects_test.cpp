@@ -331,6 +331,28 @@ TEST_F(EffectsTest, LoadingOverlayShowsAfterItsDelayAndRemovesItself) {
     EXPECT_EQ(parent->getChildrenCount(), 0u);
 }
 
+TEST_F(EffectsTest, LoadingOverlayPlacesItsSixPictures) {
+    ek::Node* parent = addNode();
+    AddLoadingScreen(parent, 0.0f);
+    advance(0.05f);
+    ASSERT_EQ(parent->getChildrenCount(), 1u);
+    ek::Node* overlay = parent->getChildren()[0];
+    ASSERT_EQ(overlay->getChildrenCount(), 6u);
+    const ek::Size win = ek::Director::getInstance()->getWinSize();
+    const ek::Vec2 places[6] = {{win.width / 2.0f, win.height / 2.0f},
+                                {0.0f - WidthAdjust + NotchPixel, win.height},
+                                {461.08f, 172.35f},
+                                {515.99f, 661.54f},
+                                {442.12f, 461.87f},
+                                {498.02f, 122.43f}};
+    for (int i = 0; i < 6; ++i) {
+        const ek::Vec2 at = overlay->getChildren()[static_cast<std::size_t>(i)]->getPosition();
+        EXPECT_NEAR(at.x, places[i].x, 0.01f) << i;
+        EXPECT_NEAR(at.y, places[i].y, 0.01f) << i;
+    }
+    EXPECT_EQ(overlay->getChildren()[1]->getAnchorPoint(), ek::Vec2(0.0f, 1.0f));  // hangs from the top-left
+}
+
 TEST_F(EffectsTest, RemoveLoadingScreenTakesOnlyItsTags) {
     ek::Node* parent = addNode();
     for (int tag : {7777, 7779, 42}) {

@@ -147,6 +147,17 @@ TEST_F(HintOverlayTest, MarkersAndArrowsArePlacedAfterTheirDelay) {
     EXPECT_EQ(hints->getArrow(2)->getPositionX(), kParked.x);  // still parked, bobbing there
 }
 
+TEST_F(HintOverlayTest, TheSmallMarkerPulsesBetweenAFifthAndThreeTenths) {
+    hints->ShowSmallRoundHint(ek::Vec2(10, 20), 0.0f);
+    ek::Sprite* marker = hints->getRoundMarker(0);
+    const float peaks[] = {0.2f, 0.3f, 0.2f, 0.3f};
+    advance(0.02f);
+    for (float peak : peaks) {
+        advance(peak == 0.2f ? 0.1f : 0.2f);
+        EXPECT_NEAR(marker->getScaleX(), peak, 0.03f);
+    }
+}
+
 TEST_F(HintOverlayTest, HidingRoundHintsParksEveryMarkerAndStopsThePulse) {
     hints->ShowRoundHint(std::vector<ek::Vec2>{{1, 1}, {2, 2}, {3, 3}}, 0.0f);
     tick();

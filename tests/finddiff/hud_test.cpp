@@ -164,6 +164,25 @@ TEST_F(HudTest, ComputerModeTieIsALossOnTheBannerToo) {
     EXPECT_EQ(hud->getEnding(), FindDiff_TopPanel::Ending::Failed);
 }
 
+TEST_F(HudTest, ComputerModeBannerWaitsASecondGrowsStaysAndShrinks) {
+    FindDiff_TopPanel* hud = alone(5003, 5);
+    for (bool byComputer : {false, true, false, false, true}) hud->ObjectFindEffect({500, 300}, byComputer);
+    ek::Node* banner = hud->getResultLabel()->getParent();
+    ASSERT_NE(banner, nullptr);
+    // The end test runs when the last find lands, 0.5 s after it.
+    struct Moment {
+        float at;
+        float scaleX;
+    };
+    const Moment moments[] = {{1.4f, 0.0f}, {1.9f, 1.0f}, {2.25f, 1.0f}};
+    float now = 0.0f;
+    for (const Moment& m : moments) {
+        advance(m.at - now);
+        now = m.at;
+        EXPECT_NEAR(banner->getScaleX(), m.scaleX, 0.001f) << "at " << m.at << " s";
+    }
+}
+
 TEST_F(HudTest, ComputerModeWinAndLoss) {
     FindDiff_TopPanel* win = alone(5003, 5);
     for (bool byComputer : {false, true, false, false, true}) win->ObjectFindEffect({500, 300}, byComputer);

@@ -7,6 +7,7 @@
 #include "FrontEndTestKit.h"
 #include "areas/AreaSettings.h"
 #include "core/Globals.h"
+#include "core/SC9Sprite.h"
 #include "frontend/LevelScreen.h"
 #include "frontend/MSExitPopup.h"
 #include "frontend/MainLevelPopup.h"
@@ -14,6 +15,7 @@
 #include "frontend/UnlockSettings.h"
 #include "hud/Balances.h"
 #include "hud/InsufficientCoinPopup.h"
+#include "render/Texture2D.h"
 #include "rewards/ExitPopup.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
@@ -177,6 +179,20 @@ TEST_F(AreaListTest, TheBackKeyAddsTheExitConfirmationAndRemovesIt) {
     EXPECT_EQ(list->getChildByTag(2020), nullptr);
 }
 
+TEST_F(AreaListTest, TheLeaveConfirmationsPanelHoldsItsQuestionAboveItsTwoButtons) {
+    LevelScreen* list = open();
+    advance(1.0f);
+    tapNode(list->getHomeButton());
+    advance(0.5f);
+    auto leaves = childrenOf<MSExitPopup>(list);
+    ASSERT_EQ(leaves.size(), 1u);
+    const MSExitPopup* leave = leaves[0];
+    EXPECT_EQ(leave->panel->getContentSize(), ek::Size(600.0f, 450.0f));
+    EXPECT_EQ(leave->message->getPosition(), ek::Vec2(300.0f, 250.0f));
+    EXPECT_EQ(leave->yesButton->getPosition(), ek::Vec2(150.0f, 65.0f));
+    EXPECT_EQ(leave->noButton->getPosition(), ek::Vec2(450.0f, 65.0f));
+}
+
 TEST_F(AreaListTest, TheBackKeyDoesNothingUnderTheLeaveConfirmationOrTheAreaCard) {
     LevelScreen* list = open();
     advance(1.0f);
@@ -232,6 +248,41 @@ TEST_F(AreaListTest, TheCardSellsAtExactlyThePriceAndOpensTheArea) {
     advance(0.1f);
     EXPECT_TRUE(childrenOf<MainLevelPopup>(list).empty());
     EXPECT_FALSE(locked(5));
+}
+
+TEST_F(AreaListTest, TheTenPaidDiamondsShowATenthOfASecondApartAndLeaveAfterTheirFlight) {
+    store().setIntegerForKey("TotalDiamond", 500);
+    LevelScreen* list = open();
+    advance(0.1f);
+    MainLevelPopup* card = openCard(list, 2);
+    ASSERT_NE(card, nullptr);
+    tick();
+    tapNode(card->getUnlockButton());
+    auto diamonds = [card](bool hiddenOnly) {
+        int n = 0;
+        for (ek::Node* child : card->getChildren()) {
+            auto* sprite = dynamic_cast<ek::Sprite*>(child);
+            if (sprite && sprite->getTexture() &&
+                sprite->getTexture()->getPath().find("SpinWheelDiamond") != std::string::npos)
+                n += !hiddenOnly || !sprite->isVisible() ? 1 : 0;
+        }
+        return n;
+    };
+    // Diamond j shows at 0.1 j s and is gone 0.2 s later.
+    struct Moment {
+        float at;
+        int present;
+        int hidden;
+    };
+    const Moment moments[] = {{0.05f, 10, 9}, {0.45f, 7, 5}, {0.95f, 2, 0}, {1.15f, 0, 0}};
+    float now = 0.0f;
+    for (const Moment& m : moments) {
+        advance(m.at - now);
+        now = m.at;
+        SCOPED_TRACE(m.at);
+        EXPECT_EQ(diamonds(false), m.present);
+        EXPECT_EQ(diamonds(true), m.hidden);
+    }
 }
 
 TEST_F(AreaListTest, OneDiamondShortOpensTheDiamondFormAndTheButtonStaysTappable) {

@@ -246,6 +246,35 @@ TEST_F(HomeTest, FourTapsLeaveTheStoryAndEarlyTapsAreIgnored) {
     EXPECT_NE(only<MainScreen>(scene()), nullptr);
 }
 
+TEST_F(HomeTest, EachPagesVoiceStartsAfterItsPauseAndATapCutsThePlayingOne) {
+    ek::AudioEngine* audio = ek::AudioEngine::getInstance();
+    runScene(StoryScreen::createScene());
+    StoryScreen* story = only<StoryScreen>(scene());
+    ASSERT_NE(story, nullptr);
+    advance(0.25f);
+    EXPECT_EQ(audio->countCalls("playBackgroundMusic", "StartStorySound_1.mp3"), 0u);
+    advance(0.1f);
+    EXPECT_EQ(audio->countCalls("playBackgroundMusic", "StartStorySound_1.mp3"), 1u);
+    advance(2.9f);
+    const std::size_t stopsBefore = audio->countCalls("stopBackgroundMusic");
+    tapNode(story->getButton());
+    EXPECT_EQ(audio->countCalls("stopBackgroundMusic"), stopsBefore + 1);
+    advance(0.45f);
+    EXPECT_EQ(audio->countCalls("playBackgroundMusic", "StartStorySound_2.mp3"), 0u);
+    advance(0.1f);
+    EXPECT_EQ(audio->countCalls("playBackgroundMusic", "StartStorySound_2.mp3"), 1u);
+}
+
+TEST_F(HomeTest, TheOnePageStorysButtonSitsInTheTopRightCornerShiftedByTheWideOffset) {
+    I5_Width = 130;
+    runScene(Story::createScene());
+    Story* story = only<Story>(scene());
+    ASSERT_NE(story, nullptr);
+    const ek::Size win = ek::Director::getInstance()->getWinSize();
+    EXPECT_EQ(story->getNextButton()->getPosition(),
+              ek::Vec2(win.width - 60.0f + 130.0f, win.height - 60.0f));
+}
+
 TEST_F(HomeTest, TheOnePageStoryLeadsToTheAreaListOneSecondAfterItsButton) {
     I5_Width = 130;
     runScene(Story::createScene());

@@ -200,6 +200,22 @@ TEST_F(ChoiceTest, RowsFollowTheLanguageTableTopToBottom) {
     EXPECT_FLOAT_EQ(popup->getRow(31)->getPositionY(), 101.0f);
 }
 
+TEST_F(ChoiceTest, EveryLanguageNameIsArialFortyInItsBoxBesideTheFlag) {
+    LanguageSelection* popup = openLanguages();
+    for (int j = 0; j < 32; ++j) {
+        SCOPED_TRACE(j);
+        ek::ui::Button* row = popup->getRow(j);
+        ASSERT_NE(row, nullptr);
+        auto* name = row->getChildByName<ek::Label*>("LangName");
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->getSystemFontName(), "Arial");
+        EXPECT_FLOAT_EQ(name->getSystemFontSize(), 40.0f);
+        EXPECT_EQ(name->getDimensions(), ek::Size(360.0f, 37.0f));
+        EXPECT_EQ(name->getAnchorPoint(), ek::Vec2(0.0f, 0.5f));
+        EXPECT_EQ(name->getPosition(), ek::Vec2(110.0f, row->getContentSize().height / 2.0f));
+    }
+}
+
 TEST_F(ChoiceTest, RowTapsMoveTheSelectionAndASecondTapWithinATenthIsIgnored) {
     store().setBoolForKey("isLanguageFirstTime", true);
     LanguageSelection* popup = openLanguages();

@@ -143,6 +143,18 @@ TEST_F(LevelFinishPopupTest, MoreThanHalfTheTargetPassesAndExactlyHalfFails) {
     }
 }
 
+TEST_F(LevelFinishPopupTest, TheTitleSitsOnTheBoardAndTheBalanceStripDropsInAfterThreeSeconds) {
+    openArea(2, 4, 30);
+    LevelFinishPopup* popup = finish(75);
+    ASSERT_NE(popup->title, nullptr);
+    EXPECT_EQ(popup->title->getPosition(), ek::Vec2(440.0f, 615.0f));
+    EXPECT_EQ(popup->balanceStrip->getPosition(), ek::Vec2(-300.0f, 200.0f));
+    advance(2.9f);
+    EXPECT_EQ(popup->balanceStrip->getPosition(), ek::Vec2(-300.0f, 200.0f));
+    advance(1.2f);
+    EXPECT_EQ(popup->balanceStrip->getPosition(), ek::Vec2(-300.0f, 0.0f));
+}
+
 TEST_F(LevelFinishPopupTest, HudPercentOfFiftyPointNineReachesThePopupAsFiftyAndFails) {
     openArea(4, 4, 7);
     area->hud()->progressBar->setPercentage(50.9f);
@@ -274,6 +286,15 @@ TEST_F(LevelFinishPopupTest, ReplayReopensTheSameLevelsStartPopupHalfASecondAfte
     EXPECT_NE(grid()->levelStartPopup, nullptr);
     EXPECT_EQ(CurrentLevel, 3);
     EXPECT_FALSE(isReplayTapped);
+}
+
+TEST_F(LevelFinishPopupTest, TheContentHasPoppedInToItsSizeByHalfASecond) {
+    openArea(3, 5, 5);
+    finish(70);
+    advance(0.1f);
+    EXPECT_LT(popup->content->getScale(), 0.85f);
+    advance(0.42f);
+    EXPECT_FLOAT_EQ(popup->content->getScale(), 0.85f);
 }
 
 TEST_F(LevelFinishPopupTest, NextLeavesForTheGridAfterTheOverlay) {

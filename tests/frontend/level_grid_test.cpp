@@ -20,6 +20,7 @@
 #include "hud/ScorePanel.h"
 #include "minigames/hub/MiniGameLS.h"
 #include "platform/Seams.h"
+#include "render/Texture2D.h"
 #include "rewards/AchivementsPopup.h"
 #include "rewards/DailyChallengePopup.h"
 #include "rewards/RateUsPopup.h"
@@ -112,6 +113,23 @@ TEST_F(LevelGridTest, ButtonsSitTenToAPageAndOpenBelowTheNewestLevel) {
     EXPECT_FLOAT_EQ(screen->numberPictures[11]->getScale(), 1.0f);
     EXPECT_FLOAT_EQ(screen->numberPictures[12]->getScale(), 0.0f);
     EXPECT_FLOAT_EQ(screen->heartBacks[12]->getScale(), 0.0f);
+}
+
+// Counted on the screen, not in the button list: a thirty-first button would sit on a seventh page.
+TEST_F(LevelGridTest, TheGridDrawsThirtyLevelButtonsAndNoMore) {
+    for (int newest : {1, 30}) {
+        SCOPED_TRACE(newest);
+        setNewestLevel(1, newest);
+        enter();
+        int drawn = 0;
+        for (ek::Node* child : screen->levelContainer->getChildren()) {
+            auto* sprite = dynamic_cast<ek::Sprite*>(child);
+            if (sprite && sprite->getTexture() &&
+                sprite->getTexture()->getPath().find("SubLevelThumb") != std::string::npos)
+                ++drawn;
+        }
+        EXPECT_EQ(drawn, 30);
+    }
 }
 
 TEST_F(LevelGridTest, NewestLevelAboveThirtyOpensEveryButtonAndHighlightsLevelThirty) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,41 @@ TEST_F(LevelStartPopupTest, AnAreaWithoutUnlockLevelsShowsEveryPower) {
     CurrentPhase = 4;
     setNewestLevel(4, 1);
     EXPECT_EQ(powersForSlots(scripted({})).size(), 5u);
+}
+
+TEST_F(LevelStartPopupTest, TheBoardAndTheThreeFiguresSitWhereTheyAreDrawn) {
+    LevelStartPopup* popup = openPopup(1, 2);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->board->getPosition(), ek::Vec2(435.0f, 384.0f));
+    EXPECT_FLOAT_EQ(popup->board->getScale(), 0.94f);
+    // Customers, coins and timer, each placed on its own panel.
+    const float xFromLeft[3] = {-1.0f, 86.0f, 91.0f};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_NE(popup->values[i], nullptr);
+        const ek::Size panel = popup->values[i]->getParent()->getContentSize();
+        const float x = i == 0 ? panel.width - 65.0f : xFromLeft[i];
+        EXPECT_EQ(popup->values[i]->getPosition(), ek::Vec2(x, panel.height / 2.0f));
+    }
+}
+
+TEST_F(LevelStartPopupTest, EachPowersBadgeSitsAtItsOwnPlaceInWhicheverSlot) {
+    const ek::Vec2 badgeAt[5] = {{54.0f, 68.0f}, {93.0f, 58.0f}, {101.0f, 63.0f}, {85.0f, 68.0f}, {77.0f, 63.0f}};
+    // Area 4 has no unlock levels: all five powers are drawn for the three slots.
+    const std::vector<std::vector<uint32_t>> draws = {{}, {4, 3, 2, 1}, {3, 0, 0, 0}};
+    std::set<int> seen;
+    for (const auto& draw : draws) {
+        setSlotPick(scripted(draw));
+        LevelStartPopup* popup = openPopup(4, 1);
+        ASSERT_NE(popup, nullptr);
+        for (int slot = 0; slot < 3; ++slot) {
+            const int power = popup->unlockedPowers[static_cast<std::size_t>(slot)];
+            EXPECT_EQ(popup->badges[slot]->getPosition(), badgeAt[power]) << "power " << power;
+            seen.insert(power);
+        }
+        grid->removeFromParent();
+    }
+    EXPECT_EQ(seen.size(), 5u);
 }
 
 TEST_F(LevelStartPopupTest, SlotPanelsFollowTheCounts) {

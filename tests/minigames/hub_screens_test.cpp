@@ -12,7 +12,9 @@
 #include "minigames/finddiff/FindDiff_StandardLevelScreen.h"
 #include "minigames/hub/MiniGameLS.h"
 #include "minigames/wordpuzzle/World_LS.h"
+#include "render/Texture2D.h"
 #include "scene/Label.h"
+#include "scene/Sprite.h"
 #include "storage/Settings.h"
 #include "ui/Button.h"
 #include "ui/ScrollView.h"
@@ -154,6 +156,23 @@ TEST_F(ChoosePlayerTypeTest, EachOptionOpensItsGameOnceAndRestartsThePlayClock) 
             EXPECT_NE(screen<CTD_Two_Player>(), nullptr);
         }
     }
+}
+
+TEST_F(ChoosePlayerTypeTest, TheBackgroundDimmerAndPanelAreCentredAt568By320) {
+    CTD_ChoosePlayerType* choice = build();
+    ASSERT_NE(choice, nullptr);
+    int centred = 0;
+    for (ek::Node* child : choice->getChildren()) {
+        auto* sprite = dynamic_cast<ek::Sprite*>(child);
+        if (!sprite || !sprite->getTexture()) continue;
+        const std::string& path = sprite->getTexture()->getPath();
+        for (const char* file : {"CTD_Choose_player_Ipad.png", "Sc9_Complete_PopupBg.png", "CTD_Pause_pop_up.png"}) {
+            if (path.find(file) == std::string::npos) continue;
+            EXPECT_EQ(sprite->getPosition(), ek::Vec2(568.0f, 320.0f)) << file;
+            ++centred;
+        }
+    }
+    EXPECT_EQ(centred, 3);
 }
 
 TEST_F(ChoosePlayerTypeTest, TheBackButtonLeavesForThePickerAndTheTablesAreLogged) {

@@ -342,4 +342,17 @@ TEST_F(SudokuResultTest, NextAndRetryStartAFreshPuzzleHomeThePickerAndASecondCli
 }
 
 }  // namespace
+TEST_F(SudokuPlayTest, EveryCellSitsOnItsRowAndColumnOfTheBoard) {
+    const float xs[9] = {39.59f, 108.59f, 177.59f, 264.59f, 333.59f, 402.59f, 489.59f, 558.59f, 627.59f};
+    const float ys[9] = {603.72f, 536.72f, 469.72f, 385.72f, 318.72f, 251.72f, 167.72f, 100.72f, 33.72f};
+    for (int row = 0; row < 9; ++row) {
+        for (int col = 0; col < 9; ++col) {
+            ASSERT_NE(game->cellBox(row, col), nullptr);
+            const ek::Vec2 at = game->cellBox(row, col)->getPosition();
+            EXPECT_NEAR(at.x, xs[col], 0.01f) << row << "," << col;
+            EXPECT_NEAR(at.y, ys[row], 0.01f) << row << "," << col;
+        }
+    }
+}
+
 }  // namespace ektest

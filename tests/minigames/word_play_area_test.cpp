@@ -116,6 +116,67 @@ TEST_F(WordPlayAreaTest, WheelSlotsAndThemeColour) {
     EXPECT_EQ(WordPlayArea::wheelSlot(8, 7), ek::Vec2(64.5f, 221.5f));
 }
 
+// Slots as given in the wheel picture's frame, y downward; a letter stands at (x + 14.5, 412 - y - 14.5).
+TEST_F(WordPlayAreaTest, EveryWheelSlotOfEveryWordLength) {
+    const std::vector<std::vector<ek::Vec2>> slots = {
+        {{77, 110}, {307, 110}, {192, 333}},
+        {{192, 50}, {333, 191}, {192, 333}, {50, 191}},
+        {{192, 50}, {325, 141}, {284, 299}, {100, 299}, {59, 141}},
+        {{192, 50}, {316, 135}, {311, 265}, {192, 332}, {73, 265}, {61, 135}},
+        {{100, 85}, {223, 55}, {318, 127}, {318, 249}, {218, 332}, {100, 299}, {50, 192}},
+        {{104, 80}, {207, 50}, {302, 100}, {333, 204}, {279, 296}, {177, 330}, {82, 279}, {50, 176}}};
+    for (std::size_t row = 0; row < slots.size(); ++row) {
+        const int letters = static_cast<int>(row) + 3;
+        for (std::size_t i = 0; i < slots[row].size(); ++i) {
+            const ek::Vec2 given = slots[row][i];
+            EXPECT_EQ(WordPlayArea::wheelSlot(letters, static_cast<int>(i)),
+                      ek::Vec2(given.x + 14.5f, 412.0f - given.y - 14.5f))
+                << letters << " letters, slot " << i;
+        }
+    }
+}
+
+TEST_F(WordPlayAreaTest, AHintBoxJumpsFromTheHintButtonToItsPlaceInHalfASecond) {
+    store().setIntegerForKey("hint1", 2);
+    WordPlayArea* a = open(4);
+    std::vector<std::pair<MSSprite*, ek::Vec2>> places;
+    for (const auto& row : a->rows)
+        for (MSSprite* box : row) places.push_back({box, box->getPosition()});
+    store().setBoolForKey("WordPuzzleHint", true);
+    tick();
+    MSSprite* hinted = nullptr;
+    ek::Vec2 place;
+    for (const auto& [box, at] : places) {
+        if (box->getTag() == 10) {
+            hinted = box;
+            place = at;
+        }
+    }
+    ASSERT_NE(hinted, nullptr);
+    EXPECT_NE(hinted->getPosition(), place);  // it starts at the hint button
+    advance(0.55f);
+    EXPECT_NE(hinted->getPosition(), place);
+    advance(0.1f);
+    EXPECT_EQ(hinted->getPosition(), place);
+    EXPECT_FLOAT_EQ(hinted->getRotation(), 720.0f);
+}
+
+TEST_F(WordPlayAreaTest, ATapHintCostsOneStoredTapHint) {
+    store().setIntegerForKey("hint2", 3);
+    WordPlayArea* a = open(4);
+    advance(1.0f);
+    store().setBoolForKey("WordPuzzleTapHint", true);
+    tick();
+    ASSERT_TRUE(a->tapHintMode);
+    MSSprite* target = nullptr;
+    for (MSSprite* box : a->rows[0])
+        if (box->getTag() != 10) target = box;
+    ASSERT_NE(target, nullptr);
+    tapAt(target->getParent()->convertToWorldSpace(target->getPosition()));
+    EXPECT_EQ(target->getTag(), 10);
+    EXPECT_EQ(store().getIntegerForKey("hint2"), 2);
+}
+
 TEST_F(WordPlayAreaTest, ALevelWordCallsTheAdBreak) {
     WordPlayArea* a = open(2);
     // The break is let through: its call stamps GreateJobTime at once and opens 0.5 s later.

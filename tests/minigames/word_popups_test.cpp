@@ -273,4 +273,24 @@ TEST_F(DefinitionsTest, AnswersAfterThePopupClosedAreDropped) {
     EXPECT_EQ(store().getStringForKey("dist_dog"), "");
 }
 
+TEST_F(DefinitionsTest, BothArrowsShowOnAMiddleWordPagedToFromEitherSide) {
+    store().setStringForKey("dist_ant", "\n\n a small insect");
+    store().setStringForKey("dist_net", "\n\n a mesh");
+    store().setStringForKey("dist_ten", "\n\n a number");
+    WorldDictionaryClass* p = popup({"ANT", "NET", "TEN"});
+    tapButton(p, p->nextButton);
+    advance(0.4f);
+    EXPECT_EQ(p->title->getString(), "net");
+    EXPECT_TRUE(p->previousButton->isVisible());
+    EXPECT_TRUE(p->nextButton->isVisible());
+    tapButton(p, p->nextButton);
+    advance(0.4f);
+    EXPECT_FALSE(p->nextButton->isVisible());
+    tapButton(p, p->previousButton);
+    advance(0.4f);
+    EXPECT_EQ(p->title->getString(), "net");
+    EXPECT_TRUE(p->previousButton->isVisible());
+    EXPECT_TRUE(p->nextButton->isVisible());
+}
+
 }  // namespace

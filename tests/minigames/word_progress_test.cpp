@@ -133,4 +133,17 @@ TEST_F(WordProgressTest, ShippedFilesHoldAThousandPlayableLevels) {
         for (char c : word) EXPECT_TRUE(c >= 'A' && c <= 'Z') << word;
 }
 
+TEST_F(WordProgressTest, EveryGroupKeyTakesTheThemeColourOfItsTableEntry) {
+    const ek::Color3B colours[11] = {{255, 62, 138}, {237, 75, 254},  {76, 164, 254}, {154, 75, 254},
+                                     {255, 52, 47},  {75, 91, 254},   {22, 228, 146}, {15, 221, 228},
+                                     {0, 207, 5},    {255, 190, 148}, {255, 62, 138}};
+    const int set[101] = {0, 1, 1, 6, 9, 1, 5, 2, 6,  3, 5,  1, 10, 10, 8, 6, 6, 8, 5, 8,  5, 1, 4, 10, 6, 5,
+                          4, 7, 5, 5, 3, 1, 2, 9, 6,  3, 6,  6, 5,  5,  1, 1, 5, 6, 2, 10, 3, 6, 3, 6,  5, 6,
+                          5, 6, 5, 3, 4, 2, 6, 3, 10, 1, 6,  5, 1,  8,  5, 9, 5, 8, 6, 6,  8, 5, 1, 9,  6, 8,
+                          3, 1, 6, 1, 5, 8, 6, 6, 1,  6, 10, 6, 5,  2,  5, 5, 1, 3, 6, 10, 1, 2, 8};
+    for (int key = 1; key <= 100; ++key) {
+        EXPECT_EQ(wordThemeColour(key), colours[set[key]]) << "group key " << key;
+    }
+}
+
 }  // namespace
