@@ -8,6 +8,7 @@
 #include "characters/Character.h"
 #include "characters/CharacterAreaRules.h"
 #include "characters/CharacterPopup.h"
+#include "core/Effects.h"
 #include "core/Globals.h"
 #include "core/NodeBuilders.h"
 #include "core/Sounds.h"
@@ -388,6 +389,31 @@ bool PlayArea::hasPaid(const Character* customer) const {
 
 bool PlayArea::isPayingOrLeaving(const Character* customer) const {
     return customer->getRole() == 0 || hasPaid(customer) || isCashQueuePoint(customer->getDestination());
+}
+
+// Left alone when paying, paid or leaving: sent again, a paid customer held a second cash place.
+void PlayArea::DirectCustomerToCashCounter() {
+    onServingAllAtOnce();
+    for (Character* customer : customersOnStage()) {
+        if (isPayingOrLeaving(customer)) continue;
+        serveAtOnce(customer);
+        AddParticle(customer, "DirectCustomerServed.plist", ek::Vec2(30, 100), false, true, 0);
+        ek::WeakPtr<Character> whom(customer);
+        customer->runAction(
+            ek::Sequence::create(ek::DelayTime::create(1.0f), ek::CallFunc::create([this, whom] {
+                                     Character* sent = whom.get();
+                                     if (sent && !isPayingOrLeaving(sent)) sendToCashCounter(sent);
+                                 })));
+    }
+}
+
+void PlayArea::serveAtOnce(Character* customer) {
+    while (!customer->needs.empty()) customer->DoneActivity(customer->needs.front());
+    customer->HideThinkingPopup();
+}
+
+void PlayArea::sendToCashCounter(Character* customer) {
+    customer->GoToCashCounter();
 }
 
 void PlayArea::payCustomer(Character* customer) {

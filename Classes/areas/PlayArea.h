@@ -104,7 +104,10 @@ public:
     // --- the HUD's hooks ---
     virtual void setClosingFlag() { closingFlag = true; }
     bool isClosingTime() const { return closingFlag; }
-    virtual void DirectCustomerToCashCounter() {}
+    // Power 1, the same walk in every area: each customer on stage but those isPayingOrLeaving() names
+    // is served at once (serveAtOnce), shows the "DirectCustomerServed.plist" burst and, 1 s later,
+    // unless she is paying or leaving by then, is sent to the cash counter (sendToCashCounter).
+    virtual void DirectCustomerToCashCounter();
     // The pause of the customers on stage and the worker: every node below them, at any depth, that
     // is not paused yet is paused (their bars, bubbles and pictures stand still where they are); the
     // resume restarts exactly those nodes.
@@ -256,6 +259,15 @@ protected:
     virtual void onJobDropped(int /*job*/) {}
     // Each area calls this first thing when its worker reports an arrival.
     void noteWorkerArrival() { ++_workerArrivals; }
+
+    // --- power 1's area steps ---
+    // Before the walk over the customers (the delivery ward empties its newborn stations).
+    virtual void onServingAllAtOnce() {}
+    // Her remaining needs done front first (each books its coins), then her bubble hides. Areas add
+    // their own first steps (her seat, her mark) or do the needs their own way.
+    virtual void serveAtOnce(Character* customer);
+    // 1 s later: she walks to the first free cash-queue place (or out, when none is free).
+    virtual void sendToCashCounter(Character* customer);
 
     // Cashes out the cash queue (see the header); returns how many customers were queued.
     int runCashOut();

@@ -78,7 +78,11 @@ public:
     void onActivityDone(const ek::WeakPtr<Character>& customer) override;
     void onActivityDone(const ek::WeakPtr<Character>& customer, int value) override;
     void CoinCollect();
-    void DirectCustomerToCashCounter() override;
+    // Power 1: the newborn stations empty first; a mom's bubble hides only as she is sent, holding
+    // her newborn.
+    void onServingAllAtOnce() override;
+    void serveAtOnce(Character* mom) override;
+    void sendToCashCounter(Character* mom) override;
 
     Character* getWorker() const override { return doctor; }
     Phase3Config* getConfig() const { return config; }

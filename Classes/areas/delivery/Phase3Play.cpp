@@ -1404,7 +1404,7 @@ int Phase3::coinsDue(const Character* customer) const {
     return customer->getHeartPercentage() < 25.0f ? coins - coins / 4 : coins;
 }
 
-void Phase3::DirectCustomerToCashCounter() {
+void Phase3::onServingAllAtOnce() {
     for (std::array<Station, 3>* group : {&babyBeds}) {
         for (Station& station : *group) {
             station.newborn->setVisible(false);
@@ -1417,25 +1417,21 @@ void Phase3::DirectCustomerToCashCounter() {
             if (station.bubble) station.bubble->HidePopup();
         }
     }
-    for (Character* mom : customersOnStage()) {
-        // A mom paying, paid or leaving keeps her place in the queue or her way out.
-        if (isPayingOrLeaving(mom)) continue;
-        while (!mom->needs.empty()) mom->DoneActivity(mom->needs.front());
-        AddParticle(mom, "DirectCustomerServed.plist", ek::Vec2(30, 100), false, true, 0);
-        MomHandle handle(mom);
-        later(mom, 1.0f, [this, handle] {
-            Character* her = handle.get();
-            if (!her || isPayingOrLeaving(her)) return;
-            if (doctor && doctor->carrying) {
-                doctor->carrying = false;
-                doctor->NormalAnimation(-1);
-            }
-            her->pregnant = false;
-            her->gowned = false;
-            her->carrying = true;
-            her->HideThinkingPopup();
-            her->NormalAnimation(-1);
-            her->GoToCashCounter();
-        });
+}
+
+void Phase3::serveAtOnce(Character* mom) {
+    while (!mom->needs.empty()) mom->DoneActivity(mom->needs.front());
+}
+
+void Phase3::sendToCashCounter(Character* mom) {
+    if (doctor && doctor->carrying) {
+        doctor->carrying = false;
+        doctor->NormalAnimation(-1);
     }
+    mom->pregnant = false;
+    mom->gowned = false;
+    mom->carrying = true;
+    mom->HideThinkingPopup();
+    mom->NormalAnimation(-1);
+    PlayArea::sendToCashCounter(mom);
 }

@@ -82,7 +82,8 @@ public:
     void DoneTreatment(Character* customer);
     void onActivityDone(const ek::WeakPtr<Character>& customer) override;
     void CoinCollect();
-    void DirectCustomerToCashCounter() override;
+    // Power 1: one still walking is not sent.
+    void sendToCashCounter(Character* customer) override;
 
     Character* getWorker() const override { return worker; }
     Phase1Config* getConfig() const { return config; }

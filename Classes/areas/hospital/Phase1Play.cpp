@@ -829,20 +829,8 @@ void Phase1::onCustomerPaying(Character* /*customer*/) {
     }
 }
 
-void Phase1::DirectCustomerToCashCounter() {
-    for (Character* customer : customersOnStage()) {
-        // Left alone when paying, paid or leaving: sent again, a paid customer held a second cash place.
-        if (isPayingOrLeaving(customer)) continue;
-        while (!customer->needs.empty()) customer->DoneActivity(customer->needs.front());
-        customer->HideThinkingPopup();
-        AddParticle(customer, "DirectCustomerServed.plist", ek::Vec2(30, 100), false, true, 0);
-        ek::WeakPtr<Character> whom(customer);
-        after(customer, 1.0f, [this, whom] {
-            Character* c = whom.get();
-            // One still walking goes on to where she was headed; her arrival there, with nothing
-            // left to do, sends her to pay (a walker would only be given a queue place she never
-            // takes).
-            if (c && !c->isWalking() && !isPayingOrLeaving(c)) c->GoToCashCounter();
-        });
-    }
+// One still walking goes on to where she was headed; her arrival there, with nothing left to do,
+// sends her to pay (a walker would only be given a queue place she never takes).
+void Phase1::sendToCashCounter(Character* customer) {
+    if (!customer->isWalking()) PlayArea::sendToCashCounter(customer);
 }

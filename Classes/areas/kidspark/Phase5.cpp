@@ -659,25 +659,6 @@ void Phase5::kidArrived(Character* kid) {
     getEmptyChair();
 }
 
-void Phase5::DirectCustomerToCashCounter() {
-    for (int tag = firstCustomerTag; tag <= nextCustomerTag + 5; ++tag) {
-        auto* kid = dynamic_cast<Character*>(getChildByTag(tag));
-        // Left alone when paying, paid or leaving: sent again, a paid kid held a second cash place.
-        if (!kid || isPayingOrLeaving(kid)) continue;
-        HideCharacterRightSign(kid);
-        while (!kid->needs.empty()) kid->DoneActivity(kid->needs.front());
-        kid->HideThinkingPopup();
-        AddParticle(kid, "DirectCustomerServed.plist", ek::Vec2(30, 100), false, true, 0);
-        ek::WeakPtr<Character> whom(kid);
-        kid->runAction(
-            ek::Sequence::create(ek::DelayTime::create(1.0f), ek::CallFunc::create([this, whom, tag] {
-                                     ek::log("iiiiii=%d", tag);
-                                     Character* sent = whom.get();
-                                     if (sent && !isPayingOrLeaving(sent)) sent->GoToCashCounter();
-                                 })));
-    }
-}
-
 void Phase5::HideCharacterRightSign(Character* kid) {
     if (kid && kid->bubble) kid->bubble->HideRightSign();
 }
@@ -688,4 +669,14 @@ void Phase5::hintShow() {
 
 void Phase5::hintHide() {
     if (Phase5Hint* overlay = tutorialActive ? hint.get() : nullptr) overlay->hideHint();
+}
+
+void Phase5::serveAtOnce(Character* kid) {
+    HideCharacterRightSign(kid);
+    PlayArea::serveAtOnce(kid);
+}
+
+void Phase5::sendToCashCounter(Character* kid) {
+    ek::log("iiiiii=%d", kid->getTag());
+    PlayArea::sendToCashCounter(kid);
 }

@@ -66,7 +66,9 @@ public:
     int ChekEmptyWaiting(Character* kid) const;
     void ManageWaitingChair(int unused);
     void CharacterReachedAtDesination(int role, Character* arrived, Character* forWhom) override;
-    void DirectCustomerToCashCounter() override;
+    // Power 1: the tick over the kid hides first; its send is logged.
+    void serveAtOnce(Character* kid) override;
+    void sendToCashCounter(Character* kid) override;
     void HideCharacterRightSign(Character* kid);
 
     // --- play (Phase5Play.cpp) ---

@@ -86,7 +86,8 @@ public:
     void onActivityDone(const ek::WeakPtr<Character>& customer, int value) override;
     void onActivityDone(const ek::WeakPtr<Character>& customer) override { onActivityDone(customer, 57); }
     void CoinCollect();
-    void DirectCustomerToCashCounter() override;
+    // Power 1: her dining seat is cleared first.
+    void serveAtOnce(Character* mother) override;
     bool isCustomerExistWithoutServed() const { return !customersOnStage().empty(); }
 
     Character* getWorker() const override { return servant; }

@@ -814,22 +814,6 @@ void Phase2::TreatmentDoneCallBack(Character* mother, int need) {
     });
 }
 
-void Phase2::DirectCustomerToCashCounter() {
-    for (Character* mother : customersOnStage()) {
-        // Left alone when paying, paid or leaving: sent again, a paid mother held a second cash place.
-        if (isPayingOrLeaving(mother)) continue;
-        HideChairTableLeg(mother);
-        while (!mother->needs.empty()) mother->DoneActivity(mother->needs.front());
-        mother->HideThinkingPopup();
-        AddParticle(mother, "DirectCustomerServed.plist", ek::Vec2(30, 100), false, true, 0);
-        ek::WeakPtr<Character> whom(mother);
-        after(mother, 1.0f, [this, whom] {
-            Character* m = whom.get();
-            if (m && !isPayingOrLeaving(m)) m->GoToCashCounter();
-        });
-    }
-}
-
 void Phase2::CoinCollect() {
     if (!servant || servant->getDestination() != kCashCounter || servant->isWalking()) return;
     float delay = 0.0f;
@@ -858,4 +842,9 @@ void Phase2::onCustomerPaying(Character* /*customer*/) {
         servant->ShowSideCharacter({15, 0});
         servant->TypingAnimation();
     }
+}
+
+void Phase2::serveAtOnce(Character* mother) {
+    HideChairTableLeg(mother);
+    PlayArea::serveAtOnce(mother);
 }

@@ -646,18 +646,8 @@ void Phase4::onCustomerPaying(Character* /*customer*/) {
     teacher->ShowBackCharacter({0, 0});
 }
 
-void Phase4::DirectCustomerToCashCounter() {
-    for (Character* kid : customersOnStage()) {
-        // Kids paying, paid or leaving keep their place in the cash queue or their way out.
-        if (isPayingOrLeaving(kid)) continue;
-        for (std::size_t left = kid->needs.size(); left > 0 && kid->getActivity() != -1; --left)
-            kid->DoneActivity(kid->getActivity());
-        kid->HideThinkingPopup();
-        AddParticle(kid, "DirectCustomerServed.plist", ek::Vec2(30, 100), false, true, 0);
-        ek::WeakPtr<Character> whom(kid);
-        kid->runAction(after(1.0f, [this, whom] {
-            Character* sent = whom.get();
-            if (sent && !isPayingOrLeaving(sent)) sent->GoToCashCounter();
-        }));
-    }
+void Phase4::serveAtOnce(Character* kid) {
+    for (std::size_t left = kid->needs.size(); left > 0 && kid->getActivity() != -1; --left)
+        kid->DoneActivity(kid->getActivity());
+    kid->HideThinkingPopup();
 }
