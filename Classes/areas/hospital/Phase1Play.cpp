@@ -8,6 +8,7 @@
 #include "activities/PreganancyCheckUp.h"
 #include "activities/Sonography.h"
 #include "activities/StretchCreamPopup.h"
+#include "areas/PlaySteps.h"
 #include "areas/hospital/Phase1.h"
 #include "base/Log.h"
 #include "characters/Character.h"
@@ -19,6 +20,8 @@
 #include "rewards/DailyChallenge.h"
 #include "scene/Director.h"
 
+using namespace play;
+
 namespace {
 
 constexpr int kCashCounterJob = 35;
@@ -28,21 +31,6 @@ constexpr int kActivityZ = 10000;
 
 bool isMedicine(int need) {
     return need >= 31 && need <= 34;
-}
-
-bool oneOf(int value, std::initializer_list<int> values) {
-    for (int v : values) {
-        if (v == value) return true;
-    }
-    return false;
-}
-
-int frontNeed(const Character* customer) {
-    return customer && !customer->needs.empty() ? customer->needs.front() : -1;
-}
-
-bool shown(const ek::Node* node) {
-    return node && node->isVisible();
 }
 
 // The blood-pressure machine's place on beds 1 to 3.
@@ -92,11 +80,6 @@ const char* treatmentLogLine(int need) {
         default:
             return isMedicine(need) ? "MEDICINE" : nullptr;
     }
-}
-
-// A step run on `node` after `delay` seconds.
-void after(ek::Node* node, float delay, const std::function<void()>& step) {
-    node->runAction(ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create(step)));
 }
 
 }  // namespace

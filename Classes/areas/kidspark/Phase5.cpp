@@ -4,6 +4,7 @@
 #include <new>
 
 #include "actions/Actions.h"
+#include "areas/PlaySteps.h"
 #include "areas/kidspark/Phase5Hint.h"
 #include "areas/kidspark/Phase5Needs.h"
 #include "base/Log.h"
@@ -24,6 +25,8 @@
 #include "scene/Director.h"
 #include "storage/Settings.h"
 
+using namespace play;
+
 namespace {
 
 // A hidden done tick centred on the sprite.
@@ -31,13 +34,6 @@ ek::Sprite* addTick(ek::Sprite* parent, int z) {
     ek::Sprite* tick = placeSprite(parent, "CommonDone.png", centreOf(parent), z);
     tick->setVisible(false);
     return tick;
-}
-
-bool oneOf(int value, std::initializer_list<int> values) {
-    for (int v : values) {
-        if (v == value) return true;
-    }
-    return false;
 }
 
 bool isPlaceNeed(int need) {

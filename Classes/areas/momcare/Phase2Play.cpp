@@ -4,6 +4,7 @@
 #include "actions/Actions.h"
 #include "actions/Animate.h"
 #include "activities/Yoga.h"
+#include "areas/PlaySteps.h"
 #include "areas/momcare/Phase2.h"
 #include "base/Log.h"
 #include "characters/Character.h"
@@ -16,27 +17,14 @@
 #include "rewards/DailyChallenge.h"
 #include "scene/Director.h"
 
+using namespace play;
+
 namespace {
 
 constexpr int kCashCounter = 1;
 constexpr int kToPay = 98;
 constexpr int kYoga = 57;
 constexpr int kPopupZ = 10000;
-
-bool oneOf(int value, std::initializer_list<int> values) {
-    for (int v : values) {
-        if (v == value) return true;
-    }
-    return false;
-}
-
-int frontNeed(const Character* mother) {
-    return mother && !mother->needs.empty() ? mother->needs.front() : -1;
-}
-
-void after(ek::Node* node, float delay, const std::function<void()>& step) {
-    node->runAction(ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create(step)));
-}
 
 // Kinds 1, 2 and 4 have their own offsets; any other takes `otherwise`'s column.
 int column(int kind, int otherwise) {

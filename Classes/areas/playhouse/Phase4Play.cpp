@@ -4,6 +4,7 @@
 #include "actions/Actions.h"
 #include "activities/CraftMaking.h"
 #include "activities/Paintaing.h"
+#include "areas/PlaySteps.h"
 #include "areas/playhouse/Phase4.h"
 #include "base/Log.h"
 #include "characters/Character.h"
@@ -14,6 +15,8 @@
 #include "core/TapTests.h"
 #include "hud/TopPanel.h"
 #include "platform/Seams.h"
+
+using namespace play;
 
 namespace {
 
@@ -55,10 +58,6 @@ ek::ActionInterval* rock() {
         ek::Sequence::create(ek::RotateBy::create(0.5f, -5.0f), ek::RotateBy::create(1.0f, 10.0f),
                              ek::RotateBy::create(0.5f, -5.0f)),
         3);
-}
-
-ek::FiniteTimeAction* after(float seconds, std::function<void()> step) {
-    return ek::Sequence::create(ek::DelayTime::create(seconds), ek::CallFunc::create(std::move(step)));
 }
 
 }  // namespace
