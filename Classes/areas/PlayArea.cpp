@@ -30,6 +30,50 @@ void PlayArea::setSelectedCustomer(Character* customer) {
     _selectedCustomer = ek::WeakPtr<Character>(customer);
 }
 
+Character* PlayArea::customerByTag(int tag) const {
+    if (tag <= firstCustomerTag || tag > nextCustomerTag) return nullptr;
+    return dynamic_cast<Character*>(getChildByTag(tag));
+}
+
+Character* PlayArea::selectTappedCustomer() {
+    for (Character* customer : customersOnStage()) {
+        if (!customer->isTappedCharacter() || customer->isWalking() || !isSelectable(customer)) continue;
+        if (selectedCustomerTag != -1 && selectedCustomerTag != customer->getTag()) {
+            if (Character* previous = customerByTag(selectedCustomerTag)) releaseSelection(previous);
+        }
+        if (!takesSelection(customer)) return customer;
+        selectedCustomerTag = customer->getTag();
+        CharacterTapSFX();
+        customer->EnabledGlow();
+        customer->HandUp();
+        setSelectedCustomer(customer);
+        onCustomerSelected(customer);
+        return customer;
+    }
+    return nullptr;
+}
+
+bool PlayArea::isSelectable(const Character* customer) const {
+    return customer->getActivity() != 10;
+}
+
+void PlayArea::releaseSelection(Character* previous) {
+    previous->DisabledGlow();
+    previous->NormalAnimation(-1);
+}
+
+void PlayArea::onCustomerSelected(Character* /*customer*/) {
+    armTutorialStep(true);
+}
+
+void PlayArea::armTutorialStep(bool showStep) {
+    AreaHint* overlay = tutorialActive ? _tutorialOverlay.get() : nullptr;
+    if (!overlay) return;
+    overlay->hideHint();
+    overlay->tapArmed = true;
+    if (showStep) overlay->showHint();
+}
+
 void PlayArea::addLevelCoins(int coins) {
     if (topPanel) {
         topPanel->addCoins(coins);

@@ -85,6 +85,11 @@ public:
 
     Character* getSelectedCustomer() const;
     void setSelectedCustomer(Character* customer);
+    // The tag of the customer the last selecting tap picked, -1 for none; an area clears it when it
+    // sends her off. getSelectedCustomer() is what the characters see.
+    int selectedCustomerTag = -1;
+    // The customer on stage with `tag` (firstCustomerTag < tag <= nextCustomerTag), or null.
+    Character* customerByTag(int tag) const;
 
     TopPanel* getTopPanel() const { return topPanel; }
     UpgradePopup* getUpgradePopup() const;
@@ -259,6 +264,24 @@ protected:
     virtual void onJobDropped(int /*job*/) {}
     // Each area calls this first thing when its worker reports an arrival.
     void noteWorkerArrival() { ++_workerArrivals; }
+
+    // --- customer selection ---
+    // A tap on the customers, as the areas that take a customer first and her place second share it:
+    // the first customer on stage (tag order) that is tapped, standing still and isSelectable() is
+    // the one tapped. The one selected before, when another, is released (releaseSelection); then,
+    // unless she keeps the selection off (takesSelection), she is selected: her tag, the tap sound,
+    // her glow, her raised hand, and onCustomerSelected. Returns her, or null when none was tapped.
+    Character* selectTappedCustomer();
+    // Not still thinking (need 10) by default.
+    virtual bool isSelectable(const Character* customer) const;
+    virtual bool takesSelection(const Character* /*customer*/) const { return true; }
+    // Glow off and idle again by default.
+    virtual void releaseSelection(Character* previous);
+    // Arms the tutorial's next step for her by default (armTutorialStep(true)).
+    virtual void onCustomerSelected(Character* customer);
+    // While the tutorial runs: its overlay hides, lets the next tap through at once and, with
+    // `showStep`, shows its next step.
+    void armTutorialStep(bool showStep);
 
     // --- power 1's area steps ---
     // Before the walk over the customers (the delivery ward empties its newborn stations).

@@ -144,7 +144,6 @@ public:
     int deliveriesDone = 0;
     Phase3Needs needs;
     ek::Vec2 touchPoint;
-    int selectedTag = 0;
     std::vector<ek::WeakPtr<Character>> moveQueueMoms;
     std::vector<int> moveQueuePoints;
     // Tags of the moms whose newborn got the pacifier.
@@ -189,7 +188,8 @@ private:
     void hintHide();
     bool tapPlaces(ek::Vec2 world);
     bool tapItem(ek::Vec2 world);
-    Character* customerByTag(int tag) const;
+    // A mom in bed cannot be picked.
+    bool isSelectable(const Character* mom) const override;
     bool hasPacifier(const Character* mom) const;
     bool isBathFree() const;
     // Her newborn's next need on a station bubble, shown when there is one.

@@ -59,9 +59,8 @@ void showGlow(ek::Node* newborn, bool visible) {
 
 }  // namespace
 
-Character* Phase3::customerByTag(int tag) const {
-    if (tag <= firstCustomerTag || tag > nextCustomerTag) return nullptr;
-    return dynamic_cast<Character*>(getChildByTag(tag));
+bool Phase3::isSelectable(const Character* mom) const {
+    return mom->getActivity() != kThinking && !shown(mom->bed);
 }
 
 bool Phase3::hasPacifier(const Character* mom) const {
@@ -99,35 +98,14 @@ bool Phase3::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {
     touchPoint = convertToNodeSpace(touch->getLocation());
     const ek::Vec2 world = touch->getLocation();
 
-    for (Character* mom : customersOnStage()) {
-        if (!mom->isTappedCharacter() || mom->getActivity() == kThinking || mom->isWalking()) continue;
-        if (shown(mom->bed)) continue;
-        if (selectedTag != mom->getTag() && selectedTag != -1) {
-            if (Character* previous = customerByTag(selectedTag)) {
-                previous->DisabledGlow();
-                previous->NormalAnimation(-1);
-            }
-        }
-        selectedTag = mom->getTag();
-        CharacterTapSFX();
-        mom->EnabledGlow();
-        mom->HandUp();
-        setSelectedCustomer(mom);
-        if (Phase3Hint* overlay = activeHint()) {
-            overlay->hideHint();
-            overlay->tapArmed = true;
-            overlay->showHint();
-        }
-        break;
-    }
-
-    Character* selected = selectedTag == -1 ? nullptr : customerByTag(selectedTag);
+    selectTappedCustomer();
+    Character* selected = selectedCustomerTag == -1 ? nullptr : customerByTag(selectedCustomerTag);
     setSelectedCustomer(selected);
     if (selected && selected->getActivity() == 35 && config) {
         const bool doorHit =
             isTapped(changingRoomDoors[0], world, false) || isTapped(changingRoomDoors[1], world, false);
         if (doorHit && !config->getCharacter(35) && !config->getCharacter(41)) {
-            selectedTag = -1;
+            selectedCustomerTag = -1;
             changingRoomDoors[1]->runAction(ek::MoveBy::create(1.0f, ek::Vec2(-50, 0)));
             changingRoomDoors[0]->runAction(ek::MoveBy::create(1.0f, ek::Vec2(50, 0)));
             playSFX("door slide open close.mp3");
@@ -167,7 +145,7 @@ bool Phase3::tapPlaces(ek::Vec2 world) {
     };
     const auto send = [this](int point) {
         Character* mom = getSelectedCustomer();
-        selectedTag = -1;
+        selectedCustomerTag = -1;
         if (mom) {
             mom->HideThinkingPopup();
             moveQueuePoints.push_back(point);

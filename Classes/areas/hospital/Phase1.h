@@ -139,7 +139,6 @@ public:
     // Stations stay clean in this area: the bubbles keep their build state (scale 0).
     std::array<CleaningPopup*, 3> bedCleaningBubbles{};
     std::array<CleaningPopup*, 3> chairCleaningBubbles{};
-    int selectedCustomerTag = -1;
     std::vector<Character*> moveQueueCustomers;
     std::vector<int> moveQueuePoints;
     std::vector<int> tutorialSteps;
@@ -192,5 +191,8 @@ private:
     int popupNeed = -1;
     void hintShow();
     void hintHide();
-    Character* customerByTag(int tag) const;
+    // A customer still thinking (front need 10) cannot be picked; one whose front need is a medicine
+    // is given it where she sits, so her tap selects nobody.
+    bool isSelectable(const Character* customer) const override;
+    bool takesSelection(const Character* customer) const override;
 };

@@ -86,9 +86,12 @@ const char* treatmentLogLine(int need) {
 
 // --- helpers ---
 
-Character* Phase1::customerByTag(int tag) const {
-    if (tag <= firstCustomerTag || tag > nextCustomerTag) return nullptr;
-    return dynamic_cast<Character*>(getChildByTag(tag));
+bool Phase1::isSelectable(const Character* customer) const {
+    return frontNeed(customer) != 10;
+}
+
+bool Phase1::takesSelection(const Character* customer) const {
+    return !isMedicine(frontNeed(customer));
 }
 
 void Phase1::hintShow() {
@@ -172,29 +175,7 @@ bool Phase1::onTouchBegan(ek::Touch* touch, ek::Event* /*event*/) {
 }
 
 void Phase1::selectCustomer() {
-    for (Character* customer : customersOnStage()) {
-        if (!customer->isTappedCharacter() || frontNeed(customer) == 10 || customer->isWalking()) continue;
-        if (selectedCustomerTag != customer->getTag() && selectedCustomerTag != -1) {
-            if (Character* previous = customerByTag(selectedCustomerTag)) {
-                previous->DisabledGlow();
-                previous->NormalAnimation(-1);
-            }
-        }
-        // A medicine is given where she sits: the tap on her chair calls the worker.
-        if (!isMedicine(frontNeed(customer))) {
-            CharacterTapSFX();
-            customer->EnabledGlow();
-            customer->HandUp();
-            setSelectedCustomer(customer);
-            selectedCustomerTag = customer->getTag();
-            if (Phase1Hint* overlay = tutorialActive ? hint.get() : nullptr) {
-                overlay->hideHint();
-                overlay->tapArmed = true;
-                overlay->showHint();
-            }
-        }
-        break;
-    }
+    selectTappedCustomer();
     if (Character* selected = customerByTag(selectedCustomerTag)) setSelectedCustomer(selected);
 }
 

@@ -169,7 +169,6 @@ public:
     std::array<ek::Sprite*, 2> headphoneStandsParked{};
     // Every right sign, the sandwich's (never shown) included.
     std::vector<ek::Sprite*> allRightSigns() const;
-    int selectedCustomerTag = 0;
     std::vector<Character*> moveQueueCustomers;
     std::vector<int> moveQueuePoints;
     std::vector<int> freeHeadphones;
@@ -219,7 +218,11 @@ private:
     void hintHide();
     void deselect();
     void payTail(Character* mother);
-    Character* customerByTag(int tag) const;
+    // A mother at work with the servant cannot be picked; the one picked before only loses her glow,
+    // and the tutorial shows its next step only for a mother with a need left.
+    bool isSelectable(const Character* mother) const override;
+    void releaseSelection(Character* previous) override;
+    void onCustomerSelected(Character* mother) override;
     Character* selectedMother() const;
     bool tapMother(ek::Vec2 world);
     bool tapStationForSelection(ek::Vec2 world);

@@ -36,9 +36,16 @@ int column(int kind, int otherwise) {
 
 }  // namespace
 
-Character* Phase2::customerByTag(int tag) const {
-    if (tag <= firstCustomerTag || tag > nextCustomerTag) return nullptr;
-    return dynamic_cast<Character*>(getChildByTag(tag));
+bool Phase2::isSelectable(const Character* mother) const {
+    return mother->getActivity() != 10 && !mother->isDoctorOnWork();
+}
+
+void Phase2::releaseSelection(Character* previous) {
+    previous->DisabledGlow();
+}
+
+void Phase2::onCustomerSelected(Character* mother) {
+    armTutorialStep(frontNeed(mother) != -1);
 }
 
 Character* Phase2::selectedMother() const {
@@ -535,32 +542,8 @@ bool Phase2::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {
     return tapJob(world);
 }
 
-bool Phase2::tapMother(ek::Vec2 world) {
-    for (int tag = firstCustomerTag; tag <= nextCustomerTag; ++tag) {
-        Character* mother = dynamic_cast<Character*>(getChildByTag(tag));
-        if (!mother || !mother->isTappedCharacter()) continue;
-        if (mother->getActivity() == 10 || mother->isWalking() || mother->isDoctorOnWork()) continue;
-        if (selectedCustomerTag != -1 && selectedCustomerTag != tag) {
-            if (Character* previous = dynamic_cast<Character*>(getChildByTag(selectedCustomerTag))) {
-                previous->DisabledGlow();
-            }
-        }
-        selectedCustomerTag = tag;
-        CharacterTapSFX();
-        mother->EnabledGlow();
-        mother->HandUp();
-        setSelectedCustomer(mother);
-        if (tutorialActive) {
-            if (Phase2Hint* overlay = hint.get()) {
-                overlay->hideHint();
-                overlay->tapArmed = true;
-                if (frontNeed(mother) != -1) overlay->showHint();
-            }
-        }
-        return true;
-    }
-    (void)world;
-    return false;
+bool Phase2::tapMother(ek::Vec2 /*world*/) {
+    return selectTappedCustomer() != nullptr;
 }
 
 bool Phase2::tapStationForSelection(ek::Vec2 world) {

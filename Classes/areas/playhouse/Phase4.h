@@ -115,7 +115,6 @@ public:
     std::array<ek::Sprite*, 9> foodItems{};
 
     ek::Vec2 touchLocation;
-    int selectedCustomerTag = 0;
     std::vector<Character*> moveQueueCustomers;
     std::vector<int> moveQueuePoints;
     std::vector<int> tutorialSteps;
@@ -140,7 +139,6 @@ private:
     void spawnAttempt();
 
     // --- play (Phase4Play.cpp) ---
-    Character* kidByTag(int tag) const;
     void pickKid();
     bool tapStations(ek::Vec2 world);
     void fetchJob(ek::Sprite* item, int id, bool juiceMachine);

@@ -68,7 +68,7 @@ bool Phase4::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {
     touchLocation = convertToNodeSpace(touch->getLocation());
     const ek::Vec2 world = convertToWorldSpace(touchLocation);
     pickKid();
-    setSelectedCustomer(kidByTag(selectedCustomerTag));
+    setSelectedCustomer(customerByTag(selectedCustomerTag));
     tapStations(world);
     return true;
 }
@@ -81,17 +81,8 @@ void Phase4::onTouchesEnded(ek::Touch* touch, ek::Event* /*event*/) {
     touchLocation = convertToNodeSpace(touch->getLocation());
 }
 
-Character* Phase4::kidByTag(int tag) const {
-    if (tag <= firstCustomerTag || tag >= nextCustomerTag) return nullptr;
-    return dynamic_cast<Character*>(getChildByTag(tag));
-}
-
 void Phase4::armedHintStep() {
-    Phase4Hint* overlay = tutorialActive ? hint.get() : nullptr;
-    if (!overlay) return;
-    overlay->hideHint();
-    overlay->tapArmed = true;
-    overlay->showHint();
+    armTutorialStep(true);
 }
 
 void Phase4::hintStep() {
@@ -128,7 +119,7 @@ void Phase4::pickKid() {
             kid->getActivity() == 98 || point == 44 || point == 45 || point == 46 || kid->isDoctorOnWork())
             continue;
         if (selectedCustomerTag != kid->getTag() && selectedCustomerTag != -1) {
-            if (Character* previous = kidByTag(selectedCustomerTag)) {
+            if (Character* previous = customerByTag(selectedCustomerTag)) {
                 previous->DisabledGlow();
                 previous->NormalAnimation(-1);
             }
