@@ -166,6 +166,52 @@ void PlayArea::openTutorial(AreaHint* overlay, int z, const std::vector<int>& st
     CharacterEntry(0);
 }
 
+void PlayArea::ShowDemoHint() {
+    if (!isTutorialDue()) {
+        startLevel();
+        return;
+    }
+    const TutorialPlan plan = tutorialPlan();
+    ek::Settings& store = ek::Settings::getInstance();
+    const std::string shownKey = ek::formatString("Phase%dConfig_HintShow_%d", _areaNumber, 1);
+    if (!plan.keyAfterOverlay) {
+        store.setBoolForKey(shownKey, true);
+        store.flush();
+    }
+    AreaHint* overlay = makeTutorialOverlay();
+    if (!overlay) {
+        ek::logError("ShowDemoHint: the tutorial overlay could not be made; the level starts normally");
+        startLevel();
+        return;
+    }
+    if (plan.keyAfterOverlay) {
+        store.setBoolForKey(shownKey, true);
+        store.flush();
+    }
+    tutorialActive = true;
+    tutorialSteps = plan.steps;
+    onTutorialOpening();
+    openTutorial(overlay, plan.z, tutorialSteps);
+}
+
+void PlayArea::startLevel() {
+    tutorialActive = false;
+    beginPlay();
+}
+
+void PlayArea::beginPlay() {
+    if (topPanel) topPanel->ResumeTimer();
+    CharacterEntry(0);
+    startCustomerSpawner();
+}
+
+void PlayArea::update(float /*dt*/) {
+    const AreaLevelData* data = areaLevelData(_areaNumber);
+    if (!data || !isLevelOver(data->getNumberOfCustomer(CurrentLevel))) return;
+    FinishLevel();
+    unscheduleUpdate();
+}
+
 bool PlayArea::isTutorialDue() const {
     const AreaLevelData* data = areaLevelData(_areaNumber);
     return CurrentLevel == 1 && data && data->getCurrentLevel() == 1 &&

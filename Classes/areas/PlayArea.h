@@ -142,6 +142,17 @@ public:
 
     // The opening show after the upgrade gate.
     virtual void StartView() {}
+    // The start of play once the opening show is over: when the tutorial is due (isTutorialDue) its
+    // key "Phase<n>Config_HintShow_1" is written (before the overlay is made, or after it where the
+    // area's plan says so) and the overlay opens with the plan's steps (openTutorial); else, or
+    // when the overlay cannot be made (logged), the level starts (startLevel).
+    virtual void ShowDemoHint();
+    // The overlay's last step is gone: the clock, a first customer and the spawner (beginPlay); the
+    // tutorial flag stays set.
+    virtual void HintCompleted() { beginPlay(); }
+    // The level-end check of every frame: the level finishes (FinishLevel) once isLevelOver holds for
+    // the level's customers, and the check stops.
+    void update(float dt) override;
     // Areas 2 to 5: the upgrade popup raised the type's status; the scene catches up with it.
     virtual void UpgradeAccesories(int /*upgradeType*/) {}
     // The customers on stage: children tagged firstCustomerTag + 1 up to nextCustomerTag that are
@@ -151,6 +162,8 @@ public:
     Character* firstCustomerAt(int point) const;
     int getCustomersEntered() const { return customersEntered; }
     bool isTutorialActive() const { return tutorialActive; }
+    // The tutorial's steps as it opened with them (the area's tutorialPlan).
+    std::vector<int> tutorialSteps;
     void setTutorialActive(bool active) { tutorialActive = active; }
 
     void EnableTouch();
@@ -235,6 +248,23 @@ protected:
     // The tutorial's start: the overlay at z `z` with its steps, hidden until the first step is asked
     // for, and the tutorial's customer comes in at once.
     void openTutorial(AreaHint* overlay, int z, const std::vector<int>& steps);
+    // An area's tutorial: the things to tap, in order, the overlay's z, and whether its shown key is
+    // written only once the overlay is made.
+    struct TutorialPlan {
+        std::vector<int> steps;
+        int z;
+        bool keyAfterOverlay;
+    };
+    // No steps by default: an area without a tutorial.
+    virtual TutorialPlan tutorialPlan() const { return TutorialPlan{{}, 0, false}; }
+    // The area's own overlay class, kept as the area's hint; null when it cannot be made (by default).
+    virtual AreaHint* makeTutorialOverlay() { return nullptr; }
+    // The tutorial is about to open (flag set, overlay made): the area's own switches.
+    virtual void onTutorialOpening() {}
+    // The level without a tutorial: the tutorial flag off, then beginPlay.
+    virtual void startLevel();
+    // The clock runs, a first customer comes in at once and the spawner starts.
+    void beginPlay();
     // Level 1 of the area on its first play, its tutorial not shown yet.
     bool isTutorialDue() const;
     // The scene's listener hears no tap from the opening show of a level whose tutorial is due until

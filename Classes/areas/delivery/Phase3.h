@@ -48,8 +48,6 @@ public:
     static Phase3* create();
     ~Phase3() override;
     bool init() override;
-    // The level-end test.
-    void update(float dt) override;
     void onKeyReleased(ek::EventKeyboard::KeyCode key, ek::Event* event);
 
     virtual bool onTouchesBegan(ek::Touch* touch, ek::Event* event);
@@ -60,8 +58,7 @@ public:
     void InitUpgrade();
     void UpgradeAccesories(int upgradeType) override;
     void StartView() override;
-    void ShowDemoHint();
-    void HintCompleted();
+    void HintCompleted() override;
 
     void CharacterEntry(float delay) override;
     void CharacterReachedAtDesination(int role, Character* arrived, Character* forWhom) override;
@@ -148,11 +145,13 @@ public:
     std::vector<int> moveQueuePoints;
     // Tags of the moms whose newborn got the pacifier.
     std::vector<int> pacifierMoms;
-    std::vector<int> tutorialSteps;
 
 protected:
     // The tutorial overlay; null when it cannot be made.
     virtual Phase3Hint* makeHint();
+    TutorialPlan tutorialPlan() const override;
+    AreaHint* makeTutorialOverlay() override;
+    void onTutorialOpening() override;
 
     ek::WeakPtr<Phase3Hint> hint;
     Character* doctor = nullptr;
@@ -196,6 +195,7 @@ private:
     void showNextBabyNeed(Station& station, Character* mom, bool show);
     ek::Sprite* itemSprite(int need) const;
     void seatCustomer(Character* mom);
-    void startLevel();
+    // The level runs without the tutorial's display flag.
+    void startLevel() override;
     ek::RefPtr<ek::TMXTiledMap> _tileMapRef;
 };

@@ -53,8 +53,6 @@ public:
     static ek::Scene* createScene();
     static Phase1* create();
     bool init() override;
-    // The level-end test.
-    void update(float dt) override;
     void onKeyReleased(ek::EventKeyboard::KeyCode key, ek::Event* event);
 
     // The scene's taps; began answers whether the touch is claimed.
@@ -66,8 +64,9 @@ public:
     void InitUpgrade();
     void StartView() override;
     void ShowAccesoriesAfterUnlock(int upgradeType);
-    void ShowDemoHint();
-    void HintCompleted();
+    // Taps come on first; the tutorial takes them off again (its overlay lets its spot through).
+    void ShowDemoHint() override;
+    void HintCompleted() override;
 
     void CharacterEntry(float delay) override;
     std::vector<int> getRandomActivity(Character* customer);
@@ -141,11 +140,13 @@ public:
     std::array<CleaningPopup*, 3> chairCleaningBubbles{};
     std::vector<Character*> moveQueueCustomers;
     std::vector<int> moveQueuePoints;
-    std::vector<int> tutorialSteps;
 
 protected:
     // The tutorial overlay; null when it cannot be made.
     virtual Phase1Hint* makeHint();
+    TutorialPlan tutorialPlan() const override;
+    AreaHint* makeTutorialOverlay() override;
+    void onTutorialOpening() override;
     // The check-up popup of a need (21 to 26); null when it cannot be made.
     virtual ActivityPopup* makeActivityPopup(int need);
 
@@ -166,8 +167,6 @@ private:
     void dressTool(ek::Sprite* tool, int id);
     void spawnAttempt();
     void seatCustomer(Character* customer);
-    // The normal level start: the clock, a first customer and the spawner.
-    void startLevel();
 
     // --- play (Phase1Play.cpp) ---
     void workerArrived();

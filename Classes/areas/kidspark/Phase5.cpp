@@ -326,45 +326,23 @@ void Phase5::UpgradeAccesories(int upgradeType) {
     }
 }
 
-void Phase5::ShowDemoHint() {
-    ek::Settings& store = ek::Settings::getInstance();
-    const std::string key = ek::formatString("Phase5Config_HintShow_%d", 1);
-    const bool tutorial =
-        CurrentLevel == 1 && Phase5Config::getCurrentLevel() == CurrentLevel && !store.getBoolForKey(key);
-    if (!tutorial) {
-        startLevel();
-        return;
-    }
+PlayArea::TutorialPlan Phase5::tutorialPlan() const {
+    return TutorialPlan{{14, 18, 44, 29, 40, 1}, kHintZ, true};
+}
+
+AreaHint* Phase5::makeTutorialOverlay() {
     Phase5Hint* overlay = makeHint();
-    if (!overlay) {
-        ek::logError("ShowDemoHint: the tutorial overlay could not be made; the level starts normally");
-        startLevel();
-        return;
-    }
-    store.setBoolForKey(key, true);
-    store.flush();
-    tutorialActive = true;
-    tutorialSteps = {14, 18, 44, 29, 40, 1};
     hint = ek::WeakPtr<Phase5Hint>(overlay);
-    openTutorial(overlay, kHintZ, tutorialSteps);
+    return overlay;
 }
 
 Phase5Hint* Phase5::makeHint() {
     return Phase5Hint::create();
 }
 
-void Phase5::startLevel() {
-    tutorialActive = false;
-    if (topPanel) topPanel->ResumeTimer();
-    CharacterEntry(0);
-    startCustomerSpawner();
-}
-
 void Phase5::HintCompleted() {
     hint = ek::WeakPtr<Phase5Hint>();
-    if (topPanel) topPanel->ResumeTimer();
-    CharacterEntry(0);
-    startCustomerSpawner();
+    PlayArea::HintCompleted();
 }
 
 void Phase5::onKeyReleased(ek::EventKeyboard::KeyCode /*key*/, ek::Event* /*event*/) {}
@@ -377,7 +355,7 @@ void Phase5::onTouchEnded(ek::Touch* touch, ek::Event* /*event*/) {
     touchLocation = convertToNodeSpace(touch->getLocation());
 }
 
-void Phase5::update(float /*dt*/) {
+void Phase5::update(float dt) {
     getEmptyChair();
     // A rider who left unserved must not leave her horse see-through.
     for (int i = 0; i < 2; ++i) {
@@ -385,9 +363,7 @@ void Phase5::update(float /*dt*/) {
             horses[i]->setOpacity(255);
         }
     }
-    if (!isLevelOver(Phase5Config::getNumberOfCustomer(CurrentLevel))) return;
-    FinishLevel();
-    unscheduleUpdate();
+    PlayArea::update(dt);
 }
 
 void Phase5::CharacterEntry(float delay) {

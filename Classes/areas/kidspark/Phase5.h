@@ -55,8 +55,7 @@ public:
     void InitGraph();
     void InitUpgrade();
     void StartView() override;
-    void ShowDemoHint();
-    void HintCompleted();
+    void HintCompleted() override;
     void UpgradeAccesories(int upgradeType) override;
 
     void CharacterEntry(float delay) override;
@@ -125,10 +124,12 @@ public:
     std::map<int, ek::Sprite*> ticks;
     std::vector<Character*> moveQueueKids;
     std::vector<int> moveQueuePoints;
-    std::vector<int> tutorialSteps;
 
 protected:
     virtual Phase5Hint* makeHint();
+    // Its shown key is written once the overlay is made.
+    TutorialPlan tutorialPlan() const override;
+    AreaHint* makeTutorialOverlay() override;
 
     bool startWorkerJob(int job) override;
     void onCashOutCounted(int queued) override;
@@ -146,7 +147,6 @@ private:
     void buildStations();
     void buildSigns();
     void spawnAttempt();
-    void startLevel();
     void kidArrived(Character* kid);
     bool isShown(int id) const;
 

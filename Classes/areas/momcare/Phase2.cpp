@@ -536,48 +536,18 @@ void Phase2::StartView() {
     runOpeningShow([this] { ShowDemoHint(); });
 }
 
-void Phase2::ShowDemoHint() {
-    ek::Settings& store = ek::Settings::getInstance();
-    const std::string shownKey = ek::formatString("Phase2Config_HintShow_%d", CurrentLevel);
-    const bool tutorial = CurrentLevel == 1 && Phase2Config::getCurrentLevel() == CurrentLevel &&
-                          !store.getBoolForKey(shownKey);
-    if (!tutorial) {
-        startPlay();
-        return;
-    }
-    store.setBoolForKey(ek::formatString("Phase2Config_HintShow_%d", 1), true);
-    store.flush();
+PlayArea::TutorialPlan Phase2::tutorialPlan() const {
+    return TutorialPlan{{8, 30, 40, 30, 1}, kHintZ, false};
+}
+
+AreaHint* Phase2::makeTutorialOverlay() {
     Phase2Hint* overlay = makeHint();
     hint = ek::WeakPtr<Phase2Hint>(overlay);
-    if (!overlay) {
-        ek::logError("ShowDemoHint: the tutorial overlay could not be made; the level starts normally");
-        startPlay();
-        return;
-    }
-    tutorialActive = true;
-    tutorialSteps = {8, 30, 40, 30, 1};
-    openTutorial(overlay, kHintZ, tutorialSteps);
+    return overlay;
 }
 
 Phase2Hint* Phase2::makeHint() {
     return Phase2Hint::create();
-}
-
-void Phase2::startPlay() {
-    if (topPanel) topPanel->ResumeTimer();
-    CharacterEntry(0);
-    startCustomerSpawner();
-}
-
-void Phase2::HintCompleted() {
-    CharacterEntry(0);
-    startCustomerSpawner();
-    if (topPanel) topPanel->ResumeTimer();
-}
-
-void Phase2::update(float /*dt*/) {
-    if (isLevelOver(Phase2Config::getNumberOfCustomer(CurrentLevel))) FinishLevel();
-    if (getChildByTag(kLevelFinishTag)) unscheduleUpdate();
 }
 
 void Phase2::onKeyReleased(ek::EventKeyboard::KeyCode /*key*/, ek::Event* /*event*/) {}

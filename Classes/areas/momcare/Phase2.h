@@ -48,8 +48,6 @@ public:
     static ek::Scene* createScene();
     static Phase2* create();
     bool init() override;
-    // The level-end test.
-    void update(float dt) override;
     void onKeyReleased(ek::EventKeyboard::KeyCode key, ek::Event* event);
 
     virtual bool onTouchesBegan(ek::Touch* touch, ek::Event* event);
@@ -60,8 +58,6 @@ public:
     void InitUpgrade();
     void StartView() override;
     void UpgradeAccesories(int type) override;
-    void ShowDemoHint();
-    void HintCompleted();
 
     void CharacterEntry(float delay) override;
     std::vector<int> getRandomActivity(Character* customer);
@@ -172,10 +168,11 @@ public:
     std::vector<Character*> moveQueueCustomers;
     std::vector<int> moveQueuePoints;
     std::vector<int> freeHeadphones;
-    std::vector<int> tutorialSteps;
 
 protected:
     virtual Phase2Hint* makeHint();
+    TutorialPlan tutorialPlan() const override;
+    AreaHint* makeTutorialOverlay() override;
     // The yoga popup; null when it cannot be made.
     virtual ActivityPopup* makeYogaPopup();
     // Every paying mother is worth the same on the coin bar.
@@ -204,7 +201,6 @@ private:
     void buildYogaAndMusic();
     void buildSigns();
     void spawnAttempt();
-    void startPlay();
     void motherArrived(Character* mother);
     void servantArrived();
     void juice(int point);
