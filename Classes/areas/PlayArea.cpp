@@ -140,7 +140,9 @@ void PlayArea::openUpgradeGate(int z, const std::vector<ek::Sprite*>& stations, 
     addChild(shop, z);
     const AreaUpgradeData* data = areaUpgradeData(_areaNumber);
     for (int type : types) {
-        if (data->getUpgradeStatus(type) < 3) {
+        const int status = data->getUpgradeStatus(type);
+        if (status < 3) {
+            onUpgradeOffered(status);
             shop->ShowPopup();
             shop->runAction(ek::Sequence::create(ek::DelayTime::create(highlightDelay),
                                                  ek::CallFunc::create([shop, stations, types] {
@@ -417,9 +419,13 @@ void PlayArea::dispatchWorker(const char* logName) {
 }
 
 // The hospital and the delivery ward hold taps through a cash-out; the kids park books a kid's served
-// count and tip with her coins.
+// count and tip with her coins; mom care's servant stays free to take jobs while mothers pay.
 const PlayArea::CashOutRule PlayArea::kCashOutRules[5] = {
-    {true, false}, {false, false}, {true, false}, {false, false}, {false, true},
+    {true, false, true},    // hospital
+    {false, false, false},  // mom care
+    {true, false, true},    // delivery
+    {false, false, true},   // play house
+    {false, true, true},    // kids park
 };
 
 const PlayArea::CashOutRule& PlayArea::cashOutRule() const {
@@ -442,8 +448,8 @@ bool PlayArea::isCashQueuePoint(int point) const {
 int PlayArea::runCashOut() {
     float delay = 0.0f;
     int queued = 0;
-    for (Character* customer : customersOnStage()) {
-        if (!isCashQueuePoint(customer->getDestination()) || hasPaid(customer)) continue;
+    for (Character* customer : cashQueue()) {
+        if (hasPaid(customer) || !paysNow(customer)) continue;
         ek::WeakPtr<Character> whom(customer);
         customer->runAction(
             ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create([this, whom] {
@@ -460,14 +466,23 @@ int PlayArea::runCashOut() {
         if (holdsTaps) EnableTouch();
         return queued;
     }
-    worker->setDoctorOnWork(true);
-    worker->runAction(
-        ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create([this, worker, holdsTaps] {
-                                 worker->setDoctorOnWork(false);
-                                 onCashOutEnded();
-                                 if (holdsTaps) EnableTouch();
-                             })));
+    const bool keepsBusy = cashOutRule().keepsWorkerBusy;
+    if (keepsBusy) worker->setDoctorOnWork(true);
+    worker->runAction(ek::Sequence::create(ek::DelayTime::create(delay),
+                                           ek::CallFunc::create([this, worker, holdsTaps, keepsBusy] {
+                                               if (keepsBusy) worker->setDoctorOnWork(false);
+                                               onCashOutEnded();
+                                               if (holdsTaps) EnableTouch();
+                                           })));
     return queued;
+}
+
+std::vector<Character*> PlayArea::cashQueue() const {
+    std::vector<Character*> queue;
+    for (Character* customer : customersOnStage()) {
+        if (isCashQueuePoint(customer->getDestination())) queue.push_back(customer);
+    }
+    return queue;
 }
 
 bool PlayArea::hasPaid(const Character* customer) const {

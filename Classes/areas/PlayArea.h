@@ -215,6 +215,7 @@ public:
     struct CashOutRule {
         bool holdsTaps;          // the scene takes no taps until the last customer has paid
         bool booksWithTheCoins;  // served count and tip come with her coins, not as she pays
+        bool keepsWorkerBusy;    // the worker is busy until the last customer has paid
     };
     // Areas 1 to 5, in order.
     static const CashOutRule kCashOutRules[5];
@@ -244,6 +245,8 @@ protected:
     // (its closing starts the opening show). Without a shop the show starts at once.
     void openUpgradeGate(int z, const std::vector<ek::Sprite*>& stations, const std::vector<int>& types,
                          float highlightDelay);
+    // The gate found a type below its top status (`status`), just before the shop shows.
+    virtual void onUpgradeOffered(int /*status*/) {}
 
     // The tutorial's start: the overlay at z `z` with its steps, hidden until the first step is asked
     // for, and the tutorial's customer comes in at once.
@@ -326,10 +329,16 @@ protected:
     int runCashOut();
     // The area's counters for a cash-out of `queued` customers.
     virtual void onCashOutCounted(int /*queued*/) {}
-    // The last customer has paid: the worker is free again and taps are back.
+    // The last customer has paid: the worker is free again (where the rule kept her busy) and taps
+    // are back.
     virtual void onCashOutEnded() {}
     // Seconds between two payments of one cash-out.
     virtual float cashOutStep() const { return kCashOutStep; }
+    // The customers a cash-out goes through, in paying order: by default those on stage whose
+    // destination is a cash-queue place, in tag order.
+    virtual std::vector<Character*> cashQueue() const;
+    // Whether a customer in the cash queue pays in this cash-out (mom care: only one asking to pay).
+    virtual bool paysNow(const Character* /*customer*/) const { return true; }
     // The area's own first steps of one customer's payment (daily counters, the worker's pose).
     virtual void onCustomerPaying(Character* /*customer*/) {}
     // One customer's payment: served count, tip and coin flight, her coins (halved when her patience

@@ -468,31 +468,13 @@ void Phase2::InitUpgrade() {
         StartView();
         return;
     }
-    UpgradePopup* shop = UpgradePopup::create();
-    upgradePopup = ek::WeakPtr<UpgradePopup>(shop);
-    if (!shop) {
-        // Without the shop the level still starts.
-        ek::logError("Phase2: the upgrade popup could not be made");
-        StartView();
-        return;
-    }
-    addChild(shop, 100);
     const std::vector<ek::Sprite*> stations = upgradeStations();
     const std::vector<int> types(std::begin(kOfferTypes), std::end(kOfferTypes));
-    for (int type : types) {
-        const int level = Phase2Config::getUpgradeStatus(type);
-        if (level < 3) {
-            ek::log("getUpgradeStatus=%d", level);
-            shop->ShowPopup();
-            UpgradePopup* popup = shop;
-            popup->runAction(ek::Sequence::create(ek::DelayTime::create(2.0f),
-                                                  ek::CallFunc::create([popup, stations, types] {
-                                                      popup->HighLightItemForUpgrade(stations, types);
-                                                  })));
-            return;
-        }
-    }
-    shop->HidePopup();
+    openUpgradeGate(100, stations, types, 2.0f);
+}
+
+void Phase2::onUpgradeOffered(int status) {
+    ek::log("getUpgradeStatus=%d", status);
 }
 
 void Phase2::UpgradeAccesories(int type) {

@@ -177,6 +177,12 @@ protected:
     virtual ActivityPopup* makeYogaPopup();
     // Every paying mother is worth the same on the coin bar.
     int coinsDue(const Character* /*customer*/) const override { return kCoinsPerMother; }
+    float cashOutStep() const override { return kCashOutStep2; }
+    // The gate's "getUpgradeStatus=%d" line.
+    void onUpgradeOffered(int status) override;
+    bool paysNow(const Character* mother) const override;
+    void onCashOutCounted(int queued) override;
+    void onCashOutEnded() override;
     void onCustomerPaying(Character* customer) override;
     bool startWorkerJob(int job) override;
 

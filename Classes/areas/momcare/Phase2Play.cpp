@@ -787,24 +787,21 @@ void Phase2::TreatmentDoneCallBack(Character* mother, int need) {
 
 void Phase2::CoinCollect() {
     if (!servant || servant->getDestination() != kCashCounter || servant->isWalking()) return;
-    float delay = 0.0f;
-    int queued = 0;
-    for (Character* mother : customersOnStage()) {
-        if (frontNeed(mother) != kToPay || !isCashQueuePoint(mother->getDestination())) continue;
-        if (hasPaid(mother)) continue;
-        ek::WeakPtr<Character> whom(mother);
-        after(mother, delay, [this, whom] {
-            if (Character* m = whom.get()) payCustomer(m);
-        });
-        delay += kCashOutStep2;
-        ++queued;
-    }
-    // Two or more mothers cashed out by one visit make a cash-out combo, as in the other areas.
+    runCashOut();
+}
+
+bool Phase2::paysNow(const Character* mother) const {
+    return frontNeed(mother) == kToPay;
+}
+
+// Two or more mothers cashed out by one visit make a cash-out combo, as in the other areas.
+void Phase2::onCashOutCounted(int queued) {
     if (queued >= 2) Phase2Config::addAchivementCashoutComboPh2();
-    after(servant, delay, [this] {
-        servant->ShowCrossCharacter({0, 0}, true);
-        ServantActivity();
-    });
+}
+
+void Phase2::onCashOutEnded() {
+    servant->ShowCrossCharacter({0, 0}, true);
+    ServantActivity();
 }
 
 void Phase2::onCustomerPaying(Character* /*customer*/) {
