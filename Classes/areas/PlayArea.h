@@ -1,6 +1,14 @@
 // PlayArea: the skeleton that the five play scenes (Phase1 .. Phase5) share, as far as their
 // characters and their HUD rely on it.
 //
+// What an area is, folder by folder (hospital/ Phase1, momcare/ Phase2, delivery/ Phase3,
+// playhouse/ Phase4, kidspark/ Phase5): PhaseN.h/.cpp build the scene (stations, upgrades,
+// arrivals); PhaseNPlay.cpp is its play loop (taps, the worker's jobs, treatments, the cash-out
+// hooks); PhaseNConfig is its station table; PhaseNNeeds its need bands; PhaseNHint its tutorial
+// overlay (steps, spots, timings); InitPhaseN its first-play seeding. What they all share lives here, in
+// AreaHint (the tutorial overlay), AreaSettings (the settings keys and the tables each area fills in),
+// StationTable, NeedPool and PlaySteps.h (the small steps every play loop is written with).
+//
 // An area is a layer holding its station table (an invisible child), its characters and its HUD.
 // A Character talks to its parent only when the parent is the PlayArea whose number is CurrentPhase,
 // and then uses:
@@ -19,7 +27,8 @@
 //  - setClosingFlag() at closing time (the clock has run out): the spawner stops, and the level ends
 //    once no customer is left on stage;
 //  - DirectCustomerToCashCounter() for power 1: every customer on stage goes to the cash counter with
-//    all her needs done, but for those isPayingOrLeaving() names, in every area;
+//    all her needs done, but for those isPayingOrLeaving() names, in every area (the area's steps:
+//    onServingAllAtOnce, serveAtOnce, sendToCashCounter);
 //  - the pause walk: the customers tagged getFirstCustomerTag() + 1 up to getNextCustomerTag() (the
 //    tag the next customer will get), the worker, and Pause/ResumeCharacterProgress (patience bars).
 // An activity popup (Classes/activities), a child of the area, uses:
@@ -31,23 +40,31 @@
 //    gave it (yoga: the need id; the newborn bath and the nappy change: their destination point).
 //    By default it is the plain report above; an area that wants the value overrides this one.
 // The level flow that every area shares:
-//  - customersOnStage(): the customers in tag order, as every area scans them;
+//  - the level start: enterArea, loadTileMap, addHud, the upgrade gate (openUpgradeGate, with
+//    onUpgradeOffered for an area's own line), the opening show (runOpeningShow), then ShowDemoHint:
+//    the tutorial the area's tutorialPlan describes when it is due, else startLevel; both end in
+//    beginPlay (clock, first customer, spawner). HintCompleted ends the tutorial the same way;
+//  - the level end: update() finishes the level once isLevelOver holds;
+//  - customersOnStage(): the customers in tag order, as every area scans them; customerByTag;
+//  - the customer selection of a tap (selectTappedCustomer), with the area's hooks for who can be
+//    picked, how the one before is released and what the tutorial does;
 //  - the spawner (startCustomerSpawner: CharacterEntry every getDelayBetweenCustomer seconds);
 //  - the rays and new badges that the opening show hides (addRays, HideRays);
 //  - the listener switches of the scene (EnableTouch ... DisableKeyBack);
 //  - the level-end test (isLevelOver) and the finish (FinishLevel: children paused, clock stopped,
 //    LevelFinishPopup at z 10000 with tag 11111, opened once);
 //  - the worker job queue (workerJobs, first in first out; taps test isLastJob so as not to repeat
-//    the last job); dispatchWorker hands the front job to the area's startWorkerJob while the worker is idle
-//    (neither walking nor busy). The job stays at the front until the area's arrival handling takes
-//    it out; a job whose walk the map refuses (neither a walk nor an arrival came of it) is dropped
-//    with a log line and the next one is tried, so the queue never stalls;
-//  - the cash-out (runCashOut): the customers on stage whose destination is a cash-queue place pay
-//    kCashOutStep seconds apart in tag order; the worker stays busy until the last has paid, and so
-//    do the scene's taps where the area's cash-out rule (kCashOutRules) says so. A customer still
-//    walking at her turn is skipped and stays queued. A customer pays once: she stays in her place
-//    while her bubble shrinks away, and a second cash-out then passes her by. The rule also says
-//    whether her served count and tip are booked as she pays or with her coins, 0.3 s later.
+//    the last job); dispatchWorker hands the front job to the area's startWorkerJob while the
+//    worker is idle (neither walking nor busy). The job stays at the front until the area's arrival
+//    handling takes it out; a job whose walk the map refuses (neither a walk nor an arrival came of
+//    it) is dropped with a log line and the next one is tried, so the queue never stalls;
+//  - the cash-out (runCashOut): the area's cashQueue (by default the customers on stage whose
+//    destination is a cash-queue place, in tag order) that paysNow names pay cashOutStep() seconds
+//    apart (kCashOutStep by default); the worker stays busy until the last has paid, and the scene
+//    takes no taps meanwhile, where the area's cash-out rule (kCashOutRules) says so. A customer
+//    still walking at her turn is skipped and stays queued. A customer pays once: she stays in her
+//    place while her bubble shrinks away, and a second cash-out then passes her by. The rule also
+//    says whether her served count and tip are booked as she pays or with her coins, 0.3 s later.
 // UpgradePopup calls StartView() when it closes over an area, and after a purchase tells the area:
 // Phase1::ShowAccesoriesAfterUnlock in the hospital, UpgradeAccesories in the other areas.
 #pragma once
