@@ -122,14 +122,6 @@ protected:
     // The craft or the painting popup; null when it cannot be made.
     virtual ActivityPopup* makeCraftPopup(bool craft);
     void onCustomerPaying(Character* customer) override;
-    bool startWorkerJob(int job) override;
-    // The cash-out goes by place (2, 3, 4, 5, 6, 54, 55); a kid standing still with nothing left to
-    // ask but paying pays, 0.5 s apart, and two or more make a combo.
-    std::vector<Character*> cashQueue() const override;
-    bool paysNow(const Character* kid) const override;
-    float cashOutStep() const override { return 0.5f; }
-    void onCashOutCounted(int queued) override;
-    void onCashOutEnded() override;
 
     ek::WeakPtr<Phase4Hint> hint;
     Character* teacher = nullptr;

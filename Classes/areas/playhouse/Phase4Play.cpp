@@ -528,14 +528,12 @@ void Phase4::onActivityDone(const ek::WeakPtr<Character>& customer) {
 // --- the teacher ---
 
 void Phase4::ServantActivity() {
-    dispatchWorker("TEACHER");
-}
-
-bool Phase4::startWorkerJob(int job) {
+    if (workerJobs.empty() || !teacher) return;
+    if (teacher->isWalking() || teacher->isDoctorOnWork()) return;
+    const int job = workerJobs.front();
     teacher->ResetPosition();
-    if (!((job >= 1 && job <= 6) || (job >= 12 && job <= 42))) return false;
-    teacher->moveTowardUsingConfig(job, teacher, false);
-    return true;
+    if ((job >= 1 && job <= 6) || (job >= 12 && job <= 42))
+        teacher->moveTowardUsingConfig(job, teacher, false);
 }
 
 ek::Sprite* Phase4::itemSprite(int id) const {
@@ -610,31 +608,26 @@ void Phase4::serveCarpet(int point) {
 
 void Phase4::CoinCollect() {
     if (!teacher || teacher->getDestination() != 1 || teacher->isWalking() || !config) return;
-    runCashOut();
-}
-
-std::vector<Character*> Phase4::cashQueue() const {
-    std::vector<Character*> queue;
-    if (!config) return queue;
+    float delay = 0.0f;
     for (int place : {2, 3, 4, 5, 6, 54, 55}) {
-        if (Character* kid = config->getCharacter(place)) queue.push_back(kid);
+        Character* kid = config->getCharacter(place);
+        if (!kid || kid->isWalking()) continue;
+        const int need = kid->getActivity();
+        if (need != 98 && need != -1) continue;
+        ek::WeakPtr<Character> whom(kid);
+        kid->runAction(after(delay, [this, whom] {
+            if (Character* payer = whom.get()) payCustomer(payer);
+        }));
+        delay += 0.5f;
     }
-    return queue;
-}
-
-bool Phase4::paysNow(const Character* kid) const {
-    const int need = kid->getActivity();
-    return !kid->isWalking() && (need == 98 || need == -1);
-}
-
-void Phase4::onCashOutCounted(int queued) {
-    if (queued >= 2) Phase4Config::addAchivementCashOutCombo();
-}
-
-void Phase4::onCashOutEnded() {
-    teacher->ShowCrossCharacter({0, 0}, true);
-    ServantActivity();
-    hintStep();
+    if (delay >= 1.0f) Phase4Config::addAchivementCashOutCombo();
+    teacher->setDoctorOnWork(true);
+    teacher->runAction(after(delay, [this] {
+        teacher->setDoctorOnWork(false);
+        teacher->ShowCrossCharacter({0, 0}, true);
+        ServantActivity();
+        hintStep();
+    }));
 }
 
 void Phase4::onCustomerPaying(Character* /*customer*/) {
