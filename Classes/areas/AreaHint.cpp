@@ -18,18 +18,6 @@ ek::Sprite* spriteOrEmpty(const char* file) {
 
 }  // namespace
 
-// Hospital and kids park: the step at once, swallowing after 0.1 s, re-armed 1.5 s after the tap.
-// Mom care, delivery and play house: the step 0.2 s later, swallowing after 0.03 s, re-armed 1.5 s
-// after that.
-const AreaHint::Timings AreaHint::kTimings[5] = {
-    {0.0f, 0.1f, 1.5f}, {0.2f, 0.03f, 1.53f}, {0.2f, 0.03f, 1.53f}, {0.2f, 0.03f, 1.53f}, {0.0f, 0.1f, 1.5f},
-};
-
-const AreaHint::Timings& AreaHint::timings() const {
-    const int area = hintArea();
-    return kTimings[area >= 1 && area <= 5 ? area - 1 : 0];
-}
-
 bool AreaHint::init() {
     if (!ek::Layer::init()) return false;
     tapArmed = true;

@@ -9,7 +9,8 @@
 // The gate: the overlay claims every touch. A touch whose 2 x 2 box at the touch point meets the spot
 // (a circle of spotRadius() x the stencil's horizontal scale around the stencil) while tapArmed is set
 // stops the swallowing for that very touch, so the scene's listener below hears it too; tapArmed is
-// cleared, and both come back by the timings of the overlay's area (kTimings, one row an area): the
+// cleared, and both come back by the timings of the overlay's area (timings(), stated in each area's
+// overlay file): the
 // swallowing after swallowAgain seconds (an action on the overlay), tapArmed after rearm seconds (an
 // action on darkCover). Any other touch goes nowhere. The play loop writes tapArmed when a tap
 // selects a customer, so the next step's tap needs no wait. showHint shows its step stepDelay
@@ -49,8 +50,6 @@ public:
         float swallowAgain;
         float rearm;
     };
-    // Areas 1 to 5, in order.
-    static const Timings kTimings[5];
 
     static constexpr float kParkedAt = 100000.0f;
     static constexpr float kBubbleSideX = 512.0f;
@@ -100,13 +99,12 @@ protected:
     virtual const Step* findStep(int step) const = 0;
     // The last step has been hidden; the overlay removes itself right after.
     virtual void tutorialEnded() = 0;
-    // The play area (1 to 5) whose tutorial this overlay shows: it picks the overlay's timings.
-    virtual int hintArea() const = 0;
+    // The timings of the area whose tutorial this overlay shows.
+    virtual const Timings& timings() const = 0;
     // The spot's radius at stencil scale 1.
     virtual float spotRadius() const { return 108.0f; }
 
 private:
-    const Timings& timings() const;
     // A tap has just passed the spot (swallowing off, tapArmed false): schedules their return.
     void closeSpotAfterPass();
     void showNextStep();

@@ -10,6 +10,7 @@
 #include "characters/Character.h"
 #include "characters/CharacterAreaRules.h"
 #include "characters/CharacterPopup.h"
+#include "core/Effects.h"
 #include "core/Globals.h"
 #include "core/NodeBuilders.h"
 #include "core/Sounds.h"
@@ -29,6 +30,50 @@ Character* PlayArea::getSelectedCustomer() const {
 
 void PlayArea::setSelectedCustomer(Character* customer) {
     _selectedCustomer = ek::WeakPtr<Character>(customer);
+}
+
+Character* PlayArea::customerByTag(int tag) const {
+    if (tag <= firstCustomerTag || tag > nextCustomerTag) return nullptr;
+    return dynamic_cast<Character*>(getChildByTag(tag));
+}
+
+Character* PlayArea::selectTappedCustomer() {
+    for (Character* customer : customersOnStage()) {
+        if (!customer->isTappedCharacter() || customer->isWalking() || !isSelectable(customer)) continue;
+        if (selectedCustomerTag != -1 && selectedCustomerTag != customer->getTag()) {
+            if (Character* previous = customerByTag(selectedCustomerTag)) releaseSelection(previous);
+        }
+        if (!takesSelection(customer)) return customer;
+        selectedCustomerTag = customer->getTag();
+        CharacterTapSFX();
+        customer->EnabledGlow();
+        customer->HandUp();
+        setSelectedCustomer(customer);
+        onCustomerSelected(customer);
+        return customer;
+    }
+    return nullptr;
+}
+
+bool PlayArea::isSelectable(const Character* customer) const {
+    return customer->getActivity() != 10;
+}
+
+void PlayArea::releaseSelection(Character* previous) {
+    previous->DisabledGlow();
+    previous->NormalAnimation(-1);
+}
+
+void PlayArea::onCustomerSelected(Character* /*customer*/) {
+    armTutorialStep(true);
+}
+
+void PlayArea::armTutorialStep(bool showStep) {
+    AreaHint* overlay = tutorialActive ? _tutorialOverlay.get() : nullptr;
+    if (!overlay) return;
+    overlay->hideHint();
+    overlay->tapArmed = true;
+    if (showStep) overlay->showHint();
 }
 
 void PlayArea::addLevelCoins(int coins) {
@@ -97,7 +142,9 @@ void PlayArea::openUpgradeGate(int z, const std::vector<ek::Sprite*>& stations, 
     addChild(shop, z);
     const AreaUpgradeData* data = areaUpgradeData(_areaNumber);
     for (int type : types) {
-        if (data->getUpgradeStatus(type) < 3) {
+        const int status = data->getUpgradeStatus(type);
+        if (status < 3) {
+            onUpgradeOffered(status);
             shop->ShowPopup();
             shop->runAction(ek::Sequence::create(ek::DelayTime::create(highlightDelay),
                                                  ek::CallFunc::create([shop, stations, types] {
@@ -121,6 +168,52 @@ void PlayArea::openTutorial(AreaHint* overlay, int z, const std::vector<int>& st
     overlay->setActivityList(steps);
     overlay->hideHint();
     CharacterEntry(0);
+}
+
+void PlayArea::ShowDemoHint() {
+    if (!isTutorialDue()) {
+        startLevel();
+        return;
+    }
+    const TutorialPlan plan = tutorialPlan();
+    ek::Settings& store = ek::Settings::getInstance();
+    const std::string shownKey = ek::formatString("Phase%dConfig_HintShow_%d", _areaNumber, 1);
+    if (!plan.keyAfterOverlay) {
+        store.setBoolForKey(shownKey, true);
+        store.flush();
+    }
+    AreaHint* overlay = makeTutorialOverlay();
+    if (!overlay) {
+        ek::logError("ShowDemoHint: the tutorial overlay could not be made; the level starts normally");
+        startLevel();
+        return;
+    }
+    if (plan.keyAfterOverlay) {
+        store.setBoolForKey(shownKey, true);
+        store.flush();
+    }
+    tutorialActive = true;
+    tutorialSteps = plan.steps;
+    onTutorialOpening();
+    openTutorial(overlay, plan.z, tutorialSteps);
+}
+
+void PlayArea::startLevel() {
+    tutorialActive = false;
+    beginPlay();
+}
+
+void PlayArea::beginPlay() {
+    if (topPanel) topPanel->ResumeTimer();
+    CharacterEntry(0);
+    startCustomerSpawner();
+}
+
+void PlayArea::update(float /*dt*/) {
+    const AreaLevelData* data = areaLevelData(_areaNumber);
+    if (!data || !isLevelOver(data->getNumberOfCustomer(CurrentLevel))) return;
+    FinishLevel();
+    unscheduleUpdate();
 }
 
 bool PlayArea::isTutorialDue() const {
@@ -342,9 +435,14 @@ void PlayArea::dispatchWorker(const char* logName) {
 }
 
 // The hospital and the delivery ward hold taps through a cash-out; the kids park books a kid's served
-// count and tip with her coins; only the hospital sends the paying customer back to her idle.
+// count and tip with her coins; only the hospital sends the paying customer back to her idle; mom
+// care's servant stays free to take jobs while mothers pay.
 const PlayArea::CashOutRule PlayArea::kCashOutRules[5] = {
-    {true, false, true}, {false, false, false}, {true, false, false}, {false, false, false}, {false, true, false},
+    {true, false, true, true},     // hospital
+    {false, false, false, false},  // mom care
+    {true, false, false, true},    // delivery
+    {false, false, false, true},   // play house
+    {false, true, false, true},    // kids park
 };
 
 const PlayArea::CashOutRule& PlayArea::cashOutRule() const {
@@ -368,7 +466,9 @@ int PlayArea::runCashOut() {
     float delay = 0.0f;
     int queued = 0;
     for (Character* customer : customersOnStage()) {
-        if (!isCashQueuePoint(customer->getDestination()) || hasPaid(customer)) continue;
+        const bool pays =
+            isCashQueuePoint(customer->getDestination()) && !hasPaid(customer) && paysNow(customer);
+        if (!pays) continue;
         ek::WeakPtr<Character> whom(customer);
         customer->runAction(
             ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create([this, whom] {
@@ -385,13 +485,14 @@ int PlayArea::runCashOut() {
         if (holdsTaps) EnableTouch();
         return queued;
     }
-    worker->setDoctorOnWork(true);
-    worker->runAction(
-        ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create([this, worker, holdsTaps] {
-                                 worker->setDoctorOnWork(false);
-                                 onCashOutEnded();
-                                 if (holdsTaps) EnableTouch();
-                             })));
+    const bool keepsBusy = cashOutRule().keepsWorkerBusy;
+    if (keepsBusy) worker->setDoctorOnWork(true);
+    worker->runAction(ek::Sequence::create(ek::DelayTime::create(delay),
+                                           ek::CallFunc::create([this, worker, holdsTaps, keepsBusy] {
+                                               if (keepsBusy) worker->setDoctorOnWork(false);
+                                               onCashOutEnded();
+                                               if (holdsTaps) EnableTouch();
+                                           })));
     return queued;
 }
 
@@ -404,6 +505,31 @@ bool PlayArea::hasPaid(const Character* customer) const {
 
 bool PlayArea::isPayingOrLeaving(const Character* customer) const {
     return customer->getRole() == 0 || hasPaid(customer) || isCashQueuePoint(customer->getDestination());
+}
+
+// Left alone when paying, paid or leaving: sent again, a paid customer held a second cash place.
+void PlayArea::DirectCustomerToCashCounter() {
+    onServingAllAtOnce();
+    for (Character* customer : customersOnStage()) {
+        if (isPayingOrLeaving(customer)) continue;
+        serveAtOnce(customer);
+        AddParticle(customer, "DirectCustomerServed.plist", ek::Vec2(30, 100), false, true, 0);
+        ek::WeakPtr<Character> whom(customer);
+        customer->runAction(
+            ek::Sequence::create(ek::DelayTime::create(1.0f), ek::CallFunc::create([this, whom] {
+                                     Character* sent = whom.get();
+                                     if (sent && !isPayingOrLeaving(sent)) sendToCashCounter(sent);
+                                 })));
+    }
+}
+
+void PlayArea::serveAtOnce(Character* customer) {
+    while (!customer->needs.empty()) customer->DoneActivity(customer->needs.front());
+    customer->HideThinkingPopup();
+}
+
+void PlayArea::sendToCashCounter(Character* customer) {
+    customer->GoToCashCounter();
 }
 
 void PlayArea::payCustomer(Character* customer) {

@@ -1,6 +1,14 @@
 // PlayArea: the skeleton that the five play scenes (Phase1 .. Phase5) share, as far as their
 // characters and their HUD rely on it.
 //
+// What an area is, folder by folder (hospital/ Phase1, momcare/ Phase2, delivery/ Phase3,
+// playhouse/ Phase4, kidspark/ Phase5): PhaseN.h/.cpp build the scene (stations, upgrades,
+// arrivals); PhaseNPlay.cpp is its play loop (taps, the worker's jobs, treatments, the cash-out
+// hooks); PhaseNConfig is its station table; PhaseNNeeds its need bands; PhaseNHint its tutorial
+// overlay (steps, spots, timings); InitPhaseN its first-play seeding. What they all share lives here, in
+// AreaHint (the tutorial overlay), AreaSettings (the settings keys and the tables each area fills in),
+// StationTable, NeedPool and PlaySteps.h (the small steps every play loop is written with).
+//
 // An area is a layer holding its station table (an invisible child), its characters and its HUD.
 // A Character talks to its parent only when the parent is the PlayArea whose number is CurrentPhase,
 // and then uses:
@@ -19,7 +27,8 @@
 //  - setClosingFlag() at closing time (the clock has run out): the spawner stops, and the level ends
 //    once no customer is left on stage;
 //  - DirectCustomerToCashCounter() for power 1: every customer on stage goes to the cash counter with
-//    all her needs done, but for those isPayingOrLeaving() names, in every area;
+//    all her needs done, but for those isPayingOrLeaving() names, in every area (the area's steps:
+//    onServingAllAtOnce, serveAtOnce, sendToCashCounter);
 //  - the pause walk: the customers tagged getFirstCustomerTag() + 1 up to getNextCustomerTag() (the
 //    tag the next customer will get), the worker, and Pause/ResumeCharacterProgress (patience bars).
 // An activity popup (Classes/activities), a child of the area, uses:
@@ -31,24 +40,32 @@
 //    gave it (yoga: the need id; the newborn bath and the nappy change: their destination point).
 //    By default it is the plain report above; an area that wants the value overrides this one.
 // The level flow that every area shares:
-//  - customersOnStage(): the customers in tag order, as every area scans them;
+//  - the level start: enterArea, loadTileMap, addHud, the upgrade gate (openUpgradeGate, with
+//    onUpgradeOffered for an area's own line), the opening show (runOpeningShow), then ShowDemoHint:
+//    the tutorial the area's tutorialPlan describes when it is due, else startLevel; both end in
+//    beginPlay (clock, first customer, spawner). HintCompleted ends the tutorial the same way;
+//  - the level end: update() finishes the level once isLevelOver holds;
+//  - customersOnStage(): the customers in tag order, as every area scans them; customerByTag;
+//  - the customer selection of a tap (selectTappedCustomer), with the area's hooks for who can be
+//    picked, how the one before is released and what the tutorial does;
 //  - the spawner (startCustomerSpawner: CharacterEntry every getDelayBetweenCustomer seconds);
 //  - the rays and new badges that the opening show hides (addRays, HideRays);
 //  - the listener switches of the scene (EnableTouch ... DisableKeyBack);
 //  - the level-end test (isLevelOver) and the finish (FinishLevel: children paused, clock stopped,
 //    LevelFinishPopup at z 10000 with tag 11111, opened once);
 //  - the worker job queue (workerJobs, first in first out; taps test isLastJob so as not to repeat
-//    the last job); dispatchWorker hands the front job to the area's startWorkerJob while the worker is idle
-//    (neither walking nor busy). The job stays at the front until the area's arrival handling takes
-//    it out; a job whose walk the map refuses (neither a walk nor an arrival came of it) is dropped
-//    with a log line and the next one is tried, so the queue never stalls;
-//  - the cash-out (runCashOut): the customers on stage whose destination is a cash-queue place pay
-//    kCashOutStep seconds apart in tag order; the worker stays busy until the last has paid, and so
-//    do the scene's taps where the area's cash-out rule (kCashOutRules) says so. A customer still
-//    walking at her turn is skipped and stays queued. A customer pays once: she stays in her place
-//    while her bubble shrinks away, and a second cash-out then passes her by. The rule also says
-//    whether her served count and tip are booked as she pays or with her coins, 0.3 s later, and
-//    whether she goes back to her idle pose as she pays (the hospital's customers only).
+//    the last job); dispatchWorker hands the front job to the area's startWorkerJob while the
+//    worker is idle (neither walking nor busy). The job stays at the front until the area's arrival
+//    handling takes it out; a job whose walk the map refuses (neither a walk nor an arrival came of
+//    it) is dropped with a log line and the next one is tried, so the queue never stalls;
+//  - the cash-out (runCashOut): the customers on stage whose destination is a cash-queue place and
+//    whom the area's paysNow names pay cashOutStep() seconds apart (kCashOutStep by default) in tag
+//    order; the worker stays busy until the last has paid, and the scene
+//    takes no taps meanwhile, where the area's cash-out rule (kCashOutRules) says so. A customer
+//    still walking at her turn is skipped and stays queued. A customer pays once: she stays in her
+//    place while her bubble shrinks away, and a second cash-out then passes her by. The rule also
+//    says whether her served count and tip are booked as she pays or with her coins, 0.3 s later,
+//    and whether she goes back to her idle pose as she pays (the hospital's customers only).
 // UpgradePopup calls StartView() when it closes over an area, and after a purchase tells the area:
 // Phase1::ShowAccesoriesAfterUnlock in the hospital, UpgradeAccesories in the other areas.
 #pragma once
@@ -86,6 +103,11 @@ public:
 
     Character* getSelectedCustomer() const;
     void setSelectedCustomer(Character* customer);
+    // The tag of the customer the last selecting tap picked, -1 for none; an area clears it when it
+    // sends her off. getSelectedCustomer() is what the characters see.
+    int selectedCustomerTag = -1;
+    // The customer on stage with `tag` (firstCustomerTag < tag <= nextCustomerTag), or null.
+    Character* customerByTag(int tag) const;
 
     TopPanel* getTopPanel() const { return topPanel; }
     UpgradePopup* getUpgradePopup() const;
@@ -105,7 +127,10 @@ public:
     // --- the HUD's hooks ---
     virtual void setClosingFlag() { closingFlag = true; }
     bool isClosingTime() const { return closingFlag; }
-    virtual void DirectCustomerToCashCounter() {}
+    // Power 1, the same walk in every area: each customer on stage but those isPayingOrLeaving() names
+    // is served at once (serveAtOnce), shows the "DirectCustomerServed.plist" burst and, 1 s later,
+    // unless she is paying or leaving by then, is sent to the cash counter (sendToCashCounter).
+    virtual void DirectCustomerToCashCounter();
     // The pause of the customers on stage and the worker: every node below them, at any depth, that
     // is not paused yet is paused (their bars, bubbles and pictures stand still where they are); the
     // resume restarts exactly those nodes.
@@ -135,6 +160,17 @@ public:
 
     // The opening show after the upgrade gate.
     virtual void StartView() {}
+    // The start of play once the opening show is over: when the tutorial is due (isTutorialDue) its
+    // key "Phase<n>Config_HintShow_1" is written (before the overlay is made, or after it where the
+    // area's plan says so) and the overlay opens with the plan's steps (openTutorial); else, or
+    // when the overlay cannot be made (logged), the level starts (startLevel).
+    virtual void ShowDemoHint();
+    // The overlay's last step is gone: the clock, a first customer and the spawner (beginPlay); the
+    // tutorial flag stays set.
+    virtual void HintCompleted() { beginPlay(); }
+    // The level-end check of every frame: the level finishes (FinishLevel) once isLevelOver holds for
+    // the level's customers, and the check stops.
+    void update(float dt) override;
     // Areas 2 to 5: the upgrade popup raised the type's status; the scene catches up with it.
     virtual void UpgradeAccesories(int /*upgradeType*/) {}
     // The customers on stage: children tagged firstCustomerTag + 1 up to nextCustomerTag that are
@@ -144,6 +180,8 @@ public:
     Character* firstCustomerAt(int point) const;
     int getCustomersEntered() const { return customersEntered; }
     bool isTutorialActive() const { return tutorialActive; }
+    // The tutorial's steps as it opened with them (the area's tutorialPlan).
+    std::vector<int> tutorialSteps;
     void setTutorialActive(bool active) { tutorialActive = active; }
 
     void EnableTouch();
@@ -196,6 +234,7 @@ public:
         bool holdsTaps;          // the scene takes no taps until the last customer has paid
         bool booksWithTheCoins;  // served count and tip come with her coins, not as she pays
         bool idlesThePayer;      // she goes back to her idle (NormalAnimation(-1)) as she pays
+        bool keepsWorkerBusy;    // the worker is busy until the last customer has paid
     };
     // Areas 1 to 5, in order.
     static const CashOutRule kCashOutRules[5];
@@ -225,10 +264,29 @@ protected:
     // (its closing starts the opening show). Without a shop the show starts at once.
     void openUpgradeGate(int z, const std::vector<ek::Sprite*>& stations, const std::vector<int>& types,
                          float highlightDelay);
+    // The gate found a type below its top status (`status`), just before the shop shows.
+    virtual void onUpgradeOffered(int /*status*/) {}
 
     // The tutorial's start: the overlay at z `z` with its steps, hidden until the first step is asked
     // for, and the tutorial's customer comes in at once.
     void openTutorial(AreaHint* overlay, int z, const std::vector<int>& steps);
+    // An area's tutorial: the things to tap, in order, the overlay's z, and whether its shown key is
+    // written only once the overlay is made.
+    struct TutorialPlan {
+        std::vector<int> steps;
+        int z;
+        bool keyAfterOverlay;
+    };
+    // No steps by default: an area without a tutorial.
+    virtual TutorialPlan tutorialPlan() const { return TutorialPlan{{}, 0, false}; }
+    // The area's own overlay class, kept as the area's hint; null when it cannot be made (by default).
+    virtual AreaHint* makeTutorialOverlay() { return nullptr; }
+    // The tutorial is about to open (flag set, overlay made): the area's own switches.
+    virtual void onTutorialOpening() {}
+    // The level without a tutorial: the tutorial flag off, then beginPlay.
+    virtual void startLevel();
+    // The clock runs, a first customer comes in at once and the spawner starts.
+    void beginPlay();
     // Level 1 of the area on its first play, its tutorial not shown yet.
     bool isTutorialDue() const;
     // The scene's listener hears no tap from the opening show of a level whose tutorial is due until
@@ -259,14 +317,44 @@ protected:
     // Each area calls this first thing when its worker reports an arrival.
     void noteWorkerArrival() { ++_workerArrivals; }
 
+    // --- customer selection ---
+    // A tap on the customers, as the areas that take a customer first and her place second share it:
+    // the first customer on stage (tag order) that is tapped, standing still and isSelectable() is
+    // the one tapped. The one selected before, when another, is released (releaseSelection); then,
+    // unless she keeps the selection off (takesSelection), she is selected: her tag, the tap sound,
+    // her glow, her raised hand, and onCustomerSelected. Returns her, or null when none was tapped.
+    Character* selectTappedCustomer();
+    // Not still thinking (need 10) by default.
+    virtual bool isSelectable(const Character* customer) const;
+    virtual bool takesSelection(const Character* /*customer*/) const { return true; }
+    // Glow off and idle again by default.
+    virtual void releaseSelection(Character* previous);
+    // Arms the tutorial's next step for her by default (armTutorialStep(true)).
+    virtual void onCustomerSelected(Character* customer);
+    // While the tutorial runs: its overlay hides, lets the next tap through at once and, with
+    // `showStep`, shows its next step.
+    void armTutorialStep(bool showStep);
+
+    // --- power 1's area steps ---
+    // Before the walk over the customers (the delivery ward empties its newborn stations).
+    virtual void onServingAllAtOnce() {}
+    // Her remaining needs done front first (each books its coins), then her bubble hides. Areas add
+    // their own first steps (her seat, her mark) or do the needs their own way.
+    virtual void serveAtOnce(Character* customer);
+    // 1 s later: she walks to the first free cash-queue place (or out, when none is free).
+    virtual void sendToCashCounter(Character* customer);
+
     // Cashes out the cash queue (see the header); returns how many customers were queued.
     int runCashOut();
     // The area's counters for a cash-out of `queued` customers.
     virtual void onCashOutCounted(int /*queued*/) {}
-    // The last customer has paid: the worker is free again and taps are back.
+    // The last customer has paid: the worker is free again (where the rule kept her busy) and taps
+    // are back.
     virtual void onCashOutEnded() {}
     // Seconds between two payments of one cash-out.
     virtual float cashOutStep() const { return kCashOutStep; }
+    // Whether a customer in the cash queue pays in this cash-out (mom care: only one asking to pay).
+    virtual bool paysNow(const Character* /*customer*/) const { return true; }
     // The area's own first steps of one customer's payment (daily counters, the worker's pose).
     virtual void onCustomerPaying(Character* /*customer*/) {}
     // One customer's payment: served count, tip and coin flight, her coins (halved when her patience

@@ -548,7 +548,7 @@ TEST_F(DeliveryPlayTest, ADirtyOrHeldBedCallsTheDoctorAndKeepsHerSelected) {
     tapTop(area->momBeds[0].sprite, 5);
     EXPECT_EQ(area->workerJobs, (std::vector<int>{12}));
     EXPECT_EQ(mom->getDestination(), 41);
-    EXPECT_EQ(area->selectedTag, mom->getTag());
+    EXPECT_EQ(area->selectedCustomerTag, mom->getTag());
 }
 
 }  // namespace

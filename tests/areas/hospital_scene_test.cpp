@@ -634,7 +634,10 @@ protected:
         return nullptr;
     }
     void tutorialEnded() override { ++ended; }
-    int hintArea() const override { return 1; }
+    const Timings& timings() const override {
+        static const Timings kHospital = {0.0f, 0.1f, 1.5f};
+        return kHospital;
+    }
 };
 
 TEST_F(HospitalSceneTest, SpotIsACircleOf108TimesTheStencilsWidthScaleMetByATwoByTwoBox) {

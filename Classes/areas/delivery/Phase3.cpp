@@ -422,28 +422,19 @@ void Phase3::StartView() {
     runOpeningShow([this] { ShowDemoHint(); });
 }
 
-void Phase3::ShowDemoHint() {
-    ek::Settings& store = ek::Settings::getInstance();
-    const bool tutorial = CurrentLevel == 1 && Phase3Config::getCurrentLevel() == CurrentLevel &&
-                          !store.getBoolForKey(ek::formatString("Phase3Config_HintShow_%d", 1).c_str());
-    if (!tutorial) {
-        tutorialActive = false;
-        startLevel();
-        return;
-    }
-    store.setBoolForKey(ek::formatString("Phase3Config_HintShow_%d", 1).c_str(), true);
-    store.flush();
+PlayArea::TutorialPlan Phase3::tutorialPlan() const {
+    return TutorialPlan{
+        {8, 35, 41, 12, 30, 12, 12, 19, 19, 23, 18, 23, 23, 15, 38, 12, 15, 12, 1}, 1000000, false};
+}
+
+AreaHint* Phase3::makeTutorialOverlay() {
     Phase3Hint* overlay = makeHint();
     hint = ek::WeakPtr<Phase3Hint>(overlay);
-    if (!overlay) {
-        ek::logError("ShowDemoHint: the tutorial overlay could not be made; the level starts normally");
-        startLevel();
-        return;
-    }
-    tutorialActive = true;
+    return overlay;
+}
+
+void Phase3::onTutorialOpening() {
     isHintDisplay = true;
-    tutorialSteps = {8, 35, 41, 12, 30, 12, 12, 19, 19, 23, 18, 23, 23, 15, 38, 12, 15, 12, 1};
-    openTutorial(overlay, 1000000, tutorialSteps);
 }
 
 Phase3Hint* Phase3::makeHint() {
@@ -451,15 +442,14 @@ Phase3Hint* Phase3::makeHint() {
 }
 
 void Phase3::startLevel() {
-    CharacterEntry(0);
-    startCustomerSpawner();
-    if (topPanel) topPanel->ResumeTimer();
+    PlayArea::startLevel();
     isHintDisplay = false;
 }
 
 void Phase3::HintCompleted() {
     hint = ek::WeakPtr<Phase3Hint>();
-    startLevel();
+    PlayArea::HintCompleted();
+    isHintDisplay = false;
 }
 
 void Phase3::CharacterEntry(float delay) {
@@ -509,12 +499,6 @@ void Phase3::spawnAttempt() {
 
 bool Phase3::isCustomerExistWithoutServed() const {
     return !customersOnStage().empty();
-}
-
-void Phase3::update(float /*dt*/) {
-    if (!isLevelOver(Phase3Config::getNumberOfCustomer(CurrentLevel))) return;
-    FinishLevel();
-    unscheduleUpdate();
 }
 
 void Phase3::onKeyReleased(ek::EventKeyboard::KeyCode /*key*/, ek::Event* /*event*/) {}

@@ -48,8 +48,6 @@ public:
     static Phase3* create();
     ~Phase3() override;
     bool init() override;
-    // The level-end test.
-    void update(float dt) override;
     void onKeyReleased(ek::EventKeyboard::KeyCode key, ek::Event* event);
 
     virtual bool onTouchesBegan(ek::Touch* touch, ek::Event* event);
@@ -60,8 +58,7 @@ public:
     void InitUpgrade();
     void UpgradeAccesories(int upgradeType) override;
     void StartView() override;
-    void ShowDemoHint();
-    void HintCompleted();
+    void HintCompleted() override;
 
     void CharacterEntry(float delay) override;
     void CharacterReachedAtDesination(int role, Character* arrived, Character* forWhom) override;
@@ -78,7 +75,11 @@ public:
     void onActivityDone(const ek::WeakPtr<Character>& customer) override;
     void onActivityDone(const ek::WeakPtr<Character>& customer, int value) override;
     void CoinCollect();
-    void DirectCustomerToCashCounter() override;
+    // Power 1: the newborn stations empty first; a mom's bubble hides only as she is sent, holding
+    // her newborn.
+    void onServingAllAtOnce() override;
+    void serveAtOnce(Character* mom) override;
+    void sendToCashCounter(Character* mom) override;
 
     Character* getWorker() const override { return doctor; }
     Phase3Config* getConfig() const { return config; }
@@ -140,16 +141,17 @@ public:
     int deliveriesDone = 0;
     Phase3Needs needs;
     ek::Vec2 touchPoint;
-    int selectedTag = 0;
     std::vector<ek::WeakPtr<Character>> moveQueueMoms;
     std::vector<int> moveQueuePoints;
     // Tags of the moms whose newborn got the pacifier.
     std::vector<int> pacifierMoms;
-    std::vector<int> tutorialSteps;
 
 protected:
     // The tutorial overlay; null when it cannot be made.
     virtual Phase3Hint* makeHint();
+    TutorialPlan tutorialPlan() const override;
+    AreaHint* makeTutorialOverlay() override;
+    void onTutorialOpening() override;
 
     ek::WeakPtr<Phase3Hint> hint;
     Character* doctor = nullptr;
@@ -185,13 +187,15 @@ private:
     void hintHide();
     bool tapPlaces(ek::Vec2 world);
     bool tapItem(ek::Vec2 world);
-    Character* customerByTag(int tag) const;
+    // A mom in bed cannot be picked.
+    bool isSelectable(const Character* mom) const override;
     bool hasPacifier(const Character* mom) const;
     bool isBathFree() const;
     // Her newborn's next need on a station bubble, shown when there is one.
     void showNextBabyNeed(Station& station, Character* mom, bool show);
     ek::Sprite* itemSprite(int need) const;
     void seatCustomer(Character* mom);
-    void startLevel();
+    // The level runs without the tutorial's display flag.
+    void startLevel() override;
     ek::RefPtr<ek::TMXTiledMap> _tileMapRef;
 };

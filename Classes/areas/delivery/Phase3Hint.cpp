@@ -19,6 +19,9 @@ const AreaHint::Step kSteps[] = {
     {41, {961, 493}, 0.46f, 1.07f, " Tap on the patient"},
 };
 
+// The step 0.2 s later; swallowing again 0.03 s after a tap let through, re-armed 1.5 s after that.
+const AreaHint::Timings kTimings = {0.2f, 0.03f, 1.53f};
+
 }  // namespace
 
 Phase3Hint* Phase3Hint::create() {
@@ -37,4 +40,8 @@ void Phase3Hint::tutorialEnded() {
         scene->setTutorialActive(false);
         scene->HintCompleted();
     }
+}
+
+const AreaHint::Timings& Phase3Hint::timings() const {
+    return kTimings;
 }

@@ -13,5 +13,5 @@ public:
 protected:
     const Step* findStep(int step) const override;
     void tutorialEnded() override;
-    int hintArea() const override { return 3; }
+    const Timings& timings() const override;
 };

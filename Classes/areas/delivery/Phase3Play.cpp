@@ -10,6 +10,7 @@
 #include "activities/BloodBottle.h"
 #include "activities/DiaperChange.h"
 #include "activities/Injection.h"
+#include "areas/PlaySteps.h"
 #include "areas/delivery/Phase3.h"
 #include "base/Log.h"
 #include "characters/Character.h"
@@ -21,6 +22,8 @@
 #include "rewards/DailyChallenge.h"
 #include "scene/Director.h"
 
+using namespace play;
+
 namespace {
 
 constexpr int kActivityZ = 10000;
@@ -29,14 +32,6 @@ constexpr int kPay = 98;
 constexpr int kWorkBack = 99;
 
 using MomHandle = ek::WeakPtr<Character>;
-
-int frontNeed(const Character* mom) {
-    return mom && !mom->needs.empty() ? mom->needs.front() : -1;
-}
-
-bool shown(const ek::Node* node) {
-    return node && node->isVisible();
-}
 
 int bedIndexOf(int point) {
     return point == 13 ? 1 : point == 14 ? 2 : 0;
@@ -62,22 +57,10 @@ void showGlow(ek::Node* newborn, bool visible) {
     if (ek::Node* glow = newborn->getChildByTag(Phase3::kGlowTag)) glow->setVisible(visible);
 }
 
-void later(ek::Node* node, float delay, const std::function<void()>& step) {
-    node->runAction(ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create(step)));
-}
-
-bool oneOf(int value, std::initializer_list<int> values) {
-    for (int v : values) {
-        if (v == value) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
-Character* Phase3::customerByTag(int tag) const {
-    if (tag <= firstCustomerTag || tag > nextCustomerTag) return nullptr;
-    return dynamic_cast<Character*>(getChildByTag(tag));
+bool Phase3::isSelectable(const Character* mom) const {
+    return mom->getActivity() != kThinking && !shown(mom->bed);
 }
 
 bool Phase3::hasPacifier(const Character* mom) const {
@@ -115,35 +98,14 @@ bool Phase3::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {
     touchPoint = convertToNodeSpace(touch->getLocation());
     const ek::Vec2 world = touch->getLocation();
 
-    for (Character* mom : customersOnStage()) {
-        if (!mom->isTappedCharacter() || mom->getActivity() == kThinking || mom->isWalking()) continue;
-        if (shown(mom->bed)) continue;
-        if (selectedTag != mom->getTag() && selectedTag != -1) {
-            if (Character* previous = customerByTag(selectedTag)) {
-                previous->DisabledGlow();
-                previous->NormalAnimation(-1);
-            }
-        }
-        selectedTag = mom->getTag();
-        CharacterTapSFX();
-        mom->EnabledGlow();
-        mom->HandUp();
-        setSelectedCustomer(mom);
-        if (Phase3Hint* overlay = activeHint()) {
-            overlay->hideHint();
-            overlay->tapArmed = true;
-            overlay->showHint();
-        }
-        break;
-    }
-
-    Character* selected = selectedTag == -1 ? nullptr : customerByTag(selectedTag);
+    selectTappedCustomer();
+    Character* selected = selectedCustomerTag == -1 ? nullptr : customerByTag(selectedCustomerTag);
     setSelectedCustomer(selected);
     if (selected && selected->getActivity() == 35 && config) {
         const bool doorHit =
             isTapped(changingRoomDoors[0], world, false) || isTapped(changingRoomDoors[1], world, false);
         if (doorHit && !config->getCharacter(35) && !config->getCharacter(41)) {
-            selectedTag = -1;
+            selectedCustomerTag = -1;
             changingRoomDoors[1]->runAction(ek::MoveBy::create(1.0f, ek::Vec2(-50, 0)));
             changingRoomDoors[0]->runAction(ek::MoveBy::create(1.0f, ek::Vec2(50, 0)));
             playSFX("door slide open close.mp3");
@@ -183,7 +145,7 @@ bool Phase3::tapPlaces(ek::Vec2 world) {
     };
     const auto send = [this](int point) {
         Character* mom = getSelectedCustomer();
-        selectedTag = -1;
+        selectedCustomerTag = -1;
         if (mom) {
             mom->HideThinkingPopup();
             moveQueuePoints.push_back(point);
@@ -529,7 +491,7 @@ void Phase3::doctorArrived() {
     const auto workStage = [this, dr](bool busyFirst) {
         if (busyFirst) dr->setDoctorOnWork(true);
         const float length = dr->PlayAnimation(kWorkBack);
-        later(dr, length, [this] { releaseDoctor(); });
+        after(dr, length, [this] { releaseDoctor(); });
     };
     if (point == 1) {
         dr->setLocalZOrder(cashCounter->getLocalZOrder());
@@ -559,7 +521,7 @@ void Phase3::doctorArrived() {
             overlay->showHint();
         }
         const float length = dr->PlayAnimation(kWorkBack);
-        later(dr, length, [this, dr] {
+        after(dr, length, [this, dr] {
             dr->setDoctorOnWork(false);
             dr->ShowCrossCharacter({0, 0}, false);
             DoctorActivity();
@@ -575,7 +537,7 @@ void Phase3::doctorArrived() {
         if (topPanel) topPanel->unLockItem(18);
         dr->setDoctorOnWork(true);
         dr->ShowCrossCharacter({0, 0}, false);
-        later(dr, 0.3f, [this, dr] {
+        after(dr, 0.3f, [this, dr] {
             dr->setDoctorOnWork(false);
             dr->ShowCrossCharacter({20, 0}, false);
             DoctorActivity();
@@ -615,7 +577,7 @@ void Phase3::visitMomBed(int point) {
         if (bedCleaningBubbles[b]) bedCleaningBubbles[b]->HidePopup();
         dr->setDoctorOnWork(true);
         const float length = dr->PlayAnimation(kWorkBack);
-        later(dr, length, [this] { releaseDoctor(); });
+        after(dr, length, [this] { releaseDoctor(); });
         nextJobCheck();
         return;
     }
@@ -657,7 +619,7 @@ void Phase3::visitMomBed(int point) {
         mom->NormalAnimationOfCustomer();
         ShowDoctorAfterCompleted(b);
         MomHandle handle(mom);
-        later(dr, 5.0f, [handle] {
+        after(dr, 5.0f, [handle] {
             if (Character* her = handle.get()) her->GoToCashCounter();
         });
         nextJobCheck();
@@ -696,10 +658,10 @@ void Phase3::StartTreatment(Character* mom) {
             if (guided) DisableTouch();
             dr->ShowBackCharacter(offset);
             const float length = dr->PlayAnimation(kWorkBack);
-            later(mom, length, [this, handle, dr, guided] {
+            after(mom, length, [this, handle, dr, guided] {
                 if (guided) {
                     DisableTouch();
-                    later(this, 1.5f, [this] { EnableTouch(); });
+                    after(this, 1.5f, [this] { EnableTouch(); });
                 }
                 DoneActivity(handle.get());
                 dr->ShowCrossCharacter({0, 0}, false);
@@ -743,7 +705,7 @@ void Phase3::StartTreatment(Character* mom) {
             mom->DoneActivity(34);
             dr->ShowBackCharacter({0, 0});
             dr->PlayAnimation(kWorkBack);
-            later(dr, 1.6f, [this, handle, dr, offset] {
+            after(dr, 1.6f, [this, handle, dr, offset] {
                 dr->setDoctorOnWork(false);
                 DoctorActivity();
                 if (Character* her = handle.get()) her->ShowThinkingPopup({0, 0}, tutorialActive);
@@ -760,7 +722,7 @@ void Phase3::StartTreatment(Character* mom) {
             mom->DoneActivity(36);
             dr->ShowBackCharacter({0, 0});
             const float length = dr->PlayAnimation(kWorkBack);
-            later(mom, length, [this, handle, dr, index, bed] {
+            after(mom, length, [this, handle, dr, index, bed] {
                 Character* her = handle.get();
                 dr->ShowCrossCharacter({17, 20}, true);
                 if (!her) return;
@@ -818,7 +780,7 @@ void Phase3::StartTreatment(Character* mom) {
                                              her->NormalAnimation(-1);
                                              if (her->bed)
                                                  her->bed->setPositionX(her->bed->getPositionX() - 40);
-                                             later(dr, 2.0f, [this, handle, index] {
+                                             after(dr, 2.0f, [this, handle, index] {
                                                  Character* mother = handle.get();
                                                  if (!mother) return;
                                                  mother->carrying = true;
@@ -893,7 +855,7 @@ void Phase3::DoneActivity(Character* mom) {
         dr->ShowCrossCharacter({0, 0}, false);
         const int index = bedIndexOf(dr->getDestination());
         MomHandle handle(mom);
-        later(mom, 1.0f, [this, handle, dr, index] {
+        after(mom, 1.0f, [this, handle, dr, index] {
             if (Character* her = handle.get()) her->ShowThinkingPopup({0, 0}, tutorialActive);
             DoctorActivity();
             placeExtraPose(dr, afterTreatmentPlace(index));
@@ -989,7 +951,7 @@ void Phase3::visitWeightMachine(int point) {
         PlayAnimationOfBaby(machine.newborn, hasPacifier(m) ? 27 : 18, m->babyTag);
         MomHandle handle(m);
         Station* station = &machine;
-        later(dr, 2.0f, [this, handle, station, dr, point] {
+        after(dr, 2.0f, [this, handle, station, dr, point] {
             if (Character* her = handle.get()) showNextBabyNeed(*station, her, true);
             if (point == 21) {
                 dr->ShowCrossCharacter({-50, 0}, true);
@@ -1105,7 +1067,7 @@ void Phase3::visitNappyBed(int point) {
         if (side) dr->ShowSideCharacter(*side);
         if (busy) dr->setDoctorOnWork(true);
         bed.bubble->setCustomerActivity(m->getBabyActivity(), -1);
-        later(bed.bubble, length, [this, dr, station, busy] {
+        after(bed.bubble, length, [this, dr, station, busy] {
             station->bubble->ShowPopup(true);
             dr->ShowCrossCharacter({0, 0}, false);
             if (busy) dr->setDoctorOnWork(false);
@@ -1151,7 +1113,7 @@ void Phase3::visitNappyBed(int point) {
             use(18);
             PlayAnimationOfBaby(bed.newborn, 4, m->babyTag);
             const float length = dr->PlayAnimation(kWorkBack);
-            later(dr, length, [this, dr, handle, station, point] {
+            after(dr, length, [this, dr, handle, station, point] {
                 dr->ShowCrossCharacter({0, 0}, false);
                 dr->setDoctorOnWork(false);
                 DoctorActivity();
@@ -1312,7 +1274,7 @@ void Phase3::visitBabyBed(int point) {
             if (topPanel) topPanel->RemoveMedicine(29, ek::Vec2(0, 0));
             dr->setDoctorOnWork(true);
             const float length = dr->PlayAnimation(29);
-            later(dr, length, [this, dr, handle, station, afterBaby] {
+            after(dr, length, [this, dr, handle, station, afterBaby] {
                 dr->ResetPosition();
                 dr->setDoctorOnWork(false);
                 dr->NormalAnimation(-1);
@@ -1356,7 +1318,7 @@ void Phase3::visitBabyBed(int point) {
             dr->ShowSideCharacter(t == 0 ? ek::Vec2(5, 18) : ek::Vec2(5, 22));
             bed.bubble->setCustomerActivity(m->getBabyActivity(), -1);
             const float length = dr->PlayAnimation(25);
-            later(bed.bubble, length, [this, dr, handle, station, afterBaby] {
+            after(bed.bubble, length, [this, dr, handle, station, afterBaby] {
                 afterBaby(station, handle);
                 dr->ShowCrossCharacter({0, 0}, false);
                 DoctorActivity();
@@ -1404,7 +1366,7 @@ int Phase3::coinsDue(const Character* customer) const {
     return customer->getHeartPercentage() < 25.0f ? coins - coins / 4 : coins;
 }
 
-void Phase3::DirectCustomerToCashCounter() {
+void Phase3::onServingAllAtOnce() {
     for (std::array<Station, 3>* group : {&babyBeds}) {
         for (Station& station : *group) {
             station.newborn->setVisible(false);
@@ -1417,25 +1379,21 @@ void Phase3::DirectCustomerToCashCounter() {
             if (station.bubble) station.bubble->HidePopup();
         }
     }
-    for (Character* mom : customersOnStage()) {
-        // A mom paying, paid or leaving keeps her place in the queue or her way out.
-        if (isPayingOrLeaving(mom)) continue;
-        while (!mom->needs.empty()) mom->DoneActivity(mom->needs.front());
-        AddParticle(mom, "DirectCustomerServed.plist", ek::Vec2(30, 100), false, true, 0);
-        MomHandle handle(mom);
-        later(mom, 1.0f, [this, handle] {
-            Character* her = handle.get();
-            if (!her || isPayingOrLeaving(her)) return;
-            if (doctor && doctor->carrying) {
-                doctor->carrying = false;
-                doctor->NormalAnimation(-1);
-            }
-            her->pregnant = false;
-            her->gowned = false;
-            her->carrying = true;
-            her->HideThinkingPopup();
-            her->NormalAnimation(-1);
-            her->GoToCashCounter();
-        });
+}
+
+void Phase3::serveAtOnce(Character* mom) {
+    while (!mom->needs.empty()) mom->DoneActivity(mom->needs.front());
+}
+
+void Phase3::sendToCashCounter(Character* mom) {
+    if (doctor && doctor->carrying) {
+        doctor->carrying = false;
+        doctor->NormalAnimation(-1);
     }
+    mom->pregnant = false;
+    mom->gowned = false;
+    mom->carrying = true;
+    mom->HideThinkingPopup();
+    mom->NormalAnimation(-1);
+    PlayArea::sendToCashCounter(mom);
 }

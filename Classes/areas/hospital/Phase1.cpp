@@ -319,54 +319,30 @@ void Phase1::ShowAccesoriesAfterUnlock(int upgradeType) {
 
 void Phase1::ShowDemoHint() {
     EnableTouch();
-    ek::Settings& store = ek::Settings::getInstance();
-    const std::string shownKey = ek::formatString("Phase1Config_HintShow_%d", CurrentLevel);
-    const bool tutorial = CurrentLevel == 1 && Phase1Config::getCurrentLevel() == CurrentLevel &&
-                          !store.getBoolForKey(shownKey);
-    if (!tutorial) {
-        startLevel();
-        return;
-    }
-    store.setBoolForKey(ek::formatString("Phase1Config_HintShow_%d", 1), true);
-    store.flush();
-    tutorialActive = true;
-    DisableTouch();
-    tutorialSteps = {7, 1, 27, 1, 31, 1, 35};
+    PlayArea::ShowDemoHint();
+}
+
+PlayArea::TutorialPlan Phase1::tutorialPlan() const {
+    return TutorialPlan{{7, 1, 27, 1, 31, 1, 35}, kHintZ, false};
+}
+
+AreaHint* Phase1::makeTutorialOverlay() {
     Phase1Hint* overlay = makeHint();
     hint = ek::WeakPtr<Phase1Hint>(overlay);
-    if (!overlay) {
-        // Touch is off and neither clock nor spawner runs yet: start the level as any other.
-        ek::logError("ShowDemoHint: the tutorial overlay could not be made; the level starts normally");
-        EnableTouch();
-        startLevel();
-        return;
-    }
-    openTutorial(overlay, kHintZ, tutorialSteps);
+    return overlay;
+}
+
+void Phase1::onTutorialOpening() {
+    DisableTouch();
 }
 
 Phase1Hint* Phase1::makeHint() {
     return Phase1Hint::create();
 }
 
-void Phase1::startLevel() {
-    tutorialActive = false;
-    hint = ek::WeakPtr<Phase1Hint>();
-    if (topPanel) topPanel->ResumeTimer();
-    CharacterEntry(0);
-    startCustomerSpawner();
-}
-
 void Phase1::HintCompleted() {
     hint = ek::WeakPtr<Phase1Hint>();
-    if (topPanel) topPanel->ResumeTimer();
-    CharacterEntry(0);
-    startCustomerSpawner();
-}
-
-void Phase1::update(float /*dt*/) {
-    if (!isLevelOver(Phase1Config::getNumberOfCustomer(CurrentLevel))) return;
-    FinishLevel();
-    unscheduleUpdate();
+    PlayArea::HintCompleted();
 }
 
 void Phase1::onKeyReleased(ek::EventKeyboard::KeyCode /*key*/, ek::Event* /*event*/) {}

@@ -53,8 +53,6 @@ public:
     static ek::Scene* createScene();
     static Phase1* create();
     bool init() override;
-    // The level-end test.
-    void update(float dt) override;
     void onKeyReleased(ek::EventKeyboard::KeyCode key, ek::Event* event);
 
     // The scene's taps; began answers whether the touch is claimed.
@@ -66,8 +64,9 @@ public:
     void InitUpgrade();
     void StartView() override;
     void ShowAccesoriesAfterUnlock(int upgradeType);
-    void ShowDemoHint();
-    void HintCompleted();
+    // Taps come on first; the tutorial takes them off again (its overlay lets its spot through).
+    void ShowDemoHint() override;
+    void HintCompleted() override;
 
     void CharacterEntry(float delay) override;
     std::vector<int> getRandomActivity(Character* customer);
@@ -82,7 +81,8 @@ public:
     void DoneTreatment(Character* customer);
     void onActivityDone(const ek::WeakPtr<Character>& customer) override;
     void CoinCollect();
-    void DirectCustomerToCashCounter() override;
+    // Power 1: one still walking is not sent.
+    void sendToCashCounter(Character* customer) override;
 
     Character* getWorker() const override { return worker; }
     Phase1Config* getConfig() const { return config; }
@@ -138,14 +138,15 @@ public:
     // Stations stay clean in this area: the bubbles keep their build state (scale 0).
     std::array<CleaningPopup*, 3> bedCleaningBubbles{};
     std::array<CleaningPopup*, 3> chairCleaningBubbles{};
-    int selectedCustomerTag = -1;
     std::vector<Character*> moveQueueCustomers;
     std::vector<int> moveQueuePoints;
-    std::vector<int> tutorialSteps;
 
 protected:
     // The tutorial overlay; null when it cannot be made.
     virtual Phase1Hint* makeHint();
+    TutorialPlan tutorialPlan() const override;
+    AreaHint* makeTutorialOverlay() override;
+    void onTutorialOpening() override;
     // The check-up popup of a need (21 to 26); null when it cannot be made.
     virtual ActivityPopup* makeActivityPopup(int need);
 
@@ -166,8 +167,6 @@ private:
     void dressTool(ek::Sprite* tool, int id);
     void spawnAttempt();
     void seatCustomer(Character* customer);
-    // The normal level start: the clock, a first customer and the spawner.
-    void startLevel();
 
     // --- play (Phase1Play.cpp) ---
     void workerArrived();
@@ -191,5 +190,8 @@ private:
     int popupNeed = -1;
     void hintShow();
     void hintHide();
-    Character* customerByTag(int tag) const;
+    // A customer still thinking (front need 10) cannot be picked; one whose front need is a medicine
+    // is given it where she sits, so her tap selects nobody.
+    bool isSelectable(const Character* customer) const override;
+    bool takesSelection(const Character* customer) const override;
 };

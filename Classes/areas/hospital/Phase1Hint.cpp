@@ -13,6 +13,9 @@ const AreaHint::Step kSteps[] = {
     {35, {847, 481}, 0.89f, 1.01f, "Now cash out the patient at the cash counter."},
 };
 
+// The step at once; swallowing again 0.1 s after a tap let through, re-armed 1.5 s after it.
+const AreaHint::Timings kTimings = {0.0f, 0.1f, 1.5f};
+
 }  // namespace
 
 Phase1Hint* Phase1Hint::create() {
@@ -31,4 +34,8 @@ void Phase1Hint::tutorialEnded() {
         scene->setTutorialActive(false);
         scene->HintCompleted();
     }
+}
+
+const AreaHint::Timings& Phase1Hint::timings() const {
+    return kTimings;
 }

@@ -12,5 +12,5 @@ public:
 protected:
     const Step* findStep(int step) const override;
     void tutorialEnded() override;
-    int hintArea() const override { return 1; }
+    const Timings& timings() const override;
 };

@@ -8,6 +8,7 @@
 #include "activities/PreganancyCheckUp.h"
 #include "activities/Sonography.h"
 #include "activities/StretchCreamPopup.h"
+#include "areas/PlaySteps.h"
 #include "areas/hospital/Phase1.h"
 #include "base/Log.h"
 #include "characters/Character.h"
@@ -19,6 +20,8 @@
 #include "rewards/DailyChallenge.h"
 #include "scene/Director.h"
 
+using namespace play;
+
 namespace {
 
 constexpr int kCashCounterJob = 35;
@@ -28,21 +31,6 @@ constexpr int kActivityZ = 10000;
 
 bool isMedicine(int need) {
     return need >= 31 && need <= 34;
-}
-
-bool oneOf(int value, std::initializer_list<int> values) {
-    for (int v : values) {
-        if (v == value) return true;
-    }
-    return false;
-}
-
-int frontNeed(const Character* customer) {
-    return customer && !customer->needs.empty() ? customer->needs.front() : -1;
-}
-
-bool shown(const ek::Node* node) {
-    return node && node->isVisible();
 }
 
 // The blood-pressure machine's place on beds 1 to 3.
@@ -94,18 +82,16 @@ const char* treatmentLogLine(int need) {
     }
 }
 
-// A step run on `node` after `delay` seconds.
-void after(ek::Node* node, float delay, const std::function<void()>& step) {
-    node->runAction(ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create(step)));
-}
-
 }  // namespace
 
 // --- helpers ---
 
-Character* Phase1::customerByTag(int tag) const {
-    if (tag <= firstCustomerTag || tag > nextCustomerTag) return nullptr;
-    return dynamic_cast<Character*>(getChildByTag(tag));
+bool Phase1::isSelectable(const Character* customer) const {
+    return frontNeed(customer) != 10;
+}
+
+bool Phase1::takesSelection(const Character* customer) const {
+    return !isMedicine(frontNeed(customer));
 }
 
 void Phase1::hintShow() {
@@ -189,29 +175,7 @@ bool Phase1::onTouchBegan(ek::Touch* touch, ek::Event* /*event*/) {
 }
 
 void Phase1::selectCustomer() {
-    for (Character* customer : customersOnStage()) {
-        if (!customer->isTappedCharacter() || frontNeed(customer) == 10 || customer->isWalking()) continue;
-        if (selectedCustomerTag != customer->getTag() && selectedCustomerTag != -1) {
-            if (Character* previous = customerByTag(selectedCustomerTag)) {
-                previous->DisabledGlow();
-                previous->NormalAnimation(-1);
-            }
-        }
-        // A medicine is given where she sits: the tap on her chair calls the worker.
-        if (!isMedicine(frontNeed(customer))) {
-            CharacterTapSFX();
-            customer->EnabledGlow();
-            customer->HandUp();
-            setSelectedCustomer(customer);
-            selectedCustomerTag = customer->getTag();
-            if (Phase1Hint* overlay = tutorialActive ? hint.get() : nullptr) {
-                overlay->hideHint();
-                overlay->tapArmed = true;
-                overlay->showHint();
-            }
-        }
-        break;
-    }
+    selectTappedCustomer();
     if (Character* selected = customerByTag(selectedCustomerTag)) setSelectedCustomer(selected);
 }
 
@@ -843,20 +807,8 @@ void Phase1::onCustomerPaying(Character* /*customer*/) {
     }
 }
 
-void Phase1::DirectCustomerToCashCounter() {
-    for (Character* customer : customersOnStage()) {
-        // Left alone when paying, paid or leaving: sent again, a paid customer held a second cash place.
-        if (isPayingOrLeaving(customer)) continue;
-        while (!customer->needs.empty()) customer->DoneActivity(customer->needs.front());
-        customer->HideThinkingPopup();
-        AddParticle(customer, "DirectCustomerServed.plist", ek::Vec2(30, 100), false, true, 0);
-        ek::WeakPtr<Character> whom(customer);
-        after(customer, 1.0f, [this, whom] {
-            Character* c = whom.get();
-            // One still walking goes on to where she was headed; her arrival there, with nothing
-            // left to do, sends her to pay (a walker would only be given a queue place she never
-            // takes).
-            if (c && !c->isWalking() && !isPayingOrLeaving(c)) c->GoToCashCounter();
-        });
-    }
+// One still walking goes on to where she was headed; her arrival there, with nothing left to do,
+// sends her to pay (a walker would only be given a queue place she never takes).
+void Phase1::sendToCashCounter(Character* customer) {
+    if (!customer->isWalking()) PlayArea::sendToCashCounter(customer);
 }

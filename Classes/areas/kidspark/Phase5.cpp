@@ -4,6 +4,7 @@
 #include <new>
 
 #include "actions/Actions.h"
+#include "areas/PlaySteps.h"
 #include "areas/kidspark/Phase5Hint.h"
 #include "areas/kidspark/Phase5Needs.h"
 #include "base/Log.h"
@@ -24,6 +25,8 @@
 #include "scene/Director.h"
 #include "storage/Settings.h"
 
+using namespace play;
+
 namespace {
 
 // A hidden done tick centred on the sprite.
@@ -31,13 +34,6 @@ ek::Sprite* addTick(ek::Sprite* parent, int z) {
     ek::Sprite* tick = placeSprite(parent, "CommonDone.png", centreOf(parent), z);
     tick->setVisible(false);
     return tick;
-}
-
-bool oneOf(int value, std::initializer_list<int> values) {
-    for (int v : values) {
-        if (v == value) return true;
-    }
-    return false;
 }
 
 bool isPlaceNeed(int need) {
@@ -330,45 +326,23 @@ void Phase5::UpgradeAccesories(int upgradeType) {
     }
 }
 
-void Phase5::ShowDemoHint() {
-    ek::Settings& store = ek::Settings::getInstance();
-    const std::string key = ek::formatString("Phase5Config_HintShow_%d", 1);
-    const bool tutorial =
-        CurrentLevel == 1 && Phase5Config::getCurrentLevel() == CurrentLevel && !store.getBoolForKey(key);
-    if (!tutorial) {
-        startLevel();
-        return;
-    }
+PlayArea::TutorialPlan Phase5::tutorialPlan() const {
+    return TutorialPlan{{14, 18, 44, 29, 40, 1}, kHintZ, true};
+}
+
+AreaHint* Phase5::makeTutorialOverlay() {
     Phase5Hint* overlay = makeHint();
-    if (!overlay) {
-        ek::logError("ShowDemoHint: the tutorial overlay could not be made; the level starts normally");
-        startLevel();
-        return;
-    }
-    store.setBoolForKey(key, true);
-    store.flush();
-    tutorialActive = true;
-    tutorialSteps = {14, 18, 44, 29, 40, 1};
     hint = ek::WeakPtr<Phase5Hint>(overlay);
-    openTutorial(overlay, kHintZ, tutorialSteps);
+    return overlay;
 }
 
 Phase5Hint* Phase5::makeHint() {
     return Phase5Hint::create();
 }
 
-void Phase5::startLevel() {
-    tutorialActive = false;
-    if (topPanel) topPanel->ResumeTimer();
-    CharacterEntry(0);
-    startCustomerSpawner();
-}
-
 void Phase5::HintCompleted() {
     hint = ek::WeakPtr<Phase5Hint>();
-    if (topPanel) topPanel->ResumeTimer();
-    CharacterEntry(0);
-    startCustomerSpawner();
+    PlayArea::HintCompleted();
 }
 
 void Phase5::onKeyReleased(ek::EventKeyboard::KeyCode /*key*/, ek::Event* /*event*/) {}
@@ -381,7 +355,7 @@ void Phase5::onTouchEnded(ek::Touch* touch, ek::Event* /*event*/) {
     touchLocation = convertToNodeSpace(touch->getLocation());
 }
 
-void Phase5::update(float /*dt*/) {
+void Phase5::update(float dt) {
     getEmptyChair();
     // A rider who left unserved must not leave her horse see-through.
     for (int i = 0; i < 2; ++i) {
@@ -389,9 +363,7 @@ void Phase5::update(float /*dt*/) {
             horses[i]->setOpacity(255);
         }
     }
-    if (!isLevelOver(Phase5Config::getNumberOfCustomer(CurrentLevel))) return;
-    FinishLevel();
-    unscheduleUpdate();
+    PlayArea::update(dt);
 }
 
 void Phase5::CharacterEntry(float delay) {
@@ -659,25 +631,6 @@ void Phase5::kidArrived(Character* kid) {
     getEmptyChair();
 }
 
-void Phase5::DirectCustomerToCashCounter() {
-    for (int tag = firstCustomerTag; tag <= nextCustomerTag + 5; ++tag) {
-        auto* kid = dynamic_cast<Character*>(getChildByTag(tag));
-        // Left alone when paying, paid or leaving: sent again, a paid kid held a second cash place.
-        if (!kid || isPayingOrLeaving(kid)) continue;
-        HideCharacterRightSign(kid);
-        while (!kid->needs.empty()) kid->DoneActivity(kid->needs.front());
-        kid->HideThinkingPopup();
-        AddParticle(kid, "DirectCustomerServed.plist", ek::Vec2(30, 100), false, true, 0);
-        ek::WeakPtr<Character> whom(kid);
-        kid->runAction(
-            ek::Sequence::create(ek::DelayTime::create(1.0f), ek::CallFunc::create([this, whom, tag] {
-                                     ek::log("iiiiii=%d", tag);
-                                     Character* sent = whom.get();
-                                     if (sent && !isPayingOrLeaving(sent)) sent->GoToCashCounter();
-                                 })));
-    }
-}
-
 void Phase5::HideCharacterRightSign(Character* kid) {
     if (kid && kid->bubble) kid->bubble->HideRightSign();
 }
@@ -688,4 +641,14 @@ void Phase5::hintShow() {
 
 void Phase5::hintHide() {
     if (Phase5Hint* overlay = tutorialActive ? hint.get() : nullptr) overlay->hideHint();
+}
+
+void Phase5::serveAtOnce(Character* kid) {
+    HideCharacterRightSign(kid);
+    PlayArea::serveAtOnce(kid);
+}
+
+void Phase5::sendToCashCounter(Character* kid) {
+    ek::log("iiiiii=%d", kid->getTag());
+    PlayArea::sendToCashCounter(kid);
 }

@@ -55,8 +55,7 @@ public:
     void InitGraph();
     void InitUpgrade();
     void StartView() override;
-    void ShowDemoHint();
-    void HintCompleted();
+    void HintCompleted() override;
     void UpgradeAccesories(int upgradeType) override;
 
     void CharacterEntry(float delay) override;
@@ -66,7 +65,9 @@ public:
     int ChekEmptyWaiting(Character* kid) const;
     void ManageWaitingChair(int unused);
     void CharacterReachedAtDesination(int role, Character* arrived, Character* forWhom) override;
-    void DirectCustomerToCashCounter() override;
+    // Power 1: the tick over the kid hides first; its send is logged.
+    void serveAtOnce(Character* kid) override;
+    void sendToCashCounter(Character* kid) override;
     void HideCharacterRightSign(Character* kid);
 
     // --- play (Phase5Play.cpp) ---
@@ -123,10 +124,12 @@ public:
     std::map<int, ek::Sprite*> ticks;
     std::vector<Character*> moveQueueKids;
     std::vector<int> moveQueuePoints;
-    std::vector<int> tutorialSteps;
 
 protected:
     virtual Phase5Hint* makeHint();
+    // Its shown key is written once the overlay is made.
+    TutorialPlan tutorialPlan() const override;
+    AreaHint* makeTutorialOverlay() override;
 
     bool startWorkerJob(int job) override;
     void onCashOutCounted(int queued) override;
@@ -144,7 +147,6 @@ private:
     void buildStations();
     void buildSigns();
     void spawnAttempt();
-    void startLevel();
     void kidArrived(Character* kid);
     bool isShown(int id) const;
 

@@ -14,6 +14,9 @@ const AreaHint::Step kSteps[] = {
     {1, {897, 363}, 1.04f, 1.11f, "Now cash out the kid at the cash counter."},
 };
 
+// The step at once; swallowing again 0.1 s after a tap let through, re-armed 1.5 s after it.
+const AreaHint::Timings kTimings = {0.0f, 0.1f, 1.5f};
+
 }  // namespace
 
 Phase5Hint* Phase5Hint::create() {
@@ -32,4 +35,8 @@ void Phase5Hint::tutorialEnded() {
         scene->setTutorialActive(false);
         scene->HintCompleted();
     }
+}
+
+const AreaHint::Timings& Phase5Hint::timings() const {
+    return kTimings;
 }

@@ -8,6 +8,7 @@
 #include "actions/Actions.h"
 #include "activities/CandyMaking.h"
 #include "activities/IcreamMaking.h"
+#include "areas/PlaySteps.h"
 #include "areas/kidspark/Phase5.h"
 #include "base/Log.h"
 #include "characters/Character.h"
@@ -20,14 +21,9 @@
 #include "rewards/DailyChallenge.h"
 #include "scene/Director.h"
 
-namespace {
+using namespace play;
 
-bool oneOf(int value, std::initializer_list<int> values) {
-    for (int v : values) {
-        if (v == value) return true;
-    }
-    return false;
-}
+namespace {
 
 bool isToy(int need) {
     return (need >= 18 && need <= 23) || (need >= 27 && need <= 32) || need == 48 || need == 49;
@@ -40,10 +36,6 @@ bool hit(ek::Node* node, ek::Vec2 world) {
 // A toy takes orders only while it is not greyed as locked.
 bool toyHit(ek::Sprite* toy, ek::Vec2 world) {
     return hit(toy, world) && toy->getColor().r == 255;
-}
-
-void after(ek::Node* node, float delay, const std::function<void()>& step) {
-    node->runAction(ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create(step)));
 }
 
 ek::Vec2 bubbleTarget(Character* kid) {

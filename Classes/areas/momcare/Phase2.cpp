@@ -468,31 +468,13 @@ void Phase2::InitUpgrade() {
         StartView();
         return;
     }
-    UpgradePopup* shop = UpgradePopup::create();
-    upgradePopup = ek::WeakPtr<UpgradePopup>(shop);
-    if (!shop) {
-        // Without the shop the level still starts.
-        ek::logError("Phase2: the upgrade popup could not be made");
-        StartView();
-        return;
-    }
-    addChild(shop, 100);
     const std::vector<ek::Sprite*> stations = upgradeStations();
     const std::vector<int> types(std::begin(kOfferTypes), std::end(kOfferTypes));
-    for (int type : types) {
-        const int level = Phase2Config::getUpgradeStatus(type);
-        if (level < 3) {
-            ek::log("getUpgradeStatus=%d", level);
-            shop->ShowPopup();
-            UpgradePopup* popup = shop;
-            popup->runAction(ek::Sequence::create(ek::DelayTime::create(2.0f),
-                                                  ek::CallFunc::create([popup, stations, types] {
-                                                      popup->HighLightItemForUpgrade(stations, types);
-                                                  })));
-            return;
-        }
-    }
-    shop->HidePopup();
+    openUpgradeGate(100, stations, types, 2.0f);
+}
+
+void Phase2::onUpgradeOffered(int status) {
+    ek::log("getUpgradeStatus=%d", status);
 }
 
 void Phase2::UpgradeAccesories(int type) {
@@ -536,48 +518,18 @@ void Phase2::StartView() {
     runOpeningShow([this] { ShowDemoHint(); });
 }
 
-void Phase2::ShowDemoHint() {
-    ek::Settings& store = ek::Settings::getInstance();
-    const std::string shownKey = ek::formatString("Phase2Config_HintShow_%d", CurrentLevel);
-    const bool tutorial = CurrentLevel == 1 && Phase2Config::getCurrentLevel() == CurrentLevel &&
-                          !store.getBoolForKey(shownKey);
-    if (!tutorial) {
-        startPlay();
-        return;
-    }
-    store.setBoolForKey(ek::formatString("Phase2Config_HintShow_%d", 1), true);
-    store.flush();
+PlayArea::TutorialPlan Phase2::tutorialPlan() const {
+    return TutorialPlan{{8, 30, 40, 30, 1}, kHintZ, false};
+}
+
+AreaHint* Phase2::makeTutorialOverlay() {
     Phase2Hint* overlay = makeHint();
     hint = ek::WeakPtr<Phase2Hint>(overlay);
-    if (!overlay) {
-        ek::logError("ShowDemoHint: the tutorial overlay could not be made; the level starts normally");
-        startPlay();
-        return;
-    }
-    tutorialActive = true;
-    tutorialSteps = {8, 30, 40, 30, 1};
-    openTutorial(overlay, kHintZ, tutorialSteps);
+    return overlay;
 }
 
 Phase2Hint* Phase2::makeHint() {
     return Phase2Hint::create();
-}
-
-void Phase2::startPlay() {
-    if (topPanel) topPanel->ResumeTimer();
-    CharacterEntry(0);
-    startCustomerSpawner();
-}
-
-void Phase2::HintCompleted() {
-    CharacterEntry(0);
-    startCustomerSpawner();
-    if (topPanel) topPanel->ResumeTimer();
-}
-
-void Phase2::update(float /*dt*/) {
-    if (isLevelOver(Phase2Config::getNumberOfCustomer(CurrentLevel))) FinishLevel();
-    if (getChildByTag(kLevelFinishTag)) unscheduleUpdate();
 }
 
 void Phase2::onKeyReleased(ek::EventKeyboard::KeyCode /*key*/, ek::Event* /*event*/) {}

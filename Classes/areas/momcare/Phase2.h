@@ -48,8 +48,6 @@ public:
     static ek::Scene* createScene();
     static Phase2* create();
     bool init() override;
-    // The level-end test.
-    void update(float dt) override;
     void onKeyReleased(ek::EventKeyboard::KeyCode key, ek::Event* event);
 
     virtual bool onTouchesBegan(ek::Touch* touch, ek::Event* event);
@@ -60,8 +58,6 @@ public:
     void InitUpgrade();
     void StartView() override;
     void UpgradeAccesories(int type) override;
-    void ShowDemoHint();
-    void HintCompleted();
 
     void CharacterEntry(float delay) override;
     std::vector<int> getRandomActivity(Character* customer);
@@ -86,7 +82,8 @@ public:
     void onActivityDone(const ek::WeakPtr<Character>& customer, int value) override;
     void onActivityDone(const ek::WeakPtr<Character>& customer) override { onActivityDone(customer, 57); }
     void CoinCollect();
-    void DirectCustomerToCashCounter() override;
+    // Power 1: her dining seat is cleared first.
+    void serveAtOnce(Character* mother) override;
     bool isCustomerExistWithoutServed() const { return !customersOnStage().empty(); }
 
     Character* getWorker() const override { return servant; }
@@ -168,18 +165,24 @@ public:
     std::array<ek::Sprite*, 2> headphoneStandsParked{};
     // Every right sign, the sandwich's (never shown) included.
     std::vector<ek::Sprite*> allRightSigns() const;
-    int selectedCustomerTag = 0;
     std::vector<Character*> moveQueueCustomers;
     std::vector<int> moveQueuePoints;
     std::vector<int> freeHeadphones;
-    std::vector<int> tutorialSteps;
 
 protected:
     virtual Phase2Hint* makeHint();
+    TutorialPlan tutorialPlan() const override;
+    AreaHint* makeTutorialOverlay() override;
     // The yoga popup; null when it cannot be made.
     virtual ActivityPopup* makeYogaPopup();
     // Every paying mother is worth the same on the coin bar.
     int coinsDue(const Character* /*customer*/) const override { return kCoinsPerMother; }
+    float cashOutStep() const override { return kCashOutStep2; }
+    // The gate's "getUpgradeStatus=%d" line.
+    void onUpgradeOffered(int status) override;
+    bool paysNow(const Character* mother) const override;
+    void onCashOutCounted(int queued) override;
+    void onCashOutEnded() override;
     void onCustomerPaying(Character* customer) override;
     bool startWorkerJob(int job) override;
 
@@ -204,7 +207,6 @@ private:
     void buildYogaAndMusic();
     void buildSigns();
     void spawnAttempt();
-    void startPlay();
     void motherArrived(Character* mother);
     void servantArrived();
     void juice(int point);
@@ -218,7 +220,11 @@ private:
     void hintHide();
     void deselect();
     void payTail(Character* mother);
-    Character* customerByTag(int tag) const;
+    // A mother at work with the servant cannot be picked; the one picked before only loses her glow,
+    // and the tutorial shows its next step only for a mother with a need left.
+    bool isSelectable(const Character* mother) const override;
+    void releaseSelection(Character* previous) override;
+    void onCustomerSelected(Character* mother) override;
     Character* selectedMother() const;
     bool tapMother(ek::Vec2 world);
     bool tapStationForSelection(ek::Vec2 world);

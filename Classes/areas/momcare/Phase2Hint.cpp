@@ -15,6 +15,9 @@ const AreaHint::Step kSteps[] = {
     {1, {942, 494}, 0.78f, 1.05f, "Now cash out the patient at the cash counter"},
 };
 
+// The step 0.2 s later; swallowing again 0.03 s after a tap let through, re-armed 1.5 s after that.
+const AreaHint::Timings kTimings = {0.2f, 0.03f, 1.53f};
+
 }  // namespace
 
 Phase2Hint* Phase2Hint::create() {
@@ -37,4 +40,8 @@ void Phase2Hint::tutorialEnded() {
         scene->setTutorialActive(false);
         scene->HintCompleted();
     }
+}
+
+const AreaHint::Timings& Phase2Hint::timings() const {
+    return kTimings;
 }

@@ -16,5 +16,5 @@ public:
 protected:
     const Step* findStep(int step) const override;
     void tutorialEnded() override;
-    int hintArea() const override { return 2; }
+    const Timings& timings() const override;
 };

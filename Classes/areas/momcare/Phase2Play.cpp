@@ -4,6 +4,7 @@
 #include "actions/Actions.h"
 #include "actions/Animate.h"
 #include "activities/Yoga.h"
+#include "areas/PlaySteps.h"
 #include "areas/momcare/Phase2.h"
 #include "base/Log.h"
 #include "characters/Character.h"
@@ -16,27 +17,14 @@
 #include "rewards/DailyChallenge.h"
 #include "scene/Director.h"
 
+using namespace play;
+
 namespace {
 
 constexpr int kCashCounter = 1;
 constexpr int kToPay = 98;
 constexpr int kYoga = 57;
 constexpr int kPopupZ = 10000;
-
-bool oneOf(int value, std::initializer_list<int> values) {
-    for (int v : values) {
-        if (v == value) return true;
-    }
-    return false;
-}
-
-int frontNeed(const Character* mother) {
-    return mother && !mother->needs.empty() ? mother->needs.front() : -1;
-}
-
-void after(ek::Node* node, float delay, const std::function<void()>& step) {
-    node->runAction(ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create(step)));
-}
 
 // Kinds 1, 2 and 4 have their own offsets; any other takes `otherwise`'s column.
 int column(int kind, int otherwise) {
@@ -48,9 +36,16 @@ int column(int kind, int otherwise) {
 
 }  // namespace
 
-Character* Phase2::customerByTag(int tag) const {
-    if (tag <= firstCustomerTag || tag > nextCustomerTag) return nullptr;
-    return dynamic_cast<Character*>(getChildByTag(tag));
+bool Phase2::isSelectable(const Character* mother) const {
+    return mother->getActivity() != 10 && !mother->isDoctorOnWork();
+}
+
+void Phase2::releaseSelection(Character* previous) {
+    previous->DisabledGlow();
+}
+
+void Phase2::onCustomerSelected(Character* mother) {
+    armTutorialStep(frontNeed(mother) != -1);
 }
 
 Character* Phase2::selectedMother() const {
@@ -547,32 +542,8 @@ bool Phase2::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {
     return tapJob(world);
 }
 
-bool Phase2::tapMother(ek::Vec2 world) {
-    for (int tag = firstCustomerTag; tag <= nextCustomerTag; ++tag) {
-        Character* mother = dynamic_cast<Character*>(getChildByTag(tag));
-        if (!mother || !mother->isTappedCharacter()) continue;
-        if (mother->getActivity() == 10 || mother->isWalking() || mother->isDoctorOnWork()) continue;
-        if (selectedCustomerTag != -1 && selectedCustomerTag != tag) {
-            if (Character* previous = dynamic_cast<Character*>(getChildByTag(selectedCustomerTag))) {
-                previous->DisabledGlow();
-            }
-        }
-        selectedCustomerTag = tag;
-        CharacterTapSFX();
-        mother->EnabledGlow();
-        mother->HandUp();
-        setSelectedCustomer(mother);
-        if (tutorialActive) {
-            if (Phase2Hint* overlay = hint.get()) {
-                overlay->hideHint();
-                overlay->tapArmed = true;
-                if (frontNeed(mother) != -1) overlay->showHint();
-            }
-        }
-        return true;
-    }
-    (void)world;
-    return false;
+bool Phase2::tapMother(ek::Vec2 /*world*/) {
+    return selectTappedCustomer() != nullptr;
 }
 
 bool Phase2::tapStationForSelection(ek::Vec2 world) {
@@ -814,42 +785,23 @@ void Phase2::TreatmentDoneCallBack(Character* mother, int need) {
     });
 }
 
-void Phase2::DirectCustomerToCashCounter() {
-    for (Character* mother : customersOnStage()) {
-        // Left alone when paying, paid or leaving: sent again, a paid mother held a second cash place.
-        if (isPayingOrLeaving(mother)) continue;
-        HideChairTableLeg(mother);
-        while (!mother->needs.empty()) mother->DoneActivity(mother->needs.front());
-        mother->HideThinkingPopup();
-        AddParticle(mother, "DirectCustomerServed.plist", ek::Vec2(30, 100), false, true, 0);
-        ek::WeakPtr<Character> whom(mother);
-        after(mother, 1.0f, [this, whom] {
-            Character* m = whom.get();
-            if (m && !isPayingOrLeaving(m)) m->GoToCashCounter();
-        });
-    }
-}
-
 void Phase2::CoinCollect() {
     if (!servant || servant->getDestination() != kCashCounter || servant->isWalking()) return;
-    float delay = 0.0f;
-    int queued = 0;
-    for (Character* mother : customersOnStage()) {
-        if (frontNeed(mother) != kToPay || !isCashQueuePoint(mother->getDestination())) continue;
-        if (hasPaid(mother)) continue;
-        ek::WeakPtr<Character> whom(mother);
-        after(mother, delay, [this, whom] {
-            if (Character* m = whom.get()) payCustomer(m);
-        });
-        delay += kCashOutStep2;
-        ++queued;
-    }
-    // Two or more mothers cashed out by one visit make a cash-out combo, as in the other areas.
+    runCashOut();
+}
+
+bool Phase2::paysNow(const Character* mother) const {
+    return frontNeed(mother) == kToPay;
+}
+
+// Two or more mothers cashed out by one visit make a cash-out combo, as in the other areas.
+void Phase2::onCashOutCounted(int queued) {
     if (queued >= 2) Phase2Config::addAchivementCashoutComboPh2();
-    after(servant, delay, [this] {
-        servant->ShowCrossCharacter({0, 0}, true);
-        ServantActivity();
-    });
+}
+
+void Phase2::onCashOutEnded() {
+    servant->ShowCrossCharacter({0, 0}, true);
+    ServantActivity();
 }
 
 void Phase2::onCustomerPaying(Character* /*customer*/) {
@@ -858,4 +810,9 @@ void Phase2::onCustomerPaying(Character* /*customer*/) {
         servant->ShowSideCharacter({15, 0});
         servant->TypingAnimation();
     }
+}
+
+void Phase2::serveAtOnce(Character* mother) {
+    HideChairTableLeg(mother);
+    PlayArea::serveAtOnce(mother);
 }

@@ -294,27 +294,14 @@ void Phase4::StartView() {
     runOpeningShow([this] { ShowDemoHint(); });
 }
 
-void Phase4::ShowDemoHint() {
-    ek::Settings& store = ek::Settings::getInstance();
-    const bool tutorial = CurrentLevel == 1 && Phase4Config::getCurrentLevel() == CurrentLevel &&
-                          !store.getBoolForKey(ek::formatString("Phase4Config_HintShow_%d", CurrentLevel));
-    if (!tutorial) {
-        startLevel();
-        return;
-    }
-    store.setBoolForKey(ek::formatString("Phase4Config_HintShow_%d", 1), true);
-    store.flush();
-    tutorialActive = true;
-    tutorialSteps = {43, 22, 24, 22, 37, 22, 40, 22, 1};
+PlayArea::TutorialPlan Phase4::tutorialPlan() const {
+    return TutorialPlan{{43, 22, 24, 22, 37, 22, 40, 22, 1}, kHintZ, false};
+}
+
+AreaHint* Phase4::makeTutorialOverlay() {
     Phase4Hint* overlay = makeHint();
     hint = ek::WeakPtr<Phase4Hint>(overlay);
-    if (!overlay) {
-        // Neither clock nor spawner runs yet: start the level as any other.
-        ek::logError("ShowDemoHint: the tutorial overlay could not be made; the level starts normally");
-        startLevel();
-        return;
-    }
-    openTutorial(overlay, kHintZ, tutorialSteps);
+    return overlay;
 }
 
 Phase4Hint* Phase4::makeHint() {
@@ -322,23 +309,8 @@ Phase4Hint* Phase4::makeHint() {
 }
 
 void Phase4::startLevel() {
-    tutorialActive = false;
-    if (topPanel) topPanel->ResumeTimer();
-    CharacterEntry(0);
-    startCustomerSpawner();
+    PlayArea::startLevel();
     schedule([this](float) { checkPopup(); }, 15.0f, "checkPopup");
-}
-
-void Phase4::HintCompleted() {
-    CharacterEntry(0);
-    startCustomerSpawner();
-    if (topPanel) topPanel->ResumeTimer();
-}
-
-void Phase4::update(float /*dt*/) {
-    if (!isLevelOver(Phase1Config::getNumberOfCustomer(CurrentLevel))) return;
-    FinishLevel();
-    unscheduleUpdate();
 }
 
 void Phase4::onKeyReleased(ek::EventKeyboard::KeyCode /*key*/, ek::Event* /*event*/) {}

@@ -45,8 +45,6 @@ public:
     static ek::Scene* createScene();
     static Phase4* create();
     bool init() override;
-    // The level-end test.
-    void update(float dt) override;
     void onKeyReleased(ek::EventKeyboard::KeyCode key, ek::Event* event);
 
     virtual bool onTouchesBegan(ek::Touch* touch, ek::Event* event);
@@ -57,10 +55,8 @@ public:
     void InitUpgrade();
     void UpgradeAccesories(int upgradeType) override;
     void StartView() override;
-    void ShowDemoHint();
     // The tutorial's next step while it runs (the step is not used); nothing calls it.
     void ShowHint(int step);
-    void HintCompleted();
     void checkPopup() {}
 
     void CharacterEntry(float delay) override;
@@ -82,7 +78,8 @@ public:
     void ServantActivity();
     void ServantAction(Character* worker);
     void CoinCollect();
-    void DirectCustomerToCashCounter() override;
+    // Power 1: the kid's needs are done while it still names an activity.
+    void serveAtOnce(Character* kid) override;
 
     Character* getWorker() const override { return teacher; }
     Phase4Config* getConfig() const { return config; }
@@ -114,14 +111,14 @@ public:
     std::array<ek::Sprite*, 9> foodItems{};
 
     ek::Vec2 touchLocation;
-    int selectedCustomerTag = 0;
     std::vector<Character*> moveQueueCustomers;
     std::vector<int> moveQueuePoints;
-    std::vector<int> tutorialSteps;
 
 protected:
     // The tutorial overlay; null when it cannot be made.
     virtual Phase4Hint* makeHint();
+    TutorialPlan tutorialPlan() const override;
+    AreaHint* makeTutorialOverlay() override;
     // The craft or the painting popup; null when it cannot be made.
     virtual ActivityPopup* makeCraftPopup(bool craft);
     void onCustomerPaying(Character* customer) override;
@@ -135,11 +132,11 @@ private:
     void buildRoom();
     void buildBalloons();
     ek::Sprite* station(const char* file, ek::Vec2 position, int z, int id);
-    void startLevel();
+    // The level without the tutorial also checks for popups every 15 s.
+    void startLevel() override;
     void spawnAttempt();
 
     // --- play (Phase4Play.cpp) ---
-    Character* kidByTag(int tag) const;
     void pickKid();
     bool tapStations(ek::Vec2 world);
     void fetchJob(ek::Sprite* item, int id, bool juiceMachine);

@@ -14,6 +14,9 @@ const AreaHint::Step kSteps[] = {
     {43, {598, 336}, 0.33f, 0.59f, "Tap on the baby"},
 };
 
+// The step 0.2 s later; swallowing again 0.03 s after a tap let through, re-armed 1.5 s after that.
+const AreaHint::Timings kTimings = {0.2f, 0.03f, 1.53f};
+
 }  // namespace
 
 Phase4Hint* Phase4Hint::create() {
@@ -32,4 +35,8 @@ void Phase4Hint::tutorialEnded() {
         scene->setTutorialActive(false);
         scene->HintCompleted();
     }
+}
+
+const AreaHint::Timings& Phase4Hint::timings() const {
+    return kTimings;
 }

@@ -4,6 +4,7 @@
 #include "actions/Actions.h"
 #include "activities/CraftMaking.h"
 #include "activities/Paintaing.h"
+#include "areas/PlaySteps.h"
 #include "areas/playhouse/Phase4.h"
 #include "base/Log.h"
 #include "characters/Character.h"
@@ -14,6 +15,8 @@
 #include "core/TapTests.h"
 #include "hud/TopPanel.h"
 #include "platform/Seams.h"
+
+using namespace play;
 
 namespace {
 
@@ -57,10 +60,6 @@ ek::ActionInterval* rock() {
         3);
 }
 
-ek::FiniteTimeAction* after(float seconds, std::function<void()> step) {
-    return ek::Sequence::create(ek::DelayTime::create(seconds), ek::CallFunc::create(std::move(step)));
-}
-
 }  // namespace
 
 // --- taps ---
@@ -69,7 +68,7 @@ bool Phase4::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {
     touchLocation = convertToNodeSpace(touch->getLocation());
     const ek::Vec2 world = convertToWorldSpace(touchLocation);
     pickKid();
-    setSelectedCustomer(kidByTag(selectedCustomerTag));
+    setSelectedCustomer(customerByTag(selectedCustomerTag));
     tapStations(world);
     return true;
 }
@@ -82,17 +81,8 @@ void Phase4::onTouchesEnded(ek::Touch* touch, ek::Event* /*event*/) {
     touchLocation = convertToNodeSpace(touch->getLocation());
 }
 
-Character* Phase4::kidByTag(int tag) const {
-    if (tag <= firstCustomerTag || tag >= nextCustomerTag) return nullptr;
-    return dynamic_cast<Character*>(getChildByTag(tag));
-}
-
 void Phase4::armedHintStep() {
-    Phase4Hint* overlay = tutorialActive ? hint.get() : nullptr;
-    if (!overlay) return;
-    overlay->hideHint();
-    overlay->tapArmed = true;
-    overlay->showHint();
+    armTutorialStep(true);
 }
 
 void Phase4::hintStep() {
@@ -129,7 +119,7 @@ void Phase4::pickKid() {
             kid->getActivity() == 98 || point == 44 || point == 45 || point == 46 || kid->isDoctorOnWork())
             continue;
         if (selectedCustomerTag != kid->getTag() && selectedCustomerTag != -1) {
-            if (Character* previous = kidByTag(selectedCustomerTag)) {
+            if (Character* previous = customerByTag(selectedCustomerTag)) {
                 previous->DisabledGlow();
                 previous->NormalAnimation(-1);
             }
@@ -649,18 +639,8 @@ void Phase4::onCustomerPaying(Character* /*customer*/) {
     teacher->ShowBackCharacter({0, 0});
 }
 
-void Phase4::DirectCustomerToCashCounter() {
-    for (Character* kid : customersOnStage()) {
-        // Kids paying, paid or leaving keep their place in the cash queue or their way out.
-        if (isPayingOrLeaving(kid)) continue;
-        for (std::size_t left = kid->needs.size(); left > 0 && kid->getActivity() != -1; --left)
-            kid->DoneActivity(kid->getActivity());
-        kid->HideThinkingPopup();
-        AddParticle(kid, "DirectCustomerServed.plist", ek::Vec2(30, 100), false, true, 0);
-        ek::WeakPtr<Character> whom(kid);
-        kid->runAction(after(1.0f, [this, whom] {
-            Character* sent = whom.get();
-            if (sent && !isPayingOrLeaving(sent)) sent->GoToCashCounter();
-        }));
-    }
+void Phase4::serveAtOnce(Character* kid) {
+    for (std::size_t left = kid->needs.size(); left > 0 && kid->getActivity() != -1; --left)
+        kid->DoneActivity(kid->getActivity());
+    kid->HideThinkingPopup();
 }

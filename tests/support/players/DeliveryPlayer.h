@@ -133,7 +133,7 @@ public:
         const ek::Rect box = pose->getBoundingBox();
         for (float y : {box.getMinY() + 10, box.getMidY(), box.getMaxY() - 10}) {
             tapAt(pose->getParent()->convertToWorldSpace(ek::Vec2(box.getMidX(), y)));
-            if (area->selectedTag == mom->getTag()) return true;
+            if (area->selectedCustomerTag == mom->getTag()) return true;
         }
         return false;
     }
