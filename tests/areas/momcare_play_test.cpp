@@ -485,6 +485,27 @@ TEST_F(MomCarePlayTest, AMotherSelectedAtADiningSeatGoesToTheStationTappedNext) 
     EXPECT_EQ(area->selectedCustomerTag, -1);
 }
 
+TEST_F(MomCarePlayTest, ASelectedMotherGoesToTheTappedStationWhenEitherOfItsTwinsIsHerNeed) {
+    const struct {
+        int station;
+        int need;
+    } cases[] = {
+        {18, 18}, {18, 19}, {19, 19}, {19, 18}, {11, 11}, {11, 12}, {12, 12}, {12, 11},
+        {28, 28}, {28, 29}, {29, 29}, {29, 28}, {30, 30}, {30, 31}, {31, 31}, {31, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "station " << c.station << ", need " << c.need);
+        startLevel(30);
+        area->unschedule("CustomerSpawner");
+        Character* mother = seat(8, {c.need, 40});
+        tapMother(mother);
+        ASSERT_EQ(area->getSelectedCustomer(), mother);
+        tapStation(c.station);
+        EXPECT_EQ(mother->getDestination(), c.station);
+        EXPECT_TRUE(area->workerJobs.empty());
+    }
+}
+
 TEST_F(MomCarePlayTest, AStationThatDoesNotFitHerNeedIsQueuedForTheServantAndDeselectsHer) {
     startLevel(8);  // bath 1 is open
     area->unschedule("CustomerSpawner");
