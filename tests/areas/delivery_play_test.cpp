@@ -694,6 +694,12 @@ TEST_F(DeliveryPlayTest, TheOverlayPlacesEachStepsSpotAndBubbleAndKeepsAShownSte
         {35, {962, 571}, 0.63f, 1.12f, "Take her to the changing room"},
         {41, {961, 493}, 0.46f, 1.07f, " Tap on the patient"},
         {23, {268, 171}, 0.44f, 0.91f, "Take the baby to the nappy bed"},
+        {8, {796, 169}, 0.5f, 0.9f, "Tap on the chair"},
+        {15, {42, 495}, 0.76f, 0.84f, "Tap on the baby bed."},
+        {18, {42, 345}, 0.45f, 0.5f, "Go and take the right tool"},
+        {19, {78, 220}, 0.8f, 0.54f, "Now tap on the washing area"},
+        {30, {783, 667}, 0.36f, 0.36f, "Go and take the right tool"},
+        {38, {849, 331}, 0.4f, 0.4f, "Go and take the right tool"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.step);
