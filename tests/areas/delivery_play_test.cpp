@@ -2,6 +2,8 @@
 // opening show to the level-finish popup; the queues, the cash-out and the newborn stations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -535,6 +537,40 @@ TEST_F(DeliveryPlayTest, TheCashCounterTakesTapsOnlyInItsRectangle) {
     EXPECT_EQ(area->workerJobs, (std::vector<int>{1}));
 }
 
+// Each station of the ward takes a tap in its box only where its coordinate condition holds.
+TEST_F(DeliveryPlayTest, EachStationTakesTapsOnlyWhereItsConditionHolds) {
+    startLevel(30);
+    doctor()->setDoctorOnWork(true);  // the jobs stay queued
+    for (Character* mom : area->customersOnStage()) hold(mom, 60);
+    const std::vector<Place> all = places();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const Place& place = all[i];
+        if (!place.node || !shown(place.node)) continue;
+        SCOPED_TRACE(testing::Message() << "point " << place.point);
+        const ek::Rect box = boxInArea(place.node);
+        int takes = 0, refuses = 0;
+        for (float y = box.getMinY() + 2; y < box.getMaxY(); y += 9) {
+            for (float x = box.getMinX() + 2; x < box.getMaxX(); x += 9) {
+                const ek::Vec2 p(x, y);
+                if (overAMom(p, nullptr)) continue;
+                bool earlier = false;
+                for (std::size_t j = 0; j < i && !earlier; ++j) {
+                    earlier = (!all[j].node || (shown(all[j].node) && boxInArea(all[j].node).containsPoint(p))) &&
+                              all[j].holds(p.x, p.y);
+                }
+                if (earlier) continue;
+                area->workerJobs.clear();
+                tapArea(p);
+                const bool queued = std::find(area->workerJobs.begin(), area->workerJobs.end(), place.point) !=
+                                    area->workerJobs.end();
+                EXPECT_EQ(queued, place.holds(p.x, p.y)) << "tap at " << p.x << ", " << p.y;
+                (place.holds(p.x, p.y) ? takes : refuses) += 1;
+            }
+        }
+        EXPECT_GT(takes, 0);
+    }
+}
+
 TEST_F(DeliveryPlayTest, ADirtyOrHeldBedCallsTheDoctorAndKeepsHerSelected) {
     startLevel(2);
     Character* mom = area->customersOnStage().front();
@@ -658,6 +694,12 @@ TEST_F(DeliveryPlayTest, TheOverlayPlacesEachStepsSpotAndBubbleAndKeepsAShownSte
         {35, {962, 571}, 0.63f, 1.12f, "Take her to the changing room"},
         {41, {961, 493}, 0.46f, 1.07f, " Tap on the patient"},
         {23, {268, 171}, 0.44f, 0.91f, "Take the baby to the nappy bed"},
+        {8, {796, 169}, 0.5f, 0.9f, "Tap on the chair"},
+        {15, {42, 495}, 0.76f, 0.84f, "Tap on the baby bed."},
+        {18, {42, 345}, 0.45f, 0.5f, "Go and take the right tool"},
+        {19, {78, 220}, 0.8f, 0.54f, "Now tap on the washing area"},
+        {30, {783, 667}, 0.36f, 0.36f, "Go and take the right tool"},
+        {38, {849, 331}, 0.4f, 0.4f, "Go and take the right tool"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.step);

@@ -110,6 +110,28 @@ TEST_F(DeliverySceneTest, StationsTakeTheirBoughtLooksAndEmptySpots) {
     EXPECT_EQ(area->getUpgradePopup(), nullptr);
 }
 
+TEST_F(DeliverySceneTest, TheCupboardHoldsItsFiveItemsInPlaceAndNothingElse) {
+    Phase3* area = build(30);
+    const ek::Vec2 at[5] = {{857, 679}, {818, 514}, {782, 672}, {853, 600}, {782, 602}};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i + 1);
+        ek::Sprite* item = area->cupboardItems[i];
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->getParent(), area);
+        EXPECT_EQ(item->getPosition(), at[i]);
+        const std::string file = "P3_CupboardItem_" + std::to_string(i + 1) + ".png";
+        ek::Sprite* reference = ek::Sprite::create(file);
+        ASSERT_NE(reference, nullptr);
+        EXPECT_EQ(item->getTexture(), reference->getTexture());
+    }
+    // Every sprite the ward puts on itself shows a picture.
+    for (ek::Node* child : area->getChildren()) {
+        if (auto* sprite = dynamic_cast<ek::Sprite*>(child)) {
+            EXPECT_NE(sprite->getTexture(), nullptr) << "at " << sprite->getPositionX() << ", " << sprite->getPositionY();
+        }
+    }
+}
+
 TEST_F(DeliverySceneTest, WeightMachineOneIsFreeFromLevelNine) {
     ek::Settings::getInstance().setBoolForKey("Phase3Config_HintShow_1", true);
     Phase3* area = build(8);

@@ -198,6 +198,34 @@ TEST_F(HospitalPlayTest, ASelectedCustomerGoesToTheChairTappedAboveY417) {
     EXPECT_EQ(customer->needs, (std::vector<int>{27}));
 }
 
+TEST_F(HospitalPlayTest, ASelectedCustomerGoesOnlyToAFreeStationOfHerNeed) {
+    struct Case {
+        int need;
+        int station;  // chairs 1 to 3, beds 4 to 6
+        int destination;
+    };
+    const Case cases[] = {
+        {1, 1, 1}, {2, 2, 2}, {3, 3, 3}, {4, 4, 4}, {5, 5, 5}, {6, 6, 6},
+        {2, 4, 7}, {5, 2, 7},  // a bed need does not take a chair, nor a chair need a bed
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "need " << c.need << ", station " << c.station);
+        startLevel(2);
+        Character* customer = area->customersOnStage().front();
+        ASSERT_TRUE(runUntil([&] { return waiting(customer); }));
+        customer->setCharacterActivity({c.need, 27});
+        area->injectionTool->setVisible(false);
+        tapNode(customer->frontSit);
+        ASSERT_EQ(area->getSelectedCustomer(), customer);
+        if (c.station <= 3) {
+            tapChair(c.station);
+        } else {
+            tapBed(c.station);
+        }
+        EXPECT_EQ(customer->getDestination(), c.destination);
+    }
+}
+
 TEST_F(HospitalPlayTest, ChairThreeTakesACustomerOnlyLeftOfX698) {
     startLevel(2);
     Character* customer = area->customersOnStage().front();
@@ -392,6 +420,23 @@ TEST_F(HospitalPlayTest, AMedicineGivenOnAWaitingChairSendsHerToPayAfterTheWorke
     EXPECT_FALSE(area->getWorker()->isDoctorOnWork());
 }
 
+TEST_F(HospitalPlayTest, AtAWaitingChairWithoutHerMedicineTheWorkerCrossesHisArmsAndThePanelShakes) {
+    startLevel(2);
+    ASSERT_FALSE(ek::Settings::getInstance().getBoolForKey("IsStorageHint"));
+    Character* customer = place(7, {31});
+    Character* worker = area->getWorker();
+    tapNode(area->waitingChairs[0]);
+    ASSERT_EQ(area->workerJobs, (std::vector<int>{7}));
+    ASSERT_TRUE(runUntil([&] { return area->workerJobs.empty(); }));
+    ASSERT_NE(worker->extraPose, nullptr);
+    EXPECT_TRUE(worker->extraPose->isVisible());
+    EXPECT_FALSE(worker->extraPose->isFlippedX());
+    EXPECT_EQ(worker->extraPose->getPosition(), ek::Vec2(-30, -15));
+    EXPECT_TRUE(ek::Settings::getInstance().getBoolForKey("IsStorageHint"));  // the panel's hint
+    EXPECT_EQ(customer->needs, (std::vector<int>{31}));
+    EXPECT_FALSE(worker->isDoctorOnWork());
+}
+
 TEST_F(HospitalPlayTest, AJobWhoseWalkIsRefusedIsDroppedAndTheNextOneRuns) {
     startLevel(2);
     ek::TMXLayer* layer = area->walkLayer;
@@ -499,6 +544,39 @@ TEST_F(HospitalPlayTest, EachNeedStopsTheClockAndIsBookedWhenItsRowSays) {
         ASSERT_TRUE(runUntil([&] { return !worker->isDoctorOnWork(); }, 5));
         EXPECT_EQ(customer->needs, (std::vector<int>{31}));
         EXPECT_EQ(customer->getTotalCoins(), 5);
+    }
+}
+
+TEST_F(HospitalPlayTest, SideTreatmentsStandTheWorkerBesideHerStationAndPlaceTheBpMachine) {
+    struct Row {
+        int need;
+        int point;  // chairs 1 to 3, beds 4 to 6
+        ek::Vec2 side;
+        ek::Vec2 machine;  // need 21 only
+    };
+    const Row rows[] = {
+        {21, 4, {35, 0}, {97, 24}},  {21, 5, {35, 0}, {94, 21}},  {21, 6, {-30, 0}, {94, 24}},
+        {24, 1, {15, 15}, {}},       {24, 2, {15, 15}, {}},       {24, 3, {10, 15}, {}},
+        {27, 1, {15, 10}, {}},       {27, 2, {20, 10}, {}},       {27, 3, {10, 10}, {}},
+        {28, 1, {15, -30}, {}},      {28, 2, {20, -30}, {}},      {28, 3, {13, -30}, {}},
+        {30, 4, {10, 0}, {}},        {30, 5, {15, 0}, {}},        {30, 6, {-10, 0}, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << "need " << row.need << " at " << row.point);
+        startLevel(20);
+        Character* worker = area->getWorker();
+        Character* customer = place(row.point, {row.need, 31});
+        hold(worker, row.point);
+        ready(row.need);
+        area->StartTreatment(customer);
+        ASSERT_NE(worker->side, nullptr);
+        EXPECT_TRUE(worker->side->isVisible());
+        EXPECT_EQ(worker->side->getPosition(), row.side);
+        if (row.need == 21) {
+            ASSERT_NE(customer->bpMachine, nullptr);
+            EXPECT_TRUE(customer->bpMachine->isVisible());
+            EXPECT_EQ(customer->bpMachine->getPosition(), row.machine);
+        }
     }
 }
 

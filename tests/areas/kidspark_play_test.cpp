@@ -704,6 +704,40 @@ TEST_F(KidsParkPlayTest, AKidWithNothingLeftIsNeverSelectedAndAGoneKidClearsTheS
     EXPECT_EQ(area->workerJobs, (std::vector<int>{14}));
 }
 
+TEST_F(KidsParkPlayTest, ASelectedKidGoesToTheTappedStationOfHerNeed) {
+    startLevel(30);
+    const struct {
+        const char* station;
+        ek::Sprite* node;
+        int need;
+        int destination;
+    } cases[] = {
+        {"ice-cream stall", area->iceCreamStall, 14, 14},
+        {"candy stall", area->candyStall, 16, 16},
+        {"balloon machine", area->balloonMachine, 12, 12},
+        {"climbing wall", area->climbingWall, 35, 35},
+        {"climbing wall", area->climbingWall, 36, 35},
+        {"swing 1", area->swings[0], 24, 24},
+        {"swing 1", area->swings[0], 26, 24},
+        {"carpet 1", area->carpets[0], 33, 33},
+        {"carpet 2", area->carpets[1], 34, 34},
+        {"carpet 2", area->carpets[1], 33, 34},
+        {"carpet 1", area->carpets[0], 34, 33},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.station << ", need " << c.need);
+        clearStage();
+        area->workerJobs.clear();
+        area->getWorker()->setDoctorOnWork(true);
+        ASSERT_TRUE(c.node->isVisible());
+        Character* kid = place(8, {c.need, 17});
+        tapKid(kid);
+        ASSERT_EQ(area->getSelectedCustomer(), kid);
+        tapNode(c.node);
+        EXPECT_EQ(kid->getDestination(), c.destination);
+    }
+}
+
 TEST_F(KidsParkPlayTest, AHorseRiderWaitsForABusyHorseAndAnEmptyHorseIsOpaqueAgain) {
     Phase5Config::setUpgradeStatus(38, 1);
     startLevel(5);

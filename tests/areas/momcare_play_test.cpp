@@ -274,6 +274,65 @@ TEST_F(MomCarePlayTest, JobTapsQueueInOrderWithTheRepeatGuardAndTheirRightSigns)
     EXPECT_TRUE(area->getTopPanel()->isMedicineExist(40));
 }
 
+// A second tap on the same element queues the job again, except on the stations the repeat guard
+// holds while their point is the queue's last job.
+TEST_F(MomCarePlayTest, EachJobTapQueuesItsJobAndPutsItsItemInThePanel) {
+    startLevel(30);
+    area->unschedule("CustomerSpawner");
+    TopPanel* hud = area->getTopPanel();
+    Character* servant = area->getWorker();
+    const struct {
+        const char* what;
+        ek::Sprite* element;
+        int job;
+        int item;  // 0: nothing goes into the panel
+        bool guarded;
+    } rows[] = {
+        {"fruit 34", area->fruits[0], 34, 34, false},
+        {"fruit 35", area->fruits[1], 35, 35, false},
+        {"fruit 36", area->fruits[2], 36, 36, false},
+        {"cupboard item 21", area->cupboardItem21, 21, 21, false},
+        {"left chair 1", area->diningChairs[0], 18, 0, true},
+        {"right chair 1", area->diningChairs[1], 19, 0, true},
+        {"cooking item", area->cookingItem, 20, 20, false},
+        {"cupboard item 22", area->cupboardItem22, 22, 22, false},
+        {"coffee cup", area->coffeeCup, 13, 54, false},
+        {"yoga mat 1", area->yogaMats[0], 28, 0, false},
+        {"yoga mat 2", area->yogaMats[1], 29, 0, true},
+        {"music chair 1", area->musicChairs[0], 30, 0, true},
+        {"music chair 2", area->musicChairs[1], 31, 0, true},
+        {"chopping board", area->choppingBoard, 15, 15, false},
+        {"headphone stand", area->headphoneStand, 40, 40, false},
+        {"bath 1", area->baths[0], 11, 0, true},
+        {"bath 2", area->baths[1], 12, 0, true},
+        {"bath tool 55", area->bathTool55, 55, 55, false},
+        {"bath tool 59", area->bathTool59, 59, 59, false},
+        {"juicer 1", area->juicers[0], 60, 0, false},
+        {"juicer 2", area->juicers[1], 61, 0, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        area->workerJobs.clear();
+        servant->stopAllActions();
+        for (int slot = 0; slot < hud->slotCount; ++slot) {
+            hud->slotIcons[slot]->setVisible(false);
+            hud->slotIcons[slot]->setOpacity(0);
+            hud->slotItems[slot] = -1;
+        }
+        ASSERT_NE(row.element, nullptr);
+        tapNode(row.element);
+        EXPECT_EQ(area->workerJobs, (std::vector<int>{row.job}));
+        std::vector<int> items;
+        for (int slot = 0; slot < hud->slotCount; ++slot) {
+            if (hud->slotItems[slot] != -1) items.push_back(hud->slotItems[slot]);
+        }
+        EXPECT_EQ(items, row.item ? std::vector<int>{row.item} : std::vector<int>{});
+        tapNode(row.element);
+        const std::vector<int> once = {row.job}, twice = {row.job, row.job};
+        EXPECT_EQ(area->workerJobs, row.guarded ? once : twice);
+    }
+}
+
 TEST_F(MomCarePlayTest, AnItemTapWithAFullPanelQueuesNothing) {
     startLevel(1);
     area->unschedule("CustomerSpawner");
@@ -424,6 +483,27 @@ TEST_F(MomCarePlayTest, AMotherSelectedAtADiningSeatGoesToTheStationTappedNext) 
     EXPECT_EQ(mother->getDestination(), 30);
     EXPECT_TRUE(mother->isWalking());
     EXPECT_EQ(area->selectedCustomerTag, -1);
+}
+
+TEST_F(MomCarePlayTest, ASelectedMotherGoesToTheTappedStationWhenEitherOfItsTwinsIsHerNeed) {
+    const struct {
+        int station;
+        int need;
+    } cases[] = {
+        {18, 18}, {18, 19}, {19, 19}, {19, 18}, {11, 11}, {11, 12}, {12, 12}, {12, 11},
+        {28, 28}, {28, 29}, {29, 29}, {29, 28}, {30, 30}, {30, 31}, {31, 31}, {31, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "station " << c.station << ", need " << c.need);
+        startLevel(30);
+        area->unschedule("CustomerSpawner");
+        Character* mother = seat(8, {c.need, 40});
+        tapMother(mother);
+        ASSERT_EQ(area->getSelectedCustomer(), mother);
+        tapStation(c.station);
+        EXPECT_EQ(mother->getDestination(), c.station);
+        EXPECT_TRUE(area->workerJobs.empty());
+    }
 }
 
 TEST_F(MomCarePlayTest, AStationThatDoesNotFitHerNeedIsQueuedForTheServantAndDeselectsHer) {
