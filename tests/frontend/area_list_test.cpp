@@ -61,6 +61,17 @@ protected:
         auto cards = childrenOf<MainLevelPopup>(list);
         return cards.size() == 1 ? cards[0] : nullptr;
     }
+    // With `diamonds` in the balance: the area list, area 2's card, its unlock button tapped.
+    MainLevelPopup* tapUnlockOfAreaTwo(int diamonds) {
+        store().setIntegerForKey("TotalDiamond", diamonds);
+        LevelScreen* list = open();
+        advance(0.1f);
+        MainLevelPopup* card = openCard(list, 2);
+        if (!card) return nullptr;
+        tick();
+        tapNode(card->getUnlockButton());
+        return card;
+    }
 };
 
 TEST_F(AreaListTest, EachThresholdOpensItsAreaAtTheEdgeAndNotBelow) {
@@ -251,13 +262,8 @@ TEST_F(AreaListTest, TheCardSellsAtExactlyThePriceAndOpensTheArea) {
 }
 
 TEST_F(AreaListTest, TheTenPaidDiamondsShowATenthOfASecondApartAndLeaveAfterTheirFlight) {
-    store().setIntegerForKey("TotalDiamond", 500);
-    LevelScreen* list = open();
-    advance(0.1f);
-    MainLevelPopup* card = openCard(list, 2);
+    MainLevelPopup* card = tapUnlockOfAreaTwo(500);
     ASSERT_NE(card, nullptr);
-    tick();
-    tapNode(card->getUnlockButton());
     auto diamonds = [card](bool hiddenOnly) {
         int n = 0;
         for (ek::Node* child : card->getChildren()) {
@@ -286,13 +292,8 @@ TEST_F(AreaListTest, TheTenPaidDiamondsShowATenthOfASecondApartAndLeaveAfterThei
 }
 
 TEST_F(AreaListTest, OneDiamondShortOpensTheDiamondFormAndTheButtonStaysTappable) {
-    store().setIntegerForKey("TotalDiamond", 119);
-    LevelScreen* list = open();
-    advance(0.1f);
-    MainLevelPopup* card = openCard(list, 2);
+    MainLevelPopup* card = tapUnlockOfAreaTwo(119);
     ASSERT_NE(card, nullptr);
-    tick();
-    tapNode(card->getUnlockButton());
     auto* shortPopup = dynamic_cast<InsufficientCoinPopup*>(card->getChildByTag(999));
     ASSERT_NE(shortPopup, nullptr);
     EXPECT_EQ(shortPopup->balanceKind, 1);
