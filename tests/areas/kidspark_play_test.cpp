@@ -599,6 +599,40 @@ TEST_F(KidsParkPlayTest, TapsOnTheParkUnderADoneCandyPopupQueueNothing) {
     EXPECT_TRUE(area->workerJobs.empty());
 }
 
+// Half a second passes from the candy popup's close to the kid's report. A quick tap on her or on
+// the stall in between orders no second candy: one popup, one walk to the cash queue, and once paid
+// she leaves the first cash place rather than queueing again.
+TEST_F(KidsParkPlayTest, ATapRightAfterTheCandyPopupClosesOrdersNoSecondCandy) {
+    for (bool onTheStall : {false, true}) {
+        SCOPED_TRACE(onTheStall ? "stall tapped" : "kid tapped");
+        startLevel(12);
+        clearStage();
+        Character* kid = place(16, {17});
+        area->workerJobs = {16};
+        sitterArrivesFor(16);
+        ASSERT_TRUE(runUntil([&] { return dynamic_cast<CandyMaking*>(openPopup()) != nullptr; }, 5));
+        spinCandy(dynamic_cast<CandyMaking*>(openPopup()));
+        ASSERT_TRUE(runUntil([&] { return openPopup() == nullptr; }, 5));
+        if (onTheStall) {
+            tapNode(area->candyStall);
+        } else {
+            tapKid(kid);
+        }
+        bool secondPopup = false;
+        runUntil(
+            [&] {
+                secondPopup = secondPopup || openPopup() != nullptr;
+                return false;
+            },
+            3);
+        EXPECT_FALSE(secondPopup);
+        ASSERT_TRUE(runUntil([&] { return !kid->isWalking() && kid->getDestination() == 60; }, 20));
+        tapCashCounter();
+        ASSERT_TRUE(runUntil([&] { return kid->getRole() == 0; }, 10));
+        EXPECT_NE(kid->getDestination(), 61);
+    }
+}
+
 TEST_F(KidsParkPlayTest, TheCashOutPaysEachQueuedKidOnceHalfASecondApart) {
     startLevel(3);
     clearStage();

@@ -732,6 +732,8 @@ void Phase5::TreatmentDoneCallBack(Character* kid, int need) {
         return;
     }
     if (served == 17) {
+        // Busy until her report: a tap in the half second before it ordered the same treat again.
+        kid->setDoctorOnWork(true);
         worker->NormalAnimation(-1);
         after(kid, 0.5f, [this, whom] {
             if (Character* k = whom.get()) sitterReport(k);
