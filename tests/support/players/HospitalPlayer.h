@@ -199,7 +199,9 @@ public:
             const int need = customer->getActivity();
             if (need == 29) {
                 if (area->getStationTable()->getCharacter(29)) continue;
-                tapNode(point <= 3 ? customer->frontSit : customer->front);
+                // Her own picture where no neighbour's lies over it: the tap takes the first customer
+                // whose picture holds it, and a neighbour's would leave her never sent.
+                tapClearOfOthers(point <= 3 ? customer->frontSit : customer->bed, customer);
                 tapClearOfOthers(area->weightMachine, customer);
                 return true;
             }
