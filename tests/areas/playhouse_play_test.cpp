@@ -437,9 +437,10 @@ TEST_F(PlayHousePlayTest, BathroomDoorClockAndTheKidComingOut) {
     advance(5.05f);
     EXPECT_TRUE(kid->isVisible());
     EXPECT_FALSE(area->doorClocks[0]->isVisible());
+    // The door open while she comes out.
     EXPECT_EQ(area->bathroomDoors[0]->getTexture(),
-              ek::Sprite::create("P4_BathRoom_Door_2_1.png")->getTexture());  // open while she comes out
-    EXPECT_EQ(kid->needs, (std::vector<int>{22}));                            // its next need, not off to pay
+              ek::Sprite::create("P4_BathRoom_Door_2_1.png")->getTexture());
+    EXPECT_EQ(kid->needs, (std::vector<int>{22}));  // its next need, not off to pay
     EXPECT_EQ(kid->getDestination(), 42);
     advance(1.0f);
     EXPECT_EQ(area->bathroomDoors[0]->getTexture(),
