@@ -127,6 +127,18 @@ TEST_F(DeliveryPlayTest, NoMomComesInWhileThreeChairsOrBedsAreHeld) {
     }
 }
 
+TEST_F(DeliveryPlayTest, TheCashCounterTickShowsFromTheTapUntilTheDoctorIsThere) {
+    startLevel(2);
+    hold(doctor(), 25);
+    ek::Node* tick = area->cashCounter->getChildByTag(Phase3::kDoneTickTag);
+    ASSERT_NE(tick, nullptr);
+    EXPECT_FALSE(tick->isVisible());
+    tapNode(area->cashCounter);
+    EXPECT_TRUE(tick->isVisible());
+    ASSERT_TRUE(runUntil([&] { return doctor()->getDestination() == 1 && !doctor()->isWalking(); }, 10));
+    EXPECT_FALSE(tick->isVisible());
+}
+
 TEST_F(DeliveryPlayTest, TheCashQueuePaysOneMomEvery0_7SecondsWithCombosAtTwoAndThree) {
     struct Case {
         int queued;
