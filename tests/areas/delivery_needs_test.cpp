@@ -88,6 +88,21 @@ TEST(NeedPoolTest, EveryOrderOfThreeIsEquallyLikely) {
     }
 }
 
+TEST(NeedPoolTest, APoolOfTwoComesOutInEitherOrderAsOften) {
+    std::map<List, int> seen;
+    NeedShuffle random(2024);
+    const int ids[] = {1, 2};
+    for (int i = 0; i < 2000; ++i) {
+        NeedPool pool;
+        pool.appendUnlocked(ids, 2, 30, &unlockedFromFive);
+        pool.shuffle(random);
+        ++seen[pool.ids()];
+    }
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_GT(seen[(List{2, 1})], 850);
+    EXPECT_GT(seen[(List{1, 2})], 850);
+}
+
 TEST(NeedPoolTest, PicksStayBelowTheirBound) {
     NeedShuffle random(5);
     EXPECT_EQ(random.below(0), 0u);

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -101,6 +101,43 @@ TEST_F(DeliveryPlayTest, LevelOnePlaysToTheFinishPopup) {
 }
 
 // --- the cash-out ---
+
+TEST_F(DeliveryPlayTest, MomsComeInWithTheThreeMotherLooksInTurn) {
+    startLevel(20);
+    std::set<int> kinds;
+    for (int point : {12, 13, 14}) kinds.insert(place(point, {38})->kind);
+    EXPECT_EQ(kinds, (std::set<int>{1, 2, 4}));
+}
+
+// A mom comes in while at most two of the chairs 8 to 10 and the beds 12 to 14 are held.
+TEST_F(DeliveryPlayTest, NoMomComesInWhileThreeChairsOrBedsAreHeld) {
+    const struct {
+        std::vector<int> held;
+        bool comesIn;
+    } rows[] = {{{12, 13, 9}, false}, {{12, 14, 10}, false}, {{13, 14}, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.held.back());
+        startLevel(20);
+        for (int point : row.held) place(point, {38});
+        ASSERT_EQ(area->getConfig()->getCharacter(8), nullptr);
+        const std::size_t before = area->customersOnStage().size();
+        area->CharacterEntry(0);
+        tick();
+        EXPECT_EQ(area->customersOnStage().size() > before, row.comesIn);
+    }
+}
+
+TEST_F(DeliveryPlayTest, TheCashCounterTickShowsFromTheTapUntilTheDoctorIsThere) {
+    startLevel(2);
+    hold(doctor(), 25);
+    ek::Node* tick = area->cashCounter->getChildByTag(Phase3::kDoneTickTag);
+    ASSERT_NE(tick, nullptr);
+    EXPECT_FALSE(tick->isVisible());
+    tapNode(area->cashCounter);
+    EXPECT_TRUE(tick->isVisible());
+    ASSERT_TRUE(runUntil([&] { return doctor()->getDestination() == 1 && !doctor()->isWalking(); }, 10));
+    EXPECT_FALSE(tick->isVisible());
+}
 
 TEST_F(DeliveryPlayTest, TheCashQueuePaysOneMomEvery0_7SecondsWithCombosAtTwoAndThree) {
     struct Case {
@@ -555,14 +592,15 @@ TEST_F(DeliveryPlayTest, EachStationTakesTapsOnlyWhereItsConditionHolds) {
                 if (overAMom(p, nullptr)) continue;
                 bool earlier = false;
                 for (std::size_t j = 0; j < i && !earlier; ++j) {
-                    earlier = (!all[j].node || (shown(all[j].node) && boxInArea(all[j].node).containsPoint(p))) &&
-                              all[j].holds(p.x, p.y);
+                    earlier =
+                        (!all[j].node || (shown(all[j].node) && boxInArea(all[j].node).containsPoint(p))) &&
+                        all[j].holds(p.x, p.y);
                 }
                 if (earlier) continue;
                 area->workerJobs.clear();
                 tapArea(p);
-                const bool queued = std::find(area->workerJobs.begin(), area->workerJobs.end(), place.point) !=
-                                    area->workerJobs.end();
+                const bool queued = std::find(area->workerJobs.begin(), area->workerJobs.end(),
+                                              place.point) != area->workerJobs.end();
                 EXPECT_EQ(queued, place.holds(p.x, p.y)) << "tap at " << p.x << ", " << p.y;
                 (place.holds(p.x, p.y) ? takes : refuses) += 1;
             }

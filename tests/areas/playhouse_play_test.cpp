@@ -150,6 +150,7 @@ TEST_F(PlayHousePlayTest, TeacherFetchesTheToyThenServesTheKidOnTheCarpet) {
     EXPECT_TRUE(teacher->isDoctorOnWork());
     ASSERT_TRUE(runUntil([&] { return teacher->getDestination() == 22 && !teacher->isWalking(); }));
     // Served: the toy leaves the panel, the kid is busy until 9.6 s later.
+    EXPECT_EQ(teacher->getLocalZOrder(), 41);
     EXPECT_TRUE(area->workerJobs.empty());
     EXPECT_EQ(kid->needs, (std::vector<int>{37}));
     EXPECT_TRUE(kid->isDoctorOnWork());
@@ -213,9 +214,9 @@ TEST_F(PlayHousePlayTest, EachCarpetServeKeepsTheKidBusyForItsItemsTime) {
     const struct {
         int need;
         float kidTime;
-    } rows[] = {{24, 9.6f}, {25, 9.6f}, {26, 10.6f}, {27, 6.6f}, {28, 8.6f}, {29, 10.6f}, {30, 6.6f},
-                {33, 4.2f}, {34, 4.2f}, {35, 4.6f},  {36, 3.6f}, {37, 3.6f}, {38, 3.6f},  {39, 3.6f},
-                {40, 4.6f}};
+    } rows[] = {{24, 9.6f},  {25, 9.6f}, {26, 10.6f}, {27, 6.6f}, {28, 8.6f},
+                {29, 10.6f}, {30, 6.6f}, {33, 4.2f},  {34, 4.2f}, {35, 4.6f},
+                {36, 3.6f},  {37, 3.6f}, {38, 3.6f},  {39, 3.6f}, {40, 4.6f}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.need);
         startLevel(2);
@@ -344,6 +345,47 @@ TEST_F(PlayHousePlayTest, CraftTablePicksTheFirstFreeSeatAndTheTrampolineItsFree
     EXPECT_TRUE(area->moveQueueCustomers.empty());
 }
 
+TEST_F(PlayHousePlayTest, CraftSeatsThirteenAndFourteenMirrorTheSideView) {
+    for (int seat : {13, 14}) {
+        SCOPED_TRACE(seat);
+        startLevel(16);
+        Character* kid = place(seat, {seat});
+        area->KidsAction(kid);
+        ASSERT_NE(kid->side, nullptr);
+        EXPECT_TRUE(kid->side->isVisible());
+        EXPECT_FLOAT_EQ(kid->side->getScaleX(), -1.0f);
+    }
+}
+
+TEST_F(PlayHousePlayTest, KidPickedForACarpetStaysQueuedWhenABedTrampolineOrBathroomIsTapped) {
+    area = build(16);
+    ASSERT_TRUE(closeUpgradePopup());
+    ASSERT_TRUE(runUntil([&] { return !area->customersOnStage().empty(); }, 10));
+    area->unschedule("CustomerSpawner");
+    Character* kid = area->customersOnStage().front();
+    kid->setCharacterActivity({22});
+    ASSERT_TRUE(runUntil([&] {
+        return kid->getDestination() == 43 && !kid->isWalking() && kid->getActivity() == 22 &&
+               kid->bubble->popupBack->getScaleX() == 1.0f;
+    }));
+    const struct {
+        const char* name;
+        ek::Sprite* station;
+    } stations[] = {{"bed 1", area->sleepingBeds[0]},
+                    {"bed 2", area->sleepingBeds[1]},
+                    {"trampoline", area->trampolineBack},
+                    {"bathroom", area->bathrooms[0]},
+                    {"toilet", area->bathrooms[1]}};
+    for (const auto& row : stations) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(pickKid(kid));
+        tapNode(row.station);
+        advance(0.5f);
+        EXPECT_EQ(kid->getDestination(), 43);
+        EXPECT_EQ(kid->needs, (std::vector<int>{22}));
+    }
+}
+
 TEST_F(PlayHousePlayTest, TrampolineKidWithNothingLeftGoesToPayEightSecondsLater) {
     startLevel(16);
     Character* kid = place(20, {20});
@@ -395,6 +437,9 @@ TEST_F(PlayHousePlayTest, BathroomDoorClockAndTheKidComingOut) {
     advance(5.05f);
     EXPECT_TRUE(kid->isVisible());
     EXPECT_FALSE(area->doorClocks[0]->isVisible());
+    // The door open while she comes out.
+    EXPECT_EQ(area->bathroomDoors[0]->getTexture(),
+              ek::Sprite::create("P4_BathRoom_Door_2_1.png")->getTexture());
     EXPECT_EQ(kid->needs, (std::vector<int>{22}));  // its next need, not off to pay
     EXPECT_EQ(kid->getDestination(), 42);
     advance(1.0f);
