@@ -112,6 +112,11 @@ bool openActivity(const std::string& name, std::string& error) {
     return true;
 }
 
+bool runningAreaIsClosing() {
+    PlayArea* area = runningArea();
+    return area && area->isClosingTime();
+}
+
 std::vector<std::string> activitiesOfRunningArea() {
     std::vector<std::string> names;
     if (PlayArea* area = runningArea()) {

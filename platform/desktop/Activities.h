@@ -24,4 +24,7 @@ bool openActivity(const std::string& name, std::string& error);
 // The activities of the running play area's own area, or none.
 std::vector<std::string> activitiesOfRunningArea();
 
+// Whether the running play area's closing time has passed (false when no play area runs).
+bool runningAreaIsClosing();
+
 }  // namespace desktop

@@ -703,8 +703,10 @@ void Soak::perform(const SoakInput& input) {
 
 void Soak::openWantedActivity() {
     const std::vector<std::string> names = activitiesOfRunningArea();
-    if (!_activityWanted || names.empty()) {
-        _activityWanted.reset();  // not in a level: the wish goes
+    // Not in a level, or past its closing time: the wish goes. Host activities opened one after
+    // another past closing kept a level's last customers on stage, unserved, for good.
+    if (!_activityWanted || names.empty() || runningAreaIsClosing()) {
+        _activityWanted.reset();
         return;
     }
     const std::size_t index = std::min(names.size() - 1, static_cast<std::size_t>(*_activityWanted * names.size()));
