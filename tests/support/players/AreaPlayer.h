@@ -77,6 +77,16 @@ public:
     // A tap in the area's own coordinates.
     void tapArea(ek::Vec2 point) { tapAt(area->convertToWorldSpace(point)); }
 
+    static bool shown(const ek::Node* node) { return node && node->isVisible(); }
+
+    // A node's box in world space.
+    static ek::Rect worldBox(const ek::Node* node) {
+        const ek::Rect r = node->getBoundingBox();
+        const ek::Vec2 lo = node->getParent()->convertToWorldSpace(ek::Vec2(r.getMinX(), r.getMinY()));
+        const ek::Vec2 hi = node->getParent()->convertToWorldSpace(ek::Vec2(r.getMaxX(), r.getMaxY()));
+        return ek::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    }
+
     Area* area = nullptr;
 };
 

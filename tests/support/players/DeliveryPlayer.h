@@ -108,8 +108,6 @@ public:
         return false;
     }
 
-    static bool shown(const ek::Node* node) { return node && node->isVisible(); }
-
     // Her bubble fully out, showing a need.
     static bool asking(const Character* mom) {
         return !mom->isWalking() && mom->getActivity() != -1 && mom->bubble && mom->bubble->popupBack &&

@@ -45,13 +45,6 @@ public:
         if (const ek::Sprite* tool = toolOf(need)) tapAt(area->convertToWorldSpace(tool->getPosition()));
     }
 
-    // A node's box in world space.
-    static ek::Rect worldBox(const ek::Node* node) {
-        const ek::Rect r = node->getBoundingBox();
-        const ek::Vec2 lo = node->getParent()->convertToWorldSpace(ek::Vec2(r.getMinX(), r.getMinY()));
-        const ek::Vec2 hi = node->getParent()->convertToWorldSpace(ek::Vec2(r.getMaxX(), r.getMaxY()));
-        return ek::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
-    }
     static bool shownOnScreen(const ek::Node* node) {
         for (const ek::Node* n = node; n; n = n->getParent()) {
             if (!n->isVisible()) return false;

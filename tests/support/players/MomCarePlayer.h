@@ -103,15 +103,6 @@ public:
         return 0;
     }
 
-    static bool shown(const ek::Node* node) { return node && node->isVisible(); }
-
-    // A node's box in world space.
-    static ek::Rect worldBox(const ek::Node* node) {
-        const ek::Rect r = node->getBoundingBox();
-        const ek::Vec2 lo = node->getParent()->convertToWorldSpace(ek::Vec2(r.getMinX(), r.getMinY()));
-        const ek::Vec2 hi = node->getParent()->convertToWorldSpace(ek::Vec2(r.getMaxX(), r.getMaxY()));
-        return ek::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
-    }
 
     // A world point over a mother's shown pose, `except` left out.
     bool overAMother(ek::Vec2 p, const Character* except = nullptr) const {

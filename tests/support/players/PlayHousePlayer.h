@@ -45,15 +45,6 @@ public:
     }
     void tapCarpetOne() { tapCarpet(1); }
 
-    static bool shown(const ek::Node* node) { return node && node->isVisible(); }
-
-    // A node's box in world space.
-    static ek::Rect worldBox(const ek::Node* node) {
-        const ek::Rect r = node->getBoundingBox();
-        const ek::Vec2 lo = node->getParent()->convertToWorldSpace(ek::Vec2(r.getMinX(), r.getMinY()));
-        const ek::Vec2 hi = node->getParent()->convertToWorldSpace(ek::Vec2(r.getMaxX(), r.getMaxY()));
-        return ek::Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
-    }
 
     // A world point over a kid other than `except` that a tap could pick (her poses or her bubble).
     bool overAKid(ek::Vec2 p, const Character* except) const {
