@@ -443,7 +443,7 @@ void AddLoadingScreen(Node* parent, float delay) {
     const int z = 100000000;
     ek::Layer* overlay = ek::Layer::create();
     parent->addChild(overlay, z);
-    auto build = [z](Node* layer) {
+    auto build = [](Node* layer) {
         const ek::Size win = ek::Director::getInstance()->getWinSize();
         addSprite(layer, "Loading_BG.png", windowCentre(), z);
         ek::Sprite* title =

@@ -38,6 +38,7 @@ public:
     class PixelReaderNode : public ek::Node, public ek::CanvasDrawable {
     public:
         static PixelReaderNode* create(const ek::Vec2& readPoint);
+        using ek::Node::init;
         bool init(const ek::Vec2& readPoint);
 
         void setReadPoint(const ek::Vec2& point) { _readPoint = point; }

@@ -23,7 +23,6 @@ using fetest::childrenOf;
 using fetest::store;
 
 const char* const kActivity = "org/stagekit/cpp/AppActivity";
-const char* const kTev = "org/stagekit/lib/TevActivity";
 
 class SplashTest : public fetest::FrontEndTest {
 protected:

@@ -390,7 +390,7 @@ void Phase3::InitUpgrade() {
 
 void Phase3::UpgradeAccesories(int type) {
     const int status = Phase3Config::getUpgradeStatus(type);
-    const auto showBadge = [this](Station* station) {
+    const auto showBadge = [](Station* station) {
         if (ek::Node* badge = badgeOf(station->sprite)) badge->setVisible(true);
     };
     if (type == 9 || type == 10) {

@@ -28,7 +28,6 @@ namespace {
 
 constexpr int kActivityZ = 10000;
 constexpr int kThinking = 10;
-constexpr int kPay = 98;
 constexpr int kWorkBack = 99;
 
 using MomHandle = ek::WeakPtr<Character>;

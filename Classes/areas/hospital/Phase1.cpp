@@ -298,7 +298,7 @@ void Phase1::StartView() {
 }
 
 void Phase1::ShowAccesoriesAfterUnlock(int upgradeType) {
-    const auto showBadge = [this](ek::Node* station) {
+    const auto showBadge = [](ek::Node* station) {
         if (ek::Node* badge = badgeOf(station)) badge->setVisible(true);
     };
     if (upgradeType >= 1 && upgradeType <= 3) {

@@ -36,6 +36,7 @@ public:
     // With the game's HUD (FindDiff_TopPanel), or with the factory's.
     static FindDiff_Playarea* create();
     static FindDiff_Playarea* create(FindDiffHudFactory hudFactory);
+    using ek::Layer::init;
     bool init(FindDiffHudFactory hudFactory);
 
     void createLevel();

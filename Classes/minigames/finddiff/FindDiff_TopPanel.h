@@ -31,6 +31,7 @@ public:
     enum class Ending { None, Completed, Failed, Left };
 
     static FindDiff_TopPanel* create(int differences);
+    using FindDiffHud::init;
     bool init(int differences);
 
     void StartTimer() override;
