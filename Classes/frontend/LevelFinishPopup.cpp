@@ -341,7 +341,9 @@ void LevelFinishPopup::ShowPopup(int percent) {
     demoClass::showSQBannerAd(this, "");
 
     showCoinRow(0);
-    if (customersRow) customersRow->setString(ek::formatString("%d/%d", 0, served));
+    // Served over the level's customers, like the coin row: the other way round a failed level
+    // read "14/0".
+    if (customersRow) customersRow->setString(ek::formatString("%d/%d", 0, levelCustomers));
     if (diamondRow) diamondRow->setString("0");
     runAction(ek::Sequence::create(ek::DelayTime::create(kBarRunAt),
                                    ek::CallFunc::create([this] { startBarRun(); })));
@@ -382,7 +384,7 @@ void LevelFinishPopup::startBarRun() {
 }
 
 void LevelFinishPopup::countCustomers() {
-    if (!customersRow || levelCustomers <= 0) {
+    if (!customersRow || served <= 0) {
         countDiamonds();
         return;
     }
@@ -390,11 +392,11 @@ void LevelFinishPopup::countCustomers() {
     customersRow->runAction(ek::Sequence::create(
         ek::Repeat::create(ek::Sequence::create(ek::CallFunc::create([this] {
                                                     customersRow->setString(
-                                                        ek::formatString("%d/%d", counter, served));
+                                                        ek::formatString("%d/%d", counter, levelCustomers));
                                                     ++counter;
                                                 }),
                                                 ek::DelayTime::create(0.01f)),
-                           static_cast<unsigned>(levelCustomers)),
+                           static_cast<unsigned>(served)),
         ek::CallFunc::create([this] { countDiamonds(); })));
 }
 

@@ -220,15 +220,32 @@ TEST_F(LevelFinishPopupTest, AFailBooksNeitherCoinsNorADiamond) {
 }
 
 TEST_F(LevelFinishPopupTest, RowsCountUpToTheLevelFigures) {
+    store().setIntegerForKey("NumberOfCustomerInLevel_3", 14);
     openArea(3, 3, 12, 4);
     finish(60);
     EXPECT_EQ(popup->coinRow->getString(), "0/40");
+    EXPECT_EQ(popup->customersRow->getString(), "0/14");
     advance(4.0f);
     EXPECT_EQ(popup->coinRow->getString(), "12/40");
-    // The first number runs up to the level's customers, the second is the served count.
-    EXPECT_EQ(popup->customersRow->getString(),
-              std::to_string(store().getIntegerForKey("NumberOfCustomerInLevel_3")) + "/4");
     EXPECT_EQ(popup->diamondRow->getString(), "1");
+}
+
+// The customers row reads served over the level's customers, as the HUD does.
+TEST_F(LevelFinishPopupTest, CustomersRowReadsServedOverTheLevelsCustomers) {
+    struct Case {
+        int served;
+        int percent;
+        const char* shown;
+    };
+    for (const Case& c : {Case{0, 0, "0/14"}, Case{4, 30, "4/14"}, Case{14, 100, "14/14"}}) {
+        SCOPED_TRACE(c.served);
+        store().setIntegerForKey("NumberOfCustomerInLevel_3", 14);
+        openArea(3, 3, 12, c.served);
+        finish(c.percent);
+        advance(6.0f);
+        EXPECT_EQ(popup->customersRow->getString(), c.shown);
+        area->removeFromParent();
+    }
 }
 
 TEST_F(LevelFinishPopupTest, SmallHeartsLightWhereTheBarsLitEndReachesThem) {
