@@ -379,6 +379,7 @@ TEST_F(HostShotTest, ATextIsShownOnlyWhereTheShotDrawsIt) {
         {"its panel hidden", [](ek::Node& panel, ek::Label&) { panel.setVisible(false); }, false},
         {"its panel at scale 0", [](ek::Node& panel, ek::Label&) { panel.setScale(0.0f); }, false},
         {"its panel squeezed flat", [](ek::Node& panel, ek::Label&) { panel.setScaleY(0.0f); }, false},
+        {"its panel squeezed thin", [](ek::Node& panel, ek::Label&) { panel.setScaleX(0.0f); }, false},
         {"its panel growing", [](ek::Node& panel, ek::Label&) { panel.setScale(0.05f); }, true},
         {"parked far off", [](ek::Node&, ek::Label& label) { label.setPosition(100000.0f, 100000.0f); }, false},
         {"just left of the window", [](ek::Node&, ek::Label& label) { label.setPosition(-700.0f, 300.0f); },
