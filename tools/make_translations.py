@@ -51,6 +51,12 @@ ROWS = {
              "Concluído", "完了", "Готово", "हो गया", "Τέλος", "Tamam", "เสร็จสิ้น", "Kész", "Selesai",
              "Tapos na", "Tapos na", "ਹੋ ਗਿਆ", "An gama", "ပြီးပါပြီ", "Готово", "Gata", "முடிந்தது", "সম্পন্ন",
              "పూర్తయింది", "Gotowe"],
+    "Select Age": ["Choisir l'âge", "Alter wählen", "Kies leeftijd", "选择年龄", "Seleziona l'età", "Pilih Usia",
+                   "나이 선택", "اختر العمر", "Chọn tuổi", "Selecciona la edad", "انتخاب سن", "Selecione a idade",
+                   "年齢を選択", "Выберите возраст", "आयु चुनें", "Επιλέξτε ηλικία", "Yaş Seçin", "เลือกอายุ",
+                   "Válassz életkort", "Pilih Umur", "Piliin ang Edad", "Piliin ang Edad", "ਉਮਰ ਚੁਣੋ", "Zaɓi Shekaru",
+                   "အသက်ရွေးပါ", "Виберіть вік", "Selectează vârsta", "வயதைத் தேர்ந்தெடுக்கவும்", "বয়স নির্বাচন করুন",
+                   "వయస్సును ఎంచుకోండి", "Wybierz wiek"],
 }
 
 

@@ -9,8 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "scene/Label.h"
+#include "render/Canvas.h"
 #include "render/Texture2D.h"
+#include "scene/Director.h"
+#include "scene/Label.h"
 #include "scene/Node.h"
 #include "scene/Sprite.h"
 
@@ -91,10 +93,34 @@ bool hasNodeNamed(ek::Node* node, const std::string& name) {
     return false;
 }
 
+namespace {
+
+// Where a shot draws something of the label: its text not fully transparent and its box of some size
+// inside the window and inside every box an ancestor clips its drawing to. A label on a panel still
+// at scale 0, parked at (100000, 100000) or scrolled out of its list is in the tree, not on screen.
+bool drawnInWindow(const ek::Label* label) {
+    if (label->getDisplayedOpacity() == 0) return false;
+    const ek::Rect box =
+        label->getNodeToWorldTransform().applyToRect(ek::Rect(ek::Vec2(0.0f, 0.0f), label->getContentSize()));
+    if (box.size.width <= 0.0f || box.size.height <= 0.0f) return false;
+    const ek::Size window = ek::Director::getInstance()->getWinSize();
+    if (!box.intersectsRect(ek::Rect(0.0f, 0.0f, window.width, window.height))) return false;
+    for (const ek::Node* up = label->getParent(); up; up = up->getParent()) {
+        ek::Rect clip;
+        const auto* clipping = dynamic_cast<const ek::CanvasClipping*>(up);
+        if (clipping && clipping->clipsToBox(clip) &&
+            !box.intersectsRect(up->getNodeToWorldTransform().applyToRect(clip)))
+            return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool showsText(ek::Node* node, const std::string& text) {
     if (!node->isVisible()) return false;
     if (auto* label = dynamic_cast<ek::Label*>(node)) {
-        if (label->getString().find(text) != std::string::npos) return true;
+        if (label->getString().find(text) != std::string::npos && drawnInWindow(label)) return true;
     }
     for (ek::Node* child : node->getChildren()) {
         if (showsText(child, text)) return true;

@@ -26,7 +26,8 @@ void printTree(ek::Node* node, int depth = 0);
 // A node of the subtree whose name, or class without its namespace, is `name`.
 bool hasNodeNamed(ek::Node* node, const std::string& name);
 
-// A label of the subtree, shown with all its ancestors, whose text contains `text`.
+// A label of the subtree, shown with all its ancestors and drawn in the window (not transparent, not
+// at scale 0, not parked off the window or clipped away), whose text contains `text`.
 bool showsText(ek::Node* node, const std::string& text);
 
 }  // namespace desktop

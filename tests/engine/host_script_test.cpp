@@ -1,6 +1,7 @@
 // The desktop host's script of timed inputs: parsing, errors and when each input comes due.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,11 @@
 #include "Script.h"
 #include "render/Image.h"
 #include "render/Texture2D.h"
+#include "scene/Label.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
 #include "tilemap/TMXTiledMap.h"
+#include "ui/Layout.h"
 
 namespace {
 
@@ -361,6 +364,69 @@ TEST_F(HostShotTest, TheScreenNameIsTheShownGameLayersWithTheirPopups) {
     EXPECT_EQ(desktop::screenName(scene()), "TitleScreen (CoinPopup x3, QuitPopup) + QuitPopup");
     screen->setVisible(false);
     EXPECT_EQ(desktop::screenName(scene()), "QuitPopup");
+}
+
+// A script's text check sees a label only where a shot would draw it: a label on a panel still at
+// scale 0, parked off the window, faded out or clipped out of its list is in the tree, not on screen.
+TEST_F(HostShotTest, ATextIsShownOnlyWhereTheShotDrawsIt) {
+    struct Case {
+        const char* what;
+        std::function<void(ek::Node& panel, ek::Label& label)> arrange;
+        bool shown;
+    };
+    const std::vector<Case> cases = {
+        {"in the window", [](ek::Node&, ek::Label&) {}, true},
+        {"its panel hidden", [](ek::Node& panel, ek::Label&) { panel.setVisible(false); }, false},
+        {"its panel at scale 0", [](ek::Node& panel, ek::Label&) { panel.setScale(0.0f); }, false},
+        {"its panel squeezed flat", [](ek::Node& panel, ek::Label&) { panel.setScaleY(0.0f); }, false},
+        {"its panel squeezed thin", [](ek::Node& panel, ek::Label&) { panel.setScaleX(0.0f); }, false},
+        {"its panel growing", [](ek::Node& panel, ek::Label&) { panel.setScale(0.05f); }, true},
+        {"parked far off", [](ek::Node&, ek::Label& label) { label.setPosition(100000.0f, 100000.0f); }, false},
+        {"just left of the window", [](ek::Node&, ek::Label& label) { label.setPosition(-700.0f, 300.0f); },
+         false},
+        {"half over the window's edge", [](ek::Node&, ek::Label& label) { label.setPosition(-20.0f, 300.0f); },
+         true},
+        {"transparent", [](ek::Node&, ek::Label& label) { label.setOpacity(0); }, false},
+        {"faded out with its panel",
+         [](ek::Node& panel, ek::Label& label) {
+             label.setCascadeOpacityEnabled(true);
+             panel.setOpacity(0);
+         },
+         false},
+        {"its panel faded out, not passing it on", [](ek::Node& panel, ek::Label&) { panel.setOpacity(0); },
+         true},
+    };
+    for (const Case& c : cases) {
+        scene()->removeAllChildren();
+        ek::Layer* panel = ek::Layer::create();
+        ek::Label* label = ek::Label::createWithSystemFont("Purchase Succesful", "Arial", 30, ek::Size(200, 40));
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(label, nullptr);
+        label->setPosition(512.0f, 384.0f);
+        panel->addChild(label);
+        scene()->addChild(panel);
+        c.arrange(*panel, *label);
+        EXPECT_EQ(desktop::showsText(scene(), "Succesful"), c.shown) << c.what;
+    }
+
+    // A list that clips to its box: a row scrolled out of it is not shown, a row inside it is.
+    scene()->removeAllChildren();
+    ek::ui::Layout* list = ek::ui::Layout::create();
+    ASSERT_NE(list, nullptr);
+    list->setContentSize(ek::Size(300, 200));
+    list->setPosition(100.0f, 100.0f);
+    list->setClippingEnabled(true);
+    scene()->addChild(list);
+    ek::Label* inside = ek::Label::createWithSystemFont("Level 11", "Arial", 30, ek::Size(100, 40));
+    ek::Label* outside = ek::Label::createWithSystemFont("Level 94", "Arial", 30, ek::Size(100, 40));
+    inside->setPosition(150.0f, 100.0f);
+    outside->setPosition(150.0f, 500.0f);
+    list->addChild(inside);
+    list->addChild(outside);
+    EXPECT_TRUE(desktop::showsText(scene(), "Level 11"));
+    EXPECT_FALSE(desktop::showsText(scene(), "Level 94"));
+    list->setClippingEnabled(false);
+    EXPECT_TRUE(desktop::showsText(scene(), "Level 94"));
 }
 
 // A 4 x 3 map of 8-unit tiles: gid 1 floor, gid 2 "Wall" = "false" (still a wall), gid 3 carpet

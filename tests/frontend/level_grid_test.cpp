@@ -311,6 +311,10 @@ TEST_F(LevelGridTest, EachAreasItemTableGivesItsPictureAtTheItemsUnlockLevel) {
         ASSERT_EQ(screen->itemIds.size(), table.rows.size());
         for (std::size_t j = 0; j < table.rows.size(); ++j) {
             EXPECT_EQ(screen->GetIconName(static_cast<int>(j) + 2), table.rows[j].second) << j;
+            // Every level but 1 is locked: its button shows the picture, except the one the app has
+            // no file for.
+            EXPECT_EQ(screen->itemPictures[j + 1]->isVisible(), table.rows[j].second != "dsdas.png")
+                << table.rows[j].second;
         }
         EXPECT_EQ(screen->GetIconName(static_cast<int>(table.rows.size()) + 2), "");
     }
