@@ -7,6 +7,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "../characters/CharacterTestKit.h"
 #include "AreaTestFixture.h"
 #include "activities/ActivityPopup.h"
 #include "activities/CraftMaking.h"
@@ -161,6 +162,32 @@ TEST_F(PlayHousePlayTest, TeacherFetchesTheToyThenServesTheKidOnTheCarpet) {
     EXPECT_TRUE(kid->isDoctorOnWork());
     advance(0.3f);
     EXPECT_FALSE(kid->isDoctorOnWork());
+}
+
+// A job whose place the map walls off cannot hold up the queue: it is dropped, and the job tapped
+// after it runs.
+TEST_F(PlayHousePlayTest, AJobTheMapWallsOffIsDroppedAndTheNextJobRuns) {
+    startLevel(2);
+    Character* teacher = area->getWorker();
+    ASSERT_TRUE(runUntil([&] { return workerIdle(); }));
+    // The teacher's map, as she reads it for walls, with a wall on toy 1's teacher spot.
+    const ek::Vec2 walled = teacher->tileCoordForPosition(area->getConfig()->getDestinationPoints(24, true));
+    std::vector<std::string> rows(24, std::string(32, '.'));
+    rows[static_cast<std::size_t>(walled.y)][static_cast<std::size_t>(walled.x)] = '#';
+    ek::TMXTiledMap* map = chartest::mapFromRows(rows);
+    ASSERT_NE(map, nullptr);
+    teacher->tileMap = map;
+    teacher->tileLayer = map->getLayer("Background");
+    ASSERT_TRUE(teacher->isWallAtTileCoord(walled));
+
+    tapNode(area->toys[0]);
+    EXPECT_FALSE(teacher->isWalking());
+    EXPECT_TRUE(area->workerJobs.empty());
+    tapCarpetOne();
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{22}));
+    EXPECT_TRUE(teacher->isWalking());
+    ASSERT_TRUE(runUntil([&] { return area->workerJobs.empty() && workerIdle(); }, 10));
+    EXPECT_EQ(teacher->getDestination(), 22);
 }
 
 TEST_F(PlayHousePlayTest, ServingACarpetBeforeTheItemIsReadyFailsAndTheNextJobRuns) {

@@ -74,7 +74,8 @@ public:
     void onActivityDone(const ek::WeakPtr<Character>& customer) override;
     // After an activity: true when the kid is gone or sent to pay, false when it shows its next need.
     bool isAllActivityDone(Character* kid);
-    // The teacher dispatch: the front job while the teacher is idle; harmless at any time.
+    // The teacher dispatch (dispatchWorker): the front job while the teacher is idle; harmless at
+    // any time. A job for a point outside 1-6 and 12-42 asks for no walk and stays at the front.
     void ServantActivity();
     void ServantAction(Character* worker);
     void CoinCollect();
@@ -122,6 +123,7 @@ protected:
     // The craft or the painting popup; null when it cannot be made.
     virtual ActivityPopup* makeCraftPopup(bool craft);
     void onCustomerPaying(Character* customer) override;
+    bool startWorkerJob(int job) override;
 
     ek::WeakPtr<Phase4Hint> hint;
     Character* teacher = nullptr;

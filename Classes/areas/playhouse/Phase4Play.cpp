@@ -531,12 +531,15 @@ void Phase4::onActivityDone(const ek::WeakPtr<Character>& customer) {
 // --- the teacher ---
 
 void Phase4::ServantActivity() {
-    if (workerJobs.empty() || !teacher) return;
-    if (teacher->isWalking() || teacher->isDoctorOnWork()) return;
-    const int job = workerJobs.front();
+    dispatchWorker("TEACHER");
+}
+
+bool Phase4::startWorkerJob(int job) {
+    if (!teacher) return false;
     teacher->ResetPosition();
-    if ((job >= 1 && job <= 6) || (job >= 12 && job <= 42))
-        teacher->moveTowardUsingConfig(job, teacher, false);
+    if (!((job >= 1 && job <= 6) || (job >= 12 && job <= 42))) return false;
+    teacher->moveTowardUsingConfig(job, teacher, false);
+    return true;
 }
 
 ek::Sprite* Phase4::itemSprite(int id) const {
