@@ -465,10 +465,8 @@ bool PlayArea::isCashQueuePoint(int point) const {
 int PlayArea::runCashOut() {
     float delay = 0.0f;
     int queued = 0;
-    for (Character* customer : customersOnStage()) {
-        const bool pays =
-            isCashQueuePoint(customer->getDestination()) && !hasPaid(customer) && paysNow(customer);
-        if (!pays) continue;
+    for (Character* customer : cashQueue()) {
+        if (hasPaid(customer) || !paysNow(customer)) continue;
         ek::WeakPtr<Character> whom(customer);
         customer->runAction(
             ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create([this, whom] {
@@ -494,6 +492,14 @@ int PlayArea::runCashOut() {
                                                if (holdsTaps) EnableTouch();
                                            })));
     return queued;
+}
+
+std::vector<Character*> PlayArea::cashQueue() const {
+    std::vector<Character*> queue;
+    for (Character* customer : customersOnStage()) {
+        if (isCashQueuePoint(customer->getDestination())) queue.push_back(customer);
+    }
+    return queue;
 }
 
 bool PlayArea::hasPaid(const Character* customer) const {

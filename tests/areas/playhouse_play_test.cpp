@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -517,6 +518,65 @@ TEST_F(PlayHousePlayTest, CashOutPaysEveryWaitingKidHalfASecondApartWithOneCombo
     hold(teacher, 22);
     area->CoinCollect();
     EXPECT_FALSE(teacher->isDoctorOnWork());
+}
+
+// The queue pays by place, 2, 3, 4, 5, 6, 54, 55, not in the order the kids came: all seven 0.5 s
+// apart, the teacher free again at 3.5 s, and one combo for the visit.
+TEST_F(PlayHousePlayTest, CashOutPaysTheSevenPlacesInPlaceOrderWhoeverCameFirst) {
+    // Level 10, for a kid on every place: past its shop and opening show.
+    area = build(10);
+    ASSERT_TRUE(closeUpgradePopup());
+    advance(4.2f);
+    area->unschedule("CustomerSpawner");
+    const int combos = counter("addAchivementCashOutCombo4");
+    std::map<int, ek::RefPtr<Character>> at;
+    for (int point : {55, 4, 2, 54, 6, 3, 5}) at[point] = place(point, {98});
+    Character* teacher = area->getWorker();
+    hold(teacher, 1);
+    tapNode(area->cashCounter);
+    EXPECT_EQ(counter("addAchivementCashOutCombo4"), combos + 1);
+    const int order[] = {2, 3, 4, 5, 6, 54, 55};
+    tick();
+    for (int paid = 1; paid <= 7; ++paid) {
+        SCOPED_TRACE(paid);
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(area->hasPaid(at[order[i]].get()), i < paid) << order[i];
+        EXPECT_EQ(area->getTopPanel()->getTotalCustomerServed(), paid);
+        EXPECT_TRUE(teacher->isDoctorOnWork());
+        if (paid < 7) advance(0.5f);
+    }
+    advance(0.45f);  // 3.47 s
+    EXPECT_TRUE(teacher->isDoctorOnWork());
+    advance(0.05f);
+    EXPECT_FALSE(teacher->isDoctorOnWork());
+    EXPECT_EQ(counter("addAchivementCashOutCombo4"), combos + 1);
+}
+
+// The counter tapped again while the kid just paid still stands in her place (her bubble shrinks for
+// 0.8 s): the next visit passes her by, so the kid who came next pays at once, alone, without a combo,
+// and the teacher is free half a second later.
+TEST_F(PlayHousePlayTest, KidStillInPlaceAfterPayingIsPassedByByTheNextVisit) {
+    startLevel(2);
+    const int combos = counter("addAchivementCashOutCombo4");
+    TopPanel* hud = area->getTopPanel();
+    Character* teacher = area->getWorker();
+    hold(teacher, 1);
+    ek::RefPtr<Character> first(place(2, {98}));
+    tapNode(area->cashCounter);
+    tick();
+    EXPECT_EQ(hud->getTotalCustomerServed(), 1);
+    ek::RefPtr<Character> second(place(3, {98}));
+    tapNode(area->cashCounter);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{1}));  // waits for the first visit's end
+    advance(0.55f);
+    ASSERT_EQ(area->getConfig()->getCharacter(2), first.get());
+    EXPECT_TRUE(area->workerJobs.empty());
+    EXPECT_EQ(hud->getTotalCustomerServed(), 2);
+    EXPECT_TRUE(area->hasPaid(second.get()));
+    EXPECT_EQ(counter("addAchivementCashOutCombo4"), combos);
+    advance(0.45f);  // 0.5 s into the second visit
+    EXPECT_FALSE(teacher->isDoctorOnWork());
+    advance(1.0f);
+    EXPECT_EQ(hud->getTotalCustomerServed(), 2);  // nobody paid twice
 }
 
 TEST_F(PlayHousePlayTest, PowerServesEveryoneButLeavesThoseAlreadyPayingInPlace) {

@@ -124,6 +124,13 @@ protected:
     virtual ActivityPopup* makeCraftPopup(bool craft);
     void onCustomerPaying(Character* customer) override;
     bool startWorkerJob(int job) override;
+    // The cash-out goes by place (2, 3, 4, 5, 6, 54, 55): a kid standing still with nothing left to
+    // ask but paying pays, 0.5 s apart, with taps on; two or more paid in one visit make a combo.
+    std::vector<Character*> cashQueue() const override;
+    bool paysNow(const Character* kid) const override;
+    float cashOutStep() const override { return 0.5f; }
+    void onCashOutCounted(int queued) override;
+    void onCashOutEnded() override;
 
     ek::WeakPtr<Phase4Hint> hint;
     Character* teacher = nullptr;
