@@ -428,6 +428,8 @@ void PlayArea::dispatchWorker(const char* logName) {
         if (worker->isWalking() || arrivals != _workerArrivals) return;
         // The map refused the walk (a wall at the target): the job could never be reached.
         ek::log("%s: job %d dropped, its place cannot be reached", logName, job);
+        // Every arrival handler counts the arrival before it takes a job out, so only a startWorkerJob
+        // that changed the queue itself can leave another front here: what it left stands.
         if (workerJobs.empty() || workerJobs.front() != job) return;
         onJobDropped(job);
         removeFrontJob();

@@ -579,6 +579,65 @@ TEST_F(PlayHousePlayTest, KidStillInPlaceAfterPayingIsPassedByByTheNextVisit) {
     EXPECT_EQ(hud->getTotalCustomerServed(), 2);  // nobody paid twice
 }
 
+// A kid still on her way to a cash-queue place when the cash-out starts is not counted: the kid
+// waiting pays alone, without a combo, the teacher is free half a second later, and the walker waits
+// for the next visit.
+TEST_F(PlayHousePlayTest, KidStillWalkingToTheQueueWaitsForTheNextVisit) {
+    startLevel(2);
+    const int combos = counter("addAchivementCashOutCombo4");
+    TopPanel* hud = area->getTopPanel();
+    Character* teacher = area->getWorker();
+    hold(teacher, 1);
+    place(2, {98});
+    ek::RefPtr<Character> walker(place(22, {}));
+    walker->GoToCashCounter();
+    ASSERT_TRUE(walker->isWalking());
+    tapNode(area->cashCounter);
+    EXPECT_EQ(counter("addAchivementCashOutCombo4"), combos);
+    advance(0.45f);
+    EXPECT_TRUE(teacher->isDoctorOnWork());
+    advance(0.1f);
+    EXPECT_FALSE(teacher->isDoctorOnWork());
+    ASSERT_TRUE(runUntil([&] { return !walker->isWalking(); }, 10));
+    advance(1.0f);
+    EXPECT_EQ(walker->getDestination(), 3);
+    EXPECT_EQ(hud->getTotalCustomerServed(), 1);
+    EXPECT_FALSE(area->hasPaid(walker.get()));
+    tapNode(area->cashCounter);
+    tick();
+    EXPECT_EQ(hud->getTotalCustomerServed(), 2);
+}
+
+// The teacher's cross pose once a job is over: mirrored after a cash-out, not after a fetch or a
+// serve that found no kid.
+TEST_F(PlayHousePlayTest, TheTeachersCrossPoseAfterACashOutIsMirroredAndAfterAFetchOrFailedServeNot) {
+    enum Job { kCashOut, kToy, kEmptyCarpet };
+    const struct {
+        Job job;
+        bool mirrored;
+    } rows[] = {{kCashOut, true}, {kToy, false}, {kEmptyCarpet, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.job);
+        startLevel(2);
+        Character* teacher = area->getWorker();
+        ASSERT_TRUE(runUntil([&] { return workerIdle(); }));
+        if (row.job == kCashOut) {
+            hold(teacher, 1);
+            place(2, {98});
+            tapNode(area->cashCounter);
+        } else if (row.job == kToy) {
+            tapNode(area->toys[0]);
+        } else {
+            tapCarpetOne();
+        }
+        ASSERT_FALSE(workerIdle());
+        ASSERT_TRUE(runUntil([&] { return workerIdle(); }, 15));
+        ASSERT_NE(teacher->extraPose, nullptr);
+        EXPECT_TRUE(teacher->extraPose->isVisible());
+        EXPECT_EQ(teacher->extraPose->isFlippedX(), row.mirrored);
+    }
+}
+
 TEST_F(PlayHousePlayTest, PowerServesEveryoneButLeavesThoseAlreadyPayingInPlace) {
     startLevel(2);
     Character* paying = place(2, {98});
