@@ -651,6 +651,29 @@ TEST_F(PlayHousePlayTest, PowerServesEveryoneButLeavesThoseAlreadyPayingInPlace)
     EXPECT_TRUE(seated->getDestination() >= 3 && seated->getDestination() <= 6) << seated->getDestination();
 }
 
+// A kid whose bubble still shows its thinking dots names no need yet: the power does all her needs
+// all the same, so she pays at the cash queue instead of asking there for her first station.
+TEST_F(PlayHousePlayTest, PowerDoesEveryNeedOfAKidStillThinking) {
+    PowerUp = 1;
+    startLevel(2);
+    TopPanel* hud = area->getTopPanel();
+    ASSERT_NE(hud->powerButton, nullptr);
+    ek::RefPtr<Character> kid(place(43, {31, 22, 41}));
+    kid->ShowThinkingPopup({0, 0}, false);
+    ASSERT_EQ(kid->getActivity(), -1);
+    tapNode(hud->powerButton);
+    EXPECT_TRUE(kid->needs.empty());
+    advance(1.1f);
+    ASSERT_TRUE(runUntil([&] { return !kid->isWalking(); }, 10));
+    advance(0.5f);
+    EXPECT_TRUE(kid->getDestination() >= 2 && kid->getDestination() <= 6) << kid->getDestination();
+    EXPECT_EQ(kid->getActivity(), 98);
+    hold(area->getWorker(), 1);
+    tapNode(area->cashCounter);
+    tick();
+    EXPECT_EQ(hud->getTotalCustomerServed(), 1);
+}
+
 // --- the tutorial ---
 
 TEST_F(PlayHousePlayTest, ShowHintShowsTheTutorialsNextStepWhateverItsArgument) {

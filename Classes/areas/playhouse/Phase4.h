@@ -79,8 +79,6 @@ public:
     void ServantActivity();
     void ServantAction(Character* worker);
     void CoinCollect();
-    // Power 1: the kid's needs are done while it still names an activity.
-    void serveAtOnce(Character* kid) override;
 
     Character* getWorker() const override { return teacher; }
     Phase4Config* getConfig() const { return config; }

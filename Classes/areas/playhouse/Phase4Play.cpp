@@ -651,9 +651,3 @@ void Phase4::onCustomerPaying(Character* /*customer*/) {
     teacher->PlayAnimationOfTeacher(99);
     teacher->ShowBackCharacter({0, 0});
 }
-
-void Phase4::serveAtOnce(Character* kid) {
-    for (std::size_t left = kid->needs.size(); left > 0 && kid->getActivity() != -1; --left)
-        kid->DoneActivity(kid->getActivity());
-    kid->HideThinkingPopup();
-}
