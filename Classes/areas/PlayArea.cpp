@@ -428,6 +428,8 @@ void PlayArea::dispatchWorker(const char* logName) {
         if (worker->isWalking() || arrivals != _workerArrivals) return;
         // The map refused the walk (a wall at the target): the job could never be reached.
         ek::log("%s: job %d dropped, its place cannot be reached", logName, job);
+        // Every arrival handler counts the arrival before it takes a job out, so only a startWorkerJob
+        // that changed the queue itself can leave another front here: what it left stands.
         if (workerJobs.empty() || workerJobs.front() != job) return;
         onJobDropped(job);
         removeFrontJob();
@@ -465,10 +467,8 @@ bool PlayArea::isCashQueuePoint(int point) const {
 int PlayArea::runCashOut() {
     float delay = 0.0f;
     int queued = 0;
-    for (Character* customer : customersOnStage()) {
-        const bool pays =
-            isCashQueuePoint(customer->getDestination()) && !hasPaid(customer) && paysNow(customer);
-        if (!pays) continue;
+    for (Character* customer : cashQueue()) {
+        if (hasPaid(customer) || !paysNow(customer)) continue;
         ek::WeakPtr<Character> whom(customer);
         customer->runAction(
             ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create([this, whom] {
@@ -494,6 +494,14 @@ int PlayArea::runCashOut() {
                                                if (holdsTaps) EnableTouch();
                                            })));
     return queued;
+}
+
+std::vector<Character*> PlayArea::cashQueue() const {
+    std::vector<Character*> queue;
+    for (Character* customer : customersOnStage()) {
+        if (isCashQueuePoint(customer->getDestination())) queue.push_back(customer);
+    }
+    return queue;
 }
 
 bool PlayArea::hasPaid(const Character* customer) const {

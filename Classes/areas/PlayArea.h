@@ -58,12 +58,13 @@
 //    worker is idle (neither walking nor busy). The job stays at the front until the area's arrival
 //    handling takes it out; a job whose walk the map refuses (neither a walk nor an arrival came of
 //    it) is dropped with a log line and the next one is tried, so the queue never stalls;
-//  - the cash-out (runCashOut): the customers on stage whose destination is a cash-queue place and
-//    whom the area's paysNow names pay cashOutStep() seconds apart (kCashOutStep by default) in tag
-//    order; the worker stays busy until the last has paid, and the scene
+//  - the cash-out (runCashOut): the area's cashQueue (by default the customers on stage whose
+//    destination is a cash-queue place, in tag order) that paysNow names pay cashOutStep() seconds
+//    apart (kCashOutStep by default); the worker stays busy until the last has paid, and the scene
 //    takes no taps meanwhile, where the area's cash-out rule (kCashOutRules) says so. A customer
 //    still walking at her turn is skipped and stays queued. A customer pays once: she stays in her
-//    place while her bubble shrinks away, and a second cash-out then passes her by. The rule also
+//    place while her bubble shrinks away, and a second cash-out then passes her by (she takes no
+//    slot of it and is not counted in its `queued`). The rule also
 //    says whether her served count and tip are booked as she pays or with her coins, 0.3 s later,
 //    and whether she goes back to her idle pose as she pays (the hospital's customers only).
 // UpgradePopup calls StartView() when it closes over an area, and after a purchase tells the area:
@@ -353,6 +354,9 @@ protected:
     virtual void onCashOutEnded() {}
     // Seconds between two payments of one cash-out.
     virtual float cashOutStep() const { return kCashOutStep; }
+    // The customers a cash-out goes through, in paying order: by default those on stage whose
+    // destination is a cash-queue place, in tag order.
+    virtual std::vector<Character*> cashQueue() const;
     // Whether a customer in the cash queue pays in this cash-out (mom care: only one asking to pay).
     virtual bool paysNow(const Character* /*customer*/) const { return true; }
     // The area's own first steps of one customer's payment (daily counters, the worker's pose).

@@ -74,12 +74,11 @@ public:
     void onActivityDone(const ek::WeakPtr<Character>& customer) override;
     // After an activity: true when the kid is gone or sent to pay, false when it shows its next need.
     bool isAllActivityDone(Character* kid);
-    // The teacher dispatch: the front job while the teacher is idle; harmless at any time.
+    // The teacher dispatch (dispatchWorker): the front job while the teacher is idle; harmless at
+    // any time. A job for a point outside 1-6 and 12-42 asks for no walk and stays at the front.
     void ServantActivity();
     void ServantAction(Character* worker);
     void CoinCollect();
-    // Power 1: the kid's needs are done while it still names an activity.
-    void serveAtOnce(Character* kid) override;
 
     Character* getWorker() const override { return teacher; }
     Phase4Config* getConfig() const { return config; }
@@ -122,6 +121,14 @@ protected:
     // The craft or the painting popup; null when it cannot be made.
     virtual ActivityPopup* makeCraftPopup(bool craft);
     void onCustomerPaying(Character* customer) override;
+    bool startWorkerJob(int job) override;
+    // The cash-out goes by place (2, 3, 4, 5, 6, 54, 55): a kid standing still with nothing left to
+    // ask but paying pays, 0.5 s apart, with taps on; two or more paid in one visit make a combo.
+    std::vector<Character*> cashQueue() const override;
+    bool paysNow(const Character* kid) const override;
+    float cashOutStep() const override { return 0.5f; }
+    void onCashOutCounted(int queued) override;
+    void onCashOutEnded() override;
 
     ek::WeakPtr<Phase4Hint> hint;
     Character* teacher = nullptr;
