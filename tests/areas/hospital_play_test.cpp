@@ -884,4 +884,71 @@ TEST_F(HospitalPlayTest, ACheckUpWhosePopupCannotBeMadeReportsAtOnce) {
     EXPECT_EQ(customer->needs, (std::vector<int>{31}));
 }
 
+
+// From a check-up's report to her need being booked the worker is still with her (the writing
+// animation after blood pressure and heartbeat). Quick taps on her and on her station in that gap
+// open no second check-up and book nothing twice: she pays 5 coins a need once and leaves. With
+// her next item ready the station's tap gives it to her once the check-up is booked.
+TEST_F(HospitalPlayTest, TapsRightAfterACheckUpReportOpenNoSecondCheckUpAndSendHerToPayOnce) {
+    const struct {
+        int need;
+        int point;
+        int next;  // 0: none
+    } rows[] = {{21, 4, 0}, {22, 5, 0},  {23, 1, 0},  {24, 2, 0},  {25, 6, 0},
+                {26, 3, 0}, {24, 2, 27}, {24, 2, 28}, {21, 4, 31}, {25, 6, 30}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.need << " then " << row.next);
+        startLevel(20);
+        for (Character* other : area->customersOnStage()) {
+            area->getStationTable()->setCharacter(other->getDestination(), nullptr, -1);
+            other->removeFromParent();
+        }
+        TopPanel* hud = area->getTopPanel();
+        Character* worker = area->getWorker();
+        Character* customer = place(row.point, row.next ? std::vector<int>{row.need, row.next}
+                                                        : std::vector<int>{row.need});
+        hold(worker, row.point);
+        if (row.need != 22) ready(row.need);
+        if (row.next) ready(row.next);
+        const auto tapStation = [&] {
+            if (row.point <= 3) {
+                tapChair(row.point);
+            } else {
+                tapBed(row.point);
+            }
+        };
+        // Near the top of her picture, clear of the tools' grown boxes.
+        const auto tapHer = [&] {
+            const ek::Rect box = worldBox(row.point <= 3 ? customer->frontSit : customer->bed);
+            tapAt(ek::Vec2(box.getMidX(), box.getMaxY() - 8));
+        };
+        tapStation();
+        ASSERT_TRUE(runUntil([&] { return openPopup() != nullptr; }, 6));
+        // Left to time out: its report is the one a success makes.
+        ASSERT_TRUE(runUntil([&] { return openPopup() == nullptr; }, 21));
+        tapHer();
+        tapStation();
+        tapHer();
+        if (row.need == 21 || row.need == 24) {
+            EXPECT_EQ(area->workerJobs, (std::vector<int>{row.point}));
+        }
+        int popups = 0;
+        ActivityPopup* seen = nullptr;
+        ASSERT_TRUE(runUntil(
+            [&] {
+                if (openPopup() && openPopup() != seen) ++popups;
+                seen = openPopup();
+                return !customer->isWalking() && customer->getDestination() >= 56 && !worker->isDoctorOnWork();
+            },
+            15));
+        EXPECT_EQ(popups, 0);
+        EXPECT_EQ(customer->getTotalCoins(), row.next ? 10 : 5);
+        tapNode(area->cashCounterParts[0]);
+        ASSERT_TRUE(runUntil([&] { return customer->getRole() == 0; }, 10));
+        EXPECT_TRUE(runUntil([&] { return area->customersOnStage().empty(); }, 15));
+        EXPECT_EQ(hud->getTotalCustomerServed(), 1);
+        EXPECT_EQ(openPopup(), nullptr);
+    }
+}
+
 }  // namespace
