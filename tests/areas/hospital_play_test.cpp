@@ -951,4 +951,26 @@ TEST_F(HospitalPlayTest, TapsRightAfterACheckUpReportOpenNoSecondCheckUpAndSendH
     }
 }
 
+// While the worker readies a check-up her bubble is hidden (shrunk to nothing at its place): a tap
+// right there, clear of her picture, does not pick her.
+TEST_F(HospitalPlayTest, ATapOnAHiddenBubblesPlaceDoesNotSelectItsPatient) {
+    startLevel(20);
+    Character* worker = area->getWorker();
+    Character* customer = place(6, {6, 25, 31});
+    area->CharacterReachedAtDesination(2, customer, customer);
+    ASSERT_TRUE(runUntil([&] { return waiting(customer) && customer->getActivity() == 25; }, 5));
+    hold(worker, 6);
+    ready(25);
+    tapBed(6);
+    ASSERT_TRUE(worker->isDoctorOnWork());
+    ASSERT_EQ(openPopup(), nullptr);  // the popup opens after his animation
+    CharacterPopup* bubble = customer->bubble;
+    ASSERT_FLOAT_EQ(bubble->popupBack->getScale(), 0.0f);
+    const ek::Vec2 place = bubble->convertToWorldSpace(bubble->popupBack->getPosition());
+    ASSERT_FALSE(worldBox(customer->bed).containsPoint(place));
+    tapAt(place);
+    EXPECT_EQ(area->getSelectedCustomer(), nullptr);
+    EXPECT_FALSE(customer->bedGlow->isVisible());
+}
+
 }  // namespace

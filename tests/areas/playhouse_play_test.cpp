@@ -447,6 +447,27 @@ TEST_F(PlayHousePlayTest, BathroomDoorClockAndTheKidComingOut) {
               ek::Sprite::create("P4_BathRoom_Door_1_1.png")->getTexture());
 }
 
+// A kid in the bathroom is out of sight for its five seconds: a tap where she stood picks nobody, and
+// a carpet tapped next is the teacher's job, not a walk of the unseen kid out of the bathroom.
+TEST_F(PlayHousePlayTest, AKidOutOfSightInTheBathroomCannotBePickedByATapWhereSheStood) {
+    startLevel(2);
+    Character* kid = place(42, {42, 22});
+    const ek::Rect stood = worldBox(kid->front);
+    area->KidsAction(kid);
+    ASSERT_FALSE(kid->isVisible());
+    advance(1.0f);
+    tapAt(ek::Vec2(stood.getMidX(), stood.getMidY()));
+    EXPECT_EQ(area->getSelectedCustomer(), nullptr);
+    EXPECT_NE(area->selectedCustomerTag, kid->getTag());
+    tapCarpetOne();
+    EXPECT_EQ(kid->getDestination(), 42);
+    EXPECT_FALSE(kid->isWalking());
+    advance(4.1f);
+    EXPECT_TRUE(kid->isVisible());
+    EXPECT_EQ(kid->getDestination(), 42);
+    EXPECT_EQ(kid->needs, (std::vector<int>{22}));
+}
+
 TEST_F(PlayHousePlayTest, KidLeavingWhileTheCradleRocksIsNotTouchedAfterwards) {
     startLevel(2);
     Character* kid = place(31, {31, 42});
