@@ -774,6 +774,46 @@ TEST_F(MomCarePlayTest, AReportFreesHerHalfASecondLaterAndShowsHerNextNeedOrSend
     }
 }
 
+// Half a second passes from the yoga report to her next need or her walk to pay. Quick taps on her
+// and on the mat in between open no second session: she pays once, or shows her next need once.
+TEST_F(MomCarePlayTest, TapsRightAfterTheYogaReportOpenNoSecondSessionAndSendHerToPayOnce) {
+    for (bool more : {false, true}) {
+        SCOPED_TRACE(more ? "music next" : "nothing next");
+        Phase2Config::setUpgradeStatus(28, 1);
+        startLevel(25);
+        area->unschedule("CustomerSpawner");
+        for (Character* first : area->customersOnStage()) hold(first, 66);
+        Character* mother = seat(28, more ? std::vector<int>{28, 57, 30} : std::vector<int>{28, 57});
+        ASSERT_EQ(mother->getActivity(), 57);
+        ASSERT_TRUE(tapStation(28));
+        ASSERT_TRUE(runUntil([&] { return openPopup() != nullptr; }, 10));
+        ASSERT_TRUE(runUntil([&] { return openPopup() == nullptr; }, 21));  // its time runs out
+        tapMother(mother);
+        tapStation(28);
+        tapMother(mother);
+        tapStation(28);
+        bool opened = false;
+        runUntil(
+            [&] {
+                opened = opened || openPopup() != nullptr;
+                return false;
+            },
+            3);
+        EXPECT_FALSE(opened);
+        if (more) {
+            EXPECT_EQ(mother->getDestination(), 28);
+            EXPECT_EQ(mother->needs, (std::vector<int>{30}));
+            continue;
+        }
+        ASSERT_TRUE(runUntil([&] { return !mother->isWalking() && mother->getDestination() >= 62; }, 10));
+        EXPECT_TRUE(runUntil([&] { return servantIdle(); }, 10));
+        tapCashCounter();
+        ASSERT_TRUE(runUntil([&] { return mother->getRole() == 0; }, 10));
+        EXPECT_TRUE(runUntil([&] { return area->customersOnStage().size() == 1; }, 15));
+        EXPECT_EQ(area->getTopPanel()->getTotalCustomerServed(), 1);
+    }
+}
+
 TEST_F(MomCarePlayTest, ThePowerButtonBooksEveryNeedAndSendsEveryMotherToPayASecondLater) {
     PowerUp = 1;
     startLevel(2);
