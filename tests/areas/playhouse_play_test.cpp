@@ -468,6 +468,47 @@ TEST_F(PlayHousePlayTest, AKidOutOfSightInTheBathroomCannotBePickedByATapWhereSh
     EXPECT_EQ(kid->needs, (std::vector<int>{22}));
 }
 
+// The painting and the craft report at once: a kid with nothing left walks to pay. Quick taps on her
+// and on the craft table right after the popup closes open no second popup; she pays once.
+TEST_F(PlayHousePlayTest, TapsRightAfterACraftTablePopupClosesOpenNoSecondPopupAndSendHerToPayOnce) {
+    for (bool craft : {false, true}) {
+        SCOPED_TRACE(craft ? "craft" : "painting");
+        startLevel(craft ? 20 : 19);
+        closeUpgradePopup();
+        for (Character* first : area->customersOnStage()) {
+            area->getStationTable()->setCharacter(first->getDestination(), nullptr, -1);
+            first->removeFromParent();
+        }
+        Character* kid = place(12, {16});
+        const ek::RandomSource seeded = ek::Random::setSource({});
+        std::vector<uint32_t> draws(400, 0);
+        draws[0] = craft ? 1 : 2;
+        scriptRandom(draws);
+        area->KidsAction(kid);
+        ek::Random::setSource(seeded);
+        ASSERT_NE(openPopup(), nullptr);
+        ASSERT_TRUE(runUntil([&] { return openPopup() == nullptr; }, 21));  // its time runs out
+        tapNode(kid->side);
+        tapNode(area->craftTable);
+        tapNode(kid->side);
+        bool opened = false;
+        runUntil(
+            [&] {
+                opened = opened || openPopup() != nullptr;
+                return false;
+            },
+            3);
+        EXPECT_FALSE(opened);
+        ASSERT_TRUE(runUntil([&] { return !kid->isWalking() && kid->getActivity() == 98; }, 10));
+        const int queued = kid->getDestination();
+        ASSERT_TRUE(cashOut());
+        const ek::WeakPtr<Character> leaving(kid);
+        EXPECT_TRUE(runUntil([&] { return leaving.get() == nullptr; }, 20));
+        EXPECT_EQ(area->getTopPanel()->getTotalCustomerServed(), 1);
+        EXPECT_FALSE(area->getConfig()->getCharacter(queued));
+    }
+}
+
 TEST_F(PlayHousePlayTest, KidLeavingWhileTheCradleRocksIsNotTouchedAfterwards) {
     startLevel(2);
     Character* kid = place(31, {31, 42});
