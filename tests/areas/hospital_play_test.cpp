@@ -973,4 +973,40 @@ TEST_F(HospitalPlayTest, ATapOnAHiddenBubblesPlaceDoesNotSelectItsPatient) {
     EXPECT_FALSE(customer->bedGlow->isVisible());
 }
 
+// Jobs tapped while the worker walks or works are kept, not refused nor dropped: once free he
+// fetches the thermometer and then takes it to the patient on chair 2, in tap order.
+TEST_F(HospitalPlayTest, JobsTappedWhileTheWorkerWalksOrWorksRunInTapOrderOnceHeIsFree) {
+    for (bool walking : {true, false}) {
+        SCOPED_TRACE(walking ? "while he walks" : "while he gives an injection");
+        startLevel(20);
+        for (Character* other : area->customersOnStage()) {
+            area->getStationTable()->setCharacter(other->getDestination(), nullptr, -1);
+            other->removeFromParent();
+        }
+        Character* worker = area->getWorker();
+        Character* first = place(1, {27});
+        Character* second = place(2, {28});
+        first->ShowSittingCharacter({-5, 39});
+        second->ShowSittingCharacter({5, 39});
+        TopPanel* hud = area->getTopPanel();
+        if (walking) {
+            hold(worker, 35);
+            tapChair(1);  // nothing ready for her: a walk and a shrug
+            ASSERT_TRUE(worker->isWalking());
+        } else {
+            hold(worker, 1);
+            ready(27);
+            tapChair(1);
+            ASSERT_TRUE(worker->isDoctorOnWork());
+        }
+        tapTool(28);
+        tapChair(2);
+        EXPECT_EQ(area->workerJobs.size(), walking ? 3u : 2u);
+        ASSERT_TRUE(runUntil([&] { return second->getTotalCoins() == 5; }, 30));
+        EXPECT_FALSE(hud->isMedicineExist(28));  // fetched, then used on her
+        EXPECT_TRUE(runUntil([&] { return workerIdle(); }, 10));
+        EXPECT_EQ(first->getTotalCoins(), walking ? 0 : 5);
+    }
+}
+
 }  // namespace
