@@ -943,11 +943,16 @@ TEST_F(HospitalPlayTest, TapsRightAfterACheckUpReportOpenNoSecondCheckUpAndSendH
             15));
         EXPECT_EQ(popups, 0);
         EXPECT_EQ(customer->getTotalCoins(), row.next ? 10 : 5);
+        // One place of the cash queue, the first, held by her alone.
+        EXPECT_EQ(customer->getDestination(), 56);
+        EXPECT_EQ(area->getStationTable()->getCharacter(56), customer);
+        EXPECT_EQ(area->getStationTable()->getCharacter(57), nullptr);
         tapNode(area->cashCounterParts[0]);
         ASSERT_TRUE(runUntil([&] { return customer->getRole() == 0; }, 10));
         EXPECT_TRUE(runUntil([&] { return area->customersOnStage().empty(); }, 15));
         EXPECT_EQ(hud->getTotalCustomerServed(), 1);
         EXPECT_EQ(openPopup(), nullptr);
+        for (int place = 56; place <= 65; ++place) EXPECT_EQ(area->getStationTable()->getCharacter(place), nullptr);
     }
 }
 
