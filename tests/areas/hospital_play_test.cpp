@@ -1014,4 +1014,107 @@ TEST_F(HospitalPlayTest, JobsTappedWhileTheWorkerWalksOrWorksRunInTapOrderOnceHe
     }
 }
 
+// Once an item is taken from its shelf the worker turns as the item says: facing front, or arms
+// crossed, mirrored for the medicines.
+TEST_F(HospitalPlayTest, TheWorkersPoseAfterTakingAnItemFollowsTheItem) {
+    enum Pose { kFront, kCrossed, kCrossedMirrored };
+    const struct {
+        int item;
+        Pose pose;
+    } rows[] = {{21, kFront},   {26, kFront},   {27, kFront},          {30, kFront},
+                {24, kCrossed}, {25, kCrossed}, {28, kCrossed},        {31, kCrossedMirrored},
+                {34, kCrossedMirrored}};  // the diabetes test (23) is on the trolley from level 27
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.item);
+        startLevel(20);
+        Character* worker = area->getWorker();
+        hold(worker, row.item);
+        tapTool(row.item);
+        ASSERT_TRUE(worker->isDoctorOnWork());
+        ASSERT_TRUE(runUntil([&] { return !worker->isDoctorOnWork(); }, 5));
+        EXPECT_EQ(worker->front->isVisible(), row.pose == kFront);
+        EXPECT_EQ(worker->extraPose->isVisible(), row.pose != kFront);
+        if (row.pose != kFront) {
+            EXPECT_EQ(worker->extraPose->isFlippedX(), row.pose == kCrossedMirrored);
+        }
+    }
+}
+
+// After the blood-pressure and heartbeat reports the worker writes his notes (0.7 s) before her need
+// is booked; the weight is written down the same 0.7 s before she goes to pay.
+TEST_F(HospitalPlayTest, TheNotesAfterABloodPressureOrHeartbeatCheckTakeSevenTenthsOfASecond) {
+    for (int need : {21, 24}) {
+        SCOPED_TRACE(need);
+        startLevel(20);
+        Character* worker = area->getWorker();
+        const int point = need == 21 ? 4 : 1;
+        Character* customer = place(point, {need, 31});
+        hold(worker, point);
+        ready(need);
+        area->StartTreatment(customer);
+        ASSERT_TRUE(runUntil([&] { return openPopup() != nullptr; }, 6));
+        area->onActivityDone(ek::WeakPtr<Character>(customer));
+        openPopup()->removeFromParent();
+        advance(0.65f);
+        EXPECT_EQ(customer->needs.front(), need);
+        EXPECT_TRUE(worker->isDoctorOnWork());
+        advance(0.1f);
+        EXPECT_EQ(customer->needs, (std::vector<int>{31}));
+        EXPECT_FALSE(worker->isDoctorOnWork());
+    }
+    startLevel(20);
+    Character* worker = area->getWorker();
+    Character* customer = place(29, {29});
+    hold(worker, 29);
+    area->CharacterReachedAtDesination(2, customer, customer);  // on the machine: job 29
+    ASSERT_TRUE(worker->isDoctorOnWork());
+    advance(0.65f);
+    EXPECT_TRUE(worker->isDoctorOnWork());
+    advance(0.1f);
+    EXPECT_FALSE(worker->isDoctorOnWork());
+    EXPECT_FALSE(customer->isWalking());
+    advance(0.2f);
+    EXPECT_TRUE(customer->isWalking());
+    EXPECT_GE(customer->getDestination(), 56);
+}
+
+// The tools take taps up to 50 beyond their pictures, but for the blood-pressure machine, which takes
+// them on its picture only. Each tested alone on the trolley (the others hidden), beside its picture.
+TEST_F(HospitalPlayTest, EveryToolButTheBloodPressureMachineTakesTapsBesideIt) {
+    const int ids[] = {21, 23, 24, 25, 26, 27, 28, 30, 31, 32, 33, 34};
+    for (int id : ids) {
+        SCOPED_TRACE(id);
+        startLevel(30);  // an empty stock panel
+        for (Character* other : area->customersOnStage()) {
+            area->getStationTable()->setCharacter(other->getDestination(), nullptr, -1);
+            other->removeFromParent();
+        }
+        area->getWorker()->setDoctorOnWork(true);  // busy: a tap only queues its job
+        std::vector<const ek::Node*> stations{area->weightMachine, area->cashCounterParts[0]};
+        for (int i = 0; i < 3; ++i) {
+            stations.push_back(area->clinicChairs[i]);
+            stations.push_back(area->bedGroups[i].bed);
+            stations.push_back(area->waitingChairs[i]);
+        }
+        for (int other : ids) toolOf(other)->setVisible(other == id);
+        const ek::Rect box = toolOf(id)->getBoundingBox();
+        // 20 beyond one of its sides, off every station.
+        bool tapped = false;
+        for (const ek::Vec2 p : {ek::Vec2(box.getMidX(), box.getMaxY() + 20), ek::Vec2(box.getMidX(), box.getMinY() - 20),
+                                 ek::Vec2(box.getMinX() - 20, box.getMidY()), ek::Vec2(box.getMaxX() + 20, box.getMidY())}) {
+            bool clear = true;
+            for (const ek::Node* station : stations) {
+                if (station && station->isVisible() && station->getBoundingBox().containsPoint(p)) clear = false;
+            }
+            if (!clear) continue;
+            area->workerJobs.clear();
+            tapArea(p);
+            tapped = true;
+            break;
+        }
+        ASSERT_TRUE(tapped);
+        EXPECT_EQ(area->workerJobs, id == 21 ? std::vector<int>{} : std::vector<int>{id});
+    }
+}
+
 }  // namespace
