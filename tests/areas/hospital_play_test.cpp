@@ -884,7 +884,6 @@ TEST_F(HospitalPlayTest, ACheckUpWhosePopupCannotBeMadeReportsAtOnce) {
     EXPECT_EQ(customer->needs, (std::vector<int>{31}));
 }
 
-
 // From a check-up's report to her need being booked the worker is still with her (the writing
 // animation after blood pressure and heartbeat). Quick taps on her and on her station in that gap
 // open no second check-up and book nothing twice: she pays 5 coins a need once and leaves. With
@@ -905,8 +904,8 @@ TEST_F(HospitalPlayTest, TapsRightAfterACheckUpReportOpenNoSecondCheckUpAndSendH
         }
         TopPanel* hud = area->getTopPanel();
         Character* worker = area->getWorker();
-        Character* customer = place(row.point, row.next ? std::vector<int>{row.need, row.next}
-                                                        : std::vector<int>{row.need});
+        Character* customer =
+            place(row.point, row.next ? std::vector<int>{row.need, row.next} : std::vector<int>{row.need});
         hold(worker, row.point);
         if (row.need != 22) ready(row.need);
         if (row.next) ready(row.next);
@@ -938,7 +937,8 @@ TEST_F(HospitalPlayTest, TapsRightAfterACheckUpReportOpenNoSecondCheckUpAndSendH
             [&] {
                 if (openPopup() && openPopup() != seen) ++popups;
                 seen = openPopup();
-                return !customer->isWalking() && customer->getDestination() >= 56 && !worker->isDoctorOnWork();
+                return !customer->isWalking() && customer->getDestination() >= 56 &&
+                       !worker->isDoctorOnWork();
             },
             15));
         EXPECT_EQ(popups, 0);
@@ -952,7 +952,8 @@ TEST_F(HospitalPlayTest, TapsRightAfterACheckUpReportOpenNoSecondCheckUpAndSendH
         EXPECT_TRUE(runUntil([&] { return area->customersOnStage().empty(); }, 15));
         EXPECT_EQ(hud->getTotalCustomerServed(), 1);
         EXPECT_EQ(openPopup(), nullptr);
-        for (int place = 56; place <= 65; ++place) EXPECT_EQ(area->getStationTable()->getCharacter(place), nullptr);
+        for (int place = 56; place <= 65; ++place)
+            EXPECT_EQ(area->getStationTable()->getCharacter(place), nullptr);
     }
 }
 
@@ -1021,9 +1022,12 @@ TEST_F(HospitalPlayTest, TheWorkersPoseAfterTakingAnItemFollowsTheItem) {
     const struct {
         int item;
         Pose pose;
-    } rows[] = {{21, kFront},   {26, kFront},   {27, kFront},          {30, kFront},
-                {24, kCrossed}, {25, kCrossed}, {28, kCrossed},        {31, kCrossedMirrored},
-                {34, kCrossedMirrored}};  // the diabetes test (23) is on the trolley from level 27
+    } rows[] = {
+        {21, kFront},   {26, kFront},   {27, kFront},           {30, kFront},          {24, kCrossed},
+        {25, kCrossed}, {28, kCrossed}, {31, kCrossedMirrored}, {34, kCrossedMirrored}};  // the diabetes test
+                                                                                          // (23) is on the
+                                                                                          // trolley from
+                                                                                          // level 27
     for (const auto& row : rows) {
         SCOPED_TRACE(row.item);
         startLevel(20);
@@ -1100,11 +1104,13 @@ TEST_F(HospitalPlayTest, EveryToolButTheBloodPressureMachineTakesTapsBesideIt) {
         const ek::Rect box = toolOf(id)->getBoundingBox();
         // 20 beyond one of its sides, off every station.
         bool tapped = false;
-        for (const ek::Vec2 p : {ek::Vec2(box.getMidX(), box.getMaxY() + 20), ek::Vec2(box.getMidX(), box.getMinY() - 20),
-                                 ek::Vec2(box.getMinX() - 20, box.getMidY()), ek::Vec2(box.getMaxX() + 20, box.getMidY())}) {
+        for (const ek::Vec2 p :
+             {ek::Vec2(box.getMidX(), box.getMaxY() + 20), ek::Vec2(box.getMidX(), box.getMinY() - 20),
+              ek::Vec2(box.getMinX() - 20, box.getMidY()), ek::Vec2(box.getMaxX() + 20, box.getMidY())}) {
             bool clear = true;
             for (const ek::Node* station : stations) {
-                if (station && station->isVisible() && station->getBoundingBox().containsPoint(p)) clear = false;
+                if (station && station->isVisible() && station->getBoundingBox().containsPoint(p))
+                    clear = false;
             }
             if (!clear) continue;
             area->workerJobs.clear();

@@ -717,6 +717,47 @@ TEST_F(MomCarePlayTest, TheServantClearsTheTableAfterAMealEvenWhenTheMotherIsGon
     EXPECT_TRUE(runUntil([&] { return !area->foods[0]->isVisible(); }, 20));
 }
 
+// From a service's end to her report half a second later she is still being served: a tap on her
+// dining seat or bath then serves her nothing more. Her next item is served once her bubble shows it,
+// and she then queues to pay once, in the first place.
+TEST_F(MomCarePlayTest, ATapOnHerStationRightAfterAServiceServesNothingUntilHerNextNeedShows) {
+    const struct {
+        int point;
+        int first;
+        int next;
+        const char* report;
+    } rows[] = {{18, 15, 21, "PHASE2_SERVINGCHAIR::"}, {11, 55, 59, "PHASE2_BATH::"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.point);
+        startLevel(25);
+        area->unschedule("CustomerSpawner");
+        for (Character* first : area->customersOnStage()) {
+            area->getStationTable()->setCharacter(first->getDestination(), nullptr, -1);
+            first->removeFromParent();
+        }
+        Character* mother = seat(row.point, {row.point, row.first, row.next});
+        ASSERT_EQ(mother->getActivity(), row.first);
+        ready(row.first);
+        ready(row.next);
+        ASSERT_TRUE(tapStation(row.point));
+        ASSERT_TRUE(runUntil([&] { return logged(row.report); }, 15));  // the service's report
+        ASSERT_TRUE(mother->isDoctorOnWork());
+        ASSERT_TRUE(tapStation(row.point));
+        advance(0.3f);
+        ASSERT_TRUE(tapStation(row.point));
+        advance(1.0f);
+        EXPECT_EQ(mother->needs, (std::vector<int>{row.next}));
+        EXPECT_EQ(mother->getDestination(), row.point);
+        ASSERT_TRUE(runUntil([&] { return waiting(mother) && servantIdle(); }, 10));
+        ASSERT_TRUE(tapStation(row.point));
+        ASSERT_TRUE(runUntil([&] { return !mother->isWalking() && mother->getDestination() >= 62; }, 20));
+        advance(2.0f);  // the last service's own report comes and goes
+        EXPECT_EQ(mother->getDestination(), 62);
+        EXPECT_EQ(area->getStationTable()->getCharacter(62), mother);
+        EXPECT_EQ(area->getStationTable()->getCharacter(63), nullptr);
+    }
+}
+
 TEST_F(MomCarePlayTest, AMotherInTheCashQueueWhoIsNotYetToPayIsPassedBy) {
     startLevel(1);
     area->unschedule("CustomerSpawner");
