@@ -509,6 +509,34 @@ TEST_F(PlayHousePlayTest, TapsRightAfterACraftTablePopupClosesOpenNoSecondPopupA
     }
 }
 
+// While a kid plays with a toy on a carpet she is being served: a tap on her carpet then gives her
+// nothing more. Her next toy is given once her bubble shows it, and she then queues to pay once.
+TEST_F(PlayHousePlayTest, ATapOnHerCarpetWhileAKidPlaysGivesHerNothingUntilHerNextToyShows) {
+    startLevel(2);
+    for (Character* first : area->customersOnStage()) {
+        area->getStationTable()->setCharacter(first->getDestination(), nullptr, -1);
+        first->removeFromParent();
+    }
+    Character* kid = place(22, {24, 30});
+    Character* teacher = area->getWorker();
+    ready(24);
+    ready(30);
+    tapCarpetOne();
+    ASSERT_TRUE(runUntil([&] { return kid->isDoctorOnWork(); }, 10));
+    ASSERT_TRUE(runUntil([&] { return !teacher->isDoctorOnWork(); }, 2));
+    tapCarpetOne();
+    advance(2.0f);
+    EXPECT_EQ(kid->needs, (std::vector<int>{30}));
+    EXPECT_TRUE(area->getTopPanel()->isMedicineExist(30));
+    ASSERT_TRUE(runUntil([&] { return !kid->isDoctorOnWork() && kid->getActivity() == 30 && workerIdle(); }, 15));
+    tapCarpetOne();
+    ASSERT_TRUE(runUntil([&] { return !kid->isWalking() && kid->getActivity() == 98; }, 20));
+    advance(2.0f);
+    EXPECT_EQ(kid->getDestination(), 2);
+    EXPECT_EQ(area->getConfig()->getCharacter(2), kid);
+    EXPECT_EQ(area->getConfig()->getCharacter(3), nullptr);
+}
+
 TEST_F(PlayHousePlayTest, KidLeavingWhileTheCradleRocksIsNotTouchedAfterwards) {
     startLevel(2);
     Character* kid = place(31, {31, 42});
