@@ -718,15 +718,16 @@ TEST_F(MomCarePlayTest, TheServantClearsTheTableAfterAMealEvenWhenTheMotherIsGon
 }
 
 // From a service's end to her report half a second later she is still being served: a tap on her
-// dining seat or bath then serves her nothing more. Her next item is served once her bubble shows it,
-// and she then queues to pay once, in the first place.
+// dining seat, bath or music chair then serves her nothing more. Her next item is served once her
+// bubble shows it, and she then queues to pay once, in the first place.
 TEST_F(MomCarePlayTest, ATapOnHerStationRightAfterAServiceServesNothingUntilHerNextNeedShows) {
     const struct {
         int point;
         int first;
         int next;
         const char* report;
-    } rows[] = {{18, 15, 21, "PHASE2_SERVINGCHAIR::"}, {11, 55, 59, "PHASE2_BATH::"}};
+    } rows[] = {
+        {18, 15, 21, "PHASE2_SERVINGCHAIR::"}, {11, 55, 59, "PHASE2_BATH::"}, {30, 40, 41, "PHASE2_MUSIC::"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.point);
         startLevel(25);
