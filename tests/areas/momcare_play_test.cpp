@@ -13,6 +13,7 @@
 #include "areas/momcare/Phase2.h"
 #include "areas/momcare/Phase2Config.h"
 #include "areas/momcare/Phase2Hint.h"
+#include "audio/AudioEngine.h"
 #include "characters/Character.h"
 #include "characters/CharacterPopup.h"
 #include "core/Globals.h"
@@ -756,6 +757,37 @@ TEST_F(MomCarePlayTest, ATapOnHerStationRightAfterAServiceServesNothingUntilHerN
         EXPECT_EQ(mother->getDestination(), 62);
         EXPECT_EQ(area->getStationTable()->getCharacter(62), mother);
         EXPECT_EQ(area->getStationTable()->getCharacter(63), nullptr);
+    }
+}
+
+// With nobody to serve at a tapped station the servant shrugs; at a dining seat or a music chair the
+// stock panel also shakes with its warning sound, at a bath it does not.
+TEST_F(MomCarePlayTest, NothingToServeShakesThePanelAtSeatsAndMusicChairsButNotAtBaths) {
+    const auto warnings = [] {
+        int count = 0;
+        for (const ek::AudioCall& call : ek::AudioEngine::getInstance()->getCalls()) {
+            if (call.name == "playEffect" && call.file == "wrong put.mp3") ++count;
+        }
+        return count;
+    };
+    const struct {
+        int point;
+        bool shakes;
+    } rows[] = {{11, false}, {18, true}, {30, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.point);
+        startLevel(25);
+        area->unschedule("CustomerSpawner");
+        for (Character* first : area->customersOnStage()) {
+            area->getStationTable()->setCharacter(first->getDestination(), nullptr, -1);
+            first->removeFromParent();
+        }
+        const int before = warnings();
+        ASSERT_TRUE(tapStation(row.point));
+        ASSERT_TRUE(
+            runUntil([&] { return !area->getWorker()->isWalking() && area->workerJobs.empty(); }, 10));
+        advance(0.5f);
+        EXPECT_EQ(warnings() - before, row.shakes ? 1 : 0);
     }
 }
 
