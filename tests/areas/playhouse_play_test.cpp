@@ -475,6 +475,96 @@ TEST_F(PlayHousePlayTest, BathroomDoorClockAndTheKidComingOut) {
               ek::Sprite::create("P4_BathRoom_Door_1_1.png")->getTexture());
 }
 
+// A kid in the bathroom is out of sight for its five seconds: a tap where she stood picks nobody, and
+// a carpet tapped next is the teacher's job, not a walk of the unseen kid out of the bathroom.
+TEST_F(PlayHousePlayTest, AKidOutOfSightInTheBathroomCannotBePickedByATapWhereSheStood) {
+    startLevel(2);
+    Character* kid = place(42, {42, 22});
+    const ek::Rect stood = worldBox(kid->front);
+    area->KidsAction(kid);
+    ASSERT_FALSE(kid->isVisible());
+    advance(1.0f);
+    tapAt(ek::Vec2(stood.getMidX(), stood.getMidY()));
+    EXPECT_EQ(area->getSelectedCustomer(), nullptr);
+    EXPECT_NE(area->selectedCustomerTag, kid->getTag());
+    tapCarpetOne();
+    EXPECT_EQ(kid->getDestination(), 42);
+    EXPECT_FALSE(kid->isWalking());
+    advance(4.1f);
+    EXPECT_TRUE(kid->isVisible());
+    EXPECT_EQ(kid->getDestination(), 42);
+    EXPECT_EQ(kid->needs, (std::vector<int>{22}));
+}
+
+// The painting and the craft report at once: a kid with nothing left walks to pay. Quick taps on her
+// and on the craft table right after the popup closes open no second popup; she pays once.
+TEST_F(PlayHousePlayTest, TapsRightAfterACraftTablePopupClosesOpenNoSecondPopupAndSendHerToPayOnce) {
+    for (bool craft : {false, true}) {
+        SCOPED_TRACE(craft ? "craft" : "painting");
+        startLevel(craft ? 20 : 19);
+        closeUpgradePopup();
+        for (Character* first : area->customersOnStage()) {
+            area->getStationTable()->setCharacter(first->getDestination(), nullptr, -1);
+            first->removeFromParent();
+        }
+        Character* kid = place(12, {16});
+        const ek::RandomSource seeded = ek::Random::setSource({});
+        std::vector<uint32_t> draws(400, 0);
+        draws[0] = craft ? 1 : 2;
+        scriptRandom(draws);
+        area->KidsAction(kid);
+        ek::Random::setSource(seeded);
+        ASSERT_NE(openPopup(), nullptr);
+        ASSERT_TRUE(runUntil([&] { return openPopup() == nullptr; }, 21));  // its time runs out
+        tapNode(kid->side);
+        tapNode(area->craftTable);
+        tapNode(kid->side);
+        bool opened = false;
+        runUntil(
+            [&] {
+                opened = opened || openPopup() != nullptr;
+                return false;
+            },
+            3);
+        EXPECT_FALSE(opened);
+        ASSERT_TRUE(runUntil([&] { return !kid->isWalking() && kid->getActivity() == 98; }, 10));
+        const int queued = kid->getDestination();
+        ASSERT_TRUE(cashOut());
+        const ek::WeakPtr<Character> leaving(kid);
+        EXPECT_TRUE(runUntil([&] { return leaving.get() == nullptr; }, 20));
+        EXPECT_EQ(area->getTopPanel()->getTotalCustomerServed(), 1);
+        EXPECT_FALSE(area->getConfig()->getCharacter(queued));
+    }
+}
+
+// While a kid plays with a toy on a carpet she is being served: a tap on her carpet then gives her
+// nothing more. Her next toy is given once her bubble shows it, and she then queues to pay once.
+TEST_F(PlayHousePlayTest, ATapOnHerCarpetWhileAKidPlaysGivesHerNothingUntilHerNextToyShows) {
+    startLevel(2);
+    for (Character* first : area->customersOnStage()) {
+        area->getStationTable()->setCharacter(first->getDestination(), nullptr, -1);
+        first->removeFromParent();
+    }
+    Character* kid = place(22, {24, 30});
+    Character* teacher = area->getWorker();
+    ready(24);
+    ready(30);
+    tapCarpetOne();
+    ASSERT_TRUE(runUntil([&] { return kid->isDoctorOnWork(); }, 10));
+    ASSERT_TRUE(runUntil([&] { return !teacher->isDoctorOnWork(); }, 2));
+    tapCarpetOne();
+    advance(2.0f);
+    EXPECT_EQ(kid->needs, (std::vector<int>{30}));
+    EXPECT_TRUE(area->getTopPanel()->isMedicineExist(30));
+    ASSERT_TRUE(runUntil([&] { return !kid->isDoctorOnWork() && kid->getActivity() == 30 && workerIdle(); }, 15));
+    tapCarpetOne();
+    ASSERT_TRUE(runUntil([&] { return !kid->isWalking() && kid->getActivity() == 98; }, 20));
+    advance(2.0f);
+    EXPECT_EQ(kid->getDestination(), 2);
+    EXPECT_EQ(area->getConfig()->getCharacter(2), kid);
+    EXPECT_EQ(area->getConfig()->getCharacter(3), nullptr);
+}
+
 TEST_F(PlayHousePlayTest, KidLeavingWhileTheCradleRocksIsNotTouchedAfterwards) {
     startLevel(2);
     Character* kid = place(31, {31, 42});

@@ -185,6 +185,8 @@ private:
     void workerTail();
     // The end of a treatment: her next need shown, or off to pay.
     void nextNeedOrPay(Character* customer);
+    // Off to the cash queue unless she is on her way there already (or paying, or leaving).
+    void payOnce(Character* customer);
     void openActivityPopup(Character* customer, int need);
     // The need of the check-up popup last opened; its report is for that need only.
     int popupNeed = -1;

@@ -153,10 +153,17 @@ void Phase1::workerTail() {
 
 void Phase1::nextNeedOrPay(Character* customer) {
     if (customer->needs.empty()) {
-        customer->GoToCashCounter();
+        payOnce(customer);
         return;
     }
     customer->ShowThinkingPopup({0, 0}, tutorialActive);
+}
+
+// A job tapped during a check-up's last step may treat her next need before that step ends, and
+// both ends send her to pay: sent again on her way, she took the next cash place's number.
+void Phase1::payOnce(Character* customer) {
+    if (isPayingOrLeaving(customer)) return;
+    customer->GoToCashCounter();
 }
 
 // --- taps ---
@@ -617,7 +624,7 @@ void Phase1::StartTreatment(Character* customer) {
                 after(customer, wait, [this, customer] {
                     worker->setDoctorOnWork(false);
                     DoctorActivity();
-                    customer->GoToCashCounter();
+                    payOnce(customer);
                 });
             } else {
                 customer->ShowThinkingPopup({0, 0}, tutorialActive);

@@ -433,6 +433,9 @@ void Phase5::serve(int job) {
         Character* k = whom.get();
         return k && kidAt(point) == k ? k : nullptr;
     };
+    // A kid still being served (playing, riding, or her report not come yet) gets nothing more: a
+    // second tap on her station gave her a second toy, push or ride for the same need.
+    if (kid && kid->isDoctorOnWork()) return refuse(kid, false, false, {});
 
     switch (job) {
         case 14:

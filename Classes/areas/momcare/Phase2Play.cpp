@@ -383,7 +383,8 @@ void Phase2::bathService(int point) {
     Character* occupant = config ? config->getCharacter(point) : nullptr;
     const int need = frontNeed(occupant);
     const bool first = point == 11;
-    if (!occupant || !oneOf(need, {55, 59}) || !topPanel || !topPanel->isMedicineExist(need)) {
+    if (!occupant || occupant->isDoctorOnWork() || !oneOf(need, {55, 59}) || !topPanel ||
+        !topPanel->isMedicineExist(need)) {
         nothingToServe(first ? ek::Vec2(15, -15) : ek::Vec2(-25, -15), false);
         return;
     }
@@ -415,7 +416,10 @@ void Phase2::serveSeat(int seat) {
     Character* occupant = config ? config->getCharacter(seat) : nullptr;
     const int need = frontNeed(occupant);
     const ek::Vec2 offset = seat == 18 ? ek::Vec2(30, 0) : ek::Vec2(-50, 0);
-    if (!occupant || need == -1 || !topPanel || !topPanel->isMedicineExist(need)) {
+    // Still busy, she is being served (or her report's half second is not over): a job tapped
+    // meanwhile served her next dish unseen and sent her to pay twice.
+    if (!occupant || occupant->isDoctorOnWork() || need == -1 || !topPanel ||
+        !topPanel->isMedicineExist(need)) {
         nothingToServe(offset, true);
         return;
     }
@@ -491,7 +495,7 @@ void Phase2::headphones(int chair) {
     ek::log("MusicChair2::");
     removeFrontJob();
     Character* occupant = config ? config->getCharacter(chair) : nullptr;
-    const int h = occupant ? CheckforHeadPhoneChar(occupant, chair) : 0;
+    const int h = occupant && !occupant->isDoctorOnWork() ? CheckforHeadPhoneChar(occupant, chair) : 0;
     const bool first = chair == 30;
     if (!occupant || h == 0) {
         nothingToServe(first ? ek::Vec2(20, -30) : ek::Vec2(-30, -15), true);

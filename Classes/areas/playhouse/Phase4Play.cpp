@@ -590,7 +590,9 @@ void Phase4::serveCarpet(int point) {
     if (ek::Node* tick = carpets[point - 22]->getChildByTag(kJobTickTag)) tick->setVisible(false);
     Character* kid = config ? config->getCharacter(point) : nullptr;
     const int need = kid ? kid->getActivity() : -1;
-    if (!kid || !topPanel || !topPanel->isMedicineExist(need)) {
+    // A kid still playing with her last item is being served: a second tap gave her the next one
+    // unseen, and both items' ends sent her to pay.
+    if (!kid || kid->isDoctorOnWork() || !topPanel || !topPanel->isMedicineExist(need)) {
         teacher->ShowCrossCharacter({0, 0}, false);
         teacher->setDoctorOnWork(false);
         ServantActivity();
