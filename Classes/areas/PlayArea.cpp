@@ -114,7 +114,9 @@ UpgradePopup* PlayArea::getUpgradePopup() const {
 // own pictures are read, so two screens' pictures are not held at once.
 void PlayArea::onEnter() {
     ek::Layer::onEnter();
-    ek::TextureCache::getInstance()->preload(playScenePictures(_areaNumber), nullptr);
+    const AreaLevelData* levels = areaLevelData(_areaNumber);
+    const auto open = [levels](int need) { return !levels || CurrentLevel >= levels->getUnlockLevel(need); };
+    ek::TextureCache::getInstance()->preload(playScenePictures(_areaNumber, open), nullptr);
 }
 
 TopPanel* PlayArea::addHud(int z) {

@@ -480,6 +480,32 @@ const char* const kKidsPark[] = {
     "lvlfnsh_character3.png",
 };
 
+// The pictures only one activity's popup shows, by name prefix, with the need that opens it.
+struct NeedPictures {
+    int area;
+    int need;
+    const char* prefixes[2];
+};
+const NeedPictures kNeedPictures[] = {
+    {1, 21, {"BPCheckup_Popup", "BPMachine_"}},
+    {1, 22, {"Sonography_", nullptr}},
+    {1, 23, {"BloodCheckUp_", nullptr}},
+    {1, 24, {"StethoScope_", nullptr}},
+    {1, 25, {"StretchCream_", nullptr}},
+    {1, 26, {"Preganancy", nullptr}},
+};
+
+// The need whose activity alone shows `name` in `area`; 0 for a picture of no one activity.
+int needShowing(int area, const std::string& name) {
+    for (const NeedPictures& entry : kNeedPictures) {
+        if (entry.area != area) continue;
+        for (const char* prefix : entry.prefixes) {
+            if (prefix && name.compare(0, std::char_traits<char>::length(prefix), prefix) == 0) return entry.need;
+        }
+    }
+    return 0;
+}
+
 template <std::size_t N>
 void append(std::vector<std::string>& names, const char* const (&table)[N]) {
     names.insert(names.end(), table, table + N);
@@ -511,6 +537,15 @@ const std::vector<std::string>& playScenePictures(int area) {
                 append(names, kKidsPark);
                 break;
         }
+    }
+    return names;
+}
+
+std::vector<std::string> playScenePictures(int area, const std::function<bool(int need)>& open) {
+    std::vector<std::string> names;
+    for (const std::string& name : playScenePictures(area)) {
+        const int need = needShowing(area, name);
+        if (need == 0 || !open || open(need)) names.push_back(name);
     }
     return names;
 }
