@@ -110,11 +110,13 @@ UpgradePopup* PlayArea::getUpgradePopup() const {
 }
 
 // Once the scene is shown in place of the last one, whose pictures are let go by then, and after
-// the HUD's purge. Only the cache holds them: the next screen's purge lets them go before its own
-// pictures are read, so two screens' pictures are not held at once.
+// the HUD's purge. Only the cache holds them: the next scene lets them go as it is built, before its
+// own pictures are read, so two screens' pictures are not held at once.
 void PlayArea::onEnter() {
     ek::Layer::onEnter();
-    ek::TextureCache::getInstance()->preload(playScenePictures(_areaNumber), nullptr);
+    const AreaLevelData* levels = areaLevelData(_areaNumber);
+    const auto open = [levels](int need) { return !levels || CurrentLevel >= levels->getUnlockLevel(need); };
+    ek::TextureCache::getInstance()->preload(playScenePictures(_areaNumber, open), nullptr);
 }
 
 TopPanel* PlayArea::addHud(int z) {

@@ -15,6 +15,11 @@ const char* const kShared[] = {
     "Popup_Thinking2.png",
     "Popup_Thinking3.png",
     "ReplayButton.png",
+    "Score_coin.png",
+    "Score_diamond.png",
+    "Score_plus.png",
+    "Score_timer.png",
+    "Score_toys.png",
     "SingleCoin.png",
     "StorePopup.png",
     "level.png",
@@ -189,6 +194,7 @@ const char* const kDelivery[] = {
     "BPMachine.png",
     "BabyCleanUp_Hand.png",
     "BabyCleanUp_Popup.png",
+    "Character_Popup2.png",
     "DoctorThinkingPopup.png",
     "HeartProgress_4_1.png",
     "P3_BabyPopup_1.png",
@@ -291,6 +297,7 @@ const char* const kPlayHouse[] = {
     "HeartProgress_4_1.png",
     "HeartProgress_4_2.png",
     "HeartProgress_4_3.png",
+    "P4_BathRoom_Door_1_2.png",
     "P4_BathRoom_Door_2_2.png",
     "P4_Popup_1.png",
     "P4_Popup_10.png",
@@ -445,6 +452,7 @@ const char* const kKidsPark[] = {
     "Ph5_CandyMaking_CandyStick.png",
     "Phase2_Thinking_Ball.png",
     "Phase2_Thinking_Balloon.png",
+    "Phase2_Thinking_Bucket.png",
     "Phase2_Thinking_BucketSoil.png",
     "Phase2_Thinking_Candy.png",
     "Phase2_Thinking_Carpet.png",
@@ -471,6 +479,32 @@ const char* const kKidsPark[] = {
     "StorageHint.png",
     "lvlfnsh_character3.png",
 };
+
+// The pictures only one activity's popup shows, by name prefix, with the need that opens it.
+struct NeedPictures {
+    int area;
+    int need;
+    const char* prefixes[2];
+};
+const NeedPictures kNeedPictures[] = {
+    {1, 21, {"BPCheckup_Popup", "BPMachine_"}},
+    {1, 22, {"Sonography_", nullptr}},
+    {1, 23, {"BloodCheckUp_", nullptr}},
+    {1, 24, {"StethoScope_", nullptr}},
+    {1, 25, {"StretchCream_", nullptr}},
+    {1, 26, {"Preganancy", nullptr}},
+};
+
+// The need whose activity alone shows `name` in `area`; 0 for a picture of no one activity.
+int needShowing(int area, const std::string& name) {
+    for (const NeedPictures& entry : kNeedPictures) {
+        if (entry.area != area) continue;
+        for (const char* prefix : entry.prefixes) {
+            if (prefix && name.compare(0, std::char_traits<char>::length(prefix), prefix) == 0) return entry.need;
+        }
+    }
+    return 0;
+}
 
 template <std::size_t N>
 void append(std::vector<std::string>& names, const char* const (&table)[N]) {
@@ -503,6 +537,15 @@ const std::vector<std::string>& playScenePictures(int area) {
                 append(names, kKidsPark);
                 break;
         }
+    }
+    return names;
+}
+
+std::vector<std::string> playScenePictures(int area, const std::function<bool(int need)>& open) {
+    std::vector<std::string> names;
+    for (const std::string& name : playScenePictures(area)) {
+        const int need = needShowing(area, name);
+        if (need == 0 || !open || open(need)) names.push_back(name);
     }
     return names;
 }
