@@ -182,7 +182,7 @@ void PlayArea::ShowDemoHint() {
         store.setBoolForKey(shownKey, true);
         store.flush();
     }
-    AreaHint* overlay = makeTutorialOverlay();
+    AreaHint* overlay = makeHint();
     if (!overlay) {
         ek::logError("ShowDemoHint: the tutorial overlay could not be made; the level starts normally");
         startLevel();
@@ -196,6 +196,15 @@ void PlayArea::ShowDemoHint() {
     tutorialSteps = plan.steps;
     onTutorialOpening();
     openTutorial(overlay, plan.z, tutorialSteps);
+}
+
+AreaHint* PlayArea::tutorialOverlay() const {
+    return _tutorialOverlay.get();
+}
+
+void PlayArea::HintCompleted() {
+    _tutorialOverlay = ek::WeakPtr<AreaHint>();
+    beginPlay();
 }
 
 void PlayArea::startLevel() {
@@ -388,26 +397,47 @@ void PlayArea::startCustomerSpawner() {
              "CustomerSpawner");
 }
 
-void PlayArea::registerListeners(const std::function<bool(ek::Touch*, ek::Event*)>& began,
-                                 const std::function<void(ek::Touch*, ek::Event*)>& moved,
-                                 const std::function<void(ek::Touch*, ek::Event*)>& ended) {
+void PlayArea::registerListeners() {
     ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
     keyListener = ek::EventListenerKeyboard::create();
-    keyListener->onKeyReleased = [](ek::EventKeyboard::KeyCode, ek::Event*) {};
+    keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode key, ek::Event* event) {
+        onKeyReleased(key, event);
+    };
     dispatcher->addEventListenerWithSceneGraphPriority(keyListener.get(), this);
     DisableKeyBack();
     scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
 
     touchListener = ek::EventListenerTouchOneByOne::create();
     touchListener->setSwallowTouches(false);
-    touchListener->onTouchBegan = [this, began](ek::Touch* touch, ek::Event* event) {
-        return !holdsTapsForTutorial() && began(touch, event);
+    touchListener->onTouchBegan = [this](ek::Touch* touch, ek::Event* event) {
+        return !holdsTapsForTutorial() && onTouchesBegan(touch, event);
     };
-    touchListener->onTouchMoved = moved;
-    touchListener->onTouchEnded = ended;
+    touchListener->onTouchMoved = [this](ek::Touch* touch, ek::Event* event) { onTouchesMoved(touch, event); };
+    touchListener->onTouchEnded = [this](ek::Touch* touch, ek::Event* event) { onTouchesEnded(touch, event); };
     dispatcher->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
     // The hospital's build leaves the switch as its HUD set it; the other four areas switch it on.
     if (_areaNumber != 1) dispatcher->setEnabled(true);
+}
+
+void PlayArea::finishBuild() {
+    registerListeners();
+    scheduleUpdate();
+    setScale(isIphone5 ? 0.8f : 1.0f, 1.0f);
+    InitGraph();
+    InitUpgrade();
+}
+
+bool PlayArea::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {
+    touchLocation = convertToNodeSpace(touch->getLocation());
+    return false;
+}
+
+void PlayArea::onTouchesMoved(ek::Touch* touch, ek::Event* /*event*/) {
+    touchLocation = convertToNodeSpace(touch->getLocation());
+}
+
+void PlayArea::onTouchesEnded(ek::Touch* touch, ek::Event* /*event*/) {
+    touchLocation = convertToNodeSpace(touch->getLocation());
 }
 
 void PlayArea::removeFrontJob() {

@@ -138,6 +138,16 @@ public:
     virtual void ResumeCharacterProgress();
     // Null while the area has no worker.
     virtual Character* getWorker() const { return nullptr; }
+
+    // --- the scene's taps ---
+    // Each handler first keeps the touch in touchLocation, in the layer's space; began answers whether
+    // the touch is claimed, and does the area's taps (by default nothing more: not claimed).
+    virtual bool onTouchesBegan(ek::Touch* touch, ek::Event* event);
+    virtual void onTouchesMoved(ek::Touch* touch, ek::Event* event);
+    virtual void onTouchesEnded(ek::Touch* touch, ek::Event* event);
+    // The back key does nothing in a play area.
+    virtual void onKeyReleased(ek::EventKeyboard::KeyCode /*key*/, ek::Event* /*event*/) {}
+    ek::Vec2 touchLocation;
     int getFirstCustomerTag() const { return firstCustomerTag; }
     int getNextCustomerTag() const { return nextCustomerTag; }
 
@@ -165,9 +175,9 @@ public:
     // area's plan says so) and the overlay opens with the plan's steps (openTutorial); else, or
     // when the overlay cannot be made (logged), the level starts (startLevel).
     virtual void ShowDemoHint();
-    // The overlay's last step is gone: the clock, a first customer and the spawner (beginPlay); the
-    // tutorial flag stays set.
-    virtual void HintCompleted() { beginPlay(); }
+    // The overlay's last step is gone: the area lets go of it, then the clock, a first customer and
+    // the spawner (beginPlay); the tutorial flag stays as the overlay set it.
+    virtual void HintCompleted();
     // The level-end check of every frame: the level finishes (FinishLevel) once isLevelOver holds for
     // the level's customers, and the check stops.
     void update(float dt) override;
@@ -279,8 +289,11 @@ protected:
     };
     // No steps by default: an area without a tutorial.
     virtual TutorialPlan tutorialPlan() const { return TutorialPlan{{}, 0, false}; }
-    // The area's own overlay class, kept as the area's hint; null when it cannot be made (by default).
-    virtual AreaHint* makeTutorialOverlay() { return nullptr; }
+    // The area's own overlay class; null when it cannot be made (by default).
+    virtual AreaHint* makeHint() { return nullptr; }
+    // The overlay of the tutorial, from its opening until HintCompleted; null otherwise or once it
+    // has left the scene.
+    AreaHint* tutorialOverlay() const;
     // The tutorial is about to open (flag set, overlay made): the area's own switches.
     virtual void onTutorialOpening() {}
     // The level without a tutorial: the tutorial flag off, then beginPlay.
@@ -300,12 +313,18 @@ protected:
     // Runs CharacterEntry every getDelayBetweenCustomer(CurrentLevel) seconds with the time since the
     // previous call.
     void startCustomerSpawner();
-    // The scene's one-finger listener (not swallowing) and its back-key listener (off at once, on 1 s
-    // later); the handlers are the area's, `began` not called while holdsTapsForTutorial(). Areas 2 to
-    // 5 switch the event dispatcher on here.
-    void registerListeners(const std::function<bool(ek::Touch*, ek::Event*)>& began,
-                           const std::function<void(ek::Touch*, ek::Event*)>& moved,
-                           const std::function<void(ek::Touch*, ek::Event*)>& ended);
+    // The end of every area's build, once its own sprites stand: the listeners (registerListeners),
+    // the per-frame level-end check, the layer's horizontal scale (0.8 on the wide layout, which is
+    // always on), then InitGraph and InitUpgrade.
+    void finishBuild();
+    // The station table and the worker (end of the build).
+    virtual void InitGraph() {}
+    // The station pictures by upgrade status, then the upgrade gate or StartView (end of the build).
+    virtual void InitUpgrade() {}
+    // The scene's one-finger listener (not swallowing) with the three touch handlers, and its back-key
+    // listener with onKeyReleased (off at once, on 1 s later); onTouchesBegan is not called while
+    // holdsTapsForTutorial(). Areas 2 to 5 switch the event dispatcher on here.
+    void registerListeners();
 
     // The worker dispatch: the front job goes to startWorkerJob when the worker is idle. `logName`
     // heads the debug lines ("<name> BUSY", "<name> <job>").

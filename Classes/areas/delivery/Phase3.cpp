@@ -111,20 +111,7 @@ bool Phase3::init() {
 
     buildStations();
 
-    registerListeners([this](ek::Touch* touch, ek::Event* event) { return onTouchesBegan(touch, event); },
-                      [this](ek::Touch* touch, ek::Event* event) { onTouchesMoved(touch, event); },
-                      [this](ek::Touch* touch, ek::Event* event) { onTouchesEnded(touch, event); });
-    keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode key, ek::Event* event) {
-        onKeyReleased(key, event);
-    };
-    scheduleUpdate();
-
-    InitGraph();
-    InitUpgrade();
-    setScale(isIphone5 ? 0.8f : 1.0f, 1.0f);
-    for (int i = 1; i < 3; ++i) {
-        if (momBeds[i].empty->isVisible()) xrayMonitors[i]->stopAllActions();
-    }
+    finishBuild();
     return true;
 }
 
@@ -379,6 +366,11 @@ void Phase3::InitUpgrade() {
         }
     }
 
+    // The monitors of the beds not bought stand still.
+    for (int i = 1; i < 3; ++i) {
+        if (momBeds[i].empty->isVisible()) xrayMonitors[i]->stopAllActions();
+    }
+
     if (CurrentLevel < 3) {
         StartView();
         return;
@@ -427,12 +419,6 @@ PlayArea::TutorialPlan Phase3::tutorialPlan() const {
         {8, 35, 41, 12, 30, 12, 12, 19, 19, 23, 18, 23, 23, 15, 38, 12, 15, 12, 1}, 1000000, false};
 }
 
-AreaHint* Phase3::makeTutorialOverlay() {
-    Phase3Hint* overlay = makeHint();
-    hint = ek::WeakPtr<Phase3Hint>(overlay);
-    return overlay;
-}
-
 void Phase3::onTutorialOpening() {
     isHintDisplay = true;
 }
@@ -447,7 +433,6 @@ void Phase3::startLevel() {
 }
 
 void Phase3::HintCompleted() {
-    hint = ek::WeakPtr<Phase3Hint>();
     PlayArea::HintCompleted();
     isHintDisplay = false;
 }
@@ -501,4 +486,3 @@ bool Phase3::isCustomerExistWithoutServed() const {
     return !customersOnStage().empty();
 }
 
-void Phase3::onKeyReleased(ek::EventKeyboard::KeyCode /*key*/, ek::Event* /*event*/) {}

@@ -81,7 +81,7 @@ void Phase3::showNextBabyNeed(Station& station, Character* mom, bool show) {
 }
 
 Phase3Hint* Phase3::activeHint() const {
-    return tutorialActive ? hint.get() : nullptr;
+    return tutorialActive ? getHint() : nullptr;
 }
 
 void Phase3::hintShow() {
@@ -95,7 +95,7 @@ void Phase3::hintHide() {
 // --- taps ---
 
 bool Phase3::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {
-    touchPoint = convertToNodeSpace(touch->getLocation());
+    touchLocation = convertToNodeSpace(touch->getLocation());
     const ek::Vec2 world = touch->getLocation();
 
     selectTappedCustomer();
@@ -128,17 +128,9 @@ bool Phase3::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {
     return false;
 }
 
-void Phase3::onTouchesMoved(ek::Touch* touch, ek::Event* /*event*/) {
-    touchPoint = convertToNodeSpace(touch->getLocation());
-}
-
-void Phase3::onTouchesEnded(ek::Touch* touch, ek::Event* /*event*/) {
-    touchPoint = convertToNodeSpace(touch->getLocation());
-}
-
 bool Phase3::tapPlaces(ek::Vec2 world) {
-    const float x = touchPoint.x;
-    const float y = touchPoint.y;
+    const float x = touchLocation.x;
+    const float y = touchLocation.y;
     const auto job = [this](int point) {
         workerJobs.push_back(point);
         DoctorActivity();
@@ -219,7 +211,7 @@ bool Phase3::tapPlaces(ek::Vec2 world) {
         return true;
     }
 
-    if (ek::Rect(606, 53, 68, 180).containsPoint(touchPoint)) {
+    if (ek::Rect(606, 53, 68, 180).containsPoint(touchLocation)) {
         TapEffect(cashCounter);
         showTick(cashCounter, true);
         job(1);
@@ -254,7 +246,7 @@ bool Phase3::tapItem(ek::Vec2 world) {
         bool bounce;
     };
     std::vector<Item> items;
-    if (touchPoint.y > 299) items.push_back({towelTable, towel, towel, 18, true});
+    if (touchLocation.y > 299) items.push_back({towelTable, towel, towel, 18, true});
     for (ek::Sprite* bottle : milkBottles)
         items.push_back({bottle, milkBottles[1], milkBottles[2], 29, true});
     const int toolNeed[4] = {28, 26, 27, 25};

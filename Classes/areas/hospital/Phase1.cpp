@@ -68,17 +68,7 @@ bool Phase1::init() {
 
     buildStations();
 
-    registerListeners([this](ek::Touch* touch, ek::Event* event) { return onTouchBegan(touch, event); },
-                      [this](ek::Touch* touch, ek::Event* event) { onTouchMoved(touch, event); },
-                      [this](ek::Touch* touch, ek::Event* event) { onTouchEnded(touch, event); });
-    keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode key, ek::Event* event) {
-        onKeyReleased(key, event);
-    };
-    scheduleUpdate();
-    setScale(isIphone5 ? 0.8f : 1.0f, 1.0f);
-
-    InitGraph();
-    InitUpgrade();
+    finishBuild();
     return true;
 }
 
@@ -326,33 +316,12 @@ PlayArea::TutorialPlan Phase1::tutorialPlan() const {
     return TutorialPlan{{7, 1, 27, 1, 31, 1, 35}, kHintZ, false};
 }
 
-AreaHint* Phase1::makeTutorialOverlay() {
-    Phase1Hint* overlay = makeHint();
-    hint = ek::WeakPtr<Phase1Hint>(overlay);
-    return overlay;
-}
-
 void Phase1::onTutorialOpening() {
     DisableTouch();
 }
 
 Phase1Hint* Phase1::makeHint() {
     return Phase1Hint::create();
-}
-
-void Phase1::HintCompleted() {
-    hint = ek::WeakPtr<Phase1Hint>();
-    PlayArea::HintCompleted();
-}
-
-void Phase1::onKeyReleased(ek::EventKeyboard::KeyCode /*key*/, ek::Event* /*event*/) {}
-
-void Phase1::onTouchMoved(ek::Touch* touch, ek::Event* /*event*/) {
-    touchLocation = convertToNodeSpace(touch->getLocation());
-}
-
-void Phase1::onTouchEnded(ek::Touch* touch, ek::Event* /*event*/) {
-    touchLocation = convertToNodeSpace(touch->getLocation());
 }
 
 void Phase1::CharacterEntry(float delay) {
@@ -442,7 +411,7 @@ void Phase1::seatCustomer(Character* customer) {
         if (node) customer->setLocalZOrder(node->getLocalZOrder());
     };
     const auto showHint = [this] {
-        if (Phase1Hint* overlay = tutorialActive ? hint.get() : nullptr) overlay->showHint();
+        if (Phase1Hint* overlay = tutorialActive ? getHint() : nullptr) overlay->showHint();
     };
     const int kind = customer->kind;
     const auto lying = [kind](int bed) -> ek::Vec2 {

@@ -96,12 +96,12 @@ bool Phase1::takesSelection(const Character* customer) const {
 
 void Phase1::hintShow() {
     if (!tutorialActive) return;
-    if (Phase1Hint* overlay = hint.get()) overlay->showHint();
+    if (Phase1Hint* overlay = getHint()) overlay->showHint();
 }
 
 void Phase1::hintHide() {
     if (!tutorialActive) return;
-    if (Phase1Hint* overlay = hint.get()) overlay->hideHint();
+    if (Phase1Hint* overlay = getHint()) overlay->hideHint();
 }
 
 ek::Sprite* Phase1::toolSprite(int id) const {
@@ -161,7 +161,7 @@ void Phase1::nextNeedOrPay(Character* customer) {
 
 // --- taps ---
 
-bool Phase1::onTouchBegan(ek::Touch* touch, ek::Event* /*event*/) {
+bool Phase1::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {
     touchLocation = convertToNodeSpace(touch->getLocation());
     ek::log("\n%1f*POSX,%1f*POSY", touchLocation.x, touchLocation.y);
     const ek::Vec2 world = touch->getLocation();
@@ -670,7 +670,7 @@ ActivityPopup* Phase1::makeActivityPopup(int need) {
 }
 
 void Phase1::openActivityPopup(Character* customer, int need) {
-    if (Phase1Hint* overlay = tutorialActive ? hint.get() : nullptr) overlay->DisableTouch();
+    if (Phase1Hint* overlay = tutorialActive ? getHint() : nullptr) overlay->DisableTouch();
     if (topPanel && oneOf(need, {22, 23, 26})) topPanel->PauseTimer();
     popupNeed = need;
     ActivityPopup* popup = makeActivityPopup(need);
@@ -700,7 +700,7 @@ void Phase1::DoneTreatment(Character* customer) {
         if (worker) worker->setDoctorOnWork(false);
         if (topPanel) topPanel->ResumeTimer();
         EnableTouch();
-        if (Phase1Hint* overlay = tutorialActive ? hint.get() : nullptr) overlay->EnableTouch();
+        if (Phase1Hint* overlay = tutorialActive ? getHint() : nullptr) overlay->EnableTouch();
         DoctorActivity();
         return;
     }
@@ -716,7 +716,7 @@ void Phase1::DoneTreatment(Character* customer) {
     const bool flipped = worker->getDestination() == 4 || worker->getDestination() == 5;
     ek::WeakPtr<Character> whom(customer);
     const auto tutorialCalls = [this] {
-        if (Phase1Hint* overlay = tutorialActive ? hint.get() : nullptr) {
+        if (Phase1Hint* overlay = tutorialActive ? getHint() : nullptr) {
             overlay->showHint();
             overlay->EnableTouch();
         }

@@ -65,16 +65,7 @@ bool Phase5::init() {
             entry.second->setColor(ek::Color3B(110, 110, 110));
         }
     }
-    registerListeners([this](ek::Touch* touch, ek::Event* event) { return onTouchBegan(touch, event); },
-                      [this](ek::Touch* touch, ek::Event* event) { onTouchMoved(touch, event); },
-                      [this](ek::Touch* touch, ek::Event* event) { onTouchEnded(touch, event); });
-    keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode key, ek::Event* event) {
-        onKeyReleased(key, event);
-    };
-    setScale(isIphone5 ? 0.8f : 1.0f, 1.0f);
-    InitGraph();
-    InitUpgrade();
-    scheduleUpdate();
+    finishBuild();
     return true;
 }
 
@@ -330,29 +321,8 @@ PlayArea::TutorialPlan Phase5::tutorialPlan() const {
     return TutorialPlan{{14, 18, 44, 29, 40, 1}, kHintZ, true};
 }
 
-AreaHint* Phase5::makeTutorialOverlay() {
-    Phase5Hint* overlay = makeHint();
-    hint = ek::WeakPtr<Phase5Hint>(overlay);
-    return overlay;
-}
-
 Phase5Hint* Phase5::makeHint() {
     return Phase5Hint::create();
-}
-
-void Phase5::HintCompleted() {
-    hint = ek::WeakPtr<Phase5Hint>();
-    PlayArea::HintCompleted();
-}
-
-void Phase5::onKeyReleased(ek::EventKeyboard::KeyCode /*key*/, ek::Event* /*event*/) {}
-
-void Phase5::onTouchMoved(ek::Touch* touch, ek::Event* /*event*/) {
-    touchLocation = convertToNodeSpace(touch->getLocation());
-}
-
-void Phase5::onTouchEnded(ek::Touch* touch, ek::Event* /*event*/) {
-    touchLocation = convertToNodeSpace(touch->getLocation());
 }
 
 void Phase5::update(float dt) {
@@ -636,11 +606,11 @@ void Phase5::HideCharacterRightSign(Character* kid) {
 }
 
 void Phase5::hintShow() {
-    if (Phase5Hint* overlay = tutorialActive ? hint.get() : nullptr) overlay->showHint();
+    if (Phase5Hint* overlay = tutorialActive ? getHint() : nullptr) overlay->showHint();
 }
 
 void Phase5::hintHide() {
-    if (Phase5Hint* overlay = tutorialActive ? hint.get() : nullptr) overlay->hideHint();
+    if (Phase5Hint* overlay = tutorialActive ? getHint() : nullptr) overlay->hideHint();
 }
 
 void Phase5::serveAtOnce(Character* kid) {

@@ -86,7 +86,7 @@ void Phase5::unglowAll() {
 
 // --- touches ---
 
-bool Phase5::onTouchBegan(ek::Touch* touch, ek::Event* /*event*/) {
+bool Phase5::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {
     touchLocation = convertToNodeSpace(touch->getLocation());
     const ek::Vec2 world = touch->getLocation();
     if (tapKid(world)) return true;
@@ -446,7 +446,7 @@ void Phase5::serve(int job) {
             worker->setDoctorOnWork(true);
             const float wait = job == 14 ? kid->PlayAnimationOfKids1(6667, 1) : 0.3f;
             after(worker, wait, [this, whom, job] {
-                if (tutorialActive && hint.get()) hint.get()->DisableTouch();
+                if (tutorialActive && getHint()) getHint()->DisableTouch();
                 Character* k = whom.get();
                 ActivityPopup* popup = nullptr;
                 if (job == 14) {
@@ -778,14 +778,14 @@ void Phase5::sitterReport(Character* kid) {
     if (!kid->needs.empty()) kid->DoneActivity(kid->needs.front());
     if (kid->bubble) kid->bubble->ShowMainProgress();
     BabySitterActivity();
-    if (tutorialActive && hint.get()) hint.get()->EnableTouch();
+    if (tutorialActive && getHint()) getHint()->EnableTouch();
     nextPlace(kid, true);
 }
 
 void Phase5::toyReport(Character* kid) {
     kid->setDoctorOnWork(false);
     if (!kid->needs.empty()) kid->DoneActivity(kid->needs.front());
-    if (tutorialActive && hint.get()) hint.get()->EnableTouch();
+    if (tutorialActive && getHint()) getHint()->EnableTouch();
     if (worker) worker->setDoctorOnWork(false);
     if (kid->bubble) kid->bubble->ShowMainProgress();
     BabySitterActivity();

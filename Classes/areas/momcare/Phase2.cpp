@@ -47,17 +47,7 @@ bool Phase2::init() {
 
     buildStations();
 
-    registerListeners([this](ek::Touch* touch, ek::Event* event) { return onTouchesBegan(touch, event); },
-                      [this](ek::Touch* touch, ek::Event* event) { onTouchesMoved(touch, event); },
-                      [this](ek::Touch* touch, ek::Event* event) { onTouchesEnded(touch, event); });
-    keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode key, ek::Event* event) {
-        onKeyReleased(key, event);
-    };
-    setScale(0.8f, 1.0f);
-
-    InitGraph();
-    InitUpgrade();
-    scheduleUpdate();
+    finishBuild();
     return true;
 }
 
@@ -522,17 +512,9 @@ PlayArea::TutorialPlan Phase2::tutorialPlan() const {
     return TutorialPlan{{8, 30, 40, 30, 1}, kHintZ, false};
 }
 
-AreaHint* Phase2::makeTutorialOverlay() {
-    Phase2Hint* overlay = makeHint();
-    hint = ek::WeakPtr<Phase2Hint>(overlay);
-    return overlay;
-}
-
 Phase2Hint* Phase2::makeHint() {
     return Phase2Hint::create();
 }
-
-void Phase2::onKeyReleased(ek::EventKeyboard::KeyCode /*key*/, ek::Event* /*event*/) {}
 
 void Phase2::CharacterEntry(float delay) {
     if (config && config->getCharacter(8) && config->getCharacter(9) && config->getCharacter(10)) return;

@@ -48,14 +48,11 @@ public:
     static ek::Scene* createScene();
     static Phase2* create();
     bool init() override;
-    void onKeyReleased(ek::EventKeyboard::KeyCode key, ek::Event* event);
 
-    virtual bool onTouchesBegan(ek::Touch* touch, ek::Event* event);
-    virtual void onTouchesMoved(ek::Touch* touch, ek::Event* event);
-    virtual void onTouchesEnded(ek::Touch* touch, ek::Event* event);
+    bool onTouchesBegan(ek::Touch* touch, ek::Event* event) override;
 
-    void InitGraph();
-    void InitUpgrade();
+    void InitGraph() override;
+    void InitUpgrade() override;
     void StartView() override;
     void UpgradeAccesories(int type) override;
 
@@ -89,14 +86,13 @@ public:
     Character* getWorker() const override { return servant; }
     Phase2Config* getConfig() const { return config; }
     // Null once the overlay has left the scene.
-    Phase2Hint* getHint() const { return hint.get(); }
+    Phase2Hint* getHint() const { return static_cast<Phase2Hint*>(tutorialOverlay()); }
     // The right sign of a job point, null for a point without one.
     ek::Sprite* rightSignOf(int point) const;
     // The offered stations in offer order (types 8, 9, 10, 18, 28, 29, 30, 31).
     std::vector<ek::Sprite*> upgradeStations() const;
 
     // --- members ---
-    ek::Vec2 touchLocation;
     ek::Sprite* background = nullptr;
     ek::Sprite* cashCounter = nullptr;  // the tap target of job 1
     ek::Sprite* cashMachine = nullptr;  // its tap effect and right sign
@@ -170,9 +166,8 @@ public:
     std::vector<int> freeHeadphones;
 
 protected:
-    virtual Phase2Hint* makeHint();
+    Phase2Hint* makeHint() override;
     TutorialPlan tutorialPlan() const override;
-    AreaHint* makeTutorialOverlay() override;
     // The yoga popup; null when it cannot be made.
     virtual ActivityPopup* makeYogaPopup();
     // Every paying mother is worth the same on the coin bar.
@@ -188,7 +183,6 @@ protected:
 
     Character* servant = nullptr;
     Phase2Config* config = nullptr;
-    ek::WeakPtr<Phase2Hint> hint;
 
 private:
     void buildStations();

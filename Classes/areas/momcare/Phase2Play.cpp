@@ -56,13 +56,13 @@ Character* Phase2::selectedMother() const {
 
 void Phase2::ShowHint(Character* mother) {
     if (!tutorialActive) return;
-    Phase2Hint* overlay = hint.get();
+    Phase2Hint* overlay = getHint();
     if (overlay && (!mother || frontNeed(mother) != -1)) overlay->showHint();
 }
 
 void Phase2::hintHide() {
     if (!tutorialActive) return;
-    if (Phase2Hint* overlay = hint.get()) overlay->hideHint();
+    if (Phase2Hint* overlay = getHint()) overlay->hideHint();
 }
 
 // --- stations ---
@@ -464,7 +464,7 @@ void Phase2::yogaStart(int mat) {
     ek::WeakPtr<Character> whom(occupant);
     after(servant, 0.0f, [this, whom, mat] {
         if (mat == 28 && tutorialActive) {
-            if (Phase2Hint* overlay = hint.get()) overlay->DisableTouch();
+            if (Phase2Hint* overlay = getHint()) overlay->DisableTouch();
         }
         ActivityPopup* popup = makeYogaPopup();
         if (!popup) {
@@ -524,14 +524,6 @@ void Phase2::headphones(int chair) {
 }
 
 // --- taps ---
-
-void Phase2::onTouchesMoved(ek::Touch* touch, ek::Event* /*event*/) {
-    touchLocation = convertToNodeSpace(touch->getLocation());
-}
-
-void Phase2::onTouchesEnded(ek::Touch* touch, ek::Event* /*event*/) {
-    touchLocation = convertToNodeSpace(touch->getLocation());
-}
 
 bool Phase2::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {
     const ek::Vec2 world = touch->getLocation();
@@ -735,7 +727,7 @@ void Phase2::TreatmentDoneCallBack(Character* mother, int need) {
         // without its mother.
         if (topPanel) topPanel->ResumeTimer();
         if (tutorialActive) {
-            if (Phase2Hint* overlay = hint.get()) overlay->EnableTouch();
+            if (Phase2Hint* overlay = getHint()) overlay->EnableTouch();
         }
     }
     if (!mother) {

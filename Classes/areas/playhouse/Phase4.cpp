@@ -56,16 +56,7 @@ bool Phase4::init() {
     addHud(50);
     buildRoom();
 
-    registerListeners([this](ek::Touch* touch, ek::Event* event) { return onTouchesBegan(touch, event); },
-                      [this](ek::Touch* touch, ek::Event* event) { onTouchesMoved(touch, event); },
-                      [this](ek::Touch* touch, ek::Event* event) { onTouchesEnded(touch, event); });
-    keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode key, ek::Event* event) {
-        onKeyReleased(key, event);
-    };
-    scheduleUpdate();
-    InitGraph();
-    InitUpgrade();
-    setScale(isIphone5 ? 0.8f : 1.0f, 1.0f);
+    finishBuild();
     return true;
 }
 
@@ -298,12 +289,6 @@ PlayArea::TutorialPlan Phase4::tutorialPlan() const {
     return TutorialPlan{{43, 22, 24, 22, 37, 22, 40, 22, 1}, kHintZ, false};
 }
 
-AreaHint* Phase4::makeTutorialOverlay() {
-    Phase4Hint* overlay = makeHint();
-    hint = ek::WeakPtr<Phase4Hint>(overlay);
-    return overlay;
-}
-
 Phase4Hint* Phase4::makeHint() {
     return Phase4Hint::create();
 }
@@ -312,8 +297,6 @@ void Phase4::startLevel() {
     PlayArea::startLevel();
     schedule([this](float) { checkPopup(); }, 15.0f, "checkPopup");
 }
-
-void Phase4::onKeyReleased(ek::EventKeyboard::KeyCode /*key*/, ek::Event* /*event*/) {}
 
 void Phase4::CharacterEntry(float delay) {
     RefreshWaiting();

@@ -45,14 +45,11 @@ public:
     static ek::Scene* createScene();
     static Phase4* create();
     bool init() override;
-    void onKeyReleased(ek::EventKeyboard::KeyCode key, ek::Event* event);
 
-    virtual bool onTouchesBegan(ek::Touch* touch, ek::Event* event);
-    virtual void onTouchesMoved(ek::Touch* touch, ek::Event* event);
-    virtual void onTouchesEnded(ek::Touch* touch, ek::Event* event);
+    bool onTouchesBegan(ek::Touch* touch, ek::Event* event) override;
 
-    void InitGraph();
-    void InitUpgrade();
+    void InitGraph() override;
+    void InitUpgrade() override;
     void UpgradeAccesories(int upgradeType) override;
     void StartView() override;
     // The tutorial's next step while it runs (the step is not used); nothing calls it.
@@ -84,7 +81,7 @@ public:
     Character* getWorker() const override { return teacher; }
     Phase4Config* getConfig() const { return config; }
     // Null once the overlay has left the scene.
-    Phase4Hint* getHint() const { return hint.get(); }
+    Phase4Hint* getHint() const { return static_cast<Phase4Hint*>(tutorialOverlay()); }
     // The id a tappable station carries; -1 for any other node.
     int stationId(const ek::Node* node) const;
 
@@ -110,20 +107,17 @@ public:
     // 53 to 61 of the room: juice machine, glasses, strawberry, orange, kiwi, food 3, milk, food 2, food 1.
     std::array<ek::Sprite*, 9> foodItems{};
 
-    ek::Vec2 touchLocation;
     std::vector<Character*> moveQueueCustomers;
     std::vector<int> moveQueuePoints;
 
 protected:
     // The tutorial overlay; null when it cannot be made.
-    virtual Phase4Hint* makeHint();
+    Phase4Hint* makeHint() override;
     TutorialPlan tutorialPlan() const override;
-    AreaHint* makeTutorialOverlay() override;
     // The craft or the painting popup; null when it cannot be made.
     virtual ActivityPopup* makeCraftPopup(bool craft);
     void onCustomerPaying(Character* customer) override;
 
-    ek::WeakPtr<Phase4Hint> hint;
     Character* teacher = nullptr;
     Phase4Config* config = nullptr;
     Phase4Needs needs;
