@@ -397,6 +397,24 @@ void PlayArea::startCustomerSpawner() {
              "CustomerSpawner");
 }
 
+int PlayArea::freeWaitingPlace(int first, const ek::Node* second, const ek::Node* third) const {
+    const StationTable<Character>* table = getStationTable();
+    if (!table) return 0;
+    if (!table->getCharacter(first)) return first;
+    if (!table->getCharacter(first + 1) && second && second->isVisible()) return first + 1;
+    if (!table->getCharacter(first + 2) && third && third->isVisible()) return first + 2;
+    return 0;
+}
+
+Character* PlayArea::addNewcomer(ek::Vec2 at) {
+    Character* customer = Character::create();
+    if (!customer) return nullptr;
+    customer->setPosition(at);
+    addChild(customer, 10, nextCustomerTag);
+    nextCustomerTag += 1;
+    return customer;
+}
+
 void PlayArea::registerListeners() {
     ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
     keyListener = ek::EventListenerKeyboard::create();
@@ -560,6 +578,13 @@ void PlayArea::serveAtOnce(Character* customer) {
 
 void PlayArea::sendToCashCounter(Character* customer) {
     customer->GoToCashCounter();
+}
+
+void PlayArea::showWorkerTyping(ek::Vec2 offset) {
+    Character* worker = getWorker();
+    if (!worker) return;
+    worker->ShowSideCharacter(offset);
+    worker->TypingAnimation();
 }
 
 void PlayArea::payCustomer(Character* customer) {

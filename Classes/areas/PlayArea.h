@@ -313,6 +313,11 @@ protected:
     // Runs CharacterEntry every getDelayBetweenCustomer(CurrentLevel) seconds with the time since the
     // previous call.
     void startCustomerSpawner();
+    // The first free of the waiting places `first`, `first` + 1 and `first` + 2 for a newcomer, 0 when
+    // none is: the first always stands, the other two take one only while their sprites show (bought).
+    int freeWaitingPlace(int first, const ek::Node* second, const ek::Node* third) const;
+    // A new customer at `at`, z 10, tagged with the next customer tag; null when she cannot be made.
+    Character* addNewcomer(ek::Vec2 at);
     // The end of every area's build, once its own sprites stand: the listeners (registerListeners),
     // the per-frame level-end check, the layer's horizontal scale (0.8 on the wide layout, which is
     // always on), then InitGraph and InitUpgrade.
@@ -376,6 +381,8 @@ protected:
     virtual bool paysNow(const Character* /*customer*/) const { return true; }
     // The area's own first steps of one customer's payment (daily counters, the worker's pose).
     virtual void onCustomerPaying(Character* /*customer*/) {}
+    // The worker's pose at the till while a customer pays: her side view at `offset`, typing.
+    void showWorkerTyping(ek::Vec2 offset);
     // One customer's payment: served count, tip and coin flight, her coins (halved when her patience
     // is nearly gone) credited 0.3 s later as her bubble shrinks away and she leaves.
     void payCustomer(Character* customer);

@@ -451,22 +451,9 @@ void Phase3::spawnAttempt() {
     if (held > 2) return;
     if (closingFlag) return;
     if (customersEntered >= Phase3Config::getNumberOfCustomer(CurrentLevel)) return;
-    int point = 0;
-    if (!config->getCharacter(8)) {
-        point = 8;
-    } else if (!config->getCharacter(9) && waitingChairs[1].sprite->isVisible()) {
-        point = 9;
-    } else if (!config->getCharacter(10) && waitingChairs[2].sprite->isVisible()) {
-        point = 10;
-    } else {
-        return;
-    }
-
-    Character* mom = Character::create();
+    const int point = freeWaitingPlace(8, waitingChairs[1].sprite, waitingChairs[2].sprite);
+    Character* mom = point ? addNewcomer(config->getDestinationPoints(0, false)) : nullptr;
     if (!mom) return;
-    addChild(mom, 10, nextCustomerTag);
-    nextCustomerTag += 1;
-    mom->setPosition(config->getDestinationPoints(0, false));
     mom->CreateCharacter(tileMap, walkLayer, 1, 2, true);
     mom->setCharacterActivity(needs.getRandomActivity(mom->babyTag, tutorialActive));
     mom->setBabyActivity(needs.getRandomActivityOfBaby(tutorialActive));

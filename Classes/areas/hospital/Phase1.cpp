@@ -338,26 +338,12 @@ void Phase1::spawnAttempt() {
     if (config->getCharacter(7) && config->getCharacter(8) && config->getCharacter(9)) return;
 
     customersEntered += 1;
-    int point = 0;
-    if (!config->getCharacter(7)) {
-        point = 7;
-    } else if (!config->getCharacter(8) && waitingChairs[1]->isVisible()) {
-        point = 8;
-    } else if (!config->getCharacter(9) && waitingChairs[2]->isVisible()) {
-        point = 9;
-    } else {
-        customersEntered -= 1;
-        return;
-    }
-
-    Character* customer = Character::create();
+    const int point = freeWaitingPlace(7, waitingChairs[1], waitingChairs[2]);
+    Character* customer = point ? addNewcomer({1010, 246}) : nullptr;
     if (!customer) {
         customersEntered -= 1;
         return;
     }
-    customer->setPosition(1010, 246);
-    addChild(customer, 10, nextCustomerTag);
-    nextCustomerTag += 1;
     customer->CreateCharacter(tileMap, walkLayer, 1, 2, (ek::Random::arc4random() & 1) != 0);
     customer->setCharacterActivity(getRandomActivity(customer));
     if (point == 7 && tutorialActive && customer->bubble) customer->bubble->progressEnabled = false;

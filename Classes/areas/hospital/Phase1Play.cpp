@@ -801,10 +801,7 @@ void Phase1::onCashOutEnded() {
 
 void Phase1::onCustomerPaying(Character* /*customer*/) {
     DailyservedPatient();
-    if (worker) {
-        worker->ShowSideCharacter({0, 0});
-        worker->TypingAnimation();
-    }
+    showWorkerTyping({0, 0});
 }
 
 // One still walking goes on to where she was headed; her arrival there, with nothing left to do,

@@ -813,10 +813,7 @@ int Phase5::coinsDue(const Character* kid) const {
 
 void Phase5::onCustomerPaying(Character* /*kid*/) {
     DailyservedPatient();
-    if (worker) {
-        worker->ShowSideCharacter({15, 0});
-        worker->TypingAnimation();
-    }
+    showWorkerTyping({15, 0});
 }
 
 void Phase5::onCashOutEnded() {

@@ -527,21 +527,9 @@ void Phase2::spawnAttempt() {
     const int levelCustomers = Phase2Config::getNumberOfCustomer(CurrentLevel);
     if (topPanel && topPanel->getTotalCustomerServed() >= levelCustomers) return;
     if (customersEntered >= levelCustomers) return;
-    int point = 0;
-    if (!config->getCharacter(8)) {
-        point = 8;
-    } else if (!config->getCharacter(9) && waitingChairs[1]->isVisible()) {
-        point = 9;
-    } else if (!config->getCharacter(10) && waitingChairs[2]->isVisible()) {
-        point = 10;
-    } else {
-        return;
-    }
-    Character* customer = Character::create();
+    const int point = freeWaitingPlace(8, waitingChairs[1], waitingChairs[2]);
+    Character* customer = point ? addNewcomer(kStartAt) : nullptr;
     if (!customer) return;
-    addChild(customer, 10, nextCustomerTag);
-    nextCustomerTag += 1;
-    customer->setPosition(kStartAt);
     customer->CreateCharacter(tileMap, walkLayer, 1, 5, (ek::Random::arc4random() & 1) != 0);
     customer->setCharacterActivity(getRandomActivity(customer));
     if (customer->getActivity() == -1) {

@@ -798,10 +798,7 @@ void Phase2::onCashOutEnded() {
 
 void Phase2::onCustomerPaying(Character* /*customer*/) {
     DailyservedPatient();
-    if (servant) {
-        servant->ShowSideCharacter({15, 0});
-        servant->TypingAnimation();
-    }
+    showWorkerTyping({15, 0});
 }
 
 void Phase2::serveAtOnce(Character* mother) {
