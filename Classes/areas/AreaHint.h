@@ -122,7 +122,8 @@ private:
 class TableHint : public AreaHint {
 protected:
     template <std::size_t N>
-    TableHint(const Step (&steps)[N], const Timings& timings) : _steps(steps), _stepCount(N), _timings(timings) {}
+    TableHint(const Step (&steps)[N], const Timings& timings)
+        : _steps(steps), _stepCount(N), _timings(timings) {}
 
     const Step* findStep(int step) const override;
     void tutorialEnded() override;

@@ -430,8 +430,12 @@ void PlayArea::registerListeners() {
     touchListener->onTouchBegan = [this](ek::Touch* touch, ek::Event* event) {
         return !holdsTapsForTutorial() && onTouchesBegan(touch, event);
     };
-    touchListener->onTouchMoved = [this](ek::Touch* touch, ek::Event* event) { onTouchesMoved(touch, event); };
-    touchListener->onTouchEnded = [this](ek::Touch* touch, ek::Event* event) { onTouchesEnded(touch, event); };
+    touchListener->onTouchMoved = [this](ek::Touch* touch, ek::Event* event) {
+        onTouchesMoved(touch, event);
+    };
+    touchListener->onTouchEnded = [this](ek::Touch* touch, ek::Event* event) {
+        onTouchesEnded(touch, event);
+    };
     dispatcher->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
     // The hospital's build leaves the switch as its HUD set it; the other four areas switch it on.
     if (_areaNumber != 1) dispatcher->setEnabled(true);

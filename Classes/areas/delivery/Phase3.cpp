@@ -472,4 +472,3 @@ void Phase3::spawnAttempt() {
 bool Phase3::isCustomerExistWithoutServed() const {
     return !customersOnStage().empty();
 }
-

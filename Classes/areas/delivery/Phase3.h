@@ -152,6 +152,9 @@ protected:
     Phase3Config* config = nullptr;
 
 private:
+    // The nappy change of her newborn at `point` (the popup at z 1000); reported done at once when the
+    // popup cannot be made.
+    void openNappyPopup(int point, Character* mom);
     void buildStations();
     // A tool: shown from its need's unlock level on.
     void dressTool(ek::Sprite* tool, int need);

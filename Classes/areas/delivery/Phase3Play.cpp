@@ -26,9 +26,6 @@ using namespace play;
 
 namespace {
 
-constexpr int kActivityZ = 10000;
-constexpr int kThinking = 10;
-constexpr int kPay = 98;
 constexpr int kWorkBack = 99;
 
 using MomHandle = ek::WeakPtr<Character>;
@@ -60,7 +57,7 @@ void showGlow(ek::Node* newborn, bool visible) {
 }  // namespace
 
 bool Phase3::isSelectable(const Character* mom) const {
-    return mom->getActivity() != kThinking && !shown(mom->bed);
+    return mom->getActivity() != CharacterPopup::kThinking && !shown(mom->bed);
 }
 
 bool Phase3::hasPacifier(const Character* mom) const {
@@ -686,7 +683,7 @@ void Phase3::StartTreatment(Character* mom) {
                 DoneActivity(mom);
                 break;
             }
-            addChild(popup, kActivityZ);
+            addChild(popup, kActivityPopupZ);
             popup->setCharacter(mom);
             break;
         }
@@ -1025,6 +1022,18 @@ void Phase3::visitBath(int point) {
     nextJobCheck();
 }
 
+void Phase3::openNappyPopup(int point, Character* mom) {
+    if (DiaperChange* popup = DiaperChange::create()) {
+        addChild(popup, 1000);
+        popup->setCharacter(mom);
+        popup->setDestinationPoint(point);
+        if (Phase3Hint* overlay = activeHint()) overlay->DisableTouch();
+    } else {
+        ek::logError("Phase3: the nappy popup could not be made; the change is reported done");
+        DoneActivityWithPopup(point, mom);
+    }
+}
+
 void Phase3::visitNappyBed(int point) {
     Character* dr = doctor;
     const int i = point - 23;
@@ -1122,15 +1131,7 @@ void Phase3::visitNappyBed(int point) {
             dr->ShowCrossCharacter({0, 0}, false);
             use(26);
             bed.bubble->HidePopup();
-            if (DiaperChange* popup = DiaperChange::create()) {
-                addChild(popup, 1000);
-                popup->setCharacter(m);
-                popup->setDestinationPoint(point);
-                if (Phase3Hint* overlay = activeHint()) overlay->DisableTouch();
-            } else {
-                ek::logError("Phase3: the nappy popup could not be made; the change is reported done");
-                DoneActivityWithPopup(point, m);
-            }
+            openNappyPopup(point, m);
         } else {
             vibrate();
         }
@@ -1289,15 +1290,7 @@ void Phase3::visitBabyBed(int point) {
             hintShow();
             if (topPanel) topPanel->RemoveMedicine(26, ek::Vec2(0, 0));
             bed.bubble->HidePopup();
-            if (DiaperChange* popup = DiaperChange::create()) {
-                addChild(popup, 1000);
-                popup->setCharacter(m);
-                popup->setDestinationPoint(point);
-                if (Phase3Hint* overlay = activeHint()) overlay->DisableTouch();
-            } else {
-                ek::logError("Phase3: the nappy popup could not be made; the change is reported done");
-                DoneActivityWithPopup(point, m);
-            }
+            openNappyPopup(point, m);
         } else if (topPanel) {
             topPanel->PanelVibrateEffect(false);
         }

@@ -27,7 +27,6 @@ namespace {
 constexpr int kCashCounterJob = 35;
 constexpr int kWeightJob = 29;
 constexpr int kScanNeed = 22;
-constexpr int kActivityZ = 10000;
 
 bool isMedicine(int need) {
     return need >= 31 && need <= 34;
@@ -680,7 +679,7 @@ void Phase1::openActivityPopup(Character* customer, int need) {
         DoneTreatment(customer);
         return;
     }
-    addChild(popup, kActivityZ);
+    addChild(popup, kActivityPopupZ);
     popup->setCharacter(customer);
     PopupActivityOpenSFX();
     EnableTouch();

@@ -101,7 +101,9 @@ bool Phase5::tapKid(ek::Vec2 /*world*/) {
         if (!kid || kid->getRole() != 6 || !kid->isTappedCharacter()) continue;
         const int need = kid->getActivity();
         // A kid with nothing left to ask (-1) is on her way to pay: never selected.
-        if (need == 10 || need == 98 || need == -1 || kid->isWalking() || kid->isDoctorOnWork()) continue;
+        if (need == CharacterPopup::kThinking || need == CharacterPopup::kPay || need == -1 ||
+            kid->isWalking() || kid->isDoctorOnWork())
+            continue;
         if (need != 17 && !isToy(need)) {
             unglowAll();
             if (CurrentLevel == 1 && tutorialActive) {
@@ -459,7 +461,7 @@ void Phase5::serve(int job) {
                     onActivityDone(ek::WeakPtr<Character>(k));
                     return;
                 }
-                addChild(popup, 10000);
+                addChild(popup, kActivityPopupZ);
                 popup->setCharacter(k);
                 PopupActivityOpenSFX();
             });

@@ -22,9 +22,7 @@ using namespace play;
 namespace {
 
 constexpr int kCashCounter = 1;
-constexpr int kToPay = 98;
 constexpr int kYoga = 57;
-constexpr int kPopupZ = 10000;
 
 // Kinds 1, 2 and 4 have their own offsets; any other takes `otherwise`'s column.
 int column(int kind, int otherwise) {
@@ -473,7 +471,7 @@ void Phase2::yogaStart(int mat) {
             TreatmentDoneCallBack(whom.get(), kYoga);
             return;
         }
-        addChild(popup, kPopupZ);
+        addChild(popup, kActivityPopupZ);
         if (auto* yoga = dynamic_cast<Yoga*>(popup)) {
             yoga->setCharacter(whom.get(), kYoga);
         } else {
@@ -783,7 +781,7 @@ void Phase2::CoinCollect() {
 }
 
 bool Phase2::paysNow(const Character* mother) const {
-    return frontNeed(mother) == kToPay;
+    return frontNeed(mother) == CharacterPopup::kPay;
 }
 
 // Two or more mothers cashed out by one visit make a cash-out combo, as in the other areas.
