@@ -415,6 +415,19 @@ Character* PlayArea::addNewcomer(ek::Vec2 at) {
     return customer;
 }
 
+Character* PlayArea::addWorker(ek::Vec2 at, int z, int kind, int look, int tag) {
+    Character* worker = Character::create();
+    if (!worker) return nullptr;
+    if (tag == -1) {
+        addChild(worker, z);
+    } else {
+        addChild(worker, z, tag);
+    }
+    worker->setPosition(at);
+    worker->CreateCharacter(tileMap, walkLayer, kind, look, false);
+    return worker;
+}
+
 void PlayArea::registerListeners() {
     ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
     keyListener = ek::EventListenerKeyboard::create();

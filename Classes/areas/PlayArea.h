@@ -318,6 +318,9 @@ protected:
     int freeWaitingPlace(int first, const ek::Node* second, const ek::Node* third) const;
     // A new customer at `at`, z 10, tagged with the next customer tag; null when she cannot be made.
     Character* addNewcomer(ek::Vec2 at);
+    // The area's worker at `at` and z `z` (tagged `tag` when one is given), made as character kind
+    // `kind` with look `look`; null when it cannot be made.
+    Character* addWorker(ek::Vec2 at, int z, int kind, int look, int tag = -1);
     // The end of every area's build, once its own sprites stand: the listeners (registerListeners),
     // the per-frame level-end check, the layer's horizontal scale (0.8 on the wide layout, which is
     // always on), then InitGraph and InitUpgrade.

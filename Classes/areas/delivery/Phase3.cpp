@@ -312,12 +312,7 @@ void Phase3::buildStations() {
 void Phase3::InitGraph() {
     config = Phase3Config::create();
     adoptStationTable(config);
-    doctor = Character::create();
-    if (doctor) {
-        addChild(doctor, 41, kDoctorTag);
-        doctor->setPosition(568, 108);
-        doctor->CreateCharacter(tileMap, walkLayer, 3, 3, false);
-    }
+    doctor = addWorker({568, 108}, 41, 3, 3, kDoctorTag);
     nextCustomerTag += 1;
     if (doctor) doctor->ShowCrossCharacter(ek::Vec2(0, 0), true);
 }

@@ -218,12 +218,7 @@ void Phase1::buildStations() {
 void Phase1::InitGraph() {
     config = Phase1Config::create();
     adoptStationTable(config);
-    worker = Character::create();
-    if (worker) {
-        worker->setPosition(938, 426);
-        addChild(worker, 1);
-        worker->CreateCharacter(tileMap, walkLayer, 3, 3, false);
-    }
+    worker = addWorker({938, 426}, 1, 3, 3);
     nextCustomerTag += 1;
 }
 

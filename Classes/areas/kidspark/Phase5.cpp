@@ -247,12 +247,7 @@ void Phase5::buildSigns() {
 void Phase5::InitGraph() {
     config = Phase5Config::create();
     adoptStationTable(config);
-    worker = Character::create();
-    if (worker) {
-        addChild(worker, 21);
-        worker->setPosition(918, 310);
-        worker->CreateCharacter(tileMap, walkLayer, 8, 4, false);
-    }
+    worker = addWorker({918, 310}, 21, 8, 4);
     nextCustomerTag = 1001;
     if (worker) worker->ShowCrossCharacter({0, 0}, false);
 }

@@ -382,12 +382,7 @@ void Phase2::buildStations() {
 void Phase2::InitGraph() {
     config = Phase2Config::create();
     adoptStationTable(config);
-    servant = Character::create();
-    if (servant) {
-        addChild(servant, 6);
-        servant->setPosition(971, 423);
-        servant->CreateCharacter(tileMap, walkLayer, 6, 4, false);
-    }
+    servant = addWorker({971, 423}, 6, 6, 4);
     nextCustomerTag += 1;
 }
 

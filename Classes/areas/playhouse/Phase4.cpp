@@ -221,14 +221,11 @@ void Phase4::buildBalloons() {
 void Phase4::InitGraph() {
     config = Phase4Config::create();
     adoptStationTable(config);
-    teacher = Character::create();
+    teacher = addWorker({677, 147}, 41, 8, 7);
     if (!teacher) {
         ek::logError("Phase4: the teacher could not be made");
         return;
     }
-    addChild(teacher, 41);
-    teacher->setPosition(677, 147);
-    teacher->CreateCharacter(tileMap, walkLayer, 8, 7, false);
     nextCustomerTag += 1;
     teacher->ShowCrossCharacter({0, 0}, true);
 }
