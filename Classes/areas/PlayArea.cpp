@@ -170,6 +170,10 @@ void PlayArea::openTutorial(AreaHint* overlay, int z, const std::vector<int>& st
     CharacterEntry(0);
 }
 
+void PlayArea::StartView() {
+    runOpeningShow([this] { ShowDemoHint(); });
+}
+
 void PlayArea::ShowDemoHint() {
     if (!isTutorialDue()) {
         startLevel();

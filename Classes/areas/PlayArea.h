@@ -168,8 +168,8 @@ public:
     static const int kLevelFinishTag = 11111;
     static const int kLevelFinishZ = 10000;
 
-    // The opening show after the upgrade gate.
-    virtual void StartView() {}
+    // The level opening after the upgrade gate: the opening show (runOpeningShow), then ShowDemoHint.
+    virtual void StartView();
     // The start of play once the opening show is over: when the tutorial is due (isTutorialDue) its
     // key "Phase<n>Config_HintShow_1" is written (before the overlay is made, or after it where the
     // area's plan says so) and the overlay opens with the plan's steps (openTutorial); else, or

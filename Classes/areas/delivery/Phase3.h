@@ -54,7 +54,6 @@ public:
     void InitGraph() override;
     void InitUpgrade() override;
     void UpgradeAccesories(int upgradeType) override;
-    void StartView() override;
     void HintCompleted() override;
 
     void CharacterEntry(float delay) override;

@@ -279,7 +279,7 @@ void Phase1::InitUpgrade() {
 
 void Phase1::StartView() {
     DisableTouch();
-    runOpeningShow([this] { ShowDemoHint(); });
+    PlayArea::StartView();
 }
 
 void Phase1::ShowAccesoriesAfterUnlock(int upgradeType) {

@@ -59,6 +59,7 @@ public:
 
     void InitGraph() override;
     void InitUpgrade() override;
+    // Taps off first.
     void StartView() override;
     void ShowAccesoriesAfterUnlock(int upgradeType);
     // Taps come on first; the tutorial takes them off again (its overlay lets its spot through).

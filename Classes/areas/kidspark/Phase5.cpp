@@ -287,10 +287,6 @@ void Phase5::InitUpgrade() {
     openUpgradeGate(100, items, types, 1.0f);
 }
 
-void Phase5::StartView() {
-    runOpeningShow([this] { ShowDemoHint(); });
-}
-
 void Phase5::UpgradeAccesories(int upgradeType) {
     const auto showBadge = [](ek::Node* sprite) {
         if (ek::Node* newBadge = badgeOf(sprite)) newBadge->setVisible(true);

@@ -51,7 +51,6 @@ public:
 
     void InitGraph() override;
     void InitUpgrade() override;
-    void StartView() override;
     void UpgradeAccesories(int upgradeType) override;
 
     void CharacterEntry(float delay) override;

@@ -499,10 +499,6 @@ void Phase2::UpgradeAccesories(int type) {
     }
 }
 
-void Phase2::StartView() {
-    runOpeningShow([this] { ShowDemoHint(); });
-}
-
 PlayArea::TutorialPlan Phase2::tutorialPlan() const {
     return TutorialPlan{{8, 30, 40, 30, 1}, kHintZ, false};
 }

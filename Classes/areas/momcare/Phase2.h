@@ -53,7 +53,6 @@ public:
 
     void InitGraph() override;
     void InitUpgrade() override;
-    void StartView() override;
     void UpgradeAccesories(int type) override;
 
     void CharacterEntry(float delay) override;

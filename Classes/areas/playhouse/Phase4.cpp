@@ -278,10 +278,6 @@ void Phase4::UpgradeAccesories(int upgradeType) {
     if (symbol) symbol->setVisible(false);
 }
 
-void Phase4::StartView() {
-    runOpeningShow([this] { ShowDemoHint(); });
-}
-
 PlayArea::TutorialPlan Phase4::tutorialPlan() const {
     return TutorialPlan{{43, 22, 24, 22, 37, 22, 40, 22, 1}, kHintZ, false};
 }

@@ -51,7 +51,6 @@ public:
     void InitGraph() override;
     void InitUpgrade() override;
     void UpgradeAccesories(int upgradeType) override;
-    void StartView() override;
     // The tutorial's next step while it runs (the step is not used); nothing calls it.
     void ShowHint(int step);
     void checkPopup() {}
