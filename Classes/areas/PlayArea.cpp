@@ -161,10 +161,10 @@ PlayArea* PlayArea::areaOf(const ek::Node* node) {
     return area && area->getAreaNumber() == CurrentPhase ? area : nullptr;
 }
 
-void PlayArea::openTutorial(AreaHint* overlay, int z, const std::vector<int>& steps) {
+void PlayArea::openTutorial(AreaHint* overlay, const std::vector<int>& steps) {
     _tutorialOverlay = ek::WeakPtr<AreaHint>(overlay);
     _tutorialStepCount = steps.size();
-    addChild(overlay, z);
+    addChild(overlay, kHintZ);
     overlay->setActivityList(steps);
     overlay->hideHint();
     CharacterEntry(0);
@@ -199,7 +199,7 @@ void PlayArea::ShowDemoHint() {
     tutorialActive = true;
     tutorialSteps = plan.steps;
     onTutorialOpening();
-    openTutorial(overlay, plan.z, tutorialSteps);
+    openTutorial(overlay, tutorialSteps);
 }
 
 AreaHint* PlayArea::tutorialOverlay() const {

@@ -167,6 +167,8 @@ public:
     // --- the shared level flow ---
     static const int kLevelFinishTag = 11111;
     static const int kLevelFinishZ = 10000;
+    // The tutorial overlay's z, over everything in every area.
+    static constexpr int kHintZ = 1000000;
 
     // The level opening after the upgrade gate: the opening show (runOpeningShow), then ShowDemoHint.
     virtual void StartView();
@@ -189,6 +191,8 @@ public:
     // The first customer on stage (role 2) whose destination is `point`, or null.
     Character* firstCustomerAt(int point) const;
     int getCustomersEntered() const { return customersEntered; }
+    // Some customer is still on stage (nothing in the game asks).
+    bool isCustomerExistWithoutServed() const { return !customersOnStage().empty(); }
     bool isTutorialActive() const { return tutorialActive; }
     // The tutorial's steps as it opened with them (the area's tutorialPlan).
     std::vector<int> tutorialSteps;
@@ -277,18 +281,17 @@ protected:
     // The gate found a type below its top status (`status`), just before the shop shows.
     virtual void onUpgradeOffered(int /*status*/) {}
 
-    // The tutorial's start: the overlay at z `z` with its steps, hidden until the first step is asked
-    // for, and the tutorial's customer comes in at once.
-    void openTutorial(AreaHint* overlay, int z, const std::vector<int>& steps);
-    // An area's tutorial: the things to tap, in order, the overlay's z, and whether its shown key is
-    // written only once the overlay is made.
+    // The tutorial's start: the overlay at z kHintZ with its steps, hidden until the first step is
+    // asked for, and the tutorial's customer comes in at once.
+    void openTutorial(AreaHint* overlay, const std::vector<int>& steps);
+    // An area's tutorial: the things to tap, in order, and whether its shown key is written only once
+    // the overlay is made.
     struct TutorialPlan {
         std::vector<int> steps;
-        int z;
         bool keyAfterOverlay;
     };
     // No steps by default: an area without a tutorial.
-    virtual TutorialPlan tutorialPlan() const { return TutorialPlan{{}, 0, false}; }
+    virtual TutorialPlan tutorialPlan() const { return TutorialPlan{{}, false}; }
     // The area's own overlay class; null when it cannot be made (by default).
     virtual AreaHint* makeHint() { return nullptr; }
     // The overlay of the tutorial, from its opening until HintCompleted; null otherwise or once it

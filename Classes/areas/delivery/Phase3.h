@@ -58,7 +58,6 @@ public:
 
     void CharacterEntry(float delay) override;
     void CharacterReachedAtDesination(int role, Character* arrived, Character* forWhom) override;
-    bool isCustomerExistWithoutServed() const;
 
     // --- play (Phase3Play.cpp) ---
     void PatientActivity();

@@ -48,7 +48,6 @@ class Phase1 : public PlayArea {
 public:
     Phase1() : PlayArea(1) {}
     static constexpr int kJobTickTag = 8989;
-    static constexpr int kHintZ = 1000000;
 
     static ek::Scene* createScene();
     static Phase1* create();

@@ -309,7 +309,7 @@ void Phase5::UpgradeAccesories(int upgradeType) {
 }
 
 PlayArea::TutorialPlan Phase5::tutorialPlan() const {
-    return TutorialPlan{{14, 18, 44, 29, 40, 1}, kHintZ, true};
+    return TutorialPlan{{14, 18, 44, 29, 40, 1}, true};
 }
 
 Phase5Hint* Phase5::makeHint() {

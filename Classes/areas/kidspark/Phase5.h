@@ -38,7 +38,6 @@ class Character;
 class Phase5 : public PlayArea {
 public:
     Phase5() : PlayArea(5) {}
-    static constexpr int kHintZ = 1000000;
     static constexpr int kCashCounterJob = 1;
 
     static ek::Scene* createScene();

@@ -39,7 +39,6 @@ class Character;
 class Phase2 : public PlayArea {
 public:
     Phase2() : PlayArea(2) {}
-    static constexpr int kHintZ = 1000000;
     static constexpr float kCashOutStep2 = 0.5f;
     static constexpr int kCoinsPerMother = 5;
     // Where props wait out of sight.
@@ -80,7 +79,6 @@ public:
     void CoinCollect();
     // Power 1: her dining seat is cleared first.
     void serveAtOnce(Character* mother) override;
-    bool isCustomerExistWithoutServed() const { return !customersOnStage().empty(); }
 
     Character* getWorker() const override { return servant; }
     Phase2Config* getConfig() const { return config; }

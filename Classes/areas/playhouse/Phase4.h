@@ -40,7 +40,6 @@ public:
     Phase4() : PlayArea(4) {}
     static constexpr int kJobTickTag = 8989;
     static constexpr int kCraftPopupTag = 111111;
-    static constexpr int kHintZ = 1000000;
 
     static ek::Scene* createScene();
     static Phase4* create();
@@ -58,7 +57,6 @@ public:
     void CharacterEntry(float delay) override;
     void RefreshWaiting() override;
     void CharacterReachedAtDesination(int role, Character* arrived, Character* forWhom) override;
-    bool isCustomerExistWithoutServed() const { return !customersOnStage().empty(); }
 
     // --- play (Phase4Play.cpp) ---
     // The front pair of the customer move queue: the kid walks to its station.
