@@ -2,11 +2,14 @@
 // characters and their HUD rely on it.
 //
 // What an area is, folder by folder (hospital/ Phase1, momcare/ Phase2, delivery/ Phase3,
-// playhouse/ Phase4, kidspark/ Phase5): PhaseN.h/.cpp build the scene (stations, upgrades,
-// arrivals); PhaseNPlay.cpp is its play loop (taps, the worker's jobs, treatments, the cash-out
-// hooks); PhaseNConfig is its station table; PhaseNNeeds its need bands; PhaseNHint its tutorial
-// overlay (steps, spots, timings); InitPhaseN its first-play seeding. What they all share lives here, in
-// AreaHint (the tutorial overlay), AreaSettings (the settings keys and the tables each area fills in),
+// playhouse/ Phase4, kidspark/ Phase5): PhaseN.h/.cpp build the scene (its sprites, then
+// finishBuild; InitGraph: its station table and addWorker; InitUpgrade: its bought stations) and
+// its arrivals (CharacterEntry: freeWaitingPlace and addNewcomer where customers wait on three
+// chairs); PhaseNPlay.cpp is its play loop (onTouchesBegan's taps, the worker's jobs, treatments,
+// the cash-out hooks); PhaseNConfig is its station table; PhaseNNeeds its need bands; PhaseNHint
+// its tutorial overlay's table (steps, spots, timings: a TableHint) and tutorialPlan its order of
+// steps; InitPhaseN its first-play seeding. What they all share lives here, in AreaHint (the
+// tutorial overlay), AreaSettings (the settings keys and the tables each area fills in),
 // StationTable, NeedPool and PlaySteps.h (the small steps every play loop is written with).
 //
 // An area is a layer holding its station table (an invisible child), its characters and its HUD.
@@ -40,10 +43,14 @@
 //    gave it (yoga: the need id; the newborn bath and the nappy change: their destination point).
 //    By default it is the plain report above; an area that wants the value overrides this one.
 // The level flow that every area shares:
-//  - the level start: enterArea, loadTileMap, addHud, the upgrade gate (openUpgradeGate, with
-//    onUpgradeOffered for an area's own line), the opening show (runOpeningShow), then ShowDemoHint:
-//    the tutorial the area's tutorialPlan describes when it is due, else startLevel; both end in
-//    beginPlay (clock, first customer, spawner). HintCompleted ends the tutorial the same way;
+//  - the build: enterArea, loadTileMap, addHud, the area's sprites, then finishBuild (the listeners
+//    bound to the touch handlers and the back key, the per-frame update, the layer's scale,
+//    InitGraph, InitUpgrade);
+//  - the level start: the upgrade gate (openUpgradeGate, with onUpgradeOffered for an area's own
+//    line), StartView (the opening show, runOpeningShow), then ShowDemoHint: the tutorial the area's
+//    tutorialPlan describes when it is due (its overlay from makeHint, at kHintZ), else startLevel;
+//    both end in beginPlay (clock, first customer, spawner). HintCompleted ends the tutorial the
+//    same way;
 //  - the level end: update() finishes the level once isLevelOver holds;
 //  - customersOnStage(): the customers in tag order, as every area scans them; customerByTag;
 //  - the customer selection of a tap (selectTappedCustomer), with the area's hooks for who can be
@@ -66,6 +73,8 @@
 //    place while her bubble shrinks away, and a second cash-out then passes her by. The rule also
 //    says whether her served count and tip are booked as she pays or with her coins, 0.3 s later,
 //    and whether she goes back to her idle pose as she pays (the hospital's customers only).
+//    The area's onCustomerPaying adds its own first steps (the daily count, the worker's pose at
+//    the till: showWorkerTyping in the hospital, mom care and the kids park).
 // UpgradePopup calls StartView() when it closes over an area, and after a purchase tells the area:
 // Phase1::ShowAccesoriesAfterUnlock in the hospital, UpgradeAccesories in the other areas.
 #pragma once
