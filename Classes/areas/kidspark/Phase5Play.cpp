@@ -79,9 +79,7 @@ bool Phase5::ShowCharacterRightSign(int point) {
 }
 
 void Phase5::unglowAll() {
-    for (int tag = nextCustomerTag; tag > firstCustomerTag; --tag) {
-        if (auto* kid = dynamic_cast<Character*>(getChildByTag(tag))) kid->DisabledGlow();
-    }
+    for (Character* kid : customersOnStage()) kid->DisabledGlow();
 }
 
 // --- touches ---
@@ -96,9 +94,8 @@ bool Phase5::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {
 }
 
 bool Phase5::tapKid(ek::Vec2 /*world*/) {
-    for (int tag = firstCustomerTag; tag <= nextCustomerTag; ++tag) {
-        auto* kid = dynamic_cast<Character*>(getChildByTag(tag));
-        if (!kid || kid->getRole() != 6 || !kid->isTappedCharacter()) continue;
+    for (Character* kid : customersOnStage()) {
+        if (kid->getRole() != 6 || !kid->isTappedCharacter()) continue;
         const int need = kid->getActivity();
         // A kid with nothing left to ask (-1) is on her way to pay: never selected.
         if (need == CharacterPopup::kThinking || need == CharacterPopup::kPay || need == -1 ||
