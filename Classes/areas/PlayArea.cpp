@@ -163,13 +163,17 @@ PlayArea* PlayArea::areaOf(const ek::Node* node) {
     return area && area->getAreaNumber() == CurrentPhase ? area : nullptr;
 }
 
-void PlayArea::openTutorial(AreaHint* overlay, int z, const std::vector<int>& steps) {
+void PlayArea::openTutorial(AreaHint* overlay, const std::vector<int>& steps) {
     _tutorialOverlay = ek::WeakPtr<AreaHint>(overlay);
     _tutorialStepCount = steps.size();
-    addChild(overlay, z);
+    addChild(overlay, kHintZ);
     overlay->setActivityList(steps);
     overlay->hideHint();
     CharacterEntry(0);
+}
+
+void PlayArea::StartView() {
+    runOpeningShow([this] { ShowDemoHint(); });
 }
 
 void PlayArea::ShowDemoHint() {
@@ -184,7 +188,7 @@ void PlayArea::ShowDemoHint() {
         store.setBoolForKey(shownKey, true);
         store.flush();
     }
-    AreaHint* overlay = makeTutorialOverlay();
+    AreaHint* overlay = makeHint();
     if (!overlay) {
         ek::logError("ShowDemoHint: the tutorial overlay could not be made; the level starts normally");
         startLevel();
@@ -197,7 +201,16 @@ void PlayArea::ShowDemoHint() {
     tutorialActive = true;
     tutorialSteps = plan.steps;
     onTutorialOpening();
-    openTutorial(overlay, plan.z, tutorialSteps);
+    openTutorial(overlay, tutorialSteps);
+}
+
+AreaHint* PlayArea::tutorialOverlay() const {
+    return _tutorialOverlay.get();
+}
+
+void PlayArea::HintCompleted() {
+    _tutorialOverlay = ek::WeakPtr<AreaHint>();
+    beginPlay();
 }
 
 void PlayArea::startLevel() {
@@ -390,26 +403,82 @@ void PlayArea::startCustomerSpawner() {
              "CustomerSpawner");
 }
 
-void PlayArea::registerListeners(const std::function<bool(ek::Touch*, ek::Event*)>& began,
-                                 const std::function<void(ek::Touch*, ek::Event*)>& moved,
-                                 const std::function<void(ek::Touch*, ek::Event*)>& ended) {
+int PlayArea::freeWaitingPlace(int first, const ek::Node* second, const ek::Node* third) const {
+    const StationTable<Character>* table = getStationTable();
+    if (!table) return 0;
+    if (!table->getCharacter(first)) return first;
+    if (!table->getCharacter(first + 1) && second && second->isVisible()) return first + 1;
+    if (!table->getCharacter(first + 2) && third && third->isVisible()) return first + 2;
+    return 0;
+}
+
+Character* PlayArea::addNewcomer(ek::Vec2 at) {
+    Character* customer = Character::create();
+    if (!customer) return nullptr;
+    customer->setPosition(at);
+    addChild(customer, 10, nextCustomerTag);
+    nextCustomerTag += 1;
+    return customer;
+}
+
+Character* PlayArea::addWorker(ek::Vec2 at, int z, int kind, int look, int tag) {
+    Character* worker = Character::create();
+    if (!worker) return nullptr;
+    if (tag == -1) {
+        addChild(worker, z);
+    } else {
+        addChild(worker, z, tag);
+    }
+    worker->setPosition(at);
+    worker->CreateCharacter(tileMap, walkLayer, kind, look, false);
+    return worker;
+}
+
+void PlayArea::registerListeners() {
     ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
     keyListener = ek::EventListenerKeyboard::create();
-    keyListener->onKeyReleased = [](ek::EventKeyboard::KeyCode, ek::Event*) {};
+    keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode key, ek::Event* event) {
+        onKeyReleased(key, event);
+    };
     dispatcher->addEventListenerWithSceneGraphPriority(keyListener.get(), this);
     DisableKeyBack();
     scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
 
     touchListener = ek::EventListenerTouchOneByOne::create();
     touchListener->setSwallowTouches(false);
-    touchListener->onTouchBegan = [this, began](ek::Touch* touch, ek::Event* event) {
-        return !holdsTapsForTutorial() && began(touch, event);
+    touchListener->onTouchBegan = [this](ek::Touch* touch, ek::Event* event) {
+        return !holdsTapsForTutorial() && onTouchesBegan(touch, event);
     };
-    touchListener->onTouchMoved = moved;
-    touchListener->onTouchEnded = ended;
+    touchListener->onTouchMoved = [this](ek::Touch* touch, ek::Event* event) {
+        onTouchesMoved(touch, event);
+    };
+    touchListener->onTouchEnded = [this](ek::Touch* touch, ek::Event* event) {
+        onTouchesEnded(touch, event);
+    };
     dispatcher->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
     // The hospital's build leaves the switch as its HUD set it; the other four areas switch it on.
     if (_areaNumber != 1) dispatcher->setEnabled(true);
+}
+
+void PlayArea::finishBuild() {
+    registerListeners();
+    scheduleUpdate();
+    setScale(isIphone5 ? 0.8f : 1.0f, 1.0f);
+    InitGraph();
+    InitUpgrade();
+}
+
+bool PlayArea::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {
+    touchLocation = convertToNodeSpace(touch->getLocation());
+    return false;
+}
+
+void PlayArea::onTouchesMoved(ek::Touch* touch, ek::Event* /*event*/) {
+    touchLocation = convertToNodeSpace(touch->getLocation());
+}
+
+void PlayArea::onTouchesEnded(ek::Touch* touch, ek::Event* /*event*/) {
+    touchLocation = convertToNodeSpace(touch->getLocation());
 }
 
 void PlayArea::removeFrontJob() {
@@ -540,6 +609,13 @@ void PlayArea::serveAtOnce(Character* customer) {
 
 void PlayArea::sendToCashCounter(Character* customer) {
     customer->GoToCashCounter();
+}
+
+void PlayArea::showWorkerTyping(ek::Vec2 offset) {
+    Character* worker = getWorker();
+    if (!worker) return;
+    worker->ShowSideCharacter(offset);
+    worker->TypingAnimation();
 }
 
 void PlayArea::payCustomer(Character* customer) {

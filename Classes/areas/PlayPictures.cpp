@@ -1,5 +1,8 @@
 #include "areas/PlayPictures.h"
 
+#include <cstddef>
+#include <iterator>
+
 namespace {
 
 // Read by every area: the need bubbles' frame, the activity popups' shared parts, the finish popup.
@@ -506,10 +509,19 @@ int needShowing(int area, const std::string& name) {
     return 0;
 }
 
+struct PictureList {
+    const char* const* names;
+    std::size_t count;
+};
+
 template <std::size_t N>
-void append(std::vector<std::string>& names, const char* const (&table)[N]) {
-    names.insert(names.end(), table, table + N);
+constexpr PictureList listOf(const char* const (&table)[N]) {
+    return {table, N};
 }
+
+// Areas 1 to 5, in order.
+const PictureList kAreaPictures[5] = {listOf(kHospital), listOf(kMomCare), listOf(kDelivery),
+                                      listOf(kPlayHouse), listOf(kKidsPark)};
 
 }  // namespace
 
@@ -519,24 +531,9 @@ const std::vector<std::string>& playScenePictures(int area) {
     if (area < 1 || area > 5) return none;
     std::vector<std::string>& names = lists[area - 1];
     if (names.empty()) {
-        append(names, kShared);
-        switch (area) {
-            case 1:
-                append(names, kHospital);
-                break;
-            case 2:
-                append(names, kMomCare);
-                break;
-            case 3:
-                append(names, kDelivery);
-                break;
-            case 4:
-                append(names, kPlayHouse);
-                break;
-            case 5:
-                append(names, kKidsPark);
-                break;
-        }
+        names.assign(std::begin(kShared), std::end(kShared));
+        const PictureList& own = kAreaPictures[area - 1];
+        names.insert(names.end(), own.names, own.names + own.count);
     }
     return names;
 }

@@ -812,7 +812,7 @@ TEST_F(DeliveryPlayTest, TheOverlayShowsItsStepAFifthOfASecondLaterAndShutsItsSp
     hint->setActivityList({8, 1});
     hint->hideHint();
     // Swallowing again 0.03 s after a tap let through, the spot re-armed 1.5 s after that.
-    checkHintTimings(hint, ek::Vec2(796, 169), area->touchPoint, 0.2f, 0.03f, 1.53f);
+    checkHintTimings(hint, ek::Vec2(796, 169), area->touchLocation, 0.2f, 0.03f, 1.53f);
 }
 
 // Each step puts the spot, its scale and its text from the step table, with the bubble on the side of

@@ -667,6 +667,23 @@ TEST_F(HospitalPlayTest, ThePayingCustomerGoesBackToHerIdle) {
     EXPECT_GT(poseActions(customer), 0);
 }
 
+// As she pays, the worker stands at the till in his side view, where he stands, and types.
+TEST_F(HospitalPlayTest, AsShePaysTheWorkerTypesAtTheTillInHisSideView) {
+    startLevel(2);
+    Character* customer = area->customersOnStage().front();
+    hold(customer, 56);
+    customer->needs = {98};
+    Character* worker = area->getWorker();
+    advance(1.0f);
+    const ek::Vec2 rest = sideAtRest(worker);
+    worker->ShowCrossCharacter({0, 0}, true);
+    tapNode(area->cashCounterParts[0]);
+    ASSERT_TRUE(runUntil([&] { return showsFrame(worker->side, "Doctor_Side_Typing_2.png"); }, 10));
+    EXPECT_TRUE(area->hasPaid(customer));
+    EXPECT_TRUE(worker->side->isVisible());
+    EXPECT_EQ(worker->side->getPosition(), rest);
+}
+
 TEST_F(HospitalPlayTest, NearlyOutOfPatienceShePaysHalfHerCoinsRoundedUp) {
     struct Case {
         int coins;

@@ -713,6 +713,23 @@ TEST_F(KidsParkPlayTest, TheCashOutPaysEachQueuedKidOnceHalfASecondApart) {
     EXPECT_GE(hud->levelCoinCount, 15);
 }
 
+// As a kid pays, the baby-sitter stands at the till in her side view, 15 to the right, and types.
+TEST_F(KidsParkPlayTest, AsAKidPaysTheBabySitterTypesAtTheTillInHerSideView) {
+    startLevel(3);
+    clearStage();
+    Character* kid = place(60, {14});
+    kid->DoneActivity(14);
+    kid->setCharacterActivity({98});
+    Character* sitter = area->getWorker();
+    const ek::Vec2 rest = sideAtRest(sitter);
+    sitter->ShowCrossCharacter({0, 0}, true);
+    tapCashCounter();
+    ASSERT_TRUE(runUntil([&] { return showsFrame(sitter->side, "Teacher_side_Type_2.png"); }, 10));
+    EXPECT_TRUE(area->hasPaid(kid));
+    EXPECT_TRUE(sitter->side->isVisible());
+    EXPECT_EQ(sitter->side->getPosition(), rest + ek::Vec2(15, 0));
+}
+
 // Unlike the hospital's customers, a paying kid keeps the pose she stands in.
 TEST_F(KidsParkPlayTest, APayingKidKeepsHerPose) {
     startLevel(3);

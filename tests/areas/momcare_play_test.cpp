@@ -172,6 +172,24 @@ TEST_F(MomCarePlayTest, TheCashQueuePaysEveryHalfSecondFiveCoinsEachThenTheServa
     EXPECT_FALSE(area->getWorker()->isDoctorOnWork());
 }
 
+// As a mother pays, the servant stands at the till in her side view, 15 to the right, and types.
+TEST_F(MomCarePlayTest, AsAMotherPaysTheServantTypesAtTheTillInHerSideView) {
+    startLevel(1);
+    area->unschedule("CustomerSpawner");
+    advance(0.5f);
+    Character* mother = area->customersOnStage().front();
+    hold(mother, 62);
+    mother->setCharacterActivity({98});
+    Character* servant = area->getWorker();
+    const ek::Vec2 rest = sideAtRest(servant);
+    servant->ShowCrossCharacter({0, 0}, true);
+    tapCashCounter();
+    ASSERT_TRUE(runUntil([&] { return showsFrame(servant->side, "Servant_Side_Typing_2.png"); }, 10));
+    EXPECT_TRUE(area->hasPaid(mother));
+    EXPECT_TRUE(servant->side->isVisible());
+    EXPECT_EQ(servant->side->getPosition(), rest + ek::Vec2(15, 0));
+}
+
 TEST_F(MomCarePlayTest, AYogaReportWithoutItsMotherStillStartsTheClock) {
     startLevel(1);
     TopPanel* hud = area->getTopPanel();

@@ -74,20 +74,12 @@ bool Phase4::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {
     return true;
 }
 
-void Phase4::onTouchesMoved(ek::Touch* touch, ek::Event* /*event*/) {
-    touchLocation = convertToNodeSpace(touch->getLocation());
-}
-
-void Phase4::onTouchesEnded(ek::Touch* touch, ek::Event* /*event*/) {
-    touchLocation = convertToNodeSpace(touch->getLocation());
-}
-
 void Phase4::armedHintStep() {
     armTutorialStep(true);
 }
 
 void Phase4::hintStep() {
-    if (Phase4Hint* overlay = tutorialActive ? hint.get() : nullptr) overlay->showHint();
+    if (Phase4Hint* overlay = tutorialActive ? getHint() : nullptr) overlay->showHint();
 }
 
 void Phase4::ShowHint(int /*step*/) {
@@ -96,7 +88,7 @@ void Phase4::ShowHint(int /*step*/) {
 
 // Kept as the tutorial's own rule: the flag alone decides, with the overlay also asked to exist.
 void Phase4::hintHide() {
-    if (Phase4Hint* overlay = tutorialActive ? hint.get() : nullptr) overlay->hideHint();
+    if (Phase4Hint* overlay = tutorialActive ? getHint() : nullptr) overlay->hideHint();
 }
 
 void Phase4::pickKid() {
@@ -377,7 +369,7 @@ void Phase4::KidsAction(Character* kid) {
 
 void Phase4::craftSeat(Character* kid, int seat) {
     if (seat == 12 && tutorialActive) {
-        if (Phase4Hint* overlay = hint.get()) overlay->DisableTouch();
+        if (Phase4Hint* overlay = getHint()) overlay->DisableTouch();
     }
     if (seat == 13) {
         if (kid->side) kid->side->stopAllActions();
