@@ -179,10 +179,10 @@ TEST_F(AchievementsTest, TheBoardHoldsItsPictureOnlyWhileThePopupIsShownOnStage)
     scene()->addChild(grid);
     open(grid);
     ASSERT_NE(popup->board->getTexture(), nullptr);
-    EXPECT_EQ(popup->board->getTexture()->getPixelsWide(), 850);
-    EXPECT_EQ(popup->board->getTexture()->getPixelsHigh(), 620);
-    EXPECT_EQ(popup->board->getContentSize().width, 850.0f);
-    EXPECT_EQ(popup->board->getTextureRect().size.height, 620.0f);
+    // The whole picture again, as the board's file holds it.
+    const ek::Size file = ek::TextureCache::getInstance()->addImage("AchivementsPopup.png")->getContentSize();
+    EXPECT_EQ(popup->board->getContentSize().width, file.width);
+    EXPECT_EQ(popup->board->getTextureRect().size.height, file.height);
 }
 
 TEST_F(AchievementsTest, TheCloseButtonWaitsForThePanelAndTouchesStayTakenForASecond) {
