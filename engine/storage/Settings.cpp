@@ -626,103 +626,143 @@ int onWalCommit(void* checkpointer, sqlite3*, const char*, int pages) {
 //
 // A flush is appended to a small file mapped into memory with MAP_SHARED: its pages are the page
 // cache's, which a kill leaves with the file, so a flush is as durable as a write() to the database's
-// log without a system call or any SQLite work on the flushing thread. The store's writer thread
-// copies the flushes into the database and empties the journal once the database holds them all.
-// Layout (little-endian): a 64-byte header ("EKSJ", version 1, the epoch as 8 bytes at offset 8),
-// then batches, each 8-byte aligned: the payload's size (4 bytes), a CRC-32 of the epoch, the size
-// and the payload (4 bytes), the epoch (8 bytes), the payload. Only batches of the header's epoch
-// count, up to the first that fails its check (the one a kill tore), so emptying the journal is one
-// store of a new epoch. The blocks are allocated up front: a store into a mapped page that the disk
-// cannot back would kill the process.
+// log without a system call or any SQLite work on the flushing thread. The store's writer thread puts
+// the flushes into the database and then empties what it has put in.
+// The file is two halves of kHalf bytes; flushes go to one half while the writer puts the other's
+// into the database, so emptying a half never waits for the flushes after it. Each half (little-
+// endian): a 64-byte header ("EKSJ", version 1, the half's epoch as 8 bytes at offset 8), then
+// batches, each 8-byte aligned: the payload's size (4 bytes), a CRC-32 of the epoch, the size and the
+// payload (4 bytes), the epoch (8 bytes), the payload. Only batches of their half's epoch count, up to
+// the first that fails its check (the one a kill tore), so emptying a half is one store of a new
+// epoch; the half of the lower epoch holds the older flushes. The blocks are allocated up front: a
+// store into a mapped page that the disk cannot back would kill the process.
 class Journal {
 public:
+    static constexpr std::size_t kHalf = 256 * 1024;
     static constexpr std::size_t kHeader = 64;
     static constexpr std::size_t kBatchHeader = 16;
-    static constexpr std::size_t kCapacity = 256 * 1024;
 
     ~Journal() {
-        unmap();
+        if (_base) ::munmap(_base, 2 * kHalf);
         if (_fd >= 0) ::close(_fd);
     }
 
-    // Maps the journal at `path`, made or grown to kCapacity; what = why not, when false.
+    // Maps the journal at `path`, made if need be; what = why not, when false.
     bool open(const std::string& path, std::string& what) {
         _path = path;
         _fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        struct stat info;
-        if (_fd < 0 || ::fstat(_fd, &info) != 0) {
+        if (_fd < 0) {
             what = std::strerror(errno);
             return false;
         }
-        const std::size_t size = std::max(kCapacity, static_cast<std::size_t>(info.st_size));
-        if (!map(size, what)) return false;
-        if (std::memcmp(_base, kMagic, 4) != 0 || readLe32(_base + 4) != kVersion) {
-            // New, or not a journal this store wrote: nothing in it counts.
-            std::memset(_base, 0, _size);
-            std::memcpy(_base, kMagic, 4);
-            putLe32(_base + 4, kVersion);
-            putLe64(_base + 8, 1);
+        const int rc = ::posix_fallocate(_fd, 0, static_cast<off_t>(2 * kHalf));
+        if (rc != 0) {
+            what = std::strerror(rc);
+            return false;
         }
-        _epoch = readLe64(_base + 8);
-        _end = kHeader;
+        void* base = ::mmap(nullptr, 2 * kHalf, PROT_READ | PROT_WRITE, MAP_SHARED, _fd, 0);
+        if (base == MAP_FAILED) {
+            what = std::strerror(errno);
+            return false;
+        }
+        _base = static_cast<unsigned char*>(base);
+        for (Half& half : _halves) {
+            half.base = _base + static_cast<std::size_t>(&half - _halves) * kHalf;
+            if (std::memcmp(half.base, kMagic, 4) != 0 || readLe32(half.base + 4) != kVersion) {
+                // New, or not a journal this store wrote: nothing in it counts.
+                std::memset(half.base, 0, kHalf);
+                std::memcpy(half.base, kMagic, 4);
+                putLe32(half.base + 4, kVersion);
+            }
+            half.epoch = readLe64(half.base + 8);
+            _nextEpoch = std::max(_nextEpoch, half.epoch + 1);
+        }
+        _active = _halves[1].epoch > _halves[0].epoch ? 1 : 0;
         forEachBatch([](const unsigned char*, std::size_t) { return true; });
         return true;
     }
 
-    // Calls fn(payload, size) for each batch that counts, in order, until fn returns false; the
-    // journal's end is then after the last batch that counted.
+    // Calls fn(payload, size) for each batch that counts, oldest first, until fn returns false; each
+    // half's end is then after its last batch that counted.
     template <class Fn>
     void forEachBatch(Fn fn) {
-        std::size_t at = kHeader;
-        while (at + kBatchHeader <= _size) {
-            const unsigned char* batch = _base + at;
-            const std::size_t size = readLe32(batch);
-            if (readLe64(batch + 8) != _epoch || size > _size - at - kBatchHeader) break;
-            if (readLe32(batch + 4) != batchCheck(batch + kBatchHeader, size)) break;
-            if (!fn(batch + kBatchHeader, size)) break;
-            at += aligned(kBatchHeader + size);
+        bool going = true;
+        for (Half* half : {&_halves[1 - _active], &_halves[_active]}) {
+            std::size_t at = kHeader;
+            while (going && at + kBatchHeader <= kHalf) {
+                const unsigned char* batch = half->base + at;
+                const std::size_t size = readLe32(batch);
+                if (readLe64(batch + 8) != half->epoch || size > kHalf - at - kBatchHeader) break;
+                if (readLe32(batch + 4) != batchCheck(half->epoch, batch + kBatchHeader, size)) break;
+                going = fn(batch + kBatchHeader, size);
+                if (going) at += aligned(kBatchHeader + size);
+            }
+            half->end = at;
         }
-        _end = at;
     }
 
-    // False when the payload does not fit in what is left.
+    // Whether a payload of this size fits into an empty half.
+    static bool fits(std::size_t size) { return aligned(kBatchHeader + size) <= kHalf - kHeader; }
+
+    // False when the payload does not fit in what is left of the half flushes go to.
     bool append(const std::string& payload) {
+        Half& half = _halves[_active];
         const std::size_t need = aligned(kBatchHeader + payload.size());
-        if (need > _size - _end) return false;
-        unsigned char* batch = _base + _end;
+        if (need > kHalf - half.end) return false;
+        unsigned char* batch = half.base + half.end;
         std::memcpy(batch + kBatchHeader, payload.data(), payload.size());
-        putLe64(batch + 8, _epoch);
+        putLe64(batch + 8, half.epoch);
         putLe32(batch, static_cast<std::uint32_t>(payload.size()));
-        putLe32(batch + 4, batchCheck(batch + kBatchHeader, payload.size()));
-        _end += need;
+        putLe32(batch + 4, batchCheck(half.epoch, batch + kBatchHeader, payload.size()));
+        half.end += need;
         return true;
     }
 
-    // Room for a payload of `size` bytes in an empty journal.
-    bool grow(std::size_t size, std::string& what) {
-        unsigned char* const old = _base;
-        const std::size_t oldSize = _size;
-        if (!map(std::max(2 * _size, aligned(kHeader + kBatchHeader + size)), what)) return false;
-        ::munmap(old, oldSize);
+    // Sends the flushes to the other half when it is empty; false when it is not.
+    bool rotate() {
+        Half& other = _halves[1 - _active];
+        if (other.end != kHeader) return false;
+        if (_halves[_active].end != kHeader) {
+            restart(other);  // its epoch must be the newest
+            _active = 1 - _active;
+        }
         return true;
     }
 
-    void clear() {
-        ++_epoch;
-        putLe64(_base + 8, _epoch);
-        _end = kHeader;
+    // The ends of the two halves: what the writer takes covers the batches up to them.
+    std::array<std::size_t, 2> ends() const { return {_halves[0].end, _halves[1].end}; }
+
+    // Empties each half that holds no batch after `covered`.
+    void clearCovered(const std::array<std::size_t, 2>& covered) {
+        for (int i = 0; i < 2; ++i) {
+            if (_halves[i].end != kHeader && _halves[i].end == covered[static_cast<std::size_t>(i)]) restart(_halves[i]);
+        }
     }
 
-    bool empty() const { return _end == kHeader; }
+    bool empty() const { return _halves[0].end == kHeader && _halves[1].end == kHeader; }
+
+    // Both halves empty, of new epochs: a batch that stayed behind a damaged one never counts again.
+    void restartBoth() {
+        restart(_halves[0]);
+        restart(_halves[1]);
+        _active = 1;
+    }
 
     void remove() {
-        unmap();
+        ::munmap(_base, 2 * kHalf);
+        _base = nullptr;
         ::close(_fd);
         _fd = -1;
         ::unlink(_path.c_str());
     }
 
 private:
+    struct Half {
+        unsigned char* base = nullptr;
+        std::uint64_t epoch = 0;
+        std::size_t end = kHeader;
+    };
+
     static constexpr unsigned char kMagic[4] = {'E', 'K', 'S', 'J'};
     static constexpr std::uint32_t kVersion = 1;
 
@@ -737,41 +777,26 @@ private:
         for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
     }
 
-    std::uint32_t batchCheck(const unsigned char* payload, std::size_t size) const {
+    static std::uint32_t batchCheck(std::uint64_t epoch, const unsigned char* payload, std::size_t size) {
         unsigned char head[12];
-        putLe64(head, _epoch);
+        putLe64(head, epoch);
         putLe32(head + 8, static_cast<std::uint32_t>(size));
         return crc32(crc32(0, head, sizeof head), payload, size);
     }
 
-    bool map(std::size_t size, std::string& what) {
-        const int rc = ::posix_fallocate(_fd, 0, static_cast<off_t>(size));
-        if (rc != 0) {
-            what = std::strerror(rc);
-            return false;
-        }
-        void* base = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, _fd, 0);
-        if (base == MAP_FAILED) {
-            what = std::strerror(errno);
-            return false;
-        }
-        _base = static_cast<unsigned char*>(base);
-        _size = size;
-        return true;
-    }
-
-    void unmap() {
-        if (_base) ::munmap(_base, _size);
-        _base = nullptr;
-        _size = 0;
+    // An empty half of the newest epoch: the batches it held no longer count.
+    void restart(Half& half) {
+        half.epoch = _nextEpoch++;
+        putLe64(half.base + 8, half.epoch);
+        half.end = kHeader;
     }
 
     std::string _path;
     int _fd = -1;
     unsigned char* _base = nullptr;
-    std::size_t _size = 0;
-    std::size_t _end = kHeader;
-    std::uint64_t _epoch = 1;
+    Half _halves[2];
+    int _active = 0;
+    std::uint64_t _nextEpoch = 1;
 };
 
 // A batch's payload: per write its kind (1 byte: 0 a delete, else the type code), the key's size (4
@@ -960,12 +985,10 @@ struct Settings::Impl {
                 cache.erase(key);
             }
         }
-        if (!replayed.empty()) {
-            if (writeChanges(replayed)) {
-                opened->clear();
-            } else {
-                queued = std::move(replayed);
-            }
+        if (replayed.empty() || writeChanges(replayed)) {
+            opened->restartBoth();
+        } else {
+            queued = std::move(replayed);
         }
         journal = std::move(opened);
         writer = std::thread([this] { runWriter(); });
@@ -976,6 +999,8 @@ struct Settings::Impl {
         for (;;) {
             writerWake.wait(lock, [this] { return stopWriter || !queued.empty(); });
             if (queued.empty()) break;
+            journal->rotate();
+            const std::array<std::size_t, 2> covered = journal->ends();
             Changes taken;
             taken.swap(queued);
             writing = true;
@@ -985,7 +1010,7 @@ struct Settings::Impl {
             writing = false;
             if (written) {
                 writerFailed = false;
-                if (queued.empty()) journal->clear();
+                journal->clearCovered(covered);
                 writerIdle.notify_all();
                 continue;
             }
@@ -1019,17 +1044,22 @@ struct Settings::Impl {
     }
 
     // Appends the pending writes to the journal as one batch for the writer. A full journal waits
-    // for the writer to empty it (only writes faster than the disk fill it); a flush too large for
-    // an empty one grows it.
+    // for the writer to empty a half (only writes faster than the disk fill it); a flush too large
+    // for a half waits for the writer to be done and writes the database itself.
     bool journalPending(std::unique_lock<std::mutex>& lock) {
         encodeChanges(pending, encoded);
-        while (!journal->append(encoded)) {
-            if (journal->empty()) {
-                std::string what;
-                if (journal->grow(encoded.size(), what)) continue;
-                logError("Settings: flush failed: \"%s\" cannot grow (%s)", journalPath().c_str(), what.c_str());
+        if (!Journal::fits(encoded.size())) {
+            // The writer, idle, waits for the mutex: the connection is this thread's meanwhile.
+            if (!waitUntilStored(lock)) {
+                logError("Settings: flush failed: the database cannot be written");
                 return false;
             }
+            if (!writeChanges(pending)) return false;
+            pending.clear();
+            return true;
+        }
+        while (!journal->append(encoded)) {
+            if (journal->rotate()) continue;
             if (writerFailed) {
                 logError("Settings: flush failed: \"%s\" is full and the database cannot be written",
                          journalPath().c_str());

@@ -1262,4 +1262,27 @@ TEST_F(SettingsStoreTest, FlushesTheDatabaseHasNotTakenYetSurviveAKill) {
     }
 }
 
+// A flush larger than the flush file can take goes to the database itself, after the flushes before
+// it, and reads back whole.
+TEST_F(SettingsStoreTest, AFlushLargerThanTheFlushFileIsWrittenInOrder) {
+    const std::string big(600 * 1024, 'b');
+    Settings& s = store();
+    s.setIntegerForKey("a", 1);
+    s.setStringForKey("gone", "x");
+    ASSERT_TRUE(s.flush());
+    s.setStringForKey("big", big);
+    s.setIntegerForKey("a", 2);
+    s.deleteValueForKey("gone");
+    ASSERT_TRUE(s.flush());
+    s.setIntegerForKey("after", 3);
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(onDisk(dbPath(), "a"), "2");
+    EXPECT_EQ(onDisk(dbPath(), "gone"), "<absent>");
+    EXPECT_EQ(onDisk(dbPath(), "after"), "3");
+    Settings& again = reopen();
+    EXPECT_EQ(again.getStringForKey("big"), big);
+    EXPECT_EQ(again.getIntegerForKey("a"), 2);
+    EXPECT_FALSE(again.hasKey("gone"));
+}
+
 }  // namespace
