@@ -478,11 +478,12 @@ int Phase5::CheckEmptyPos(Character* kid) const {
     return ChekEmptyWaiting(kid);
 }
 
+// Runs at every frame: one pass over the children (a lookup per tag given so far walked them once a
+// tag, and took a third of a late frame).
 void Phase5::getEmptyChair() {
     if (!config) return;
-    for (int tag = firstCustomerTag + 1; tag <= nextCustomerTag; ++tag) {
-        auto* kid = dynamic_cast<Character*>(getChildByTag(tag));
-        if (!kid || kid->isDoctorOnWork() || kid->getRole() != 6) continue;
+    for (Character* kid : customersOnStage()) {
+        if (kid->isDoctorOnWork() || kid->getRole() != 6) continue;
         if (!isPlaceNeed(kid->getActivity())) continue;
         const int point = CheckEmptyPos(kid);
         if (point == -1 || point == 8 || point == 9) continue;
