@@ -16,8 +16,17 @@
 // the sandbox's fixed one, and PLAY_BENCH_COLD=1 drops what the play scene read ahead as it was
 // entered (playScenePictures) and nothing else holds, so every picture the play needs that its
 // building did not read is read, and listed, in the frame that first needs it.
+// Where a worst frame's instructions go, whatever the machine's load: PLAY_BENCH_COLLECT=N,M,... has
+// callgrind collect in those frames only (=all: in every Director frame) (valgrind --tool=callgrind --collect-atstart=no); the
+// frames are numbered as on stderr, and a run under valgrind ranks them by processor time, which
+// there follows the instructions.
 #include <benchmark/benchmark.h>
 #include <time.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +34,7 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +69,26 @@ double threadSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The frames PLAY_BENCH_COLLECT names.
+bool collectedFrame(long frame) {
+    static const char* const named = std::getenv("PLAY_BENCH_COLLECT");
+    static const bool all = named && std::string(named) == "all";
+    if (all) return true;
+    static const std::set<long> frames = [] {
+        std::set<long> named;
+        const char* list = std::getenv("PLAY_BENCH_COLLECT");
+        while (list && *list) {
+            char* end = nullptr;
+            const long n = std::strtol(list, &end, 10);
+            if (end == list) break;
+            named.insert(n);
+            list = *end ? end + 1 : end;
+        }
+        return named;
+    }();
+    return !frames.empty() && frames.count(frame) > 0;
 }
 
 // One slow frame and what it spent its time on.
@@ -141,10 +171,13 @@ public:
         const std::size_t pictures = textures->getTextureCount();
         const double flushed = ek::Settings::getInstance().getFlushSeconds();
         _frame = SlowFrame();
+        const bool collect = collectedFrame(costs.frames);
+        if (collect) CALLGRIND_TOGGLE_COLLECT;
         const double cpuStart = threadSeconds();
         const auto start = std::chrono::steady_clock::now();
         ek::Director::getInstance()->mainLoop(dt);
         const auto end = std::chrono::steady_clock::now();
+        if (collect) CALLGRIND_TOGGLE_COLLECT;
         const double cpu = threadSeconds() - cpuStart;
         _frame.flush = ek::Settings::getInstance().getFlushSeconds() - flushed;
         const bool loaded = textures->getTextureCount() != pictures || !_frame.pictures.empty();
