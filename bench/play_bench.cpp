@@ -17,7 +17,8 @@
 // entered (playScenePictures) and nothing else holds, so every picture the play needs that its
 // building did not read is read, and listed, in the frame that first needs it.
 // Where a worst frame's instructions go, whatever the machine's load: PLAY_BENCH_COLLECT=N,M,... has
-// callgrind collect in those frames only (=all: in every Director frame) (valgrind --tool=callgrind --collect-atstart=no); the
+// callgrind collect in those frames only (=all: in every Director frame), each named frame in a
+// profile of its own (valgrind --tool=callgrind --collect-atstart=no); the
 // frames are numbered as on stderr, and a run under valgrind ranks them by processor time, which
 // there follows the instructions.
 #include <benchmark/benchmark.h>
@@ -26,6 +27,7 @@
 #include <valgrind/callgrind.h>
 #else
 #define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_DUMP_STATS_AT(what)
 #endif
 
 #include <algorithm>
@@ -72,10 +74,14 @@ double threadSeconds() {
 }
 
 // The frames PLAY_BENCH_COLLECT names.
-bool collectedFrame(long frame) {
+bool collectingAll() {
     static const char* const named = std::getenv("PLAY_BENCH_COLLECT");
     static const bool all = named && std::string(named) == "all";
-    if (all) return true;
+    return all;
+}
+
+bool collectedFrame(long frame) {
+    if (collectingAll()) return true;
     static const std::set<long> frames = [] {
         std::set<long> named;
         const char* list = std::getenv("PLAY_BENCH_COLLECT");
@@ -179,6 +185,7 @@ public:
         const auto end = std::chrono::steady_clock::now();
         if (collect) CALLGRIND_TOGGLE_COLLECT;
         const double cpu = threadSeconds() - cpuStart;
+        if (collect && !collectingAll()) CALLGRIND_DUMP_STATS_AT(("frame " + std::to_string(costs.frames)).c_str());
         _frame.flush = ek::Settings::getInstance().getFlushSeconds() - flushed;
         const bool loaded = textures->getTextureCount() != pictures || !_frame.pictures.empty();
         costs.add(std::chrono::duration<double>(end - start).count(), cpu, loaded, std::move(_frame));

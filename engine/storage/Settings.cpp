@@ -1045,23 +1045,22 @@ struct Settings::Impl {
 
     // Appends the pending writes to the journal as one batch for the writer. A full journal waits
     // for the writer to empty a half (only writes faster than the disk fill it); a flush too large
-    // for a half waits for the writer to be done and writes the database itself.
+    // for a half waits for the writer to be done and writes the database itself. The batch is made
+    // again after each wait: other threads may have written, or flushed all of it, meanwhile.
     bool journalPending(std::unique_lock<std::mutex>& lock) {
-        encodeChanges(pending, encoded);
-        if (!Journal::fits(encoded.size())) {
-            // The writer, idle, waits for the mutex: the connection is this thread's meanwhile.
-            if (!waitUntilStored(lock)) {
-                logError("Settings: flush failed: the database cannot be written");
-                return false;
+        for (;;) {
+            if (pending.empty()) return true;
+            encodeChanges(pending, encoded);
+            const bool fits = Journal::fits(encoded.size());
+            if (!fits && queued.empty() && !writing) {
+                // The writer, idle, waits for the mutex: the connection is this thread's meanwhile.
+                if (!writeChanges(pending)) return false;
+                pending.clear();
+                return true;
             }
-            if (!writeChanges(pending)) return false;
-            pending.clear();
-            return true;
-        }
-        while (!journal->append(encoded)) {
-            if (journal->rotate()) continue;
+            if (fits && (journal->append(encoded) || (journal->rotate() && journal->append(encoded)))) break;
             if (writerFailed) {
-                logError("Settings: flush failed: \"%s\" is full and the database cannot be written",
+                logError("Settings: flush failed: the database cannot be written and \"%s\" is full",
                          journalPath().c_str());
                 return false;
             }
