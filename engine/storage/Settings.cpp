@@ -634,11 +634,11 @@ int onWalCommit(void* checkpointer, sqlite3*, const char*, int pages) {
 // batches, each 8-byte aligned: the payload's size (4 bytes), a CRC-32 of the epoch, the size and the
 // payload (4 bytes), the epoch (8 bytes), the payload. Only batches of their half's epoch count, up to
 // the first that fails its check (the one a kill tore), so emptying a half is one store of a new
-// epoch; the half of the lower epoch holds the older flushes. The blocks are allocated up front: a
+// epoch; the half of the lower epoch holds the older flushes. The file is written in full up front: a
 // store into a mapped page that the disk cannot back would kill the process.
 class Journal {
 public:
-    static constexpr std::size_t kHalf = 256 * 1024;
+    static constexpr std::size_t kHalf = 128 * 1024;  // the mapping counts in the resident size
     static constexpr std::size_t kHeader = 64;
     static constexpr std::size_t kBatchHeader = 16;
 
@@ -655,17 +655,18 @@ public:
             what = std::strerror(errno);
             return false;
         }
-        const int rc = ::posix_fallocate(_fd, 0, static_cast<off_t>(2 * kHalf));
-        if (rc != 0) {
-            what = std::strerror(rc);
-            return false;
-        }
+        if (!writeZerosUpTo(2 * kHalf, what)) return false;
         void* base = ::mmap(nullptr, 2 * kHalf, PROT_READ | PROT_WRITE, MAP_SHARED, _fd, 0);
         if (base == MAP_FAILED) {
             what = std::strerror(errno);
             return false;
         }
         _base = static_cast<unsigned char*>(base);
+        // Every page mapped writable now, not at the first flushes that reach it.
+        for (std::size_t at = 0; at < 2 * kHalf; at += 4096) {
+            volatile unsigned char* page = _base + at;
+            *page = *page;
+        }
         for (Half& half : _halves) {
             half.base = _base + static_cast<std::size_t>(&half - _halves) * kHalf;
             if (std::memcmp(half.base, kMagic, 4) != 0 || readLe32(half.base + 4) != kVersion) {
@@ -775,6 +776,27 @@ private:
     }
     static void putLe32(unsigned char* p, std::uint32_t v) {
         for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+    }
+
+    // Zeros written, not only blocks reserved: a first store into a reserved block would make the
+    // file system convert it then, on the flushing thread.
+    bool writeZerosUpTo(std::size_t size, std::string& what) {
+        struct stat info;
+        if (::fstat(_fd, &info) != 0) {
+            what = std::strerror(errno);
+            return false;
+        }
+        static const unsigned char zeros[4096] = {};
+        for (auto at = static_cast<std::size_t>(info.st_size); at < size;) {
+            const std::size_t n = std::min(sizeof zeros, size - at);
+            const ssize_t written = ::pwrite(_fd, zeros, n, static_cast<off_t>(at));
+            if (written <= 0) {
+                what = written < 0 ? std::strerror(errno) : "nothing written";
+                return false;
+            }
+            at += static_cast<std::size_t>(written);
+        }
+        return true;
     }
 
     static std::uint32_t batchCheck(std::uint64_t epoch, const unsigned char* payload, std::size_t size) {
