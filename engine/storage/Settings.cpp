@@ -3,6 +3,8 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -1017,6 +1019,10 @@ struct Settings::Impl {
     }
 
     void runWriter() {
+#ifdef __linux__
+        // Below the engine thread: woken by a flush, it must not take the flushing thread's core.
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
+#endif
         std::unique_lock<std::mutex> lock(mutex);
         for (;;) {
             writerWake.wait(lock, [this] { return stopWriter || !queued.empty(); });
