@@ -743,6 +743,7 @@ public:
     }
 
     bool empty() const { return _halves[0].end == kHeader && _halves[1].end == kHeader; }
+    bool halfFull() const { return _halves[_active].end > kHalf / 2; }
 
     // Both halves empty, of new epochs: a batch that stayed behind a damaged one never counts again.
     void restartBoth() {
@@ -959,6 +960,8 @@ struct Settings::Impl {
     bool writing = false;       // the writer holds changes taken from `queued`
     bool writerFailed = false;  // its last database write failed; it tries again
     bool stopWriter = false;
+    bool writerAsleep = false;  // waits for a flush to wake it, not for its next look
+    bool hurryWriter = false;   // someone waits for it: look now
 
     explicit Impl(std::string p) : path(std::move(p)) {
         open();
@@ -1023,10 +1026,27 @@ struct Settings::Impl {
         // Below the engine thread: woken by a flush, it must not take the flushing thread's core.
         ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
 #endif
+        // A flush does not wake the writer (waking a thread costs the flushing one a system call and,
+        // on some machines, tens of microseconds): the writer looks for flushes every kLook, and only
+        // after kIdle with nothing to do waits for the next flush to wake it.
+        constexpr auto kLook = std::chrono::milliseconds(50);
+        constexpr auto kIdle = std::chrono::seconds(10);
         std::unique_lock<std::mutex> lock(mutex);
+        auto lastWork = std::chrono::steady_clock::now();
         for (;;) {
-            writerWake.wait(lock, [this] { return stopWriter || !queued.empty(); });
+            if (queued.empty() && !stopWriter) {
+                writerAsleep = std::chrono::steady_clock::now() - lastWork > kIdle;
+                if (writerAsleep) {
+                    writerWake.wait(lock, [this] { return stopWriter || !queued.empty(); });
+                } else {
+                    writerWake.wait_for(lock, kLook, [this] { return stopWriter || hurryWriter; });
+                }
+                writerAsleep = false;
+                hurryWriter = false;
+                continue;
+            }
             if (queued.empty()) break;
+            hurryWriter = false;
             journal->rotate();
             const std::array<std::size_t, 2> covered = journal->ends();
             Changes taken;
@@ -1036,6 +1056,7 @@ struct Settings::Impl {
             const bool written = writeChanges(taken, !writerFailed);
             lock.lock();
             writing = false;
+            lastWork = std::chrono::steady_clock::now();
             if (written) {
                 writerFailed = false;
                 journal->clearCovered(covered);
@@ -1065,8 +1086,16 @@ struct Settings::Impl {
         journal.reset();
     }
 
+    // Makes the writer look now, if it has anything to put in.
+    void hurry() {
+        if (queued.empty()) return;
+        hurryWriter = true;
+        writerWake.notify_one();
+    }
+
     bool waitUntilStored(std::unique_lock<std::mutex>& lock) {
         if (!journal) return true;
+        hurry();
         writerIdle.wait(lock, [this] { return (queued.empty() && !writing) || writerFailed; });
         return queued.empty() && !writing;
     }
@@ -1092,16 +1121,21 @@ struct Settings::Impl {
                          journalPath().c_str());
                 return false;
             }
+            hurry();
             writerIdle.wait(lock);
         }
-        const bool wasIdle = queued.empty();
-        if (wasIdle) {
+        if (queued.empty()) {
             queued.swap(pending);
         } else {
             for (auto& [key, entry] : pending) queued[key] = std::move(entry);
             pending.clear();
         }
-        if (wasIdle) writerWake.notify_one();  // the writer is awake while anything is queued
+        if (writerAsleep) {
+            writerAsleep = false;
+            writerWake.notify_one();
+        } else if (!hurryWriter && journal->halfFull()) {
+            hurry();  // before the flushes after it would have to wait
+        }
         return true;
     }
 
