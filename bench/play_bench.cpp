@@ -16,8 +16,19 @@
 // the sandbox's fixed one, and PLAY_BENCH_COLD=1 drops from the texture cache what the play scene
 // read ahead as it was entered (playScenePictures), held or not, so every picture the play needs
 // that nothing holds then is read, and listed, in the frame that first needs it.
+// Where a worst frame's instructions go, whatever the machine's load: PLAY_BENCH_COLLECT=N,M,... has
+// callgrind collect in those frames only (=all: in every Director frame), each named frame in a
+// profile of its own (valgrind --tool=callgrind --collect-atstart=no); the
+// frames are numbered as on stderr, and a run under valgrind ranks them by processor time, which
+// there follows the instructions.
 #include <benchmark/benchmark.h>
 #include <time.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_TOGGLE_COLLECT
+#define CALLGRIND_DUMP_STATS_AT(what)
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +36,7 @@
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -59,6 +71,30 @@ double threadSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The frames PLAY_BENCH_COLLECT names.
+bool collectingAll() {
+    static const char* const named = std::getenv("PLAY_BENCH_COLLECT");
+    static const bool all = named && std::string(named) == "all";
+    return all;
+}
+
+bool collectedFrame(long frame) {
+    if (collectingAll()) return true;
+    static const std::set<long> frames = [] {
+        std::set<long> named;
+        const char* list = std::getenv("PLAY_BENCH_COLLECT");
+        while (list && *list) {
+            char* end = nullptr;
+            const long n = std::strtol(list, &end, 10);
+            if (end == list) break;
+            named.insert(n);
+            list = *end ? end + 1 : end;
+        }
+        return named;
+    }();
+    return !frames.empty() && frames.count(frame) > 0;
 }
 
 // One slow frame and what it spent its time on.
@@ -141,11 +177,15 @@ public:
         const std::size_t pictures = textures->getTextureCount();
         const double flushed = ek::Settings::getInstance().getFlushSeconds();
         _frame = SlowFrame();
+        const bool collect = collectedFrame(costs.frames);
+        if (collect) CALLGRIND_TOGGLE_COLLECT;
         const double cpuStart = threadSeconds();
         const auto start = std::chrono::steady_clock::now();
         ek::Director::getInstance()->mainLoop(dt);
         const auto end = std::chrono::steady_clock::now();
+        if (collect) CALLGRIND_TOGGLE_COLLECT;
         const double cpu = threadSeconds() - cpuStart;
+        if (collect && !collectingAll()) CALLGRIND_DUMP_STATS_AT(("frame " + std::to_string(costs.frames)).c_str());
         _frame.flush = ek::Settings::getInstance().getFlushSeconds() - flushed;
         const bool loaded = textures->getTextureCount() != pictures || !_frame.pictures.empty();
         costs.add(std::chrono::duration<double>(end - start).count(), cpu, loaded, std::move(_frame));

@@ -139,6 +139,11 @@ void BM_PlayWriteOnEngineThread(benchmark::State& state) {
                 for (int i = 0; i < 3000; ++i)
                     settings.setIntegerForKey("Phase" + std::to_string(i % 5 + 1) + "_Key" + std::to_string(i), i);
             }
+            // In the database before the timed writes, as a played game's keys are.
+            if (!settings.waitUntilStored()) {
+                state.SkipWithError("the database cannot be written");
+                return;
+            }
             state.ResumeTiming();
             for (int i = 0; i < writes; ++i) {
                 const auto start = std::chrono::steady_clock::now();

@@ -1,6 +1,8 @@
 #include "areas/AreaSettings.h"
 
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "actions/Actions.h"
 #include "base/Log.h"
@@ -20,8 +22,17 @@ ek::Settings& store() {
     return ek::Settings::getInstance();
 }
 
-std::string customersKey(int level) {
-    return ek::formatString("%s%d", "NumberOfCustomerInLevel_", level);
+// Built once for the seeded levels: each play area reads its level's count at every frame.
+const std::string& customersKey(int level) {
+    static const std::vector<std::string> seeded = [] {
+        std::vector<std::string> keys;
+        for (int n = 1; n <= 30; ++n) keys.push_back(ek::formatString("%s%d", "NumberOfCustomerInLevel_", n));
+        return keys;
+    }();
+    if (level >= 1 && level <= 30) return seeded[static_cast<std::size_t>(level - 1)];
+    thread_local std::string other;
+    other = ek::formatString("%s%d", "NumberOfCustomerInLevel_", level);
+    return other;
 }
 
 int readInt(const std::string& key) {

@@ -268,20 +268,21 @@ void PlayArea::setStationTable(StationTable<Character>* table) {
 
 // One pass over the children: a lookup by tag for every tag given so far walked them once per tag, in
 // every frame of a long level. Same list: in tag order, the first child of each tag if a Character.
+// A slot per tag gives the order without a sort (it runs at every frame of the kids park).
 std::vector<Character*> PlayArea::customersOnStage() const {
     std::vector<Character*> customers;
     if (nextCustomerTag <= firstCustomerTag) return customers;
-    std::vector<bool> seen(static_cast<std::size_t>(nextCustomerTag - firstCustomerTag), false);
+    std::vector<ek::Node*> firstOfTag(static_cast<std::size_t>(nextCustomerTag - firstCustomerTag), nullptr);
     for (ek::Node* child : getChildren()) {
         const int tag = child->getTag();
         if (tag <= firstCustomerTag || tag > nextCustomerTag) continue;
-        const std::size_t slot = static_cast<std::size_t>(tag - firstCustomerTag - 1);
-        if (seen[slot]) continue;
-        seen[slot] = true;
-        if (auto* customer = dynamic_cast<Character*>(child)) customers.push_back(customer);
+        ek::Node*& first = firstOfTag[static_cast<std::size_t>(tag - firstCustomerTag - 1)];
+        if (!first) first = child;
     }
-    std::stable_sort(customers.begin(), customers.end(),
-                     [](const Character* a, const Character* b) { return a->getTag() < b->getTag(); });
+    customers.reserve(firstOfTag.size());
+    for (ek::Node* node : firstOfTag) {
+        if (auto* customer = dynamic_cast<Character*>(node)) customers.push_back(customer);
+    }
     return customers;
 }
 

@@ -2,11 +2,15 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -620,6 +624,296 @@ int onWalCommit(void* checkpointer, sqlite3*, const char*, int pages) {
     return SQLITE_OK;
 }
 
+// ---- the flush journal ----
+//
+// A flush is appended to a small file mapped into memory with MAP_SHARED: its pages are the page
+// cache's, which a kill leaves with the file, so a flush is as durable as a write() to the database's
+// log without a system call or any SQLite work on the flushing thread. The store's writer thread puts
+// the flushes into the database and then empties what it has put in.
+// The file is two halves of kHalf bytes; flushes go to one half while the writer puts the other's
+// into the database, so emptying a half never waits for the flushes after it. Each half (little-
+// endian): a 64-byte header ("EKSJ", version 1, the half's epoch as 8 bytes at offset 8), then
+// batches, each 8-byte aligned: the payload's size (4 bytes), a CRC-32 of the epoch, the size and the
+// payload (4 bytes), the epoch (8 bytes), the payload. Only batches of their half's epoch count, up to
+// the first that fails its check (the one a kill tore), so emptying a half is one store of a new
+// epoch; the half of the lower epoch holds the older flushes. The file is written in full up front: a
+// store into a mapped page that the disk cannot back would kill the process.
+class Journal {
+public:
+    static constexpr std::size_t kHalf = 128 * 1024;  // the mapping counts in the resident size
+    static constexpr std::size_t kHeader = 64;
+    static constexpr std::size_t kBatchHeader = 16;
+
+    ~Journal() {
+        if (_base) ::munmap(_base, 2 * kHalf);
+        if (_fd >= 0) ::close(_fd);
+    }
+
+    // Maps the journal at `path`, made if need be; what = why not, when false.
+    bool open(const std::string& path, std::string& what) {
+        _path = path;
+        _fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (_fd < 0) {
+            what = std::strerror(errno);
+            return false;
+        }
+        if (!writeZerosUpTo(2 * kHalf, what)) return false;
+        void* base = ::mmap(nullptr, 2 * kHalf, PROT_READ | PROT_WRITE, MAP_SHARED, _fd, 0);
+        if (base == MAP_FAILED) {
+            what = std::strerror(errno);
+            return false;
+        }
+        _base = static_cast<unsigned char*>(base);
+        // Every page mapped writable now, not at the first flushes that reach it.
+        for (std::size_t at = 0; at < 2 * kHalf; at += 4096) {
+            volatile unsigned char* page = _base + at;
+            *page = *page;
+        }
+        for (Half& half : _halves) {
+            half.base = _base + static_cast<std::size_t>(&half - _halves) * kHalf;
+            if (std::memcmp(half.base, kMagic, 4) != 0 || readLe32(half.base + 4) != kVersion) {
+                // New, or not a journal this store wrote: nothing in it counts.
+                std::memset(half.base, 0, kHalf);
+                std::memcpy(half.base, kMagic, 4);
+                putLe32(half.base + 4, kVersion);
+            }
+            half.epoch = readLe64(half.base + 8);
+            _nextEpoch = std::max(_nextEpoch, half.epoch + 1);
+        }
+        _active = _halves[1].epoch > _halves[0].epoch ? 1 : 0;
+        forEachBatch([](const unsigned char*, std::size_t) { return true; });
+        return true;
+    }
+
+    // Calls fn(payload, size) for each batch that counts, oldest first, until fn returns false; each
+    // half's end is then after its last batch that counted.
+    template <class Fn>
+    void forEachBatch(Fn fn) {
+        bool going = true;
+        for (Half* half : {&_halves[1 - _active], &_halves[_active]}) {
+            std::size_t at = kHeader;
+            while (going && at + kBatchHeader <= kHalf) {
+                const unsigned char* batch = half->base + at;
+                const std::size_t size = readLe32(batch);
+                if (readLe64(batch + 8) != half->epoch || size > kHalf - at - kBatchHeader) break;
+                if (readLe32(batch + 4) != batchCheck(half->epoch, batch + kBatchHeader, size)) break;
+                going = fn(batch + kBatchHeader, size);
+                if (going) at += aligned(kBatchHeader + size);
+            }
+            half->end = at;
+        }
+    }
+
+    // Whether a payload of this size fits into an empty half.
+    static bool fits(std::size_t size) { return aligned(kBatchHeader + size) <= kHalf - kHeader; }
+
+    // False when the payload does not fit in what is left of the half flushes go to.
+    bool append(const std::string& payload) {
+        Half& half = _halves[_active];
+        const std::size_t need = aligned(kBatchHeader + payload.size());
+        if (need > kHalf - half.end) return false;
+        unsigned char* batch = half.base + half.end;
+        std::memcpy(batch + kBatchHeader, payload.data(), payload.size());
+        putLe64(batch + 8, half.epoch);
+        putLe32(batch, static_cast<std::uint32_t>(payload.size()));
+        putLe32(batch + 4, batchCheck(half.epoch, batch + kBatchHeader, payload.size()));
+        half.end += need;
+        return true;
+    }
+
+    // Sends the flushes to the other half when it is empty; false when it is not.
+    bool rotate() {
+        Half& other = _halves[1 - _active];
+        if (other.end != kHeader) return false;
+        if (_halves[_active].end != kHeader) {
+            restart(other);  // its epoch must be the newest
+            _active = 1 - _active;
+        }
+        return true;
+    }
+
+    // The ends of the two halves: what the writer takes covers the batches up to them.
+    std::array<std::size_t, 2> ends() const { return {_halves[0].end, _halves[1].end}; }
+
+    // Empties each half that holds no batch after `covered`.
+    void clearCovered(const std::array<std::size_t, 2>& covered) {
+        for (int i = 0; i < 2; ++i) {
+            if (_halves[i].end != kHeader && _halves[i].end == covered[static_cast<std::size_t>(i)]) restart(_halves[i]);
+        }
+    }
+
+    bool empty() const { return _halves[0].end == kHeader && _halves[1].end == kHeader; }
+    bool halfFull() const { return _halves[_active].end > kHalf / 2; }
+
+    // Both halves empty, of new epochs: a batch that stayed behind a damaged one never counts again.
+    void restartBoth() {
+        restart(_halves[0]);
+        restart(_halves[1]);
+        _active = 1;
+    }
+
+    void remove() {
+        ::munmap(_base, 2 * kHalf);
+        _base = nullptr;
+        ::close(_fd);
+        _fd = -1;
+        ::unlink(_path.c_str());
+    }
+
+private:
+    struct Half {
+        unsigned char* base = nullptr;
+        std::uint64_t epoch = 0;
+        std::size_t end = kHeader;
+    };
+
+    static constexpr unsigned char kMagic[4] = {'E', 'K', 'S', 'J'};
+    static constexpr std::uint32_t kVersion = 1;
+
+    static std::size_t aligned(std::size_t n) { return (n + 7) & ~static_cast<std::size_t>(7); }
+    static std::uint32_t readLe32(const unsigned char* p) {
+        return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+    }
+    static std::uint64_t readLe64(const unsigned char* p) {
+        return readLe32(p) | (static_cast<std::uint64_t>(readLe32(p + 4)) << 32);
+    }
+    static void putLe32(unsigned char* p, std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+    }
+
+    // Zeros written, not only blocks reserved: a first store into a reserved block would make the
+    // file system convert it then, on the flushing thread.
+    bool writeZerosUpTo(std::size_t size, std::string& what) {
+        struct stat info;
+        if (::fstat(_fd, &info) != 0) {
+            what = std::strerror(errno);
+            return false;
+        }
+        static const unsigned char zeros[4096] = {};
+        for (auto at = static_cast<std::size_t>(info.st_size); at < size;) {
+            const std::size_t n = std::min(sizeof zeros, size - at);
+            const ssize_t written = ::pwrite(_fd, zeros, n, static_cast<off_t>(at));
+            if (written <= 0) {
+                what = written < 0 ? std::strerror(errno) : "nothing written";
+                return false;
+            }
+            at += static_cast<std::size_t>(written);
+        }
+        return true;
+    }
+
+    static std::uint32_t batchCheck(std::uint64_t epoch, const unsigned char* payload, std::size_t size) {
+        unsigned char head[12];
+        putLe64(head, epoch);
+        putLe32(head + 8, static_cast<std::uint32_t>(size));
+        return crc32(crc32(0, head, sizeof head), payload, size);
+    }
+
+    // An empty half of the newest epoch: the batches it held no longer count.
+    void restart(Half& half) {
+        half.epoch = _nextEpoch++;
+        putLe64(half.base + 8, half.epoch);
+        half.end = kHeader;
+    }
+
+    std::string _path;
+    int _fd = -1;
+    unsigned char* _base = nullptr;
+    Half _halves[2];
+    int _active = 0;
+    std::uint64_t _nextEpoch = 1;
+};
+
+// A batch's payload: per write its kind (1 byte: 0 a delete, else the type code), the key's size (4
+// bytes) and bytes, then an integer or a real as 8 bytes, a text as its size (4 bytes) and bytes.
+using Changes = std::map<std::string, std::optional<Entry>>;
+
+void putBytes(std::string& out, const void* data, std::size_t size) {
+    out.append(static_cast<const char*>(data), size);
+}
+
+void putNumber(std::string& out, std::uint64_t value, int bytes) {
+    unsigned char b[8];
+    putLe64(b, value);
+    putBytes(out, b, static_cast<std::size_t>(bytes));
+}
+
+void encodeChanges(const Changes& changes, std::string& out) {
+    out.clear();
+    for (const auto& [key, entry] : changes) {
+        out.push_back(static_cast<char>(entry ? static_cast<int>(entry->kind) : 0));
+        putNumber(out, key.size(), 4);
+        out += key;
+        if (!entry) continue;
+        switch (entry->kind) {
+            case Kind::Bool:
+            case Kind::Integer:
+                putNumber(out, static_cast<std::uint64_t>(entry->integer), 8);
+                break;
+            case Kind::Float:
+            case Kind::Double: {
+                std::uint64_t bits = 0;
+                std::memcpy(&bits, &entry->real, sizeof bits);
+                putNumber(out, bits, 8);
+                break;
+            }
+            case Kind::String:
+                putNumber(out, entry->text.size(), 4);
+                out += entry->text;
+                break;
+        }
+    }
+}
+
+// False when the payload is not one encodeChanges wrote; `changes` then holds what came before.
+bool decodeChanges(const unsigned char* p, std::size_t size, Changes& changes) {
+    std::size_t at = 0;
+    const auto take = [&](std::size_t n, std::uint64_t& value) {
+        if (size - at < n) return false;
+        value = 0;
+        for (std::size_t i = 0; i < n; ++i) value |= static_cast<std::uint64_t>(p[at + i]) << (8 * i);
+        at += n;
+        return true;
+    };
+    const auto takeText = [&](std::string& text) {
+        std::uint64_t length = 0;
+        if (!take(4, length) || size - at < length) return false;
+        text.assign(reinterpret_cast<const char*>(p + at), static_cast<std::size_t>(length));
+        at += static_cast<std::size_t>(length);
+        return true;
+    };
+    while (at < size) {
+        const int code = p[at++];
+        std::string key;
+        if (!takeText(key)) return false;
+        if (code == 0) {
+            changes[key] = std::nullopt;
+            continue;
+        }
+        if (!isKnownKind(code)) return false;
+        Entry entry;
+        entry.kind = static_cast<Kind>(code);
+        std::uint64_t number = 0;
+        switch (entry.kind) {
+            case Kind::Bool:
+            case Kind::Integer:
+                if (!take(8, number)) return false;
+                entry.integer = static_cast<long long>(number);
+                break;
+            case Kind::Float:
+            case Kind::Double:
+                if (!take(8, number)) return false;
+                std::memcpy(&entry.real, &number, sizeof number);
+                break;
+            case Kind::String:
+                if (!takeText(entry.text)) return false;
+                break;
+        }
+        changes[key] = std::move(entry);
+    }
+    return true;
+}
+
 std::mutex& instanceMutex() {
     static std::mutex m;
     return m;
@@ -637,9 +931,9 @@ struct Settings::Impl {
     std::mutex mutex;
     std::unordered_map<std::string, Entry> cache;
     // Writes since the last successful flush; an empty optional is a delete.
-    std::map<std::string, std::optional<Entry>> pending;
+    Changes pending;
     // The open flush group's writes, held back from other threads' flushes until the group ends.
-    std::map<std::string, std::optional<Entry>> groupPending;
+    Changes groupPending;
     std::thread::id groupOwner;
     int groupDepth = 0;
     // Groups begun on other threads while one was open; they group nothing.
@@ -656,17 +950,193 @@ struct Settings::Impl {
     std::unique_ptr<Checkpointer> checkpointer;
     double flushSeconds = 0.0;
 
+    // Flushed writes, in the journal, that the writer thread has yet to put into the database.
+    Changes queued;
+    std::unique_ptr<Journal> journal;  // null: a flush writes the database on the flushing thread
+    std::string encoded;               // a flush's payload; the buffer is reused
+    std::thread writer;
+    std::condition_variable writerWake;
+    std::condition_variable writerIdle;
+    bool writing = false;       // the writer holds changes taken from `queued`
+    bool writerFailed = false;  // its last database write failed; it tries again
+    bool stopWriter = false;
+    bool writerAsleep = false;  // waits for a flush to wake it, not for its next look
+    bool hurryWriter = false;   // someone waits for it: look now
+
     explicit Impl(std::string p) : path(std::move(p)) {
         open();
         if (db) {
             checkpointer = std::make_unique<Checkpointer>(path);
             sqlite3_wal_hook(db, onWalCommit, checkpointer.get());
+            openJournal();
         }
     }
     ~Impl() {
+        stopWriting();
         if (db) sqlite3_wal_hook(db, nullptr, nullptr);
         checkpointer.reset();
         closeDatabase();
+    }
+
+    // ---- the journal and its writer ----
+
+    std::string journalPath() const { return path + "-flush"; }
+
+    // Replays what the journal holds (the flushes a killed process had not yet put into the
+    // database), then starts the writer.
+    void openJournal() {
+        auto opened = std::make_unique<Journal>();
+        std::string what;
+        if (!opened->open(journalPath(), what)) {
+            logError("Settings: cannot use \"%s\" (%s); flushes write the database directly",
+                     journalPath().c_str(), what.c_str());
+            return;
+        }
+        Changes replayed;
+        bool readable = true;
+        opened->forEachBatch([&](const unsigned char* payload, std::size_t size) {
+            Changes batch;
+            readable = decodeChanges(payload, size, batch);
+            if (!readable) return false;
+            for (auto& [key, entry] : batch) replayed[key] = std::move(entry);
+            return true;
+        });
+        if (!readable) {
+            logError("Settings: \"%s\" is damaged: a flush in it cannot be read; the flushes before it are kept",
+                     journalPath().c_str());
+        }
+        for (const auto& [key, entry] : replayed) {
+            if (entry) {
+                cache[key] = *entry;
+            } else {
+                cache.erase(key);
+            }
+        }
+        if (replayed.empty() || writeChanges(replayed)) {
+            opened->restartBoth();
+        } else {
+            queued = std::move(replayed);
+        }
+        journal = std::move(opened);
+        writer = std::thread([this] { runWriter(); });
+    }
+
+    void runWriter() {
+#ifdef __linux__
+        // Below the engine thread: woken by a flush, it must not take the flushing thread's core.
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
+#endif
+        // A flush does not wake the writer (waking a thread costs the flushing one a system call and,
+        // on some machines, tens of microseconds): the writer looks for flushes every kLook, and only
+        // after kIdle with nothing to do waits for the next flush to wake it.
+        constexpr auto kLook = std::chrono::milliseconds(50);
+        constexpr auto kIdle = std::chrono::seconds(10);
+        std::unique_lock<std::mutex> lock(mutex);
+        auto lastWork = std::chrono::steady_clock::now();
+        for (;;) {
+            if (queued.empty() && !stopWriter) {
+                writerAsleep = std::chrono::steady_clock::now() - lastWork > kIdle;
+                if (writerAsleep) {
+                    writerWake.wait(lock, [this] { return stopWriter || !queued.empty(); });
+                } else {
+                    writerWake.wait_for(lock, kLook, [this] { return stopWriter || hurryWriter; });
+                }
+                writerAsleep = false;
+                hurryWriter = false;
+                continue;
+            }
+            if (queued.empty()) break;
+            hurryWriter = false;
+            journal->rotate();
+            const std::array<std::size_t, 2> covered = journal->ends();
+            Changes taken;
+            taken.swap(queued);
+            writing = true;
+            lock.unlock();
+            const bool written = writeChanges(taken, !writerFailed);
+            lock.lock();
+            writing = false;
+            lastWork = std::chrono::steady_clock::now();
+            if (written) {
+                writerFailed = false;
+                journal->clearCovered(covered);
+                writerIdle.notify_all();
+                continue;
+            }
+            writerFailed = true;
+            for (auto& [key, entry] : taken) queued.emplace(key, std::move(entry));  // keeps later writes
+            writerIdle.notify_all();
+            if (stopWriter) break;  // the journal keeps them for the next open
+            writerWake.wait_for(lock, std::chrono::milliseconds(250), [this] { return stopWriter; });
+        }
+        writerIdle.notify_all();
+    }
+
+    // Lets the writer put in what it holds, then closes the journal: removed when the database has
+    // all of it.
+    void stopWriting() {
+        if (!writer.joinable()) return;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            stopWriter = true;
+        }
+        writerWake.notify_one();
+        writer.join();
+        if (journal->empty()) journal->remove();
+        journal.reset();
+    }
+
+    // Makes the writer look now, if it has anything to put in.
+    void hurry() {
+        if (queued.empty()) return;
+        hurryWriter = true;
+        writerWake.notify_one();
+    }
+
+    bool waitUntilStored(std::unique_lock<std::mutex>& lock) {
+        if (!journal) return true;
+        hurry();
+        writerIdle.wait(lock, [this] { return (queued.empty() && !writing) || writerFailed; });
+        return queued.empty() && !writing;
+    }
+
+    // Appends the pending writes to the journal as one batch for the writer. A full journal waits
+    // for the writer to empty a half (only writes faster than the disk fill it); a flush too large
+    // for a half waits for the writer to be done and writes the database itself. The batch is made
+    // again after each wait: other threads may have written, or flushed all of it, meanwhile.
+    bool journalPending(std::unique_lock<std::mutex>& lock) {
+        for (;;) {
+            if (pending.empty()) return true;
+            encodeChanges(pending, encoded);
+            const bool fits = Journal::fits(encoded.size());
+            if (!fits && queued.empty() && !writing) {
+                // The writer, idle, waits for the mutex: the connection is this thread's meanwhile.
+                if (!writeChanges(pending)) return false;
+                pending.clear();
+                return true;
+            }
+            if (fits && (journal->append(encoded) || (journal->rotate() && journal->append(encoded)))) break;
+            if (writerFailed) {
+                logError("Settings: flush failed: the database cannot be written and \"%s\" is full",
+                         journalPath().c_str());
+                return false;
+            }
+            hurry();
+            writerIdle.wait(lock);
+        }
+        if (queued.empty()) {
+            queued.swap(pending);
+        } else {
+            for (auto& [key, entry] : pending) queued[key] = std::move(entry);
+            pending.clear();
+        }
+        if (writerAsleep) {
+            writerAsleep = false;
+            writerWake.notify_one();
+        } else if (!hurryWriter && journal->halfFull()) {
+            hurry();  // before the flushes after it would have to wait
+        }
+        return true;
     }
 
     // ---- opening ----
@@ -1045,9 +1515,9 @@ struct Settings::Impl {
         return rc;
     }
 
-    // Writes every pending change in one transaction; on failure nothing is written and the changes
-    // stay pending. Caller holds the mutex.
-    bool writePending() {
+    // Makes every pending change durable: into the journal, or where there is none, into the database
+    // in one transaction. On failure the changes stay pending. Caller holds the mutex.
+    bool writePending(std::unique_lock<std::mutex>& lock) {
         if (pending.empty()) return true;
         if (!db) {
             if (!reportedMemoryOnly) logError("Settings: no database open; changes are kept in memory only");
@@ -1060,12 +1530,22 @@ struct Settings::Impl {
             std::chrono::steady_clock::time_point start;
             ~Timed() { total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); }
         } timed{flushSeconds, started};
+        if (journal) return journalPending(lock);
+        if (!writeChanges(pending)) return false;
+        pending.clear();
+        return true;
+    }
+
+    // Writes the changes in one transaction; on failure nothing is written (and it is logged when
+    // `report`). Only one thread at a time: the writer, or the opening or flushing one when there is
+    // no writer.
+    bool writeChanges(const Changes& changes, bool report = true) {
         int rc = step(begin);
         if (rc != SQLITE_DONE) {
-            logError("Settings: flush failed to start: %s", sqlite3_errmsg(db));
+            if (report) logError("Settings: flush failed to start: %s", sqlite3_errmsg(db));
             return false;
         }
-        for (const auto& [key, entry] : pending) {
+        for (const auto& [key, entry] : changes) {
             if (entry) {
                 rc = bindRow(upsert, key, *entry);
                 if (rc == SQLITE_OK) rc = step(upsert);
@@ -1079,11 +1559,10 @@ struct Settings::Impl {
         }
         if (rc == SQLITE_DONE) rc = step(commit);
         if (rc != SQLITE_DONE) {
-            logError("Settings: flush failed: %s", sqlite3_errmsg(db));
+            if (report) logError("Settings: flush failed: %s", sqlite3_errmsg(db));
             if (!sqlite3_get_autocommit(db)) step(rollback);
             return false;
         }
-        pending.clear();
         return true;
     }
 
@@ -1118,16 +1597,16 @@ struct Settings::Impl {
         ++groupDepth;
     }
 
-    bool endGroup() {
+    bool endGroup(std::unique_lock<std::mutex>& lock) {
         const auto stray = strayGroups.find(std::this_thread::get_id());
         if (stray != strayGroups.end()) {
             if (--stray->second == 0) strayGroups.erase(stray);
             return true;
         }
-        if (!inGroup()) return writePending();  // an end without a begin: a plain flush
+        if (!inGroup()) return writePending(lock);  // an end without a begin: a plain flush
         if (--groupDepth > 0) return true;
         mergeGroup();
-        return writePending();
+        return writePending(lock);
     }
 
     void mergeGroup() {
@@ -1242,9 +1721,9 @@ void Settings::destroyInstance() {
 Settings::Settings(const std::string& path) : _impl(new Impl(path)) {}
 
 Settings::~Settings() {
-    std::lock_guard<std::mutex> lock(_impl->mutex);
+    std::unique_lock<std::mutex> lock(_impl->mutex);
     _impl->mergeGroup();
-    _impl->writePending();
+    _impl->writePending(lock);
 }
 
 bool Settings::getBoolForKey(const std::string& key, bool defaultValue) {
@@ -1318,9 +1797,14 @@ void Settings::deleteValueForKey(const std::string& key) {
 }
 
 bool Settings::flush() {
-    std::lock_guard<std::mutex> lock(_impl->mutex);
+    std::unique_lock<std::mutex> lock(_impl->mutex);
     if (_impl->inGroup()) return true;
-    return _impl->writePending();
+    return _impl->writePending(lock);
+}
+
+bool Settings::waitUntilStored() {
+    std::unique_lock<std::mutex> lock(_impl->mutex);
+    return _impl->waitUntilStored(lock);
 }
 
 void Settings::beginFlushGroup() {
@@ -1329,8 +1813,8 @@ void Settings::beginFlushGroup() {
 }
 
 bool Settings::endFlushGroup() {
-    std::lock_guard<std::mutex> lock(_impl->mutex);
-    return _impl->endGroup();
+    std::unique_lock<std::mutex> lock(_impl->mutex);
+    return _impl->endGroup(lock);
 }
 
 std::string Settings::getPath() const { return _impl->path; }

@@ -14,9 +14,16 @@
 // an SQLite database (WAL journal) in the writable folder, so a process killed at any moment loses at
 // most the writes not yet flushed and never corrupts what was flushed. A flush with nothing pending
 // costs nothing, and one after each write stays cheap (the game flushes after nearly every write): a
-// flush appends to the journal without a disk sync, and the journal is copied into the database file
-// (with its syncs) on the store's own thread, so a flush never waits for the disk. Only a power loss,
-// not a kill, can drop the last flushes.
+// flush is appended to "settings.db-flush", a file mapped into memory whose pages a kill leaves with
+// the file, so the flushing thread does no SQLite work and writes nothing to the disk (at most it
+// wakes the writer). The store's writer thread, below the engine thread's priority, puts the flushes
+// into the database in order, whole flushes per transaction, and then drops them from that file; an
+// open replays what a killed process left in it, and a clean close (destroyInstance) removes it. The
+// database's log is copied into the file (with its syncs) on another thread of the store's, so
+// nothing waits for the disk. Only a power loss, not a kill, can drop the last flushes. Writes faster
+// than the disk fill the flush file; a flush then waits for the writer (never in play), and returns
+// false when the database cannot be written. A flush too large for it (over 128 KiB) waits for the
+// writer and writes the database itself, as does every flush where the flush file cannot be made.
 //
 // Flush groups. Between beginFlushGroup() and the matching endFlushGroup() on one thread, that
 // thread's flush() calls write nothing and return true; the outermost endFlushGroup() makes every
@@ -88,6 +95,10 @@ public:
     // Makes every write so far durable (inside a flush group: see above). Returns false (and logs)
     // when the disk write failed; the writes stay pending for the next flush.
     bool flush();
+    // Waits until every flushed write is in the database file itself, for tools and tests that read
+    // the file past the store. False when the database cannot be written just now (the flushes stay
+    // durable and are put in later).
+    bool waitUntilStored();
 
     void beginFlushGroup();
     // Returns what the group's flush returned (true for an inner group, or one that grouped nothing).
@@ -106,7 +117,7 @@ public:
 
     // Path of the database file.
     std::string getPath() const;
-    // Wall-clock seconds spent writing flushes to the database so far (benchmarks).
+    // Wall-clock seconds the flushing threads have spent in flushes so far (benchmarks).
     double getFlushSeconds() const;
 
     ~Settings();

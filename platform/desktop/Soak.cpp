@@ -591,6 +591,7 @@ void Soak::tearDown() {
 
 bool Soak::reopenStore() {
     ek::Settings::getInstance().flush();
+    ek::Settings::getInstance().waitUntilStored();  // the file is read past the store
     const std::string path = ek::Settings::getInstance().getPath();
     const std::vector<StoredSetting> before = fileRows(path);
     tearDown();

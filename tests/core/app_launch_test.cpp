@@ -285,8 +285,10 @@ TEST_F(LaunchTest, ANewDateRestartsTodaysDayCountersAtZero) {
     EXPECT_EQ(store().getIntegerForKey("Classic Challenge14"), 9);  // not today's
 }
 
-// The store file as another reader sees it: key -> "type|value".
+// The store file as another reader sees it once the store has put every flush into it (what a kill
+// leaves): key -> "type|value".
 std::map<std::string, std::string> rowsOnDisk(const std::string& path) {
+    EXPECT_TRUE(ek::Settings::getInstance().waitUntilStored());
     std::map<std::string, std::string> rows;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {

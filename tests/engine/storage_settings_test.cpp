@@ -283,9 +283,11 @@ TEST_F(SettingsStoreTest, ReopenFollowsTheWritableFolder) {
 TEST_F(SettingsStoreTest, FlushWithNothingPendingWritesNothing) {
     store().setIntegerForKey("k", 1);
     ASSERT_TRUE(store().flush());
+    ASSERT_TRUE(store().waitUntilStored());
     const auto walSize = fs::file_size(dbPath() + "-wal");
     const auto dbSize = fs::file_size(dbPath());
     for (int i = 0; i < 100; ++i) EXPECT_TRUE(store().flush());
+    EXPECT_TRUE(store().waitUntilStored());
     EXPECT_EQ(fs::file_size(dbPath() + "-wal"), walSize);
     EXPECT_EQ(fs::file_size(dbPath()), dbSize);
 }
@@ -409,8 +411,9 @@ TEST_F(SettingsStoreTest, ThreadsWritingAndReadingStayConsistent) {
     EXPECT_LT(again.getIntegerForKey("shared"), kThreads);
 }
 
-// What another connection finds in the file: the durable state.
+// What another connection finds in the file once the store has put every flush in it.
 std::string onDisk(const std::string& path, const std::string& key) {
+    EXPECT_TRUE(Settings::getInstance().waitUntilStored());
     sqlite3* db = nullptr;
     std::string value = "<absent>";
     if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
@@ -860,6 +863,7 @@ TEST_F(SettingsStoreTest, ADamagedLogIsLoggedAsDamageAndItsCommitsAreKept) {
         for (int i = 0; i < kKeys; ++i) {
             s.setStringForKey("key" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
             ASSERT_TRUE(s.flush());
+            ASSERT_TRUE(s.waitUntilStored());  // one commit in the log per flush
         }
     }
     // As a kill leaves them: copied while the store is open.
@@ -1180,6 +1184,105 @@ TEST_F(SettingsStoreTest, AFlippedByteInTheFileNeverChangesAValueSilently) {
     EXPECT_GT(reported, 0);
     ek::FileUtils::getInstance().setWritablePath(dir);
     fs::remove_all(copy);
+}
+
+// A kill before the store has put the flushes into the database (another connection holds its write
+// lock): the flushes are still all there at the next open, in order; a flush the kill tore (a byte of
+// it changed) is dropped with nothing logged, and the flushes before it are kept.
+TEST_F(SettingsStoreTest, FlushesTheDatabaseHasNotTakenYetSurviveAKill) {
+    const std::string second = "the second flush's text";
+    struct Case {
+        const char* name;
+        bool tearTheLastFlush;
+        int a;
+        const char* kept;
+        bool secondKept;
+    };
+    const Case cases[] = {
+        {"as the kill left it", false, 2, "<absent>", true},
+        {"last flush torn", true, 1, "first", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings::destroyInstance();
+        const std::string folder = dir + (c.tearTheLastFlush ? "torn/" : "whole/");
+        fs::create_directories(folder);
+        ek::FileUtils::getInstance().setWritablePath(folder);
+        const std::string dbPath = folder + "settings.db";
+        {
+            Settings& s = store();
+            s.setStringForKey("kept", "before");
+            ASSERT_TRUE(s.flush());
+        }
+        Settings::destroyInstance();
+        sqlite3* lock = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(dbPath.c_str(), &lock, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(lock, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(fds[0]);
+            Settings& s = Settings::getInstance();
+            s.setIntegerForKey("a", 1);
+            s.setStringForKey("kept", "first");
+            if (!s.flush()) _exit(2);
+            s.setIntegerForKey("a", 2);
+            s.deleteValueForKey("kept");
+            s.setStringForKey("second", second);
+            if (!s.flush()) _exit(2);
+            const char done = 1;
+            if (write(fds[1], &done, 1) != 1) _exit(3);
+            for (;;) pause();
+        }
+        close(fds[1]);
+        char done = 0;
+        ASSERT_EQ(read(fds[0], &done, 1), 1);
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        close(fds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(lock);
+        ASSERT_EQ(rowsInFile(dbPath), 1) << "the database took no flush of the killed process";
+        if (c.tearTheLastFlush) flipInText(dbPath + "-flush", second, 3);
+
+        Settings& s = store();
+        EXPECT_EQ(s.getIntegerForKey("a"), c.a);
+        EXPECT_EQ(s.getStringForKey("kept", "<absent>"), c.kept);
+        EXPECT_EQ(s.hasKey("second"), c.secondKept);
+        EXPECT_FALSE(logged("damaged"));
+        // Put into the database at the open: a later kill keeps them without the flush file.
+        Settings::destroyInstance();
+        EXPECT_FALSE(fs::exists(dbPath + "-flush"));
+        EXPECT_EQ(store().getIntegerForKey("a"), c.a);
+        EXPECT_EQ(rowsInFile(dbPath), 2);
+    }
+}
+
+// A flush larger than the flush file can take goes to the database itself, after the flushes before
+// it, and reads back whole.
+TEST_F(SettingsStoreTest, AFlushLargerThanTheFlushFileIsWrittenInOrder) {
+    const std::string big(600 * 1024, 'b');
+    Settings& s = store();
+    s.setIntegerForKey("a", 1);
+    s.setStringForKey("gone", "x");
+    ASSERT_TRUE(s.flush());
+    s.setStringForKey("big", big);
+    s.setIntegerForKey("a", 2);
+    s.deleteValueForKey("gone");
+    ASSERT_TRUE(s.flush());
+    s.setIntegerForKey("after", 3);
+    ASSERT_TRUE(s.flush());
+    EXPECT_EQ(onDisk(dbPath(), "a"), "2");
+    EXPECT_EQ(onDisk(dbPath(), "gone"), "<absent>");
+    EXPECT_EQ(onDisk(dbPath(), "after"), "3");
+    Settings& again = reopen();
+    EXPECT_EQ(again.getStringForKey("big"), big);
+    EXPECT_EQ(again.getIntegerForKey("a"), 2);
+    EXPECT_FALSE(again.hasKey("gone"));
 }
 
 }  // namespace

@@ -90,7 +90,9 @@ protected:
         return n;
     }
     // Key -> value text of the rows committed to the store's file.
+    // The rows in the file once the store has put every flush into it: what a kill leaves.
     static std::map<std::string, std::string> storedRows(const std::string& path) {
+        EXPECT_TRUE(ek::Settings::getInstance().waitUntilStored());
         std::map<std::string, std::string> rows;
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {

@@ -439,6 +439,8 @@ int Phase5::CheckEmptyPos(Character* kid) const {
     return ChekEmptyWaiting(kid);
 }
 
+// Runs at every frame: one pass over the children (a lookup per tag given so far walked them once a
+// tag, and took a third of a late frame).
 void Phase5::getEmptyChair() {
     if (!config) return;
     for (Character* kid : customersOnStage()) {
