@@ -13,9 +13,9 @@
 // PLAY_BENCH_PICTURES set, every picture read once the play scene is entered, as
 // "picture AREA FRAME PATH MICROSECONDS").
 // For tools/make_play_pictures.py: PLAY_BENCH_SEED=N draws from a generator seeded with N instead of
-// the sandbox's fixed one, and PLAY_BENCH_COLD=1 drops what the play scene read ahead as it was
-// entered (playScenePictures) and nothing else holds, so every picture the play needs that its
-// building did not read is read, and listed, in the frame that first needs it.
+// the sandbox's fixed one, and PLAY_BENCH_COLD=1 drops from the texture cache what the play scene
+// read ahead as it was entered (playScenePictures), held or not, so every picture the play needs
+// that nothing holds then is read, and listed, in the frame that first needs it.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -174,8 +174,9 @@ void printWorstFrames(const char* area, const char* by, const std::vector<SlowFr
 void forgetReadAhead(int area) {
     ek::TextureCache* textures = ek::TextureCache::getInstance();
     for (const std::string& name : playScenePictures(area)) {
-        ek::Texture2D* texture = textures->getTextureForKey(name);
-        if (texture && texture->getReferenceCount() == 1) textures->removeTexture(texture);
+        // Held ones too: out of the cache they are no longer read ahead, and the sweep lets them go
+        // once their holders do, as it would without the list.
+        if (ek::Texture2D* texture = textures->getTextureForKey(name)) textures->removeTexture(texture);
     }
 }
 

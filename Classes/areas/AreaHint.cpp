@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "actions/Actions.h"
+#include "areas/PlayArea.h"
 #include "base/Log.h"
 #include "core/MultiLanguage.h"
 #include "core/NodeBuilders.h"
@@ -206,4 +207,18 @@ void AreaHint::onTouchMoved(ek::Touch* touch, ek::Event* /*event*/) {
 
 void AreaHint::onTouchEnded(ek::Touch* touch, ek::Event* /*event*/) {
     touchLocation = convertToNodeSpace(touch->getLocation());
+}
+
+const AreaHint::Step* TableHint::findStep(int step) const {
+    for (std::size_t i = 0; i < _stepCount; ++i) {
+        if (_steps[i].step == step) return &_steps[i];
+    }
+    return nullptr;
+}
+
+void TableHint::tutorialEnded() {
+    if (auto* area = dynamic_cast<PlayArea*>(getParent())) {
+        area->setTutorialActive(false);
+        area->HintCompleted();
+    }
 }

@@ -4,7 +4,8 @@
 //
 // A step is the number of the thing to tap next (a destination point or a need id of the area); the
 // area's own overlay class gives each step's spot (centre and scale) and text, and is told when the
-// last step has been hidden (tutorialEnded, after which the overlay removes itself).
+// last step has been hidden (tutorialEnded, after which the overlay removes itself). An area's overlay
+// is a TableHint (below): its steps and timings are one table in its own file.
 //
 // The gate: the overlay claims every touch. A touch whose 2 x 2 box at the touch point meets the spot
 // (a circle of spotRadius() x the stencil's horizontal scale around the stencil) while tapArmed is set
@@ -23,6 +24,7 @@
 // opacity 0 would cut no hole at all.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <vector>
 
@@ -112,4 +114,23 @@ private:
     int _shownStep = -1;
     // Ring and cutout take the stencil's place and scales.
     void followSpot();
+};
+
+// The overlay of a play area, read from the area's table: the step of a number is the table's row of
+// that number, the timings are the table's, and once the last step is hidden the tutorial of the
+// PlayArea it lies on ends (its tutorial flag off, then HintCompleted).
+class TableHint : public AreaHint {
+protected:
+    template <std::size_t N>
+    TableHint(const Step (&steps)[N], const Timings& timings)
+        : _steps(steps), _stepCount(N), _timings(timings) {}
+
+    const Step* findStep(int step) const override;
+    void tutorialEnded() override;
+    const Timings& timings() const override { return _timings; }
+
+private:
+    const Step* _steps;
+    std::size_t _stepCount;
+    const Timings& _timings;
 };

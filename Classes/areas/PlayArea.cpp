@@ -110,11 +110,13 @@ UpgradePopup* PlayArea::getUpgradePopup() const {
 }
 
 // Once the scene is shown in place of the last one, whose pictures are let go by then, and after
-// the HUD's purge. Only the cache holds them: the next screen's purge lets them go before its own
-// pictures are read, so two screens' pictures are not held at once.
+// the HUD's purge. Only the cache holds them: the next scene lets them go as it is built, before its
+// own pictures are read, so two screens' pictures are not held at once.
 void PlayArea::onEnter() {
     ek::Layer::onEnter();
-    ek::TextureCache::getInstance()->preload(playScenePictures(_areaNumber), nullptr);
+    const AreaLevelData* levels = areaLevelData(_areaNumber);
+    const auto open = [levels](int need) { return !levels || CurrentLevel >= levels->getUnlockLevel(need); };
+    ek::TextureCache::getInstance()->preload(playScenePictures(_areaNumber, open), nullptr);
 }
 
 TopPanel* PlayArea::addHud(int z) {
@@ -161,13 +163,17 @@ PlayArea* PlayArea::areaOf(const ek::Node* node) {
     return area && area->getAreaNumber() == CurrentPhase ? area : nullptr;
 }
 
-void PlayArea::openTutorial(AreaHint* overlay, int z, const std::vector<int>& steps) {
+void PlayArea::openTutorial(AreaHint* overlay, const std::vector<int>& steps) {
     _tutorialOverlay = ek::WeakPtr<AreaHint>(overlay);
     _tutorialStepCount = steps.size();
-    addChild(overlay, z);
+    addChild(overlay, kHintZ);
     overlay->setActivityList(steps);
     overlay->hideHint();
     CharacterEntry(0);
+}
+
+void PlayArea::StartView() {
+    runOpeningShow([this] { ShowDemoHint(); });
 }
 
 void PlayArea::ShowDemoHint() {
@@ -182,7 +188,7 @@ void PlayArea::ShowDemoHint() {
         store.setBoolForKey(shownKey, true);
         store.flush();
     }
-    AreaHint* overlay = makeTutorialOverlay();
+    AreaHint* overlay = makeHint();
     if (!overlay) {
         ek::logError("ShowDemoHint: the tutorial overlay could not be made; the level starts normally");
         startLevel();
@@ -195,7 +201,16 @@ void PlayArea::ShowDemoHint() {
     tutorialActive = true;
     tutorialSteps = plan.steps;
     onTutorialOpening();
-    openTutorial(overlay, plan.z, tutorialSteps);
+    openTutorial(overlay, tutorialSteps);
+}
+
+AreaHint* PlayArea::tutorialOverlay() const {
+    return _tutorialOverlay.get();
+}
+
+void PlayArea::HintCompleted() {
+    _tutorialOverlay = ek::WeakPtr<AreaHint>();
+    beginPlay();
 }
 
 void PlayArea::startLevel() {
@@ -388,26 +403,82 @@ void PlayArea::startCustomerSpawner() {
              "CustomerSpawner");
 }
 
-void PlayArea::registerListeners(const std::function<bool(ek::Touch*, ek::Event*)>& began,
-                                 const std::function<void(ek::Touch*, ek::Event*)>& moved,
-                                 const std::function<void(ek::Touch*, ek::Event*)>& ended) {
+int PlayArea::freeWaitingPlace(int first, const ek::Node* second, const ek::Node* third) const {
+    const StationTable<Character>* table = getStationTable();
+    if (!table) return 0;
+    if (!table->getCharacter(first)) return first;
+    if (!table->getCharacter(first + 1) && second && second->isVisible()) return first + 1;
+    if (!table->getCharacter(first + 2) && third && third->isVisible()) return first + 2;
+    return 0;
+}
+
+Character* PlayArea::addNewcomer(ek::Vec2 at) {
+    Character* customer = Character::create();
+    if (!customer) return nullptr;
+    customer->setPosition(at);
+    addChild(customer, 10, nextCustomerTag);
+    nextCustomerTag += 1;
+    return customer;
+}
+
+Character* PlayArea::addWorker(ek::Vec2 at, int z, int kind, int look, int tag) {
+    Character* worker = Character::create();
+    if (!worker) return nullptr;
+    if (tag == -1) {
+        addChild(worker, z);
+    } else {
+        addChild(worker, z, tag);
+    }
+    worker->setPosition(at);
+    worker->CreateCharacter(tileMap, walkLayer, kind, look, false);
+    return worker;
+}
+
+void PlayArea::registerListeners() {
     ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
     keyListener = ek::EventListenerKeyboard::create();
-    keyListener->onKeyReleased = [](ek::EventKeyboard::KeyCode, ek::Event*) {};
+    keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode key, ek::Event* event) {
+        onKeyReleased(key, event);
+    };
     dispatcher->addEventListenerWithSceneGraphPriority(keyListener.get(), this);
     DisableKeyBack();
     scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
 
     touchListener = ek::EventListenerTouchOneByOne::create();
     touchListener->setSwallowTouches(false);
-    touchListener->onTouchBegan = [this, began](ek::Touch* touch, ek::Event* event) {
-        return !holdsTapsForTutorial() && began(touch, event);
+    touchListener->onTouchBegan = [this](ek::Touch* touch, ek::Event* event) {
+        return !holdsTapsForTutorial() && onTouchesBegan(touch, event);
     };
-    touchListener->onTouchMoved = moved;
-    touchListener->onTouchEnded = ended;
+    touchListener->onTouchMoved = [this](ek::Touch* touch, ek::Event* event) {
+        onTouchesMoved(touch, event);
+    };
+    touchListener->onTouchEnded = [this](ek::Touch* touch, ek::Event* event) {
+        onTouchesEnded(touch, event);
+    };
     dispatcher->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
     // The hospital's build leaves the switch as its HUD set it; the other four areas switch it on.
     if (_areaNumber != 1) dispatcher->setEnabled(true);
+}
+
+void PlayArea::finishBuild() {
+    registerListeners();
+    scheduleUpdate();
+    setScale(isIphone5 ? 0.8f : 1.0f, 1.0f);
+    InitGraph();
+    InitUpgrade();
+}
+
+bool PlayArea::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {
+    touchLocation = convertToNodeSpace(touch->getLocation());
+    return false;
+}
+
+void PlayArea::onTouchesMoved(ek::Touch* touch, ek::Event* /*event*/) {
+    touchLocation = convertToNodeSpace(touch->getLocation());
+}
+
+void PlayArea::onTouchesEnded(ek::Touch* touch, ek::Event* /*event*/) {
+    touchLocation = convertToNodeSpace(touch->getLocation());
 }
 
 void PlayArea::removeFrontJob() {
@@ -428,6 +499,8 @@ void PlayArea::dispatchWorker(const char* logName) {
         if (worker->isWalking() || arrivals != _workerArrivals) return;
         // The map refused the walk (a wall at the target): the job could never be reached.
         ek::log("%s: job %d dropped, its place cannot be reached", logName, job);
+        // Every arrival handler counts the arrival before it takes a job out, so only a startWorkerJob
+        // that changed the queue itself can leave another front here: what it left stands.
         if (workerJobs.empty() || workerJobs.front() != job) return;
         onJobDropped(job);
         removeFrontJob();
@@ -465,10 +538,8 @@ bool PlayArea::isCashQueuePoint(int point) const {
 int PlayArea::runCashOut() {
     float delay = 0.0f;
     int queued = 0;
-    for (Character* customer : customersOnStage()) {
-        const bool pays =
-            isCashQueuePoint(customer->getDestination()) && !hasPaid(customer) && paysNow(customer);
-        if (!pays) continue;
+    for (Character* customer : cashQueue()) {
+        if (hasPaid(customer) || !paysNow(customer)) continue;
         ek::WeakPtr<Character> whom(customer);
         customer->runAction(
             ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create([this, whom] {
@@ -494,6 +565,14 @@ int PlayArea::runCashOut() {
                                                if (holdsTaps) EnableTouch();
                                            })));
     return queued;
+}
+
+std::vector<Character*> PlayArea::cashQueue() const {
+    std::vector<Character*> queue;
+    for (Character* customer : customersOnStage()) {
+        if (isCashQueuePoint(customer->getDestination())) queue.push_back(customer);
+    }
+    return queue;
 }
 
 bool PlayArea::hasPaid(const Character* customer) const {
@@ -530,6 +609,13 @@ void PlayArea::serveAtOnce(Character* customer) {
 
 void PlayArea::sendToCashCounter(Character* customer) {
     customer->GoToCashCounter();
+}
+
+void PlayArea::showWorkerTyping(ek::Vec2 offset) {
+    Character* worker = getWorker();
+    if (!worker) return;
+    worker->ShowSideCharacter(offset);
+    worker->TypingAnimation();
 }
 
 void PlayArea::payCustomer(Character* customer) {

@@ -2,11 +2,14 @@
 // characters and their HUD rely on it.
 //
 // What an area is, folder by folder (hospital/ Phase1, momcare/ Phase2, delivery/ Phase3,
-// playhouse/ Phase4, kidspark/ Phase5): PhaseN.h/.cpp build the scene (stations, upgrades,
-// arrivals); PhaseNPlay.cpp is its play loop (taps, the worker's jobs, treatments, the cash-out
-// hooks); PhaseNConfig is its station table; PhaseNNeeds its need bands; PhaseNHint its tutorial
-// overlay (steps, spots, timings); InitPhaseN its first-play seeding. What they all share lives here, in
-// AreaHint (the tutorial overlay), AreaSettings (the settings keys and the tables each area fills in),
+// playhouse/ Phase4, kidspark/ Phase5): PhaseN.h/.cpp build the scene (its sprites, then
+// finishBuild; InitGraph: its station table and addWorker; InitUpgrade: its bought stations) and
+// its arrivals (CharacterEntry: freeWaitingPlace and addNewcomer where customers wait on three
+// chairs); PhaseNPlay.cpp is its play loop (onTouchesBegan's taps, the worker's jobs, treatments,
+// the cash-out hooks); PhaseNConfig is its station table; PhaseNNeeds its need bands; PhaseNHint
+// its tutorial overlay's table (steps, spots, timings: a TableHint) and tutorialPlan its order of
+// steps; InitPhaseN its first-play seeding. What they all share lives here, in AreaHint (the
+// tutorial overlay), AreaSettings (the settings keys and the tables each area fills in),
 // StationTable, NeedPool and PlaySteps.h (the small steps every play loop is written with).
 //
 // An area is a layer holding its station table (an invisible child), its characters and its HUD.
@@ -40,10 +43,14 @@
 //    gave it (yoga: the need id; the newborn bath and the nappy change: their destination point).
 //    By default it is the plain report above; an area that wants the value overrides this one.
 // The level flow that every area shares:
-//  - the level start: enterArea, loadTileMap, addHud, the upgrade gate (openUpgradeGate, with
-//    onUpgradeOffered for an area's own line), the opening show (runOpeningShow), then ShowDemoHint:
-//    the tutorial the area's tutorialPlan describes when it is due, else startLevel; both end in
-//    beginPlay (clock, first customer, spawner). HintCompleted ends the tutorial the same way;
+//  - the build: enterArea, loadTileMap, addHud, the area's sprites, then finishBuild (the listeners
+//    bound to the touch handlers and the back key, the per-frame update, the layer's scale,
+//    InitGraph, InitUpgrade);
+//  - the level start: the upgrade gate (openUpgradeGate, with onUpgradeOffered for an area's own
+//    line), StartView (the opening show, runOpeningShow), then ShowDemoHint: the tutorial the area's
+//    tutorialPlan describes when it is due (its overlay from makeHint, at kHintZ), else startLevel;
+//    both end in beginPlay (clock, first customer, spawner). HintCompleted ends the tutorial the
+//    same way;
 //  - the level end: update() finishes the level once isLevelOver holds;
 //  - customersOnStage(): the customers in tag order, as every area scans them; customerByTag;
 //  - the customer selection of a tap (selectTappedCustomer), with the area's hooks for who can be
@@ -58,14 +65,17 @@
 //    worker is idle (neither walking nor busy). The job stays at the front until the area's arrival
 //    handling takes it out; a job whose walk the map refuses (neither a walk nor an arrival came of
 //    it) is dropped with a log line and the next one is tried, so the queue never stalls;
-//  - the cash-out (runCashOut): the customers on stage whose destination is a cash-queue place and
-//    whom the area's paysNow names pay cashOutStep() seconds apart (kCashOutStep by default) in tag
-//    order; the worker stays busy until the last has paid, and the scene
+//  - the cash-out (runCashOut): the area's cashQueue (by default the customers on stage whose
+//    destination is a cash-queue place, in tag order) that paysNow names pay cashOutStep() seconds
+//    apart (kCashOutStep by default); the worker stays busy until the last has paid, and the scene
 //    takes no taps meanwhile, where the area's cash-out rule (kCashOutRules) says so. A customer
 //    still walking at her turn is skipped and stays queued. A customer pays once: she stays in her
-//    place while her bubble shrinks away, and a second cash-out then passes her by. The rule also
+//    place while her bubble shrinks away, and a second cash-out then passes her by (she takes no
+//    slot of it and is not counted in its `queued`). The rule also
 //    says whether her served count and tip are booked as she pays or with her coins, 0.3 s later,
 //    and whether she goes back to her idle pose as she pays (the hospital's customers only).
+//    The area's onCustomerPaying adds its own first steps (the daily count, the worker's pose at
+//    the till: showWorkerTyping in the hospital, mom care and the kids park).
 // UpgradePopup calls StartView() when it closes over an area, and after a purchase tells the area:
 // Phase1::ShowAccesoriesAfterUnlock in the hospital, UpgradeAccesories in the other areas.
 #pragma once
@@ -138,6 +148,16 @@ public:
     virtual void ResumeCharacterProgress();
     // Null while the area has no worker.
     virtual Character* getWorker() const { return nullptr; }
+
+    // --- the scene's taps ---
+    // Each handler first keeps the touch in touchLocation, in the layer's space; began answers whether
+    // the touch is claimed, and does the area's taps (by default nothing more: not claimed).
+    virtual bool onTouchesBegan(ek::Touch* touch, ek::Event* event);
+    virtual void onTouchesMoved(ek::Touch* touch, ek::Event* event);
+    virtual void onTouchesEnded(ek::Touch* touch, ek::Event* event);
+    // The back key does nothing in a play area.
+    virtual void onKeyReleased(ek::EventKeyboard::KeyCode /*key*/, ek::Event* /*event*/) {}
+    ek::Vec2 touchLocation;
     int getFirstCustomerTag() const { return firstCustomerTag; }
     int getNextCustomerTag() const { return nextCustomerTag; }
 
@@ -157,17 +177,19 @@ public:
     // --- the shared level flow ---
     static const int kLevelFinishTag = 11111;
     static const int kLevelFinishZ = 10000;
+    // The tutorial overlay's z, over everything in every area.
+    static constexpr int kHintZ = 1000000;
 
-    // The opening show after the upgrade gate.
-    virtual void StartView() {}
+    // The level opening after the upgrade gate: the opening show (runOpeningShow), then ShowDemoHint.
+    virtual void StartView();
     // The start of play once the opening show is over: when the tutorial is due (isTutorialDue) its
     // key "Phase<n>Config_HintShow_1" is written (before the overlay is made, or after it where the
     // area's plan says so) and the overlay opens with the plan's steps (openTutorial); else, or
     // when the overlay cannot be made (logged), the level starts (startLevel).
     virtual void ShowDemoHint();
-    // The overlay's last step is gone: the clock, a first customer and the spawner (beginPlay); the
-    // tutorial flag stays set.
-    virtual void HintCompleted() { beginPlay(); }
+    // The overlay's last step is gone: the area lets go of it, then the clock, a first customer and
+    // the spawner (beginPlay); the tutorial flag stays as the overlay set it.
+    virtual void HintCompleted();
     // The level-end check of every frame: the level finishes (FinishLevel) once isLevelOver holds for
     // the level's customers, and the check stops.
     void update(float dt) override;
@@ -179,6 +201,8 @@ public:
     // The first customer on stage (role 2) whose destination is `point`, or null.
     Character* firstCustomerAt(int point) const;
     int getCustomersEntered() const { return customersEntered; }
+    // Some customer is still on stage (nothing in the game asks).
+    bool isCustomerExistWithoutServed() const { return !customersOnStage().empty(); }
     bool isTutorialActive() const { return tutorialActive; }
     // The tutorial's steps as it opened with them (the area's tutorialPlan).
     std::vector<int> tutorialSteps;
@@ -267,20 +291,22 @@ protected:
     // The gate found a type below its top status (`status`), just before the shop shows.
     virtual void onUpgradeOffered(int /*status*/) {}
 
-    // The tutorial's start: the overlay at z `z` with its steps, hidden until the first step is asked
-    // for, and the tutorial's customer comes in at once.
-    void openTutorial(AreaHint* overlay, int z, const std::vector<int>& steps);
-    // An area's tutorial: the things to tap, in order, the overlay's z, and whether its shown key is
-    // written only once the overlay is made.
+    // The tutorial's start: the overlay at z kHintZ with its steps, hidden until the first step is
+    // asked for, and the tutorial's customer comes in at once.
+    void openTutorial(AreaHint* overlay, const std::vector<int>& steps);
+    // An area's tutorial: the things to tap, in order, and whether its shown key is written only once
+    // the overlay is made.
     struct TutorialPlan {
         std::vector<int> steps;
-        int z;
         bool keyAfterOverlay;
     };
     // No steps by default: an area without a tutorial.
-    virtual TutorialPlan tutorialPlan() const { return TutorialPlan{{}, 0, false}; }
-    // The area's own overlay class, kept as the area's hint; null when it cannot be made (by default).
-    virtual AreaHint* makeTutorialOverlay() { return nullptr; }
+    virtual TutorialPlan tutorialPlan() const { return TutorialPlan{{}, false}; }
+    // The area's own overlay class; null when it cannot be made (by default).
+    virtual AreaHint* makeHint() { return nullptr; }
+    // The overlay of the tutorial, from its opening until HintCompleted; null otherwise or once it
+    // has left the scene.
+    AreaHint* tutorialOverlay() const;
     // The tutorial is about to open (flag set, overlay made): the area's own switches.
     virtual void onTutorialOpening() {}
     // The level without a tutorial: the tutorial flag off, then beginPlay.
@@ -300,12 +326,26 @@ protected:
     // Runs CharacterEntry every getDelayBetweenCustomer(CurrentLevel) seconds with the time since the
     // previous call.
     void startCustomerSpawner();
-    // The scene's one-finger listener (not swallowing) and its back-key listener (off at once, on 1 s
-    // later); the handlers are the area's, `began` not called while holdsTapsForTutorial(). Areas 2 to
-    // 5 switch the event dispatcher on here.
-    void registerListeners(const std::function<bool(ek::Touch*, ek::Event*)>& began,
-                           const std::function<void(ek::Touch*, ek::Event*)>& moved,
-                           const std::function<void(ek::Touch*, ek::Event*)>& ended);
+    // The first free of the waiting places `first`, `first` + 1 and `first` + 2 for a newcomer, 0 when
+    // none is: the first always stands, the other two take one only while their sprites show (bought).
+    int freeWaitingPlace(int first, const ek::Node* second, const ek::Node* third) const;
+    // A new customer at `at`, z 10, tagged with the next customer tag; null when she cannot be made.
+    Character* addNewcomer(ek::Vec2 at);
+    // The area's worker at `at` and z `z` (tagged `tag` when one is given), made as character kind
+    // `kind` with look `look`; null when it cannot be made.
+    Character* addWorker(ek::Vec2 at, int z, int kind, int look, int tag = -1);
+    // The end of every area's build, once its own sprites stand: the listeners (registerListeners),
+    // the per-frame level-end check, the layer's horizontal scale (0.8 on the wide layout, which is
+    // always on), then InitGraph and InitUpgrade.
+    void finishBuild();
+    // The station table and the worker (end of the build).
+    virtual void InitGraph() {}
+    // The station pictures by upgrade status, then the upgrade gate or StartView (end of the build).
+    virtual void InitUpgrade() {}
+    // The scene's one-finger listener (not swallowing) with the three touch handlers, and its back-key
+    // listener with onKeyReleased (off at once, on 1 s later); onTouchesBegan is not called while
+    // holdsTapsForTutorial(). Areas 2 to 5 switch the event dispatcher on here.
+    void registerListeners();
 
     // The worker dispatch: the front job goes to startWorkerJob when the worker is idle. `logName`
     // heads the debug lines ("<name> BUSY", "<name> <job>").
@@ -353,10 +393,15 @@ protected:
     virtual void onCashOutEnded() {}
     // Seconds between two payments of one cash-out.
     virtual float cashOutStep() const { return kCashOutStep; }
+    // The customers a cash-out goes through, in paying order: by default those on stage whose
+    // destination is a cash-queue place, in tag order.
+    virtual std::vector<Character*> cashQueue() const;
     // Whether a customer in the cash queue pays in this cash-out (mom care: only one asking to pay).
     virtual bool paysNow(const Character* /*customer*/) const { return true; }
     // The area's own first steps of one customer's payment (daily counters, the worker's pose).
     virtual void onCustomerPaying(Character* /*customer*/) {}
+    // The worker's pose at the till while a customer pays: her side view at `offset`, typing.
+    void showWorkerTyping(ek::Vec2 offset);
     // One customer's payment: served count, tip and coin flight, her coins (halved when her patience
     // is nearly gone) credited 0.3 s later as her bubble shrinks away and she leaves.
     void payCustomer(Character* customer);

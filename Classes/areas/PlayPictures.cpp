@@ -1,5 +1,8 @@
 #include "areas/PlayPictures.h"
 
+#include <cstddef>
+#include <iterator>
+
 namespace {
 
 // Read by every area: the need bubbles' frame, the activity popups' shared parts, the finish popup.
@@ -15,6 +18,11 @@ const char* const kShared[] = {
     "Popup_Thinking2.png",
     "Popup_Thinking3.png",
     "ReplayButton.png",
+    "Score_coin.png",
+    "Score_diamond.png",
+    "Score_plus.png",
+    "Score_timer.png",
+    "Score_toys.png",
     "SingleCoin.png",
     "StorePopup.png",
     "level.png",
@@ -189,6 +197,7 @@ const char* const kDelivery[] = {
     "BPMachine.png",
     "BabyCleanUp_Hand.png",
     "BabyCleanUp_Popup.png",
+    "Character_Popup2.png",
     "DoctorThinkingPopup.png",
     "HeartProgress_4_1.png",
     "P3_BabyPopup_1.png",
@@ -291,6 +300,7 @@ const char* const kPlayHouse[] = {
     "HeartProgress_4_1.png",
     "HeartProgress_4_2.png",
     "HeartProgress_4_3.png",
+    "P4_BathRoom_Door_1_2.png",
     "P4_BathRoom_Door_2_2.png",
     "P4_Popup_1.png",
     "P4_Popup_10.png",
@@ -445,6 +455,7 @@ const char* const kKidsPark[] = {
     "Ph5_CandyMaking_CandyStick.png",
     "Phase2_Thinking_Ball.png",
     "Phase2_Thinking_Balloon.png",
+    "Phase2_Thinking_Bucket.png",
     "Phase2_Thinking_BucketSoil.png",
     "Phase2_Thinking_Candy.png",
     "Phase2_Thinking_Carpet.png",
@@ -472,10 +483,45 @@ const char* const kKidsPark[] = {
     "lvlfnsh_character3.png",
 };
 
-template <std::size_t N>
-void append(std::vector<std::string>& names, const char* const (&table)[N]) {
-    names.insert(names.end(), table, table + N);
+// The pictures only one activity's popup shows, by name prefix, with the need that opens it.
+struct NeedPictures {
+    int area;
+    int need;
+    const char* prefixes[2];
+};
+const NeedPictures kNeedPictures[] = {
+    {1, 21, {"BPCheckup_Popup", "BPMachine_"}},
+    {1, 22, {"Sonography_", nullptr}},
+    {1, 23, {"BloodCheckUp_", nullptr}},
+    {1, 24, {"StethoScope_", nullptr}},
+    {1, 25, {"StretchCream_", nullptr}},
+    {1, 26, {"Preganancy", nullptr}},
+};
+
+// The need whose activity alone shows `name` in `area`; 0 for a picture of no one activity.
+int needShowing(int area, const std::string& name) {
+    for (const NeedPictures& entry : kNeedPictures) {
+        if (entry.area != area) continue;
+        for (const char* prefix : entry.prefixes) {
+            if (prefix && name.compare(0, std::char_traits<char>::length(prefix), prefix) == 0) return entry.need;
+        }
+    }
+    return 0;
 }
+
+struct PictureList {
+    const char* const* names;
+    std::size_t count;
+};
+
+template <std::size_t N>
+constexpr PictureList listOf(const char* const (&table)[N]) {
+    return {table, N};
+}
+
+// Areas 1 to 5, in order.
+const PictureList kAreaPictures[5] = {listOf(kHospital), listOf(kMomCare), listOf(kDelivery),
+                                      listOf(kPlayHouse), listOf(kKidsPark)};
 
 }  // namespace
 
@@ -485,24 +531,18 @@ const std::vector<std::string>& playScenePictures(int area) {
     if (area < 1 || area > 5) return none;
     std::vector<std::string>& names = lists[area - 1];
     if (names.empty()) {
-        append(names, kShared);
-        switch (area) {
-            case 1:
-                append(names, kHospital);
-                break;
-            case 2:
-                append(names, kMomCare);
-                break;
-            case 3:
-                append(names, kDelivery);
-                break;
-            case 4:
-                append(names, kPlayHouse);
-                break;
-            case 5:
-                append(names, kKidsPark);
-                break;
-        }
+        names.assign(std::begin(kShared), std::end(kShared));
+        const PictureList& own = kAreaPictures[area - 1];
+        names.insert(names.end(), own.names, own.names + own.count);
+    }
+    return names;
+}
+
+std::vector<std::string> playScenePictures(int area, const std::function<bool(int need)>& open) {
+    std::vector<std::string> names;
+    for (const std::string& name : playScenePictures(area)) {
+        const int need = needShowing(area, name);
+        if (need == 0 || !open || open(need)) names.push_back(name);
     }
     return names;
 }

@@ -15,6 +15,9 @@ class Character;
 
 namespace play {
 
+// The z at which every area opens an activity popup over its scene.
+constexpr int kActivityPopupZ = 10000;
+
 bool oneOf(int value, std::initializer_list<int> values);
 // Her first need, -1 for none (or no customer).
 int frontNeed(const Character* customer);

@@ -542,6 +542,10 @@ bool CharacterPopup::isBusyCharacter() const {
 }
 
 bool CharacterPopup::isTappedPopup() const {
+    // A hidden bubble takes no tap: shrunk to nothing, its box is still the point it shrank to.
+    if (!isVisible() || !popupBack->isVisible() || popupBack->getScaleX() == 0.0f ||
+        popupBack->getScaleY() == 0.0f)
+        return false;
     return popupBack->getBoundingBox().containsPoint(touchPoint) &&
            popupBack->getNumberOfRunningActions() == 0;
 }

@@ -57,6 +57,7 @@ public:
     void createHeart();
     float getPercentage() const;
     bool isBusyCharacter() const;
+    // The last touch on the shown bubble, while it runs no action; a hidden or shrunk bubble takes none.
     bool isTappedPopup() const;
     void addAppreciation();
     void addTips();

@@ -19,6 +19,7 @@
 #include "frontend/PauseScreen.h"
 #include "hud/Balances.h"
 #include "platform/Seams.h"
+#include "render/Texture2D.h"
 #include "rewards/AchievementTables.h"
 #include "rewards/RewardEffects.h"
 #include "scene/Create.h"
@@ -31,6 +32,7 @@
 namespace {
 
 constexpr float kRowHeight = 140.0f;
+constexpr const char* kBoardPicture = "AchivementsPopup.png";
 constexpr const char* kFont = "ARLRDBD.TTF";
 constexpr const char* kTitleFont = "cartoonist_kooky.ttf";
 constexpr int kCoinReward = 1000;
@@ -105,7 +107,7 @@ bool AchivementsPopup::init() {
     panel->setPosition(0, -win.height);
     addChild(panel);
 
-    board = MSSprite::create("AchivementsPopup.png");
+    board = MSSprite::create(kBoardPicture);
     board->setPosition(win.width / 2, win.height / 2);
     panel->addChild(board);
     closeButton = MSSprite::create("CloseButton.png");
@@ -136,6 +138,7 @@ bool AchivementsPopup::init() {
     buildRows();
 
     finishFrame(FrameOptions{});
+    holdBoardPicture(false);  // built hidden and off stage at start-up
     return true;
 }
 
@@ -240,6 +243,7 @@ void AchivementsPopup::buildRow(int k, int n) {
 
 void AchivementsPopup::ShowPopup() {
     shown = true;
+    if (isRunning()) holdBoardPicture(true);
     ek::log("Achivement:ShowPopup:0");
     fillTables();
     buildRows();
@@ -283,11 +287,13 @@ void AchivementsPopup::HidePopup() {
                              ek::EaseBackIn::create(ek::MoveTo::create(0.0f, ek::Vec2(0, -windowHeight())))));
     panel->runAction(ek::Sequence::create(ek::DelayTime::create(1.0f), ek::CallFunc::create([this] {
                                               touchListener->setSwallowTouches(false);
+                                              if (!shown) holdBoardPicture(false);
                                           })));
 }
 
 void AchivementsPopup::onEnter() {
     ScreenFrame::onEnter();
+    holdBoardPicture(shown);
     if (!touchListener) return;  // the set-up registers the first ones
     ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
     const bool swallow = touchListener->isSwallowTouches();
@@ -295,6 +301,18 @@ void AchivementsPopup::onEnter() {
     finishFrame(FrameOptions{});
     touchListener->setSwallowTouches(swallow);
     EnabledKeyBack();
+}
+
+void AchivementsPopup::onExit() {
+    ScreenFrame::onExit();
+    holdBoardPicture(false);
+}
+
+// The layer lives for the whole run, mostly hidden or off stage: its 2 MB board would stay decoded
+// for nothing. The sprite keeps its size without the picture.
+void AchivementsPopup::holdBoardPicture(bool hold) {
+    if (!board || hold == (board->getTexture() != nullptr)) return;
+    board->setTexture(hold ? ek::TextureCache::getInstance()->addImage(kBoardPicture) : nullptr);
 }
 
 void AchivementsPopup::UpdateAchivement() {

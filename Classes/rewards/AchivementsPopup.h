@@ -8,6 +8,9 @@
 // (1000 coins when k % 3 == 0, else 5 diamonds); the 5 to 10 icons that then fly pay nothing. A
 // claimed row shows "Achieved" on a disabled button.
 //
+// The board's picture is held only while the popup is shown on a running scene (from ShowPopup, or
+// onEnter when shown, to 1 s after HidePopup or onExit), so the texture cache can release it while
+// the layer is hidden or off stage; the board keeps its size without it.
 // Hidden, the panel is parked below the screen; for 1 s after HidePopup the popup still takes every
 // touch. Only the close button closes it (ignored while the panel moves); the back key does nothing.
 // Engine thread only.
@@ -57,6 +60,7 @@ public:
     bool onTouchesBegan(ek::Touch* touch, ek::Event* event) override;
     // A host that goes away cleans its children up, listeners included: each new host gets fresh ones.
     void onEnter() override;
+    void onExit() override;
 
     // Progress of id `id` of `area` as stored (0 outside 1 to 5).
     static float progressOf(int area, int id);
@@ -84,4 +88,5 @@ private:
     void fillTables();
     void buildRows();
     void buildRow(int k, int n);
+    void holdBoardPicture(bool hold);
 };

@@ -268,6 +268,17 @@ struct HttpClient::Impl {
     // True when a stand-in network took the request.
     bool offerToStandIn(const HttpRequest& request);
 
+    std::once_flag started;
+    // The first request to be fetched starts curl and the worker: a run whose requests all go to a
+    // stand-in never sets up curl's transfer and TLS state (a few MB of the process).
+    void startOnce() {
+        std::call_once(started, [this] {
+            static std::once_flag curlReady;
+            std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+            start(queue);
+        });
+    }
+
     void start(Loop& loop) {
         loop.multi = curl_multi_init();
         loop.thread = std::thread([this, &loop] { run(loop); });
@@ -402,10 +413,7 @@ void HttpClient::destroyInstance() {
 }
 
 HttpClient::HttpClient() : _impl(std::make_unique<Impl>()) {
-    static std::once_flag curlReady;
-    std::call_once(curlReady, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     _impl->owner = this;
-    _impl->start(_impl->queue);
 }
 
 HttpClient::~HttpClient() {
@@ -416,11 +424,13 @@ HttpClient::~HttpClient() {
 
 void HttpClient::send(HttpRequest* request) {
     if (!request || _impl->offerToStandIn(*request)) return;
+    _impl->startOnce();
     _impl->add(_impl->queue, _impl->jobFor(*request), false);
 }
 
 void HttpClient::sendImmediate(HttpRequest* request) {
     if (!request || _impl->offerToStandIn(*request)) return;
+    _impl->startOnce();
     _impl->add(_impl->queue, _impl->jobFor(*request), true);
 }
 

@@ -8,7 +8,8 @@
 //   send(request)          queues the transfer for the client's one worker thread;
 //   sendImmediate(request) queues it ahead of the transfers still waiting to start.
 // The worker runs at most 4 transfers side by side; the others wait for a free slot. No thread is
-// started per request.
+// started per request; curl and the worker thread are set up by the first request that is fetched
+// (none while a stand-in takes them all).
 //
 // Answers. A request's worker step (setWorkerStep), when it has one, runs on the client's thread
 // with the finished response, success or not, and may change it (decode and save a body, turn a

@@ -127,11 +127,18 @@ const std::string& TextureCache::resolve(const std::string& path) {
     return _resolved.emplace(path, std::move(full)).first->second;
 }
 
+TextureCache::Entry& TextureCache::put(const std::string& key, Texture2D* texture) {
+    Entry& entry = _textures[key];
+    entry.texture = texture;
+    entry.askedInSweep = _sweeps;
+    return entry;
+}
+
 Texture2D* TextureCache::load(const std::string& key) {
     const auto alive = _files.find(key);
     if (alive != _files.end()) {
         if (Texture2D* held = alive->second.get()) {
-            _textures[key] = held;
+            put(key, held);
             return held;
         }
     }
@@ -141,7 +148,7 @@ Texture2D* TextureCache::load(const std::string& key) {
     Texture2D* texture = Texture2D::createFromImagePixels(image);
     if (!texture) return nullptr;
     texture->setPath(key);
-    _textures[key] = texture;
+    put(key, texture);
     if (_files.size() > 2 * _textures.size() + 64) forgetDeadFiles();
     _files[key] = WeakPtr<Texture2D>(texture);
     if (_observer) _observer(key, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -156,17 +163,20 @@ Texture2D* TextureCache::addImage(const std::string& path) {
         return nullptr;
     }
     auto found = _textures.find(key);
-    if (found != _textures.end()) return found->second.get();
+    if (found != _textures.end()) {
+        found->second.askedInSweep = _sweeps;
+        return found->second.texture.get();
+    }
     return load(key);
 }
 
 Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
     if (!image || key.empty()) return nullptr;
     auto found = _textures.find(key);
-    if (found != _textures.end()) return found->second.get();
+    if (found != _textures.end()) return found->second.texture.get();
     Texture2D* texture = Texture2D::createWithImage(image);
     if (!texture) return nullptr;
-    _textures[key] = texture;
+    put(key, texture);
     return texture;
 }
 
@@ -176,12 +186,14 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
         const std::string full = keyFor(key);
         if (!full.empty()) found = _textures.find(full);
     }
-    return found == _textures.end() ? nullptr : found->second.get();
+    return found == _textures.end() ? nullptr : found->second.texture.get();
 }
 
 void TextureCache::preload(const std::vector<std::string>& names, PictureSet* into) {
     for (const std::string& name : names) {
         Texture2D* texture = addImage(name);
+        if (!texture) continue;
+        _textures[texture->getPath()].readAhead = true;
         if (into) into->add(texture);
     }
 }
@@ -189,7 +201,7 @@ void TextureCache::preload(const std::vector<std::string>& names, PictureSet* in
 void TextureCache::removeTexture(Texture2D* texture) {
     if (!texture) return;
     for (auto it = _textures.begin(); it != _textures.end();) {
-        it = it->second.get() == texture ? _textures.erase(it) : std::next(it);
+        it = it->second.texture.get() == texture ? _textures.erase(it) : std::next(it);
     }
 }
 
@@ -204,23 +216,39 @@ void TextureCache::removeAllTextures() { _textures.clear(); }
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = _textures.begin(); it != _textures.end();) {
-        it = it->second->getReferenceCount() == 1 ? _textures.erase(it) : std::next(it);
+        it = it->second.texture->getReferenceCount() == 1 ? _textures.erase(it) : std::next(it);
     }
     forgetDeadFiles();
+}
+
+void TextureCache::releaseUnheld(bool keepRecent) {
+    bool released = false;
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        const Entry& entry = it->second;
+        const bool recent = entry.readAhead || entry.askedInSweep == _sweeps;
+        const bool unheld = entry.texture->getReferenceCount() == 1 && !entry.texture->getPath().empty() &&
+                            !(keepRecent && recent);
+        released = released || unheld;
+        it = unheld ? _textures.erase(it) : std::next(it);
+    }
+    if (released) forgetDeadFiles();
 }
 
 void TextureCache::releasePicturesNoSceneHolds() {
     TextureCache* cache = s_textureCache;
     if (!cache) return;
-    for (auto it = cache->_textures.begin(); it != cache->_textures.end();) {
-        const bool unheld = it->second->getReferenceCount() == 1 && !it->second->getPath().empty();
-        it = unheld ? cache->_textures.erase(it) : std::next(it);
-    }
-    cache->forgetDeadFiles();
+    cache->releaseUnheld(false);
 #ifdef __GLIBC__
     // The old scene's nodes are gone as well: hand the heap's free pages back to the system.
     malloc_trim(0);
 #endif
+}
+
+void TextureCache::sweepPicturesLetGo() {
+    TextureCache* cache = s_textureCache;
+    if (!cache) return;
+    cache->releaseUnheld(true);
+    ++cache->_sweeps;
 }
 
 void TextureCache::forgetDeadFiles() {
@@ -231,7 +259,7 @@ void TextureCache::forgetDeadFiles() {
 
 std::size_t TextureCache::getTextureBytes() const {
     std::size_t bytes = 0;
-    for (const auto& entry : _textures) bytes += pixelBytes(*entry.second);
+    for (const auto& entry : _textures) bytes += pixelBytes(*entry.second.texture);
     return bytes;
 }
 

@@ -16,12 +16,20 @@
 // a second time. removeUnusedTextures drops the textures nobody else retains. destroyInstance
 // empties the cache (tests).
 //
-// Release rule: when the Director replaces the running scene (once the old scene is cleaned up and
-// let go), every picture read from a file that nothing but the cache holds is dropped
-// (releasePicturesNoSceneHolds). Pictures a scene will show later (a popup, a bubble) are decoded
-// ahead with preload() into a PictureSet the scene keeps; they stay as long as the set does.
-// Textures made from memory (addImage(image, key)) are only dropped by the explicit calls.
-//
+// Release rule: a picture read from a file that nothing but the cache holds (no sprite, frame or
+// PictureSet) is dropped
+//   - by the Director's sweep every 600 ticks (sweepPicturesLetGo), when it was not read ahead and
+//     nobody asked the cache for it since the sweep before: a closed popup's pictures go 10 to 20 s
+//     after it, while a picture a sprite swaps in and out (an animation by setTexture) stays;
+//   - when a scene is built (Scene::init) and when the Director replaces the running scene (once the
+//     old scene is cleaned up and let go): releasePicturesNoSceneHolds, read ahead or not. Building a
+//     scene means leaving the running one, so its pictures read ahead go before the new scene
+//     decodes its own, and two screens' pictures are not held at once.
+// Pictures a scene will show later (a popup, a bubble) are decoded ahead with preload(): into a
+// PictureSet the scene keeps, they stay as long as the set does; without a set, until the cache's
+// purges or the next scene. Textures made from memory (addImage(image, key)) are only dropped by the
+// explicit calls.
+
 // Memory figures (getTextureBytes) and a load observer (setLoadObserver: each file read and decoded,
 // with the seconds it took, measured by the wall clock) are for benchmarks and tools; nothing the
 // game draws depends on them.
@@ -115,8 +123,8 @@ public:
     // Null when not cached (never loads).
     Texture2D* getTextureForKey(const std::string& key) const;
     // Decodes the named pictures now (those not cached yet) and adds them to `into` (may be null),
-    // which keeps them through the cache's purges until it is let go. Missing names are logged and
-    // skipped.
+    // which keeps them through the cache's purges until it is let go. The cache keeps them as read
+    // ahead either way (see the release rule). Missing names are logged and skipped.
     void preload(const std::vector<std::string>& names, PictureSet* into);
 
     void removeTexture(Texture2D* texture);
@@ -125,8 +133,13 @@ public:
     // Drops every texture that only the cache retains.
     void removeUnusedTextures();
     // The scene-change release (see above): drops the pictures read from files that only the cache
-    // retains. Called by the Director; does nothing before the cache exists.
+    // retains. Called by the Director and Scene::init; does nothing before the cache exists.
     static void releasePicturesNoSceneHolds();
+    // The sweep (see above): drops the pictures read from files that only the cache retains, were not
+    // read ahead and were not asked for since the last sweep. Called by the Director every
+    // kSweepTicks ticks; does nothing before the cache exists.
+    static constexpr unsigned kSweepTicks = 600;
+    static void sweepPicturesLetGo();
     std::size_t getTextureCount() const { return _textures.size(); }
     // Pixel bytes of the cached textures, and of every texture still alive that was read from a
     // file (cached or held elsewhere).
@@ -143,8 +156,18 @@ private:
     const std::string& resolve(const std::string& path);
     Texture2D* load(const std::string& key);
     void forgetDeadFiles();
+    // keepRecent: the sweep, which keeps what was read ahead or asked for since the last sweep.
+    void releaseUnheld(bool keepRecent);
 
-    std::map<std::string, RefPtr<Texture2D>> _textures;
+    struct Entry {
+        RefPtr<Texture2D> texture;
+        bool readAhead = false;
+        std::uint64_t askedInSweep = 0;  // the value of _sweeps when last asked for
+    };
+    Entry& put(const std::string& key, Texture2D* texture);
+
+    std::map<std::string, Entry> _textures;
+    std::uint64_t _sweeps = 0;
     // Every texture read from a file and still alive, cached or not, by full path.
     std::unordered_map<std::string, WeakPtr<Texture2D>> _files;
     std::unordered_map<std::string, std::string> _resolved;

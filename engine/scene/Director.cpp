@@ -148,6 +148,7 @@ void Director::mainLoop(float dt) {
     }
     ++_frames;
     AutoreleasePool::getInstance().clear();
+    if (_frames % TextureCache::kSweepTicks == 0) TextureCache::sweepPicturesLetGo();
 }
 
 }  // namespace ek

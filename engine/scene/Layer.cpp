@@ -1,5 +1,6 @@
 #include "scene/Layer.h"
 
+#include "render/Texture2D.h"
 #include "scene/Create.h"
 #include "scene/Director.h"
 
@@ -19,6 +20,8 @@ Scene* Scene::create() {
     return createWithInit<Scene>();
 }
 bool Scene::init() {
+    // A new scene means leaving the running one: its unheld pictures go before the new one decodes.
+    TextureCache::releasePicturesNoSceneHolds();
     return Node::init();
 }
 

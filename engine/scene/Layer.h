@@ -10,6 +10,8 @@
 
 namespace ek {
 
+// Building a scene (init) first releases the pictures only the texture cache holds, read ahead or
+// not (TextureCache's release rule): the running scene is about to be left.
 class Scene : public Node {
 public:
     Scene();

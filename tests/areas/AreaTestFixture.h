@@ -93,6 +93,17 @@ protected:
 
     static int counter(const char* key) { return ek::Settings::getInstance().getIntegerForKey(key); }
 
+    // The sprite shows the frame of that name (a frame of the sprite-frame cache).
+    static bool showsFrame(const ek::Sprite* sprite, const char* name) {
+        const ek::SpriteFrame* frame = ek::SpriteFrameCache::getInstance()->getSpriteFrameByName(name);
+        return sprite && frame && sprite->getSpriteFrame() == frame;
+    }
+    // Where the worker's side view stands at rest (its side view shown without an offset).
+    static ek::Vec2 sideAtRest(Character* worker) {
+        worker->ShowSideCharacter({0, 0});
+        return worker->side->getPosition();
+    }
+
     // The customer's poses stopped where they stand, and the actions her poses run again since.
     static void stopPoses(Character* customer) {
         for (ek::Sprite* pose : poses(customer)) pose->stopAllActions();

@@ -379,6 +379,107 @@ TEST_F(DeliveryPlayTest, TheDoctorLeavesAMomWhoseBubbleIsHiddenAndGoesOnToTheNex
     EXPECT_TRUE(area->getTopPanel()->isMedicineExist(36));
 }
 
+// From a bed treatment's report to her next need the doctor is free and her bubble is out of sight
+// for a second. Quick taps on her bed in that second start nothing: no second popup and no early
+// delivery; once her next need shows, the doctor is free for it and the treatment was booked once.
+TEST_F(DeliveryPlayTest, TapsOnHerBedRightAfterABedTreatmentsReportStartNothingBeforeHerNextNeedShows) {
+    const struct {
+        int need;
+        int next;
+    } rows[] = {{32, 42}, {43, 42}, {32, 43}, {43, 32}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.need << " then " << row.next);
+        startLevel(20);
+        Character* mom = place(12, {12, row.need, row.next, 38});
+        area->CharacterReachedAtDesination(2, mom, mom);  // she lies down in bed 1
+        const auto needShown = [mom] {
+            return mom->bubble->popupBack->getScaleY() == 1.0f && !mom->bubble->isBusyCharacter();
+        };
+        ASSERT_TRUE(runUntil(needShown, 5));
+        hold(doctor(), 12);
+        ready(row.need);
+        if (row.next != 42) ready(row.next);
+        const int coins = mom->getTotalCoins();
+        ASSERT_TRUE(tapPoint(12));
+        ASSERT_TRUE(runUntil([&] { return openPopup() != nullptr; }, 5));
+        ASSERT_TRUE(runUntil([&] { return openPopup() == nullptr; }, 21));  // its time runs out
+        ASSERT_EQ(mom->needs.front(), row.next);
+        bool opened = false;
+        const auto watch = [&](float seconds) {
+            runUntil(
+                [&] {
+                    opened = opened || openPopup() != nullptr;
+                    return false;
+                },
+                seconds);
+        };
+        for (int i = 0; i < 3; ++i) {
+            tapPoint(12);
+            watch(0.25f);
+        }
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(mom->needs.front(), row.next);
+        ASSERT_TRUE(runUntil(needShown, 5));
+        EXPECT_TRUE(runUntil([&] { return doctorIdle(); }, 5));
+        EXPECT_EQ(mom->needs, (std::vector<int>{row.next, 38}));
+        EXPECT_EQ(mom->getTotalCoins() - coins, 10);  // 32 and 43 pay 10 each
+    }
+}
+
+// The newborn's bath and nappy change: quick taps on the station right after the popup's report open
+// no second popup and book the newborn's need once; the doctor is free again for her next step.
+TEST_F(DeliveryPlayTest, TapsOnANewbornsStationRightAfterItsPopupsReportOpenNoSecondPopup) {
+    for (bool bath : {true, false}) {
+        SCOPED_TRACE(bath ? "bath 1" : "nappy bed 1");
+        startLevel(20);
+        Character* mom = place(13, {38});
+        Character* dr = doctor();
+        Phase3::Station& station = bath ? area->baths[0] : area->nappyBeds[0];
+        const int point = bath ? 19 : 23;
+        if (bath) {
+            mom->setBabyActivity({19, 23, 18, 15});
+            dr->carrying = true;
+            dr->setMom(mom);
+        } else {
+            mom->setBabyActivity({26, 18, 15});
+            station.newborn->setVisible(true);
+            station.mother = ek::WeakPtr<Character>(mom);
+            station.bubble->setCustomerActivity(26, -1);
+            station.bubble->ShowPopup(false);
+            ready(26);
+        }
+        advance(0.6f);
+        const int coins = mom->getTotalCoins();
+        ASSERT_TRUE(tapPoint(point));
+        ASSERT_TRUE(runUntil([&] { return openPopup() != nullptr; }, 10));
+        ASSERT_TRUE(runUntil([&] { return openPopup() == nullptr; }, 21));  // its time runs out
+        const std::vector<int> left = bath ? std::vector<int>{23, 18, 15} : std::vector<int>{18, 15};
+        ASSERT_EQ(mom->babyActivities, left);
+        bool opened = false;
+        const auto watch = [&](float seconds) {
+            runUntil(
+                [&] {
+                    opened = opened || openPopup() != nullptr;
+                    return false;
+                },
+                seconds);
+        };
+        for (int i = 0; i < 3; ++i) {
+            tapPoint(point);
+            watch(0.3f);
+        }
+        watch(1.0f);
+        EXPECT_FALSE(opened);
+        EXPECT_EQ(mom->babyActivities, left);
+        EXPECT_EQ(mom->getTotalCoins() - coins, 10);  // the bath and the change pay 10 each
+        EXPECT_TRUE(runUntil([&] { return doctorIdle(); }, 4));
+        // Out of the bath the newborn is the doctor's to carry to a nappy bed; the changed one waits
+        // for its towel on the nappy bed.
+        EXPECT_EQ(dr->carrying, bath);
+        EXPECT_EQ(shown(station.newborn), !bath);
+    }
+}
+
 TEST_F(DeliveryPlayTest, AMomGetsHerNewbornBackOnlyOnceHerBubbleIsFullyOut) {
     startLevel(2);
     Character* mom = area->customersOnStage().front();
@@ -711,7 +812,7 @@ TEST_F(DeliveryPlayTest, TheOverlayShowsItsStepAFifthOfASecondLaterAndShutsItsSp
     hint->setActivityList({8, 1});
     hint->hideHint();
     // Swallowing again 0.03 s after a tap let through, the spot re-armed 1.5 s after that.
-    checkHintTimings(hint, ek::Vec2(796, 169), area->touchPoint, 0.2f, 0.03f, 1.53f);
+    checkHintTimings(hint, ek::Vec2(796, 169), area->touchLocation, 0.2f, 0.03f, 1.53f);
 }
 
 // Each step puts the spot, its scale and its text from the step table, with the bubble on the side of

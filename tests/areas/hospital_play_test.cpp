@@ -667,6 +667,23 @@ TEST_F(HospitalPlayTest, ThePayingCustomerGoesBackToHerIdle) {
     EXPECT_GT(poseActions(customer), 0);
 }
 
+// As she pays, the worker stands at the till in his side view, where he stands, and types.
+TEST_F(HospitalPlayTest, AsShePaysTheWorkerTypesAtTheTillInHisSideView) {
+    startLevel(2);
+    Character* customer = area->customersOnStage().front();
+    hold(customer, 56);
+    customer->needs = {98};
+    Character* worker = area->getWorker();
+    advance(1.0f);
+    const ek::Vec2 rest = sideAtRest(worker);
+    worker->ShowCrossCharacter({0, 0}, true);
+    tapNode(area->cashCounterParts[0]);
+    ASSERT_TRUE(runUntil([&] { return showsFrame(worker->side, "Doctor_Side_Typing_2.png"); }, 10));
+    EXPECT_TRUE(area->hasPaid(customer));
+    EXPECT_TRUE(worker->side->isVisible());
+    EXPECT_EQ(worker->side->getPosition(), rest);
+}
+
 TEST_F(HospitalPlayTest, NearlyOutOfPatienceShePaysHalfHerCoinsRoundedUp) {
     struct Case {
         int coins;
@@ -882,6 +899,245 @@ TEST_F(HospitalPlayTest, ACheckUpWhosePopupCannotBeMadeReportsAtOnce) {
     // As after any heartbeat report: the need is booked after the writing animation.
     ASSERT_TRUE(runUntil([&] { return !worker->isDoctorOnWork(); }, 5));
     EXPECT_EQ(customer->needs, (std::vector<int>{31}));
+}
+
+// From a check-up's report to her need being booked the worker is still with her (the writing
+// animation after blood pressure and heartbeat). Quick taps on her and on her station in that gap
+// open no second check-up and book nothing twice: she pays 5 coins a need once and leaves. With
+// her next item ready the station's tap gives it to her once the check-up is booked.
+TEST_F(HospitalPlayTest, TapsRightAfterACheckUpReportOpenNoSecondCheckUpAndSendHerToPayOnce) {
+    const struct {
+        int need;
+        int point;
+        int next;  // 0: none
+    } rows[] = {{21, 4, 0}, {22, 5, 0},  {23, 1, 0},  {24, 2, 0},  {25, 6, 0},
+                {26, 3, 0}, {24, 2, 27}, {24, 2, 28}, {21, 4, 31}, {25, 6, 30}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.need << " then " << row.next);
+        startLevel(20);
+        for (Character* other : area->customersOnStage()) {
+            area->getStationTable()->setCharacter(other->getDestination(), nullptr, -1);
+            other->removeFromParent();
+        }
+        TopPanel* hud = area->getTopPanel();
+        Character* worker = area->getWorker();
+        Character* customer =
+            place(row.point, row.next ? std::vector<int>{row.need, row.next} : std::vector<int>{row.need});
+        hold(worker, row.point);
+        if (row.need != 22) ready(row.need);
+        if (row.next) ready(row.next);
+        const auto tapStation = [&] {
+            if (row.point <= 3) {
+                tapChair(row.point);
+            } else {
+                tapBed(row.point);
+            }
+        };
+        // Near the top of her picture, clear of the tools' grown boxes.
+        const auto tapHer = [&] {
+            const ek::Rect box = worldBox(row.point <= 3 ? customer->frontSit : customer->bed);
+            tapAt(ek::Vec2(box.getMidX(), box.getMaxY() - 8));
+        };
+        tapStation();
+        ASSERT_TRUE(runUntil([&] { return openPopup() != nullptr; }, 6));
+        // Left to time out: its report is the one a success makes.
+        ASSERT_TRUE(runUntil([&] { return openPopup() == nullptr; }, 21));
+        tapHer();
+        tapStation();
+        tapHer();
+        if (row.need == 21 || row.need == 24) {
+            EXPECT_EQ(area->workerJobs, (std::vector<int>{row.point}));
+        }
+        int popups = 0;
+        ActivityPopup* seen = nullptr;
+        ASSERT_TRUE(runUntil(
+            [&] {
+                if (openPopup() && openPopup() != seen) ++popups;
+                seen = openPopup();
+                return !customer->isWalking() && customer->getDestination() >= 56 &&
+                       !worker->isDoctorOnWork();
+            },
+            15));
+        EXPECT_EQ(popups, 0);
+        EXPECT_EQ(customer->getTotalCoins(), row.next ? 10 : 5);
+        // One place of the cash queue, the first, held by her alone.
+        EXPECT_EQ(customer->getDestination(), 56);
+        EXPECT_EQ(area->getStationTable()->getCharacter(56), customer);
+        EXPECT_EQ(area->getStationTable()->getCharacter(57), nullptr);
+        tapNode(area->cashCounterParts[0]);
+        ASSERT_TRUE(runUntil([&] { return customer->getRole() == 0; }, 10));
+        EXPECT_TRUE(runUntil([&] { return area->customersOnStage().empty(); }, 15));
+        EXPECT_EQ(hud->getTotalCustomerServed(), 1);
+        EXPECT_EQ(openPopup(), nullptr);
+        for (int place = 56; place <= 65; ++place)
+            EXPECT_EQ(area->getStationTable()->getCharacter(place), nullptr);
+    }
+}
+
+// While the worker readies a check-up her bubble is hidden (shrunk to nothing at its place): a tap
+// right there, clear of her picture, does not pick her.
+TEST_F(HospitalPlayTest, ATapOnAHiddenBubblesPlaceDoesNotSelectItsPatient) {
+    startLevel(20);
+    Character* worker = area->getWorker();
+    Character* customer = place(6, {6, 25, 31});
+    area->CharacterReachedAtDesination(2, customer, customer);
+    ASSERT_TRUE(runUntil([&] { return waiting(customer) && customer->getActivity() == 25; }, 5));
+    hold(worker, 6);
+    ready(25);
+    tapBed(6);
+    ASSERT_TRUE(worker->isDoctorOnWork());
+    ASSERT_EQ(openPopup(), nullptr);  // the popup opens after his animation
+    CharacterPopup* bubble = customer->bubble;
+    ASSERT_FLOAT_EQ(bubble->popupBack->getScale(), 0.0f);
+    const ek::Vec2 place = bubble->convertToWorldSpace(bubble->popupBack->getPosition());
+    ASSERT_FALSE(worldBox(customer->bed).containsPoint(place));
+    tapAt(place);
+    EXPECT_EQ(area->getSelectedCustomer(), nullptr);
+    EXPECT_FALSE(customer->bedGlow->isVisible());
+}
+
+// Jobs tapped while the worker walks or works are kept, not refused nor dropped: once free he
+// fetches the thermometer and then takes it to the patient on chair 2, in tap order.
+TEST_F(HospitalPlayTest, JobsTappedWhileTheWorkerWalksOrWorksRunInTapOrderOnceHeIsFree) {
+    for (bool walking : {true, false}) {
+        SCOPED_TRACE(walking ? "while he walks" : "while he gives an injection");
+        startLevel(20);
+        for (Character* other : area->customersOnStage()) {
+            area->getStationTable()->setCharacter(other->getDestination(), nullptr, -1);
+            other->removeFromParent();
+        }
+        Character* worker = area->getWorker();
+        Character* first = place(1, {27});
+        Character* second = place(2, {28});
+        first->ShowSittingCharacter({-5, 39});
+        second->ShowSittingCharacter({5, 39});
+        TopPanel* hud = area->getTopPanel();
+        if (walking) {
+            hold(worker, 35);
+            tapChair(1);  // nothing ready for her: a walk and a shrug
+            ASSERT_TRUE(worker->isWalking());
+        } else {
+            hold(worker, 1);
+            ready(27);
+            tapChair(1);
+            ASSERT_TRUE(worker->isDoctorOnWork());
+        }
+        tapTool(28);
+        tapChair(2);
+        EXPECT_EQ(area->workerJobs.size(), walking ? 3u : 2u);
+        ASSERT_TRUE(runUntil([&] { return second->getTotalCoins() == 5; }, 30));
+        EXPECT_FALSE(hud->isMedicineExist(28));  // fetched, then used on her
+        EXPECT_TRUE(runUntil([&] { return workerIdle(); }, 10));
+        EXPECT_EQ(first->getTotalCoins(), walking ? 0 : 5);
+    }
+}
+
+// Once an item is taken from its shelf the worker turns as the item says: facing front, or arms
+// crossed, mirrored for the medicines.
+TEST_F(HospitalPlayTest, TheWorkersPoseAfterTakingAnItemFollowsTheItem) {
+    enum Pose { kFront, kCrossed, kCrossedMirrored };
+    const struct {
+        int item;
+        Pose pose;
+    } rows[] = {
+        {21, kFront},   {26, kFront},   {27, kFront},           {30, kFront},          {24, kCrossed},
+        {25, kCrossed}, {28, kCrossed}, {31, kCrossedMirrored}, {34, kCrossedMirrored}};  // the diabetes test
+                                                                                          // (23) is on the
+                                                                                          // trolley from
+                                                                                          // level 27
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.item);
+        startLevel(20);
+        Character* worker = area->getWorker();
+        hold(worker, row.item);
+        tapTool(row.item);
+        ASSERT_TRUE(worker->isDoctorOnWork());
+        ASSERT_TRUE(runUntil([&] { return !worker->isDoctorOnWork(); }, 5));
+        EXPECT_EQ(worker->front->isVisible(), row.pose == kFront);
+        EXPECT_EQ(worker->extraPose->isVisible(), row.pose != kFront);
+        if (row.pose != kFront) {
+            EXPECT_EQ(worker->extraPose->isFlippedX(), row.pose == kCrossedMirrored);
+        }
+    }
+}
+
+// After the blood-pressure and heartbeat reports the worker writes his notes (0.7 s) before her need
+// is booked; the weight is written down the same 0.7 s before she goes to pay.
+TEST_F(HospitalPlayTest, TheNotesAfterABloodPressureOrHeartbeatCheckTakeSevenTenthsOfASecond) {
+    for (int need : {21, 24}) {
+        SCOPED_TRACE(need);
+        startLevel(20);
+        Character* worker = area->getWorker();
+        const int point = need == 21 ? 4 : 1;
+        Character* customer = place(point, {need, 31});
+        hold(worker, point);
+        ready(need);
+        area->StartTreatment(customer);
+        ASSERT_TRUE(runUntil([&] { return openPopup() != nullptr; }, 6));
+        area->onActivityDone(ek::WeakPtr<Character>(customer));
+        openPopup()->removeFromParent();
+        advance(0.65f);
+        EXPECT_EQ(customer->needs.front(), need);
+        EXPECT_TRUE(worker->isDoctorOnWork());
+        advance(0.1f);
+        EXPECT_EQ(customer->needs, (std::vector<int>{31}));
+        EXPECT_FALSE(worker->isDoctorOnWork());
+    }
+    startLevel(20);
+    Character* worker = area->getWorker();
+    Character* customer = place(29, {29});
+    hold(worker, 29);
+    area->CharacterReachedAtDesination(2, customer, customer);  // on the machine: job 29
+    ASSERT_TRUE(worker->isDoctorOnWork());
+    advance(0.65f);
+    EXPECT_TRUE(worker->isDoctorOnWork());
+    advance(0.1f);
+    EXPECT_FALSE(worker->isDoctorOnWork());
+    EXPECT_FALSE(customer->isWalking());
+    advance(0.2f);
+    EXPECT_TRUE(customer->isWalking());
+    EXPECT_GE(customer->getDestination(), 56);
+}
+
+// The tools take taps up to 50 beyond their pictures, but for the blood-pressure machine, which takes
+// them on its picture only. Each tested alone on the trolley (the others hidden), beside its picture.
+TEST_F(HospitalPlayTest, EveryToolButTheBloodPressureMachineTakesTapsBesideIt) {
+    const int ids[] = {21, 23, 24, 25, 26, 27, 28, 30, 31, 32, 33, 34};
+    for (int id : ids) {
+        SCOPED_TRACE(id);
+        startLevel(30);  // an empty stock panel
+        for (Character* other : area->customersOnStage()) {
+            area->getStationTable()->setCharacter(other->getDestination(), nullptr, -1);
+            other->removeFromParent();
+        }
+        area->getWorker()->setDoctorOnWork(true);  // busy: a tap only queues its job
+        std::vector<const ek::Node*> stations{area->weightMachine, area->cashCounterParts[0]};
+        for (int i = 0; i < 3; ++i) {
+            stations.push_back(area->clinicChairs[i]);
+            stations.push_back(area->bedGroups[i].bed);
+            stations.push_back(area->waitingChairs[i]);
+        }
+        for (int other : ids) toolOf(other)->setVisible(other == id);
+        const ek::Rect box = toolOf(id)->getBoundingBox();
+        // 20 beyond one of its sides, off every station.
+        bool tapped = false;
+        for (const ek::Vec2 p :
+             {ek::Vec2(box.getMidX(), box.getMaxY() + 20), ek::Vec2(box.getMidX(), box.getMinY() - 20),
+              ek::Vec2(box.getMinX() - 20, box.getMidY()), ek::Vec2(box.getMaxX() + 20, box.getMidY())}) {
+            bool clear = true;
+            for (const ek::Node* station : stations) {
+                if (station && station->isVisible() && station->getBoundingBox().containsPoint(p))
+                    clear = false;
+            }
+            if (!clear) continue;
+            area->workerJobs.clear();
+            tapArea(p);
+            tapped = true;
+            break;
+        }
+        ASSERT_TRUE(tapped);
+        EXPECT_EQ(area->workerJobs, id == 21 ? std::vector<int>{} : std::vector<int>{id});
+    }
 }
 
 }  // namespace

@@ -633,6 +633,51 @@ TEST_F(KidsParkPlayTest, ATapRightAfterTheCandyPopupClosesOrdersNoSecondCandy) {
     }
 }
 
+// While a kid plays with her toy on a carpet she is being served: a tap on her carpet then gives her
+// nothing more, though a second toy of the same kind waits in the stock panel; she plays once and
+// her next need is the one after it.
+TEST_F(KidsParkPlayTest, ATapOnHerCarpetWhileAKidPlaysGivesHerNothingMore) {
+    startLevel(12);
+    clearStage();
+    area->carpets[0]->setVisible(true);
+    Character* kid = place(33, {28, 31});
+    ready(28);
+    ready(28);  // fetched for another kid too
+    ASSERT_TRUE(runUntil([&] { return waiting(kid); }, 5));
+    area->workerJobs = {33};
+    sitterArrivesFor(33);
+    ASSERT_TRUE(kid->isDoctorOnWork());
+    ASSERT_TRUE(runUntil([&] { return sitterIdle(); }, 3));
+    ASSERT_TRUE(kid->isDoctorOnWork());
+    tapStation(area->carpets[0]);
+    advance(1.0f);
+    EXPECT_TRUE(area->getTopPanel()->isMedicineExist(28));
+    ASSERT_TRUE(runUntil([&] { return waiting(kid); }, 10));
+    EXPECT_EQ(kid->needs, (std::vector<int>{31}));
+    advance(5.0f);
+    EXPECT_EQ(kid->needs, (std::vector<int>{31}));
+}
+
+// A second tap on her swing while she swings pushes her no second time: she swings once, and with
+// nothing left she queues to pay once, in the first place.
+TEST_F(KidsParkPlayTest, ATapOnHerSwingWhileAKidSwingsPushesHerNoSecondTime) {
+    startLevel(12);
+    clearStage();
+    Character* kid = place(24, {17});
+    ASSERT_TRUE(runUntil([&] { return waiting(kid); }, 5));
+    area->workerJobs = {24};
+    sitterArrivesFor(24);
+    ASSERT_TRUE(kid->isDoctorOnWork());
+    ASSERT_TRUE(runUntil([&] { return sitterIdle(); }, 3));
+    ASSERT_TRUE(kid->isDoctorOnWork());
+    tapStation(area->swings[0]);
+    ASSERT_TRUE(runUntil([&] { return !kid->isWalking() && kid->getDestination() == 60; }, 20));
+    advance(6.0f);
+    EXPECT_EQ(kid->getDestination(), 60);
+    EXPECT_EQ(area->getStationTable()->getCharacter(60), kid);
+    EXPECT_EQ(area->getStationTable()->getCharacter(61), nullptr);
+}
+
 TEST_F(KidsParkPlayTest, TheCashOutPaysEachQueuedKidOnceHalfASecondApart) {
     startLevel(3);
     clearStage();
@@ -666,6 +711,23 @@ TEST_F(KidsParkPlayTest, TheCashOutPaysEachQueuedKidOnceHalfASecondApart) {
     advance(2.0f);
     EXPECT_EQ(hud->getTotalCustomerServed(), 3);
     EXPECT_GE(hud->levelCoinCount, 15);
+}
+
+// As a kid pays, the baby-sitter stands at the till in her side view, 15 to the right, and types.
+TEST_F(KidsParkPlayTest, AsAKidPaysTheBabySitterTypesAtTheTillInHerSideView) {
+    startLevel(3);
+    clearStage();
+    Character* kid = place(60, {14});
+    kid->DoneActivity(14);
+    kid->setCharacterActivity({98});
+    Character* sitter = area->getWorker();
+    const ek::Vec2 rest = sideAtRest(sitter);
+    sitter->ShowCrossCharacter({0, 0}, true);
+    tapCashCounter();
+    ASSERT_TRUE(runUntil([&] { return showsFrame(sitter->side, "Teacher_side_Type_2.png"); }, 10));
+    EXPECT_TRUE(area->hasPaid(kid));
+    EXPECT_TRUE(sitter->side->isVisible());
+    EXPECT_EQ(sitter->side->getPosition(), rest + ek::Vec2(15, 0));
 }
 
 // Unlike the hospital's customers, a paying kid keeps the pose she stands in.

@@ -13,6 +13,7 @@
 #include "areas/momcare/Phase2.h"
 #include "areas/momcare/Phase2Config.h"
 #include "areas/momcare/Phase2Hint.h"
+#include "audio/AudioEngine.h"
 #include "characters/Character.h"
 #include "characters/CharacterPopup.h"
 #include "core/Globals.h"
@@ -169,6 +170,24 @@ TEST_F(MomCarePlayTest, TheCashQueuePaysEveryHalfSecondFiveCoinsEachThenTheServa
     advance(1.0f);
     EXPECT_GE(hud->levelCoinCount - coinsBefore, 15);
     EXPECT_FALSE(area->getWorker()->isDoctorOnWork());
+}
+
+// As a mother pays, the servant stands at the till in her side view, 15 to the right, and types.
+TEST_F(MomCarePlayTest, AsAMotherPaysTheServantTypesAtTheTillInHerSideView) {
+    startLevel(1);
+    area->unschedule("CustomerSpawner");
+    advance(0.5f);
+    Character* mother = area->customersOnStage().front();
+    hold(mother, 62);
+    mother->setCharacterActivity({98});
+    Character* servant = area->getWorker();
+    const ek::Vec2 rest = sideAtRest(servant);
+    servant->ShowCrossCharacter({0, 0}, true);
+    tapCashCounter();
+    ASSERT_TRUE(runUntil([&] { return showsFrame(servant->side, "Servant_Side_Typing_2.png"); }, 10));
+    EXPECT_TRUE(area->hasPaid(mother));
+    EXPECT_TRUE(servant->side->isVisible());
+    EXPECT_EQ(servant->side->getPosition(), rest + ek::Vec2(15, 0));
 }
 
 TEST_F(MomCarePlayTest, AYogaReportWithoutItsMotherStillStartsTheClock) {
@@ -717,6 +736,79 @@ TEST_F(MomCarePlayTest, TheServantClearsTheTableAfterAMealEvenWhenTheMotherIsGon
     EXPECT_TRUE(runUntil([&] { return !area->foods[0]->isVisible(); }, 20));
 }
 
+// From a service's end to her report half a second later she is still being served: a tap on her
+// dining seat, bath or music chair then serves her nothing more. Her next item is served once her
+// bubble shows it, and she then queues to pay once, in the first place.
+TEST_F(MomCarePlayTest, ATapOnHerStationRightAfterAServiceServesNothingUntilHerNextNeedShows) {
+    const struct {
+        int point;
+        int first;
+        int next;
+        const char* report;
+    } rows[] = {
+        {18, 15, 21, "PHASE2_SERVINGCHAIR::"}, {11, 55, 59, "PHASE2_BATH::"}, {30, 40, 41, "PHASE2_MUSIC::"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.point);
+        startLevel(25);
+        area->unschedule("CustomerSpawner");
+        for (Character* first : area->customersOnStage()) {
+            area->getStationTable()->setCharacter(first->getDestination(), nullptr, -1);
+            first->removeFromParent();
+        }
+        Character* mother = seat(row.point, {row.point, row.first, row.next});
+        ASSERT_EQ(mother->getActivity(), row.first);
+        ready(row.first);
+        ready(row.next);
+        ASSERT_TRUE(tapStation(row.point));
+        ASSERT_TRUE(runUntil([&] { return logged(row.report); }, 15));  // the service's report
+        ASSERT_TRUE(mother->isDoctorOnWork());
+        ASSERT_TRUE(tapStation(row.point));
+        advance(0.3f);
+        ASSERT_TRUE(tapStation(row.point));
+        advance(1.0f);
+        EXPECT_EQ(mother->needs, (std::vector<int>{row.next}));
+        EXPECT_EQ(mother->getDestination(), row.point);
+        ASSERT_TRUE(runUntil([&] { return waiting(mother) && servantIdle(); }, 10));
+        ASSERT_TRUE(tapStation(row.point));
+        ASSERT_TRUE(runUntil([&] { return !mother->isWalking() && mother->getDestination() >= 62; }, 20));
+        advance(2.0f);  // the last service's own report comes and goes
+        EXPECT_EQ(mother->getDestination(), 62);
+        EXPECT_EQ(area->getStationTable()->getCharacter(62), mother);
+        EXPECT_EQ(area->getStationTable()->getCharacter(63), nullptr);
+    }
+}
+
+// With nobody to serve at a tapped station the servant shrugs; at a dining seat or a music chair the
+// stock panel also shakes with its warning sound, at a bath it does not.
+TEST_F(MomCarePlayTest, NothingToServeShakesThePanelAtSeatsAndMusicChairsButNotAtBaths) {
+    const auto warnings = [] {
+        int count = 0;
+        for (const ek::AudioCall& call : ek::AudioEngine::getInstance()->getCalls()) {
+            if (call.name == "playEffect" && call.file == "wrong put.mp3") ++count;
+        }
+        return count;
+    };
+    const struct {
+        int point;
+        bool shakes;
+    } rows[] = {{11, false}, {18, true}, {30, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.point);
+        startLevel(25);
+        area->unschedule("CustomerSpawner");
+        for (Character* first : area->customersOnStage()) {
+            area->getStationTable()->setCharacter(first->getDestination(), nullptr, -1);
+            first->removeFromParent();
+        }
+        const int before = warnings();
+        ASSERT_TRUE(tapStation(row.point));
+        ASSERT_TRUE(
+            runUntil([&] { return !area->getWorker()->isWalking() && area->workerJobs.empty(); }, 10));
+        advance(0.5f);
+        EXPECT_EQ(warnings() - before, row.shakes ? 1 : 0);
+    }
+}
+
 TEST_F(MomCarePlayTest, AMotherInTheCashQueueWhoIsNotYetToPayIsPassedBy) {
     startLevel(1);
     area->unschedule("CustomerSpawner");
@@ -771,6 +863,46 @@ TEST_F(MomCarePlayTest, AReportFreesHerHalfASecondLaterAndShowsHerNextNeedOrSend
             EXPECT_EQ(mother->getDestination(), c.point);
         }
         EXPECT_EQ(area->legOverlays[0]->isVisible(), c.point == 18 && !c.seatCleared);
+    }
+}
+
+// Half a second passes from the yoga report to her next need or her walk to pay. Quick taps on her
+// and on the mat in between open no second session: she pays once, or shows her next need once.
+TEST_F(MomCarePlayTest, TapsRightAfterTheYogaReportOpenNoSecondSessionAndSendHerToPayOnce) {
+    for (bool more : {false, true}) {
+        SCOPED_TRACE(more ? "music next" : "nothing next");
+        Phase2Config::setUpgradeStatus(28, 1);
+        startLevel(25);
+        area->unschedule("CustomerSpawner");
+        for (Character* first : area->customersOnStage()) hold(first, 66);
+        Character* mother = seat(28, more ? std::vector<int>{28, 57, 30} : std::vector<int>{28, 57});
+        ASSERT_EQ(mother->getActivity(), 57);
+        ASSERT_TRUE(tapStation(28));
+        ASSERT_TRUE(runUntil([&] { return openPopup() != nullptr; }, 10));
+        ASSERT_TRUE(runUntil([&] { return openPopup() == nullptr; }, 21));  // its time runs out
+        tapMother(mother);
+        tapStation(28);
+        tapMother(mother);
+        tapStation(28);
+        bool opened = false;
+        runUntil(
+            [&] {
+                opened = opened || openPopup() != nullptr;
+                return false;
+            },
+            3);
+        EXPECT_FALSE(opened);
+        if (more) {
+            EXPECT_EQ(mother->getDestination(), 28);
+            EXPECT_EQ(mother->needs, (std::vector<int>{30}));
+            continue;
+        }
+        ASSERT_TRUE(runUntil([&] { return !mother->isWalking() && mother->getDestination() >= 62; }, 10));
+        EXPECT_TRUE(runUntil([&] { return servantIdle(); }, 10));
+        tapCashCounter();
+        ASSERT_TRUE(runUntil([&] { return mother->getRole() == 0; }, 10));
+        EXPECT_TRUE(runUntil([&] { return area->customersOnStage().size() == 1; }, 15));
+        EXPECT_EQ(area->getTopPanel()->getTotalCustomerServed(), 1);
     }
 }
 

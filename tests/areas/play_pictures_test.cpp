@@ -89,4 +89,40 @@ TYPED_TEST(PlayPicturesTest, LevelThirtyReadsNoPictureDuringPlay) {
         << "read in play, not ahead: add them with tools/make_play_pictures.py";
 }
 
+// A level below the unlock levels of some activities reads none of their pictures ahead (hospital
+// level 20: the sonography opens at 23, the blood check at 27) and still reads nothing in play.
+class HospitalLevelTwentyPicturesTest : public ektest::AreaPlayTest<ektest::HospitalPlayer> {
+protected:
+    void TearDown() override {
+        ek::TextureCache::getInstance()->setLoadObserver(nullptr);
+        ektest::AreaPlayTest<ektest::HospitalPlayer>::TearDown();
+    }
+};
+
+TEST_F(HospitalLevelTwentyPicturesTest, ReadsOnlyTheOpenActivitiesAheadAndNothingInPlay) {
+    ektest::seedLevelThirty(1);
+    area = openPlayScene<Phase1>(1, 20);
+    ASSERT_NE(area, nullptr);
+    ek::TextureCache* cache = ek::TextureCache::getInstance();
+    for (const char* closed : {"Sonography_Popup.png", "Sonography_Character_1.png", "BloodCheckUp_Popup.png",
+                               "BloodCheckUp_Fingure_1.png"}) {
+        EXPECT_EQ(cache->getTextureForKey(closed), nullptr) << closed;
+    }
+    for (const char* open : {"BPCheckup_Popup.png", "StethoScope_Popup.png", "StretchCream_Popup.png",
+                             "PreganancyTest_Popup.png", "BPCheckUp_Black.png"}) {
+        EXPECT_NE(cache->getTextureForKey(open), nullptr) << open;
+    }
+
+    std::vector<std::string> read;
+    cache->setLoadObserver([&read](const std::string& path, double) {
+        const std::size_t slash = path.find_last_of('/');
+        read.push_back(slash == std::string::npos ? path : path.substr(slash + 1));
+    });
+    closeUpgradePopup();
+    const bool finished = playToTheEnd(1500);
+    cache->setLoadObserver(nullptr);
+    EXPECT_TRUE(finished) << "the level did not reach its finish popup";
+    EXPECT_THAT(read, ::testing::IsEmpty());
+}
+
 }  // namespace

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "../characters/CharacterTestKit.h"
 #include "AreaTestFixture.h"
 #include "activities/ActivityPopup.h"
 #include "activities/CraftMaking.h"
@@ -161,6 +163,32 @@ TEST_F(PlayHousePlayTest, TeacherFetchesTheToyThenServesTheKidOnTheCarpet) {
     EXPECT_TRUE(kid->isDoctorOnWork());
     advance(0.3f);
     EXPECT_FALSE(kid->isDoctorOnWork());
+}
+
+// A job whose place the map walls off cannot hold up the queue: it is dropped, and the job tapped
+// after it runs.
+TEST_F(PlayHousePlayTest, AJobTheMapWallsOffIsDroppedAndTheNextJobRuns) {
+    startLevel(2);
+    Character* teacher = area->getWorker();
+    ASSERT_TRUE(runUntil([&] { return workerIdle(); }));
+    // The teacher's map, as she reads it for walls, with a wall on toy 1's teacher spot.
+    const ek::Vec2 walled = teacher->tileCoordForPosition(area->getConfig()->getDestinationPoints(24, true));
+    std::vector<std::string> rows(24, std::string(32, '.'));
+    rows[static_cast<std::size_t>(walled.y)][static_cast<std::size_t>(walled.x)] = '#';
+    ek::TMXTiledMap* map = chartest::mapFromRows(rows);
+    ASSERT_NE(map, nullptr);
+    teacher->tileMap = map;
+    teacher->tileLayer = map->getLayer("Background");
+    ASSERT_TRUE(teacher->isWallAtTileCoord(walled));
+
+    tapNode(area->toys[0]);
+    EXPECT_FALSE(teacher->isWalking());
+    EXPECT_TRUE(area->workerJobs.empty());
+    tapCarpetOne();
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{22}));
+    EXPECT_TRUE(teacher->isWalking());
+    ASSERT_TRUE(runUntil([&] { return area->workerJobs.empty() && workerIdle(); }, 10));
+    EXPECT_EQ(teacher->getDestination(), 22);
 }
 
 TEST_F(PlayHousePlayTest, ServingACarpetBeforeTheItemIsReadyFailsAndTheNextJobRuns) {
@@ -447,6 +475,96 @@ TEST_F(PlayHousePlayTest, BathroomDoorClockAndTheKidComingOut) {
               ek::Sprite::create("P4_BathRoom_Door_1_1.png")->getTexture());
 }
 
+// A kid in the bathroom is out of sight for its five seconds: a tap where she stood picks nobody, and
+// a carpet tapped next is the teacher's job, not a walk of the unseen kid out of the bathroom.
+TEST_F(PlayHousePlayTest, AKidOutOfSightInTheBathroomCannotBePickedByATapWhereSheStood) {
+    startLevel(2);
+    Character* kid = place(42, {42, 22});
+    const ek::Rect stood = worldBox(kid->front);
+    area->KidsAction(kid);
+    ASSERT_FALSE(kid->isVisible());
+    advance(1.0f);
+    tapAt(ek::Vec2(stood.getMidX(), stood.getMidY()));
+    EXPECT_EQ(area->getSelectedCustomer(), nullptr);
+    EXPECT_NE(area->selectedCustomerTag, kid->getTag());
+    tapCarpetOne();
+    EXPECT_EQ(kid->getDestination(), 42);
+    EXPECT_FALSE(kid->isWalking());
+    advance(4.1f);
+    EXPECT_TRUE(kid->isVisible());
+    EXPECT_EQ(kid->getDestination(), 42);
+    EXPECT_EQ(kid->needs, (std::vector<int>{22}));
+}
+
+// The painting and the craft report at once: a kid with nothing left walks to pay. Quick taps on her
+// and on the craft table right after the popup closes open no second popup; she pays once.
+TEST_F(PlayHousePlayTest, TapsRightAfterACraftTablePopupClosesOpenNoSecondPopupAndSendHerToPayOnce) {
+    for (bool craft : {false, true}) {
+        SCOPED_TRACE(craft ? "craft" : "painting");
+        startLevel(craft ? 20 : 19);
+        closeUpgradePopup();
+        for (Character* first : area->customersOnStage()) {
+            area->getStationTable()->setCharacter(first->getDestination(), nullptr, -1);
+            first->removeFromParent();
+        }
+        Character* kid = place(12, {16});
+        const ek::RandomSource seeded = ek::Random::setSource({});
+        std::vector<uint32_t> draws(400, 0);
+        draws[0] = craft ? 1 : 2;
+        scriptRandom(draws);
+        area->KidsAction(kid);
+        ek::Random::setSource(seeded);
+        ASSERT_NE(openPopup(), nullptr);
+        ASSERT_TRUE(runUntil([&] { return openPopup() == nullptr; }, 21));  // its time runs out
+        tapNode(kid->side);
+        tapNode(area->craftTable);
+        tapNode(kid->side);
+        bool opened = false;
+        runUntil(
+            [&] {
+                opened = opened || openPopup() != nullptr;
+                return false;
+            },
+            3);
+        EXPECT_FALSE(opened);
+        ASSERT_TRUE(runUntil([&] { return !kid->isWalking() && kid->getActivity() == 98; }, 10));
+        const int queued = kid->getDestination();
+        ASSERT_TRUE(cashOut());
+        const ek::WeakPtr<Character> leaving(kid);
+        EXPECT_TRUE(runUntil([&] { return leaving.get() == nullptr; }, 20));
+        EXPECT_EQ(area->getTopPanel()->getTotalCustomerServed(), 1);
+        EXPECT_FALSE(area->getConfig()->getCharacter(queued));
+    }
+}
+
+// While a kid plays with a toy on a carpet she is being served: a tap on her carpet then gives her
+// nothing more. Her next toy is given once her bubble shows it, and she then queues to pay once.
+TEST_F(PlayHousePlayTest, ATapOnHerCarpetWhileAKidPlaysGivesHerNothingUntilHerNextToyShows) {
+    startLevel(2);
+    for (Character* first : area->customersOnStage()) {
+        area->getStationTable()->setCharacter(first->getDestination(), nullptr, -1);
+        first->removeFromParent();
+    }
+    Character* kid = place(22, {24, 30});
+    Character* teacher = area->getWorker();
+    ready(24);
+    ready(30);
+    tapCarpetOne();
+    ASSERT_TRUE(runUntil([&] { return kid->isDoctorOnWork(); }, 10));
+    ASSERT_TRUE(runUntil([&] { return !teacher->isDoctorOnWork(); }, 2));
+    tapCarpetOne();
+    advance(2.0f);
+    EXPECT_EQ(kid->needs, (std::vector<int>{30}));
+    EXPECT_TRUE(area->getTopPanel()->isMedicineExist(30));
+    ASSERT_TRUE(runUntil([&] { return !kid->isDoctorOnWork() && kid->getActivity() == 30 && workerIdle(); }, 15));
+    tapCarpetOne();
+    ASSERT_TRUE(runUntil([&] { return !kid->isWalking() && kid->getActivity() == 98; }, 20));
+    advance(2.0f);
+    EXPECT_EQ(kid->getDestination(), 2);
+    EXPECT_EQ(area->getConfig()->getCharacter(2), kid);
+    EXPECT_EQ(area->getConfig()->getCharacter(3), nullptr);
+}
+
 TEST_F(PlayHousePlayTest, KidLeavingWhileTheCradleRocksIsNotTouchedAfterwards) {
     startLevel(2);
     Character* kid = place(31, {31, 42});
@@ -492,6 +610,124 @@ TEST_F(PlayHousePlayTest, CashOutPaysEveryWaitingKidHalfASecondApartWithOneCombo
     EXPECT_FALSE(teacher->isDoctorOnWork());
 }
 
+// The queue pays by place, 2, 3, 4, 5, 6, 54, 55, not in the order the kids came: all seven 0.5 s
+// apart, the teacher free again at 3.5 s, and one combo for the visit.
+TEST_F(PlayHousePlayTest, CashOutPaysTheSevenPlacesInPlaceOrderWhoeverCameFirst) {
+    // Level 10, for a kid on every place: past its shop and opening show.
+    area = build(10);
+    ASSERT_TRUE(closeUpgradePopup());
+    advance(4.2f);
+    area->unschedule("CustomerSpawner");
+    const int combos = counter("addAchivementCashOutCombo4");
+    std::map<int, ek::RefPtr<Character>> at;
+    for (int point : {55, 4, 2, 54, 6, 3, 5}) at[point] = place(point, {98});
+    Character* teacher = area->getWorker();
+    hold(teacher, 1);
+    tapNode(area->cashCounter);
+    EXPECT_EQ(counter("addAchivementCashOutCombo4"), combos + 1);
+    const int order[] = {2, 3, 4, 5, 6, 54, 55};
+    tick();
+    for (int paid = 1; paid <= 7; ++paid) {
+        SCOPED_TRACE(paid);
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(area->hasPaid(at[order[i]].get()), i < paid) << order[i];
+        EXPECT_EQ(area->getTopPanel()->getTotalCustomerServed(), paid);
+        EXPECT_TRUE(teacher->isDoctorOnWork());
+        if (paid < 7) advance(0.5f);
+    }
+    advance(0.45f);  // 3.47 s
+    EXPECT_TRUE(teacher->isDoctorOnWork());
+    advance(0.05f);
+    EXPECT_FALSE(teacher->isDoctorOnWork());
+    EXPECT_EQ(counter("addAchivementCashOutCombo4"), combos + 1);
+}
+
+// The counter tapped again while the kid just paid still stands in her place (her bubble shrinks for
+// 0.8 s): the next visit passes her by, so the kid who came next pays at once, alone, without a combo,
+// and the teacher is free half a second later.
+TEST_F(PlayHousePlayTest, KidStillInPlaceAfterPayingIsPassedByByTheNextVisit) {
+    startLevel(2);
+    const int combos = counter("addAchivementCashOutCombo4");
+    TopPanel* hud = area->getTopPanel();
+    Character* teacher = area->getWorker();
+    hold(teacher, 1);
+    ek::RefPtr<Character> first(place(2, {98}));
+    tapNode(area->cashCounter);
+    tick();
+    EXPECT_EQ(hud->getTotalCustomerServed(), 1);
+    ek::RefPtr<Character> second(place(3, {98}));
+    tapNode(area->cashCounter);
+    EXPECT_EQ(area->workerJobs, (std::vector<int>{1}));  // waits for the first visit's end
+    advance(0.55f);
+    ASSERT_EQ(area->getConfig()->getCharacter(2), first.get());
+    EXPECT_TRUE(area->workerJobs.empty());
+    EXPECT_EQ(hud->getTotalCustomerServed(), 2);
+    EXPECT_TRUE(area->hasPaid(second.get()));
+    EXPECT_EQ(counter("addAchivementCashOutCombo4"), combos);
+    advance(0.45f);  // 0.5 s into the second visit
+    EXPECT_FALSE(teacher->isDoctorOnWork());
+    advance(1.0f);
+    EXPECT_EQ(hud->getTotalCustomerServed(), 2);  // nobody paid twice
+}
+
+// A kid still on her way to a cash-queue place when the cash-out starts is not counted: the kid
+// waiting pays alone, without a combo, the teacher is free half a second later, and the walker waits
+// for the next visit.
+TEST_F(PlayHousePlayTest, KidStillWalkingToTheQueueWaitsForTheNextVisit) {
+    startLevel(2);
+    const int combos = counter("addAchivementCashOutCombo4");
+    TopPanel* hud = area->getTopPanel();
+    Character* teacher = area->getWorker();
+    hold(teacher, 1);
+    place(2, {98});
+    ek::RefPtr<Character> walker(place(22, {}));
+    walker->GoToCashCounter();
+    ASSERT_TRUE(walker->isWalking());
+    tapNode(area->cashCounter);
+    EXPECT_EQ(counter("addAchivementCashOutCombo4"), combos);
+    advance(0.45f);
+    EXPECT_TRUE(teacher->isDoctorOnWork());
+    advance(0.1f);
+    EXPECT_FALSE(teacher->isDoctorOnWork());
+    ASSERT_TRUE(runUntil([&] { return !walker->isWalking(); }, 10));
+    advance(1.0f);
+    EXPECT_EQ(walker->getDestination(), 3);
+    EXPECT_EQ(hud->getTotalCustomerServed(), 1);
+    EXPECT_FALSE(area->hasPaid(walker.get()));
+    tapNode(area->cashCounter);
+    tick();
+    EXPECT_EQ(hud->getTotalCustomerServed(), 2);
+}
+
+// The teacher's cross pose once a job is over: mirrored after a cash-out, not after a fetch or a
+// serve that found no kid.
+TEST_F(PlayHousePlayTest, TheTeachersCrossPoseAfterACashOutIsMirroredAndAfterAFetchOrFailedServeNot) {
+    enum Job { kCashOut, kToy, kEmptyCarpet };
+    const struct {
+        Job job;
+        bool mirrored;
+    } rows[] = {{kCashOut, true}, {kToy, false}, {kEmptyCarpet, false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.job);
+        startLevel(2);
+        Character* teacher = area->getWorker();
+        ASSERT_TRUE(runUntil([&] { return workerIdle(); }));
+        if (row.job == kCashOut) {
+            hold(teacher, 1);
+            place(2, {98});
+            tapNode(area->cashCounter);
+        } else if (row.job == kToy) {
+            tapNode(area->toys[0]);
+        } else {
+            tapCarpetOne();
+        }
+        ASSERT_FALSE(workerIdle());
+        ASSERT_TRUE(runUntil([&] { return workerIdle(); }, 15));
+        ASSERT_NE(teacher->extraPose, nullptr);
+        EXPECT_TRUE(teacher->extraPose->isVisible());
+        EXPECT_EQ(teacher->extraPose->isFlippedX(), row.mirrored);
+    }
+}
+
 TEST_F(PlayHousePlayTest, PowerServesEveryoneButLeavesThoseAlreadyPayingInPlace) {
     startLevel(2);
     Character* paying = place(2, {98});
@@ -503,6 +739,29 @@ TEST_F(PlayHousePlayTest, PowerServesEveryoneButLeavesThoseAlreadyPayingInPlace)
     EXPECT_EQ(paying->getDestination(), 2);
     EXPECT_NE(seated->getDestination(), 22);
     EXPECT_TRUE(seated->getDestination() >= 3 && seated->getDestination() <= 6) << seated->getDestination();
+}
+
+// A kid whose bubble still shows its thinking dots names no need yet: the power does all her needs
+// all the same, so she pays at the cash queue instead of asking there for her first station.
+TEST_F(PlayHousePlayTest, PowerDoesEveryNeedOfAKidStillThinking) {
+    PowerUp = 1;
+    startLevel(2);
+    TopPanel* hud = area->getTopPanel();
+    ASSERT_NE(hud->powerButton, nullptr);
+    ek::RefPtr<Character> kid(place(43, {31, 22, 41}));
+    kid->ShowThinkingPopup({0, 0}, false);
+    ASSERT_EQ(kid->getActivity(), -1);
+    tapNode(hud->powerButton);
+    EXPECT_TRUE(kid->needs.empty());
+    advance(1.1f);
+    ASSERT_TRUE(runUntil([&] { return !kid->isWalking(); }, 10));
+    advance(0.5f);
+    EXPECT_TRUE(kid->getDestination() >= 2 && kid->getDestination() <= 6) << kid->getDestination();
+    EXPECT_EQ(kid->getActivity(), 98);
+    hold(area->getWorker(), 1);
+    tapNode(area->cashCounter);
+    tick();
+    EXPECT_EQ(hud->getTotalCustomerServed(), 1);
 }
 
 // --- the tutorial ---

@@ -308,12 +308,15 @@ TEST_F(BubbleTest, TheDoctorsBubbleShowsAtOnceWithoutTimers) {
 
 TEST_F(BubbleTest, DeliveryMothersLosePatienceOnlyWhileTheyWait) {
     TestArea* ward = openArea(3);
-    Character* inBed = seatedCustomer(ward, 12, {30}, ek::Vec2(300, 300));
-    inBed->ShowThinkingPopup(ek::Vec2(0, 0), true);
-    EXPECT_FLOAT_EQ(inBed->bubble->popupProgress->getPercentage(), 0.0f);
-    EXPECT_EQ(inBed->bubble->popupProgress->getNumberOfRunningActions(), 0u);
-    inBed->bubble->ResumeProgress();
-    EXPECT_EQ(inBed->bubble->mainProgress->getNumberOfRunningActions(), 0u);
+    for (int bed : {12, 13, 14}) {
+        SCOPED_TRACE(bed);
+        Character* inBed = seatedCustomer(ward, bed, {30}, ek::Vec2(200 + 50 * bed, 300));
+        inBed->ShowThinkingPopup(ek::Vec2(0, 0), true);
+        EXPECT_FLOAT_EQ(inBed->bubble->popupProgress->getPercentage(), 0.0f);
+        EXPECT_EQ(inBed->bubble->popupProgress->getNumberOfRunningActions(), 0u);
+        inBed->bubble->ResumeProgress();
+        EXPECT_EQ(inBed->bubble->mainProgress->getNumberOfRunningActions(), 0u);
+    }
 
     Character* waiting = seatedCustomer(ward, 9, {30}, ek::Vec2(400, 300));
     waiting->ShowThinkingPopup(ek::Vec2(0, 0), true);
@@ -376,6 +379,9 @@ TEST_F(BubbleTest, PicturesByAreaAndNeed) {
         {1, 34, "Popup_Medicine_4.png"},
         {1, 24, "Popup_Trolley_Item_8.png"},
         {2, 42, "Phase2_Thinking_HeadPhone_3.png"},
+        {2, 12, "Phase2_Thinking_Bath.png"},
+        {2, 54, "Phase2_Thinking_Sandwich_Coffee.png"},
+        {2, 57, "Phase2_Thinking_Servant.png"},
         {3, 44, "P3_BabyPopup_1.png"},
         {3, 49, "P3_BabyPopup_6.png"},
         {3, 16, "Popup_P3_BabyBed_1.png"},

@@ -1,5 +1,6 @@
-// The texture cache: remembered paths and what invalidates them, pictures read ahead into a set, and
-// the release of pictures no scene holds when the scene is replaced.
+// The texture cache: remembered paths and what invalidates them, pictures read ahead into a set, the
+// release of pictures no scene holds when a scene is built or replaces the running one, and the
+// Director's sweep of pictures let go.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -38,6 +39,13 @@ protected:
         ek::Image image;
         ASSERT_TRUE(image.initWithRawData(pixels.data(), w, h));
         ASSERT_TRUE(image.saveToFile(writableDir() + folder + name));
+    }
+
+    // Ticks until the Director's next sweep has run (it sweeps every 600 ticks).
+    void tickThroughSweep() {
+        do {
+            tick();
+        } while (ek::Director::getInstance()->getTotalFrames() % 600 != 0);
     }
 
     std::vector<std::string> reads;  // files the cache read and decoded
@@ -141,6 +149,75 @@ TEST_F(PictureCacheTest, ReplacingTheSceneReleasesThePicturesNoSceneHolds) {
     EXPECT_NE(cache()->getTextureForKey("later.png"), nullptr);
     EXPECT_NE(cache()->getTextureForKey("made in memory"), nullptr);
     EXPECT_EQ(cache()->getLiveFileTextureBytes(), (5u * 5u + 6u * 6u) * 4u);
+}
+
+// Building a scene lets go of what only the cache holds, read ahead or not, before the new scene
+// decodes its own: the running scene's sprites, a kept set and textures made from memory stay.
+TEST_F(PictureCacheTest, BuildingASceneReleasesThePicturesOnlyTheCacheHolds) {
+    for (const char* name : {"shown.png", "left.png", "ahead.png", "kept.png"}) savePicture("", name, 8, 8);
+    ek::FileUtils::getInstance().addSearchPath(writableDir());
+    scene()->addChild(ek::Sprite::create("shown.png"));
+    ASSERT_NE(cache()->addImage("left.png"), nullptr);
+    cache()->preload({"ahead.png"}, nullptr);
+    ek::RefPtr<ek::PictureSet> set = ek::PictureSet::create();
+    cache()->preload({"kept.png"}, set.get());
+    std::vector<unsigned char> pixels(2 * 2 * 4, 1);
+    ek::Image image;
+    ASSERT_TRUE(image.initWithRawData(pixels.data(), 2, 2));
+    ASSERT_NE(cache()->addImage(&image, "made in memory"), nullptr);
+    tick();
+    ASSERT_EQ(cache()->getTextureCount(), 5u);
+
+    ek::RefPtr<ek::Scene> next = ek::Scene::create();
+    EXPECT_EQ(cache()->getTextureForKey("left.png"), nullptr);
+    EXPECT_EQ(cache()->getTextureForKey("ahead.png"), nullptr);
+    EXPECT_NE(cache()->getTextureForKey("shown.png"), nullptr);
+    EXPECT_NE(cache()->getTextureForKey("kept.png"), nullptr);
+    EXPECT_NE(cache()->getTextureForKey("made in memory"), nullptr);
+    EXPECT_EQ(cache()->getLiveFileTextureBytes(), 2u * 8u * 8u * 4u);
+    EXPECT_EQ(reads.size(), 4u);
+    ASSERT_NE(cache()->addImage("ahead.png"), nullptr);
+    EXPECT_EQ(reads.size(), 5u) << "read again after the release";
+}
+
+// The sweep drops a picture only the cache holds once nobody asked for it since the sweep before;
+// pictures read ahead, held by a sprite or made from memory stay.
+TEST_F(PictureCacheTest, TheSweepReleasesAPictureNobodyAskedForSinceTheLastSweep) {
+    for (const char* name : {"closed.png", "swapped.png", "ahead.png", "shown.png"}) savePicture("", name, 4, 4);
+    ek::FileUtils::getInstance().addSearchPath(writableDir());
+    std::vector<unsigned char> pixels(2 * 2 * 4, 1);
+    ek::Image image;
+    ASSERT_TRUE(image.initWithRawData(pixels.data(), 2, 2));
+    ASSERT_NE(cache()->addImage(&image, "made in memory"), nullptr);
+    ek::Sprite* shown = ek::Sprite::create("shown.png");
+    scene()->addChild(shown);
+    cache()->preload({"ahead.png"}, nullptr);
+    ek::Layer* popup = ek::Layer::create();
+    popup->addChild(ek::Sprite::create("closed.png"));
+    scene()->addChild(popup);
+    ek::Sprite* swapping = ek::Sprite::create("swapped.png");
+    scene()->addChild(swapping);
+    tickThroughSweep();
+
+    // The popup closes; the swapping sprite lets its picture go but asks for it again each time.
+    popup->removeFromParent();
+    swapping->setTexture("shown.png");
+    for (int sweep = 0; sweep < 3; ++sweep) {
+        swapping->setTexture("swapped.png");
+        swapping->setTexture("shown.png");
+        tickThroughSweep();
+    }
+    EXPECT_EQ(cache()->getTextureForKey("closed.png"), nullptr);
+    EXPECT_NE(cache()->getTextureForKey("swapped.png"), nullptr);
+    EXPECT_NE(cache()->getTextureForKey("ahead.png"), nullptr);
+    EXPECT_NE(cache()->getTextureForKey("shown.png"), nullptr);
+    EXPECT_NE(cache()->getTextureForKey("made in memory"), nullptr);
+    EXPECT_EQ(reads.size(), 4u) << "swapped.png was not read again";
+
+    // Not asked for since the last sweep: the next one drops it.
+    tickThroughSweep();
+    EXPECT_EQ(cache()->getTextureForKey("swapped.png"), nullptr);
+    EXPECT_EQ(cache()->getLiveFileTextureBytes(), 2u * 4u * 4u * 4u);
 }
 
 }  // namespace

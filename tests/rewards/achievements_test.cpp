@@ -4,6 +4,7 @@
 
 #include "RewardsTestKit.h"
 #include "hud/Balances.h"
+#include "render/Texture2D.h"
 #include "rewards/AchievementTables.h"
 #include "rewards/AchivementsPopup.h"
 #include "scene/Label.h"
@@ -147,6 +148,41 @@ TEST_F(AchievementsTest, TheLayerMovesBetweenHostsAndStillClosesInTheNextScene) 
     EXPECT_TRUE(isOpenStorePopup);
     advance(0.1f);
     EXPECT_LT(popup->panel->getPositionY(), 0.0f);
+}
+
+// The board's picture is held only while the popup is shown on stage: not as built at start-up,
+// not a second after it is hidden, not once its host is gone, so the cache lets it go; shown again,
+// the board has it at its full size.
+TEST_F(AchievementsTest, TheBoardHoldsItsPictureOnlyWhileThePopupIsShownOnStage) {
+    popup = AchivementsPopup::create();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->board->getTexture(), nullptr) << "built off stage";
+    open(host);
+    ASSERT_NE(popup->board->getTexture(), nullptr);
+    EXPECT_EQ(popup->board->getTexture()->getPixelsWide(), 850);
+
+    advance(0.6f);
+    tapNode(popup->closeButton);
+    advance(0.5f);
+    EXPECT_NE(popup->board->getTexture(), nullptr) << "still moving away";
+    advance(0.6f);
+    EXPECT_EQ(popup->board->getTexture(), nullptr) << "hidden";
+
+    popup->ShowPopup();
+    ASSERT_NE(popup->board->getTexture(), nullptr);
+    host->removeFromParent();  // the settings popup that hosted it closes
+    EXPECT_EQ(popup->board->getTexture(), nullptr) << "off stage";
+    advance(21.0f);
+    EXPECT_EQ(ek::TextureCache::getInstance()->getTextureForKey("AchivementsPopup.png"), nullptr);
+
+    ek::Layer* grid = ek::Layer::create();
+    scene()->addChild(grid);
+    open(grid);
+    ASSERT_NE(popup->board->getTexture(), nullptr);
+    // The whole picture again, as the board's file holds it.
+    const ek::Size file = ek::TextureCache::getInstance()->addImage("AchivementsPopup.png")->getContentSize();
+    EXPECT_EQ(popup->board->getContentSize().width, file.width);
+    EXPECT_EQ(popup->board->getTextureRect().size.height, file.height);
 }
 
 TEST_F(AchievementsTest, TheCloseButtonWaitsForThePanelAndTouchesStayTakenForASecond) {

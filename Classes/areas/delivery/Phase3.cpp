@@ -111,20 +111,7 @@ bool Phase3::init() {
 
     buildStations();
 
-    registerListeners([this](ek::Touch* touch, ek::Event* event) { return onTouchesBegan(touch, event); },
-                      [this](ek::Touch* touch, ek::Event* event) { onTouchesMoved(touch, event); },
-                      [this](ek::Touch* touch, ek::Event* event) { onTouchesEnded(touch, event); });
-    keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode key, ek::Event* event) {
-        onKeyReleased(key, event);
-    };
-    scheduleUpdate();
-
-    InitGraph();
-    InitUpgrade();
-    setScale(isIphone5 ? 0.8f : 1.0f, 1.0f);
-    for (int i = 1; i < 3; ++i) {
-        if (momBeds[i].empty->isVisible()) xrayMonitors[i]->stopAllActions();
-    }
+    finishBuild();
     return true;
 }
 
@@ -325,12 +312,7 @@ void Phase3::buildStations() {
 void Phase3::InitGraph() {
     config = Phase3Config::create();
     adoptStationTable(config);
-    doctor = Character::create();
-    if (doctor) {
-        addChild(doctor, 41, kDoctorTag);
-        doctor->setPosition(568, 108);
-        doctor->CreateCharacter(tileMap, walkLayer, 3, 3, false);
-    }
+    doctor = addWorker({568, 108}, 41, 3, 3, kDoctorTag);
     nextCustomerTag += 1;
     if (doctor) doctor->ShowCrossCharacter(ek::Vec2(0, 0), true);
 }
@@ -379,6 +361,11 @@ void Phase3::InitUpgrade() {
         }
     }
 
+    // The monitors of the beds not bought stand still.
+    for (int i = 1; i < 3; ++i) {
+        if (momBeds[i].empty->isVisible()) xrayMonitors[i]->stopAllActions();
+    }
+
     if (CurrentLevel < 3) {
         StartView();
         return;
@@ -418,19 +405,8 @@ void Phase3::UpgradeAccesories(int type) {
 
 // --- the level loop ---
 
-void Phase3::StartView() {
-    runOpeningShow([this] { ShowDemoHint(); });
-}
-
 PlayArea::TutorialPlan Phase3::tutorialPlan() const {
-    return TutorialPlan{
-        {8, 35, 41, 12, 30, 12, 12, 19, 19, 23, 18, 23, 23, 15, 38, 12, 15, 12, 1}, 1000000, false};
-}
-
-AreaHint* Phase3::makeTutorialOverlay() {
-    Phase3Hint* overlay = makeHint();
-    hint = ek::WeakPtr<Phase3Hint>(overlay);
-    return overlay;
+    return TutorialPlan{{8, 35, 41, 12, 30, 12, 12, 19, 19, 23, 18, 23, 23, 15, 38, 12, 15, 12, 1}, false};
 }
 
 void Phase3::onTutorialOpening() {
@@ -447,7 +423,6 @@ void Phase3::startLevel() {
 }
 
 void Phase3::HintCompleted() {
-    hint = ek::WeakPtr<Phase3Hint>();
     PlayArea::HintCompleted();
     isHintDisplay = false;
 }
@@ -466,22 +441,9 @@ void Phase3::spawnAttempt() {
     if (held > 2) return;
     if (closingFlag) return;
     if (customersEntered >= Phase3Config::getNumberOfCustomer(CurrentLevel)) return;
-    int point = 0;
-    if (!config->getCharacter(8)) {
-        point = 8;
-    } else if (!config->getCharacter(9) && waitingChairs[1].sprite->isVisible()) {
-        point = 9;
-    } else if (!config->getCharacter(10) && waitingChairs[2].sprite->isVisible()) {
-        point = 10;
-    } else {
-        return;
-    }
-
-    Character* mom = Character::create();
+    const int point = freeWaitingPlace(8, waitingChairs[1].sprite, waitingChairs[2].sprite);
+    Character* mom = point ? addNewcomer(config->getDestinationPoints(0, false)) : nullptr;
     if (!mom) return;
-    addChild(mom, 10, nextCustomerTag);
-    nextCustomerTag += 1;
-    mom->setPosition(config->getDestinationPoints(0, false));
     mom->CreateCharacter(tileMap, walkLayer, 1, 2, true);
     mom->setCharacterActivity(needs.getRandomActivity(mom->babyTag, tutorialActive));
     mom->setBabyActivity(needs.getRandomActivityOfBaby(tutorialActive));
@@ -496,9 +458,3 @@ void Phase3::spawnAttempt() {
         mom->bubble->PauseProgress();
     }
 }
-
-bool Phase3::isCustomerExistWithoutServed() const {
-    return !customersOnStage().empty();
-}
-
-void Phase3::onKeyReleased(ek::EventKeyboard::KeyCode /*key*/, ek::Event* /*event*/) {}

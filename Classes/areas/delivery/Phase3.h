@@ -48,21 +48,16 @@ public:
     static Phase3* create();
     ~Phase3() override;
     bool init() override;
-    void onKeyReleased(ek::EventKeyboard::KeyCode key, ek::Event* event);
 
-    virtual bool onTouchesBegan(ek::Touch* touch, ek::Event* event);
-    virtual void onTouchesMoved(ek::Touch* touch, ek::Event* event);
-    virtual void onTouchesEnded(ek::Touch* touch, ek::Event* event);
+    bool onTouchesBegan(ek::Touch* touch, ek::Event* event) override;
 
-    void InitGraph();
-    void InitUpgrade();
+    void InitGraph() override;
+    void InitUpgrade() override;
     void UpgradeAccesories(int upgradeType) override;
-    void StartView() override;
     void HintCompleted() override;
 
     void CharacterEntry(float delay) override;
     void CharacterReachedAtDesination(int role, Character* arrived, Character* forWhom) override;
-    bool isCustomerExistWithoutServed() const;
 
     // --- play (Phase3Play.cpp) ---
     void PatientActivity();
@@ -84,7 +79,7 @@ public:
     Character* getWorker() const override { return doctor; }
     Phase3Config* getConfig() const { return config; }
     // Null once the overlay has left the scene.
-    Phase3Hint* getHint() const { return hint.get(); }
+    Phase3Hint* getHint() const { return static_cast<Phase3Hint*>(tutorialOverlay()); }
     // The twelve stations the shop offers, in its order (waiting chairs, mom beds, baths, weight
     // machines, nappy beds), and their types.
     std::vector<ek::Sprite*> upgradeStations() const;
@@ -140,7 +135,6 @@ public:
     std::array<ek::Sprite*, 3> medicines{};
     int deliveriesDone = 0;
     Phase3Needs needs;
-    ek::Vec2 touchPoint;
     std::vector<ek::WeakPtr<Character>> moveQueueMoms;
     std::vector<int> moveQueuePoints;
     // Tags of the moms whose newborn got the pacifier.
@@ -148,16 +142,17 @@ public:
 
 protected:
     // The tutorial overlay; null when it cannot be made.
-    virtual Phase3Hint* makeHint();
+    Phase3Hint* makeHint() override;
     TutorialPlan tutorialPlan() const override;
-    AreaHint* makeTutorialOverlay() override;
     void onTutorialOpening() override;
 
-    ek::WeakPtr<Phase3Hint> hint;
     Character* doctor = nullptr;
     Phase3Config* config = nullptr;
 
 private:
+    // The nappy change of her newborn at `point` (the popup at z 1000); reported done at once when the
+    // popup cannot be made.
+    void openNappyPopup(int point, Character* mom);
     void buildStations();
     // A tool: shown from its need's unlock level on.
     void dressTool(ek::Sprite* tool, int need);

@@ -1,6 +1,5 @@
 #include "areas/delivery/Phase3Hint.h"
 
-#include "areas/delivery/Phase3.h"
 #include "scene/Create.h"
 
 namespace {
@@ -24,24 +23,8 @@ const AreaHint::Timings kTimings = {0.2f, 0.03f, 1.53f};
 
 }  // namespace
 
+Phase3Hint::Phase3Hint() : TableHint(kSteps, kTimings) {}
+
 Phase3Hint* Phase3Hint::create() {
     return ek::createWithInit<Phase3Hint>();
-}
-
-const AreaHint::Step* Phase3Hint::findStep(int step) const {
-    for (const Step& entry : kSteps) {
-        if (entry.step == step) return &entry;
-    }
-    return nullptr;
-}
-
-void Phase3Hint::tutorialEnded() {
-    if (auto* scene = dynamic_cast<Phase3*>(getParent())) {
-        scene->setTutorialActive(false);
-        scene->HintCompleted();
-    }
-}
-
-const AreaHint::Timings& Phase3Hint::timings() const {
-    return kTimings;
 }

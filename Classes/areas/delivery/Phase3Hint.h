@@ -6,12 +6,8 @@
 
 #include "areas/AreaHint.h"
 
-class Phase3Hint : public AreaHint {
+class Phase3Hint : public TableHint {
 public:
+    Phase3Hint();
     static Phase3Hint* create();
-
-protected:
-    const Step* findStep(int step) const override;
-    void tutorialEnded() override;
-    const Timings& timings() const override;
 };

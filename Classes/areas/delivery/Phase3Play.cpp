@@ -26,8 +26,6 @@ using namespace play;
 
 namespace {
 
-constexpr int kActivityZ = 10000;
-constexpr int kThinking = 10;
 constexpr int kWorkBack = 99;
 
 using MomHandle = ek::WeakPtr<Character>;
@@ -59,7 +57,7 @@ void showGlow(ek::Node* newborn, bool visible) {
 }  // namespace
 
 bool Phase3::isSelectable(const Character* mom) const {
-    return mom->getActivity() != kThinking && !shown(mom->bed);
+    return mom->getActivity() != CharacterPopup::kThinking && !shown(mom->bed);
 }
 
 bool Phase3::hasPacifier(const Character* mom) const {
@@ -80,7 +78,7 @@ void Phase3::showNextBabyNeed(Station& station, Character* mom, bool show) {
 }
 
 Phase3Hint* Phase3::activeHint() const {
-    return tutorialActive ? hint.get() : nullptr;
+    return tutorialActive ? getHint() : nullptr;
 }
 
 void Phase3::hintShow() {
@@ -94,7 +92,7 @@ void Phase3::hintHide() {
 // --- taps ---
 
 bool Phase3::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {
-    touchPoint = convertToNodeSpace(touch->getLocation());
+    touchLocation = convertToNodeSpace(touch->getLocation());
     const ek::Vec2 world = touch->getLocation();
 
     selectTappedCustomer();
@@ -127,17 +125,9 @@ bool Phase3::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {
     return false;
 }
 
-void Phase3::onTouchesMoved(ek::Touch* touch, ek::Event* /*event*/) {
-    touchPoint = convertToNodeSpace(touch->getLocation());
-}
-
-void Phase3::onTouchesEnded(ek::Touch* touch, ek::Event* /*event*/) {
-    touchPoint = convertToNodeSpace(touch->getLocation());
-}
-
 bool Phase3::tapPlaces(ek::Vec2 world) {
-    const float x = touchPoint.x;
-    const float y = touchPoint.y;
+    const float x = touchLocation.x;
+    const float y = touchLocation.y;
     const auto job = [this](int point) {
         workerJobs.push_back(point);
         DoctorActivity();
@@ -218,7 +208,7 @@ bool Phase3::tapPlaces(ek::Vec2 world) {
         return true;
     }
 
-    if (ek::Rect(606, 53, 68, 180).containsPoint(touchPoint)) {
+    if (ek::Rect(606, 53, 68, 180).containsPoint(touchLocation)) {
         TapEffect(cashCounter);
         showTick(cashCounter, true);
         job(1);
@@ -253,7 +243,7 @@ bool Phase3::tapItem(ek::Vec2 world) {
         bool bounce;
     };
     std::vector<Item> items;
-    if (touchPoint.y > 299) items.push_back({towelTable, towel, towel, 18, true});
+    if (touchLocation.y > 299) items.push_back({towelTable, towel, towel, 18, true});
     for (ek::Sprite* bottle : milkBottles)
         items.push_back({bottle, milkBottles[1], milkBottles[2], 29, true});
     const int toolNeed[4] = {28, 26, 27, 25};
@@ -693,7 +683,7 @@ void Phase3::StartTreatment(Character* mom) {
                 DoneActivity(mom);
                 break;
             }
-            addChild(popup, kActivityZ);
+            addChild(popup, kActivityPopupZ);
             popup->setCharacter(mom);
             break;
         }
@@ -1032,6 +1022,18 @@ void Phase3::visitBath(int point) {
     nextJobCheck();
 }
 
+void Phase3::openNappyPopup(int point, Character* mom) {
+    if (DiaperChange* popup = DiaperChange::create()) {
+        addChild(popup, 1000);
+        popup->setCharacter(mom);
+        popup->setDestinationPoint(point);
+        if (Phase3Hint* overlay = activeHint()) overlay->DisableTouch();
+    } else {
+        ek::logError("Phase3: the nappy popup could not be made; the change is reported done");
+        DoneActivityWithPopup(point, mom);
+    }
+}
+
 void Phase3::visitNappyBed(int point) {
     Character* dr = doctor;
     const int i = point - 23;
@@ -1129,15 +1131,7 @@ void Phase3::visitNappyBed(int point) {
             dr->ShowCrossCharacter({0, 0}, false);
             use(26);
             bed.bubble->HidePopup();
-            if (DiaperChange* popup = DiaperChange::create()) {
-                addChild(popup, 1000);
-                popup->setCharacter(m);
-                popup->setDestinationPoint(point);
-                if (Phase3Hint* overlay = activeHint()) overlay->DisableTouch();
-            } else {
-                ek::logError("Phase3: the nappy popup could not be made; the change is reported done");
-                DoneActivityWithPopup(point, m);
-            }
+            openNappyPopup(point, m);
         } else {
             vibrate();
         }
@@ -1296,15 +1290,7 @@ void Phase3::visitBabyBed(int point) {
             hintShow();
             if (topPanel) topPanel->RemoveMedicine(26, ek::Vec2(0, 0));
             bed.bubble->HidePopup();
-            if (DiaperChange* popup = DiaperChange::create()) {
-                addChild(popup, 1000);
-                popup->setCharacter(m);
-                popup->setDestinationPoint(point);
-                if (Phase3Hint* overlay = activeHint()) overlay->DisableTouch();
-            } else {
-                ek::logError("Phase3: the nappy popup could not be made; the change is reported done");
-                DoneActivityWithPopup(point, m);
-            }
+            openNappyPopup(point, m);
         } else if (topPanel) {
             topPanel->PanelVibrateEffect(false);
         }

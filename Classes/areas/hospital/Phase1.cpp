@@ -68,17 +68,7 @@ bool Phase1::init() {
 
     buildStations();
 
-    registerListeners([this](ek::Touch* touch, ek::Event* event) { return onTouchBegan(touch, event); },
-                      [this](ek::Touch* touch, ek::Event* event) { onTouchMoved(touch, event); },
-                      [this](ek::Touch* touch, ek::Event* event) { onTouchEnded(touch, event); });
-    keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode key, ek::Event* event) {
-        onKeyReleased(key, event);
-    };
-    scheduleUpdate();
-    setScale(isIphone5 ? 0.8f : 1.0f, 1.0f);
-
-    InitGraph();
-    InitUpgrade();
+    finishBuild();
     return true;
 }
 
@@ -228,12 +218,7 @@ void Phase1::buildStations() {
 void Phase1::InitGraph() {
     config = Phase1Config::create();
     adoptStationTable(config);
-    worker = Character::create();
-    if (worker) {
-        worker->setPosition(938, 426);
-        addChild(worker, 1);
-        worker->CreateCharacter(tileMap, walkLayer, 3, 3, false);
-    }
+    worker = addWorker({938, 426}, 1, 3, 3);
     nextCustomerTag += 1;
 }
 
@@ -294,7 +279,7 @@ void Phase1::InitUpgrade() {
 
 void Phase1::StartView() {
     DisableTouch();
-    runOpeningShow([this] { ShowDemoHint(); });
+    PlayArea::StartView();
 }
 
 void Phase1::ShowAccesoriesAfterUnlock(int upgradeType) {
@@ -323,13 +308,7 @@ void Phase1::ShowDemoHint() {
 }
 
 PlayArea::TutorialPlan Phase1::tutorialPlan() const {
-    return TutorialPlan{{7, 1, 27, 1, 31, 1, 35}, kHintZ, false};
-}
-
-AreaHint* Phase1::makeTutorialOverlay() {
-    Phase1Hint* overlay = makeHint();
-    hint = ek::WeakPtr<Phase1Hint>(overlay);
-    return overlay;
+    return TutorialPlan{{7, 1, 27, 1, 31, 1, 35}, false};
 }
 
 void Phase1::onTutorialOpening() {
@@ -338,21 +317,6 @@ void Phase1::onTutorialOpening() {
 
 Phase1Hint* Phase1::makeHint() {
     return Phase1Hint::create();
-}
-
-void Phase1::HintCompleted() {
-    hint = ek::WeakPtr<Phase1Hint>();
-    PlayArea::HintCompleted();
-}
-
-void Phase1::onKeyReleased(ek::EventKeyboard::KeyCode /*key*/, ek::Event* /*event*/) {}
-
-void Phase1::onTouchMoved(ek::Touch* touch, ek::Event* /*event*/) {
-    touchLocation = convertToNodeSpace(touch->getLocation());
-}
-
-void Phase1::onTouchEnded(ek::Touch* touch, ek::Event* /*event*/) {
-    touchLocation = convertToNodeSpace(touch->getLocation());
 }
 
 void Phase1::CharacterEntry(float delay) {
@@ -369,26 +333,12 @@ void Phase1::spawnAttempt() {
     if (config->getCharacter(7) && config->getCharacter(8) && config->getCharacter(9)) return;
 
     customersEntered += 1;
-    int point = 0;
-    if (!config->getCharacter(7)) {
-        point = 7;
-    } else if (!config->getCharacter(8) && waitingChairs[1]->isVisible()) {
-        point = 8;
-    } else if (!config->getCharacter(9) && waitingChairs[2]->isVisible()) {
-        point = 9;
-    } else {
-        customersEntered -= 1;
-        return;
-    }
-
-    Character* customer = Character::create();
+    const int point = freeWaitingPlace(7, waitingChairs[1], waitingChairs[2]);
+    Character* customer = point ? addNewcomer({1010, 246}) : nullptr;
     if (!customer) {
         customersEntered -= 1;
         return;
     }
-    customer->setPosition(1010, 246);
-    addChild(customer, 10, nextCustomerTag);
-    nextCustomerTag += 1;
     customer->CreateCharacter(tileMap, walkLayer, 1, 2, (ek::Random::arc4random() & 1) != 0);
     customer->setCharacterActivity(getRandomActivity(customer));
     if (point == 7 && tutorialActive && customer->bubble) customer->bubble->progressEnabled = false;
@@ -442,7 +392,7 @@ void Phase1::seatCustomer(Character* customer) {
         if (node) customer->setLocalZOrder(node->getLocalZOrder());
     };
     const auto showHint = [this] {
-        if (Phase1Hint* overlay = tutorialActive ? hint.get() : nullptr) overlay->showHint();
+        if (Phase1Hint* overlay = tutorialActive ? getHint() : nullptr) overlay->showHint();
     };
     const int kind = customer->kind;
     const auto lying = [kind](int bed) -> ek::Vec2 {

@@ -48,25 +48,21 @@ class Phase1 : public PlayArea {
 public:
     Phase1() : PlayArea(1) {}
     static constexpr int kJobTickTag = 8989;
-    static constexpr int kHintZ = 1000000;
 
     static ek::Scene* createScene();
     static Phase1* create();
     bool init() override;
-    void onKeyReleased(ek::EventKeyboard::KeyCode key, ek::Event* event);
 
     // The scene's taps; began answers whether the touch is claimed.
-    virtual bool onTouchBegan(ek::Touch* touch, ek::Event* event);
-    virtual void onTouchMoved(ek::Touch* touch, ek::Event* event);
-    virtual void onTouchEnded(ek::Touch* touch, ek::Event* event);
+    bool onTouchesBegan(ek::Touch* touch, ek::Event* event) override;
 
-    void InitGraph();
-    void InitUpgrade();
+    void InitGraph() override;
+    void InitUpgrade() override;
+    // Taps off first.
     void StartView() override;
     void ShowAccesoriesAfterUnlock(int upgradeType);
     // Taps come on first; the tutorial takes them off again (its overlay lets its spot through).
     void ShowDemoHint() override;
-    void HintCompleted() override;
 
     void CharacterEntry(float delay) override;
     std::vector<int> getRandomActivity(Character* customer);
@@ -87,7 +83,7 @@ public:
     Character* getWorker() const override { return worker; }
     Phase1Config* getConfig() const { return config; }
     // Null once the overlay or the shop has left the scene.
-    Phase1Hint* getHint() const { return hint.get(); }
+    Phase1Hint* getHint() const { return static_cast<Phase1Hint*>(tutorialOverlay()); }
     // The nine upgradable stations in type order (treatment chairs, beds, waiting chairs).
     std::vector<ek::Sprite*> upgradeStations() const;
 
@@ -100,7 +96,6 @@ public:
     };
 
     // --- members ---
-    ek::Vec2 touchLocation;
     ek::Sprite* background = nullptr;
     ek::Sprite* heartMachine = nullptr;
     ek::Sprite* objectBox = nullptr;
@@ -143,9 +138,8 @@ public:
 
 protected:
     // The tutorial overlay; null when it cannot be made.
-    virtual Phase1Hint* makeHint();
+    Phase1Hint* makeHint() override;
     TutorialPlan tutorialPlan() const override;
-    AreaHint* makeTutorialOverlay() override;
     void onTutorialOpening() override;
     // The check-up popup of a need (21 to 26); null when it cannot be made.
     virtual ActivityPopup* makeActivityPopup(int need);
@@ -156,7 +150,6 @@ protected:
     void onCashOutEnded() override;
     void onCustomerPaying(Character* customer) override;
 
-    ek::WeakPtr<Phase1Hint> hint;
     Character* worker = nullptr;
     Phase1Config* config = nullptr;
 
@@ -185,6 +178,8 @@ private:
     void workerTail();
     // The end of a treatment: her next need shown, or off to pay.
     void nextNeedOrPay(Character* customer);
+    // Off to the cash queue unless she is on her way there already (or paying, or leaving).
+    void payOnce(Character* customer);
     void openActivityPopup(Character* customer, int need);
     // The need of the check-up popup last opened; its report is for that need only.
     int popupNeed = -1;

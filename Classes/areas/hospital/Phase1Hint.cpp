@@ -1,6 +1,5 @@
 #include "areas/hospital/Phase1Hint.h"
 
-#include "areas/hospital/Phase1.h"
 #include "scene/Create.h"
 
 namespace {
@@ -18,24 +17,8 @@ const AreaHint::Timings kTimings = {0.0f, 0.1f, 1.5f};
 
 }  // namespace
 
+Phase1Hint::Phase1Hint() : TableHint(kSteps, kTimings) {}
+
 Phase1Hint* Phase1Hint::create() {
     return ek::createWithInit<Phase1Hint>();
-}
-
-const AreaHint::Step* Phase1Hint::findStep(int step) const {
-    for (const Step& entry : kSteps) {
-        if (entry.step == step) return &entry;
-    }
-    return nullptr;
-}
-
-void Phase1Hint::tutorialEnded() {
-    if (auto* scene = dynamic_cast<Phase1*>(getParent())) {
-        scene->setTutorialActive(false);
-        scene->HintCompleted();
-    }
-}
-
-const AreaHint::Timings& Phase1Hint::timings() const {
-    return kTimings;
 }

@@ -5,12 +5,8 @@
 
 #include "areas/AreaHint.h"
 
-class Phase1Hint : public AreaHint {
+class Phase1Hint : public TableHint {
 public:
+    Phase1Hint();
     static Phase1Hint* create();
-
-protected:
-    const Step* findStep(int step) const override;
-    void tutorialEnded() override;
-    const Timings& timings() const override;
 };

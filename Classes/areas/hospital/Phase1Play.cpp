@@ -27,7 +27,6 @@ namespace {
 constexpr int kCashCounterJob = 35;
 constexpr int kWeightJob = 29;
 constexpr int kScanNeed = 22;
-constexpr int kActivityZ = 10000;
 
 bool isMedicine(int need) {
     return need >= 31 && need <= 34;
@@ -96,12 +95,12 @@ bool Phase1::takesSelection(const Character* customer) const {
 
 void Phase1::hintShow() {
     if (!tutorialActive) return;
-    if (Phase1Hint* overlay = hint.get()) overlay->showHint();
+    if (Phase1Hint* overlay = getHint()) overlay->showHint();
 }
 
 void Phase1::hintHide() {
     if (!tutorialActive) return;
-    if (Phase1Hint* overlay = hint.get()) overlay->hideHint();
+    if (Phase1Hint* overlay = getHint()) overlay->hideHint();
 }
 
 ek::Sprite* Phase1::toolSprite(int id) const {
@@ -153,15 +152,22 @@ void Phase1::workerTail() {
 
 void Phase1::nextNeedOrPay(Character* customer) {
     if (customer->needs.empty()) {
-        customer->GoToCashCounter();
+        payOnce(customer);
         return;
     }
     customer->ShowThinkingPopup({0, 0}, tutorialActive);
 }
 
+// A job tapped during a check-up's last step may treat her next need before that step ends, and
+// both ends send her to pay: sent again on her way, she took the next cash place's number.
+void Phase1::payOnce(Character* customer) {
+    if (isPayingOrLeaving(customer)) return;
+    customer->GoToCashCounter();
+}
+
 // --- taps ---
 
-bool Phase1::onTouchBegan(ek::Touch* touch, ek::Event* /*event*/) {
+bool Phase1::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {
     touchLocation = convertToNodeSpace(touch->getLocation());
     ek::log("\n%1f*POSX,%1f*POSY", touchLocation.x, touchLocation.y);
     const ek::Vec2 world = touch->getLocation();
@@ -617,7 +623,7 @@ void Phase1::StartTreatment(Character* customer) {
                 after(customer, wait, [this, customer] {
                     worker->setDoctorOnWork(false);
                     DoctorActivity();
-                    customer->GoToCashCounter();
+                    payOnce(customer);
                 });
             } else {
                 customer->ShowThinkingPopup({0, 0}, tutorialActive);
@@ -670,7 +676,7 @@ ActivityPopup* Phase1::makeActivityPopup(int need) {
 }
 
 void Phase1::openActivityPopup(Character* customer, int need) {
-    if (Phase1Hint* overlay = tutorialActive ? hint.get() : nullptr) overlay->DisableTouch();
+    if (Phase1Hint* overlay = tutorialActive ? getHint() : nullptr) overlay->DisableTouch();
     if (topPanel && oneOf(need, {22, 23, 26})) topPanel->PauseTimer();
     popupNeed = need;
     ActivityPopup* popup = makeActivityPopup(need);
@@ -680,7 +686,7 @@ void Phase1::openActivityPopup(Character* customer, int need) {
         DoneTreatment(customer);
         return;
     }
-    addChild(popup, kActivityZ);
+    addChild(popup, kActivityPopupZ);
     popup->setCharacter(customer);
     PopupActivityOpenSFX();
     EnableTouch();
@@ -700,7 +706,7 @@ void Phase1::DoneTreatment(Character* customer) {
         if (worker) worker->setDoctorOnWork(false);
         if (topPanel) topPanel->ResumeTimer();
         EnableTouch();
-        if (Phase1Hint* overlay = tutorialActive ? hint.get() : nullptr) overlay->EnableTouch();
+        if (Phase1Hint* overlay = tutorialActive ? getHint() : nullptr) overlay->EnableTouch();
         DoctorActivity();
         return;
     }
@@ -716,7 +722,7 @@ void Phase1::DoneTreatment(Character* customer) {
     const bool flipped = worker->getDestination() == 4 || worker->getDestination() == 5;
     ek::WeakPtr<Character> whom(customer);
     const auto tutorialCalls = [this] {
-        if (Phase1Hint* overlay = tutorialActive ? hint.get() : nullptr) {
+        if (Phase1Hint* overlay = tutorialActive ? getHint() : nullptr) {
             overlay->showHint();
             overlay->EnableTouch();
         }
@@ -801,10 +807,7 @@ void Phase1::onCashOutEnded() {
 
 void Phase1::onCustomerPaying(Character* /*customer*/) {
     DailyservedPatient();
-    if (worker) {
-        worker->ShowSideCharacter({0, 0});
-        worker->TypingAnimation();
-    }
+    showWorkerTyping({0, 0});
 }
 
 // One still walking goes on to where she was headed; her arrival there, with nothing left to do,

@@ -65,16 +65,7 @@ bool Phase5::init() {
             entry.second->setColor(ek::Color3B(110, 110, 110));
         }
     }
-    registerListeners([this](ek::Touch* touch, ek::Event* event) { return onTouchBegan(touch, event); },
-                      [this](ek::Touch* touch, ek::Event* event) { onTouchMoved(touch, event); },
-                      [this](ek::Touch* touch, ek::Event* event) { onTouchEnded(touch, event); });
-    keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode key, ek::Event* event) {
-        onKeyReleased(key, event);
-    };
-    setScale(isIphone5 ? 0.8f : 1.0f, 1.0f);
-    InitGraph();
-    InitUpgrade();
-    scheduleUpdate();
+    finishBuild();
     return true;
 }
 
@@ -256,12 +247,7 @@ void Phase5::buildSigns() {
 void Phase5::InitGraph() {
     config = Phase5Config::create();
     adoptStationTable(config);
-    worker = Character::create();
-    if (worker) {
-        addChild(worker, 21);
-        worker->setPosition(918, 310);
-        worker->CreateCharacter(tileMap, walkLayer, 8, 4, false);
-    }
+    worker = addWorker({918, 310}, 21, 8, 4);
     nextCustomerTag = 1001;
     if (worker) worker->ShowCrossCharacter({0, 0}, false);
 }
@@ -301,10 +287,6 @@ void Phase5::InitUpgrade() {
     openUpgradeGate(100, items, types, 1.0f);
 }
 
-void Phase5::StartView() {
-    runOpeningShow([this] { ShowDemoHint(); });
-}
-
 void Phase5::UpgradeAccesories(int upgradeType) {
     const auto showBadge = [](ek::Node* sprite) {
         if (ek::Node* newBadge = badgeOf(sprite)) newBadge->setVisible(true);
@@ -327,32 +309,11 @@ void Phase5::UpgradeAccesories(int upgradeType) {
 }
 
 PlayArea::TutorialPlan Phase5::tutorialPlan() const {
-    return TutorialPlan{{14, 18, 44, 29, 40, 1}, kHintZ, true};
-}
-
-AreaHint* Phase5::makeTutorialOverlay() {
-    Phase5Hint* overlay = makeHint();
-    hint = ek::WeakPtr<Phase5Hint>(overlay);
-    return overlay;
+    return TutorialPlan{{14, 18, 44, 29, 40, 1}, true};
 }
 
 Phase5Hint* Phase5::makeHint() {
     return Phase5Hint::create();
-}
-
-void Phase5::HintCompleted() {
-    hint = ek::WeakPtr<Phase5Hint>();
-    PlayArea::HintCompleted();
-}
-
-void Phase5::onKeyReleased(ek::EventKeyboard::KeyCode /*key*/, ek::Event* /*event*/) {}
-
-void Phase5::onTouchMoved(ek::Touch* touch, ek::Event* /*event*/) {
-    touchLocation = convertToNodeSpace(touch->getLocation());
-}
-
-void Phase5::onTouchEnded(ek::Touch* touch, ek::Event* /*event*/) {
-    touchLocation = convertToNodeSpace(touch->getLocation());
 }
 
 void Phase5::update(float dt) {
@@ -480,9 +441,8 @@ int Phase5::CheckEmptyPos(Character* kid) const {
 
 void Phase5::getEmptyChair() {
     if (!config) return;
-    for (int tag = firstCustomerTag + 1; tag <= nextCustomerTag; ++tag) {
-        auto* kid = dynamic_cast<Character*>(getChildByTag(tag));
-        if (!kid || kid->isDoctorOnWork() || kid->getRole() != 6) continue;
+    for (Character* kid : customersOnStage()) {
+        if (kid->isDoctorOnWork() || kid->getRole() != 6) continue;
         if (!isPlaceNeed(kid->getActivity())) continue;
         const int point = CheckEmptyPos(kid);
         if (point == -1 || point == 8 || point == 9) continue;
@@ -636,11 +596,11 @@ void Phase5::HideCharacterRightSign(Character* kid) {
 }
 
 void Phase5::hintShow() {
-    if (Phase5Hint* overlay = tutorialActive ? hint.get() : nullptr) overlay->showHint();
+    if (Phase5Hint* overlay = tutorialActive ? getHint() : nullptr) overlay->showHint();
 }
 
 void Phase5::hintHide() {
-    if (Phase5Hint* overlay = tutorialActive ? hint.get() : nullptr) overlay->hideHint();
+    if (Phase5Hint* overlay = tutorialActive ? getHint() : nullptr) overlay->hideHint();
 }
 
 void Phase5::serveAtOnce(Character* kid) {

@@ -38,7 +38,6 @@ class Character;
 class Phase5 : public PlayArea {
 public:
     Phase5() : PlayArea(5) {}
-    static constexpr int kHintZ = 1000000;
     static constexpr int kCashCounterJob = 1;
 
     static ek::Scene* createScene();
@@ -46,16 +45,11 @@ public:
     bool init() override;
     // The place finder, the horses' opacity and the level-end test.
     void update(float dt) override;
-    void onKeyReleased(ek::EventKeyboard::KeyCode key, ek::Event* event);
 
-    virtual bool onTouchBegan(ek::Touch* touch, ek::Event* event);
-    virtual void onTouchMoved(ek::Touch* touch, ek::Event* event);
-    virtual void onTouchEnded(ek::Touch* touch, ek::Event* event);
+    bool onTouchesBegan(ek::Touch* touch, ek::Event* event) override;
 
-    void InitGraph();
-    void InitUpgrade();
-    void StartView() override;
-    void HintCompleted() override;
+    void InitGraph() override;
+    void InitUpgrade() override;
     void UpgradeAccesories(int upgradeType) override;
 
     void CharacterEntry(float delay) override;
@@ -81,14 +75,13 @@ public:
 
     Character* getWorker() const override { return worker; }
     Phase5Config* getConfig() const { return config; }
-    Phase5Hint* getHint() const { return hint.get(); }
+    Phase5Hint* getHint() const { return static_cast<Phase5Hint*>(tutorialOverlay()); }
     // The kid holding a point (role 6), or null.
     Character* kidAt(int point) const;
     // The done tick of a job point, null when it has none.
     ek::Sprite* tickOf(int point) const;
 
     // --- members ---
-    ek::Vec2 touchLocation;
     ek::Sprite* sky = nullptr;
     ek::Sprite* ground = nullptr;
     ek::Sprite* candyStall = nullptr;
@@ -126,10 +119,9 @@ public:
     std::vector<int> moveQueuePoints;
 
 protected:
-    virtual Phase5Hint* makeHint();
+    Phase5Hint* makeHint() override;
     // Its shown key is written once the overlay is made.
     TutorialPlan tutorialPlan() const override;
-    AreaHint* makeTutorialOverlay() override;
 
     bool startWorkerJob(int job) override;
     void onCashOutCounted(int queued) override;
@@ -139,7 +131,6 @@ protected:
     // Kids pay their full coins, however little patience is left.
     int coinsDue(const Character* kid) const override;
 
-    ek::WeakPtr<Phase5Hint> hint;
     Character* worker = nullptr;
     Phase5Config* config = nullptr;
 

@@ -1,6 +1,5 @@
 #include "areas/kidspark/Phase5Hint.h"
 
-#include "areas/kidspark/Phase5.h"
 #include "scene/Create.h"
 
 namespace {
@@ -19,24 +18,8 @@ const AreaHint::Timings kTimings = {0.0f, 0.1f, 1.5f};
 
 }  // namespace
 
+Phase5Hint::Phase5Hint() : TableHint(kSteps, kTimings) {}
+
 Phase5Hint* Phase5Hint::create() {
     return ek::createWithInit<Phase5Hint>();
-}
-
-const AreaHint::Step* Phase5Hint::findStep(int step) const {
-    for (const Step& entry : kSteps) {
-        if (entry.step == step) return &entry;
-    }
-    return nullptr;
-}
-
-void Phase5Hint::tutorialEnded() {
-    if (auto* scene = dynamic_cast<Phase5*>(getParent())) {
-        scene->setTutorialActive(false);
-        scene->HintCompleted();
-    }
-}
-
-const AreaHint::Timings& Phase5Hint::timings() const {
-    return kTimings;
 }

@@ -6,12 +6,8 @@
 
 #include "areas/AreaHint.h"
 
-class Phase5Hint : public AreaHint {
+class Phase5Hint : public TableHint {
 public:
+    Phase5Hint();
     static Phase5Hint* create();
-
-protected:
-    const Step* findStep(int step) const override;
-    void tutorialEnded() override;
-    const Timings& timings() const override;
 };

@@ -79,14 +79,12 @@ bool Phase5::ShowCharacterRightSign(int point) {
 }
 
 void Phase5::unglowAll() {
-    for (int tag = nextCustomerTag; tag > firstCustomerTag; --tag) {
-        if (auto* kid = dynamic_cast<Character*>(getChildByTag(tag))) kid->DisabledGlow();
-    }
+    for (Character* kid : customersOnStage()) kid->DisabledGlow();
 }
 
 // --- touches ---
 
-bool Phase5::onTouchBegan(ek::Touch* touch, ek::Event* /*event*/) {
+bool Phase5::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {
     touchLocation = convertToNodeSpace(touch->getLocation());
     const ek::Vec2 world = touch->getLocation();
     if (tapKid(world)) return true;
@@ -96,12 +94,13 @@ bool Phase5::onTouchBegan(ek::Touch* touch, ek::Event* /*event*/) {
 }
 
 bool Phase5::tapKid(ek::Vec2 /*world*/) {
-    for (int tag = firstCustomerTag; tag <= nextCustomerTag; ++tag) {
-        auto* kid = dynamic_cast<Character*>(getChildByTag(tag));
-        if (!kid || kid->getRole() != 6 || !kid->isTappedCharacter()) continue;
+    for (Character* kid : customersOnStage()) {
+        if (kid->getRole() != 6 || !kid->isTappedCharacter()) continue;
         const int need = kid->getActivity();
         // A kid with nothing left to ask (-1) is on her way to pay: never selected.
-        if (need == 10 || need == 98 || need == -1 || kid->isWalking() || kid->isDoctorOnWork()) continue;
+        if (need == CharacterPopup::kThinking || need == CharacterPopup::kPay || need == -1 ||
+            kid->isWalking() || kid->isDoctorOnWork())
+            continue;
         if (need != 17 && !isToy(need)) {
             unglowAll();
             if (CurrentLevel == 1 && tutorialActive) {
@@ -433,6 +432,9 @@ void Phase5::serve(int job) {
         Character* k = whom.get();
         return k && kidAt(point) == k ? k : nullptr;
     };
+    // A kid still being served (playing, riding, or her report not come yet) gets nothing more: a
+    // second tap on her station gave her a second toy, push or ride for the same need.
+    if (kid && kid->isDoctorOnWork()) return refuse(kid, false, false, {});
 
     switch (job) {
         case 14:
@@ -446,7 +448,7 @@ void Phase5::serve(int job) {
             worker->setDoctorOnWork(true);
             const float wait = job == 14 ? kid->PlayAnimationOfKids1(6667, 1) : 0.3f;
             after(worker, wait, [this, whom, job] {
-                if (tutorialActive && hint.get()) hint.get()->DisableTouch();
+                if (tutorialActive && getHint()) getHint()->DisableTouch();
                 Character* k = whom.get();
                 ActivityPopup* popup = nullptr;
                 if (job == 14) {
@@ -459,7 +461,7 @@ void Phase5::serve(int job) {
                     onActivityDone(ek::WeakPtr<Character>(k));
                     return;
                 }
-                addChild(popup, 10000);
+                addChild(popup, kActivityPopupZ);
                 popup->setCharacter(k);
                 PopupActivityOpenSFX();
             });
@@ -778,14 +780,14 @@ void Phase5::sitterReport(Character* kid) {
     if (!kid->needs.empty()) kid->DoneActivity(kid->needs.front());
     if (kid->bubble) kid->bubble->ShowMainProgress();
     BabySitterActivity();
-    if (tutorialActive && hint.get()) hint.get()->EnableTouch();
+    if (tutorialActive && getHint()) getHint()->EnableTouch();
     nextPlace(kid, true);
 }
 
 void Phase5::toyReport(Character* kid) {
     kid->setDoctorOnWork(false);
     if (!kid->needs.empty()) kid->DoneActivity(kid->needs.front());
-    if (tutorialActive && hint.get()) hint.get()->EnableTouch();
+    if (tutorialActive && getHint()) getHint()->EnableTouch();
     if (worker) worker->setDoctorOnWork(false);
     if (kid->bubble) kid->bubble->ShowMainProgress();
     BabySitterActivity();
@@ -813,10 +815,7 @@ int Phase5::coinsDue(const Character* kid) const {
 
 void Phase5::onCustomerPaying(Character* /*kid*/) {
     DailyservedPatient();
-    if (worker) {
-        worker->ShowSideCharacter({15, 0});
-        worker->TypingAnimation();
-    }
+    showWorkerTyping({15, 0});
 }
 
 void Phase5::onCashOutEnded() {

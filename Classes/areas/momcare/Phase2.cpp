@@ -47,17 +47,7 @@ bool Phase2::init() {
 
     buildStations();
 
-    registerListeners([this](ek::Touch* touch, ek::Event* event) { return onTouchesBegan(touch, event); },
-                      [this](ek::Touch* touch, ek::Event* event) { onTouchesMoved(touch, event); },
-                      [this](ek::Touch* touch, ek::Event* event) { onTouchesEnded(touch, event); });
-    keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode key, ek::Event* event) {
-        onKeyReleased(key, event);
-    };
-    setScale(0.8f, 1.0f);
-
-    InitGraph();
-    InitUpgrade();
-    scheduleUpdate();
+    finishBuild();
     return true;
 }
 
@@ -392,12 +382,7 @@ void Phase2::buildStations() {
 void Phase2::InitGraph() {
     config = Phase2Config::create();
     adoptStationTable(config);
-    servant = Character::create();
-    if (servant) {
-        addChild(servant, 6);
-        servant->setPosition(971, 423);
-        servant->CreateCharacter(tileMap, walkLayer, 6, 4, false);
-    }
+    servant = addWorker({971, 423}, 6, 6, 4);
     nextCustomerTag += 1;
 }
 
@@ -514,25 +499,13 @@ void Phase2::UpgradeAccesories(int type) {
     }
 }
 
-void Phase2::StartView() {
-    runOpeningShow([this] { ShowDemoHint(); });
-}
-
 PlayArea::TutorialPlan Phase2::tutorialPlan() const {
-    return TutorialPlan{{8, 30, 40, 30, 1}, kHintZ, false};
-}
-
-AreaHint* Phase2::makeTutorialOverlay() {
-    Phase2Hint* overlay = makeHint();
-    hint = ek::WeakPtr<Phase2Hint>(overlay);
-    return overlay;
+    return TutorialPlan{{8, 30, 40, 30, 1}, false};
 }
 
 Phase2Hint* Phase2::makeHint() {
     return Phase2Hint::create();
 }
-
-void Phase2::onKeyReleased(ek::EventKeyboard::KeyCode /*key*/, ek::Event* /*event*/) {}
 
 void Phase2::CharacterEntry(float delay) {
     if (config && config->getCharacter(8) && config->getCharacter(9) && config->getCharacter(10)) return;
@@ -545,21 +518,9 @@ void Phase2::spawnAttempt() {
     const int levelCustomers = Phase2Config::getNumberOfCustomer(CurrentLevel);
     if (topPanel && topPanel->getTotalCustomerServed() >= levelCustomers) return;
     if (customersEntered >= levelCustomers) return;
-    int point = 0;
-    if (!config->getCharacter(8)) {
-        point = 8;
-    } else if (!config->getCharacter(9) && waitingChairs[1]->isVisible()) {
-        point = 9;
-    } else if (!config->getCharacter(10) && waitingChairs[2]->isVisible()) {
-        point = 10;
-    } else {
-        return;
-    }
-    Character* customer = Character::create();
+    const int point = freeWaitingPlace(8, waitingChairs[1], waitingChairs[2]);
+    Character* customer = point ? addNewcomer(kStartAt) : nullptr;
     if (!customer) return;
-    addChild(customer, 10, nextCustomerTag);
-    nextCustomerTag += 1;
-    customer->setPosition(kStartAt);
     customer->CreateCharacter(tileMap, walkLayer, 1, 5, (ek::Random::arc4random() & 1) != 0);
     customer->setCharacterActivity(getRandomActivity(customer));
     if (customer->getActivity() == -1) {

@@ -39,7 +39,6 @@ class Character;
 class Phase2 : public PlayArea {
 public:
     Phase2() : PlayArea(2) {}
-    static constexpr int kHintZ = 1000000;
     static constexpr float kCashOutStep2 = 0.5f;
     static constexpr int kCoinsPerMother = 5;
     // Where props wait out of sight.
@@ -48,15 +47,11 @@ public:
     static ek::Scene* createScene();
     static Phase2* create();
     bool init() override;
-    void onKeyReleased(ek::EventKeyboard::KeyCode key, ek::Event* event);
 
-    virtual bool onTouchesBegan(ek::Touch* touch, ek::Event* event);
-    virtual void onTouchesMoved(ek::Touch* touch, ek::Event* event);
-    virtual void onTouchesEnded(ek::Touch* touch, ek::Event* event);
+    bool onTouchesBegan(ek::Touch* touch, ek::Event* event) override;
 
-    void InitGraph();
-    void InitUpgrade();
-    void StartView() override;
+    void InitGraph() override;
+    void InitUpgrade() override;
     void UpgradeAccesories(int type) override;
 
     void CharacterEntry(float delay) override;
@@ -84,19 +79,17 @@ public:
     void CoinCollect();
     // Power 1: her dining seat is cleared first.
     void serveAtOnce(Character* mother) override;
-    bool isCustomerExistWithoutServed() const { return !customersOnStage().empty(); }
 
     Character* getWorker() const override { return servant; }
     Phase2Config* getConfig() const { return config; }
     // Null once the overlay has left the scene.
-    Phase2Hint* getHint() const { return hint.get(); }
+    Phase2Hint* getHint() const { return static_cast<Phase2Hint*>(tutorialOverlay()); }
     // The right sign of a job point, null for a point without one.
     ek::Sprite* rightSignOf(int point) const;
     // The offered stations in offer order (types 8, 9, 10, 18, 28, 29, 30, 31).
     std::vector<ek::Sprite*> upgradeStations() const;
 
     // --- members ---
-    ek::Vec2 touchLocation;
     ek::Sprite* background = nullptr;
     ek::Sprite* cashCounter = nullptr;  // the tap target of job 1
     ek::Sprite* cashMachine = nullptr;  // its tap effect and right sign
@@ -170,9 +163,8 @@ public:
     std::vector<int> freeHeadphones;
 
 protected:
-    virtual Phase2Hint* makeHint();
+    Phase2Hint* makeHint() override;
     TutorialPlan tutorialPlan() const override;
-    AreaHint* makeTutorialOverlay() override;
     // The yoga popup; null when it cannot be made.
     virtual ActivityPopup* makeYogaPopup();
     // Every paying mother is worth the same on the coin bar.
@@ -188,7 +180,6 @@ protected:
 
     Character* servant = nullptr;
     Phase2Config* config = nullptr;
-    ek::WeakPtr<Phase2Hint> hint;
 
 private:
     void buildStations();

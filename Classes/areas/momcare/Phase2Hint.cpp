@@ -1,6 +1,5 @@
 #include "areas/momcare/Phase2Hint.h"
 
-#include "areas/momcare/Phase2.h"
 #include "core/ScreenSetup.h"
 #include "scene/Create.h"
 
@@ -20,28 +19,12 @@ const AreaHint::Timings kTimings = {0.2f, 0.03f, 1.53f};
 
 }  // namespace
 
+Phase2Hint::Phase2Hint() : TableHint(kSteps, kTimings) {}
+
 Phase2Hint* Phase2Hint::create() {
     return ek::createWithInit<Phase2Hint>();
 }
 
 ek::Scene* Phase2Hint::createScene() {
     return sceneWithHouseAds(Phase2Hint::create());
-}
-
-const AreaHint::Step* Phase2Hint::findStep(int step) const {
-    for (const Step& entry : kSteps) {
-        if (entry.step == step) return &entry;
-    }
-    return nullptr;
-}
-
-void Phase2Hint::tutorialEnded() {
-    if (auto* scene = dynamic_cast<Phase2*>(getParent())) {
-        scene->setTutorialActive(false);
-        scene->HintCompleted();
-    }
-}
-
-const AreaHint::Timings& Phase2Hint::timings() const {
-    return kTimings;
 }

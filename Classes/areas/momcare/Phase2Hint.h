@@ -7,14 +7,10 @@
 
 #include "areas/AreaHint.h"
 
-class Phase2Hint : public AreaHint {
+class Phase2Hint : public TableHint {
 public:
+    Phase2Hint();
     static Phase2Hint* create();
     // The overlay alone in a scene, the house-ad layer 0.3 s later; nothing calls it.
     static ek::Scene* createScene();
-
-protected:
-    const Step* findStep(int step) const override;
-    void tutorialEnded() override;
-    const Timings& timings() const override;
 };

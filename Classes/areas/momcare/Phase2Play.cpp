@@ -22,9 +22,7 @@ using namespace play;
 namespace {
 
 constexpr int kCashCounter = 1;
-constexpr int kToPay = 98;
 constexpr int kYoga = 57;
-constexpr int kPopupZ = 10000;
 
 // Kinds 1, 2 and 4 have their own offsets; any other takes `otherwise`'s column.
 int column(int kind, int otherwise) {
@@ -56,13 +54,13 @@ Character* Phase2::selectedMother() const {
 
 void Phase2::ShowHint(Character* mother) {
     if (!tutorialActive) return;
-    Phase2Hint* overlay = hint.get();
+    Phase2Hint* overlay = getHint();
     if (overlay && (!mother || frontNeed(mother) != -1)) overlay->showHint();
 }
 
 void Phase2::hintHide() {
     if (!tutorialActive) return;
-    if (Phase2Hint* overlay = hint.get()) overlay->hideHint();
+    if (Phase2Hint* overlay = getHint()) overlay->hideHint();
 }
 
 // --- stations ---
@@ -383,7 +381,8 @@ void Phase2::bathService(int point) {
     Character* occupant = config ? config->getCharacter(point) : nullptr;
     const int need = frontNeed(occupant);
     const bool first = point == 11;
-    if (!occupant || !oneOf(need, {55, 59}) || !topPanel || !topPanel->isMedicineExist(need)) {
+    if (!occupant || occupant->isDoctorOnWork() || !oneOf(need, {55, 59}) || !topPanel ||
+        !topPanel->isMedicineExist(need)) {
         nothingToServe(first ? ek::Vec2(15, -15) : ek::Vec2(-25, -15), false);
         return;
     }
@@ -415,7 +414,10 @@ void Phase2::serveSeat(int seat) {
     Character* occupant = config ? config->getCharacter(seat) : nullptr;
     const int need = frontNeed(occupant);
     const ek::Vec2 offset = seat == 18 ? ek::Vec2(30, 0) : ek::Vec2(-50, 0);
-    if (!occupant || need == -1 || !topPanel || !topPanel->isMedicineExist(need)) {
+    // Still busy, she is being served (or her report's half second is not over): a job tapped
+    // meanwhile served her next dish unseen and sent her to pay twice.
+    if (!occupant || occupant->isDoctorOnWork() || need == -1 || !topPanel ||
+        !topPanel->isMedicineExist(need)) {
         nothingToServe(offset, true);
         return;
     }
@@ -464,7 +466,7 @@ void Phase2::yogaStart(int mat) {
     ek::WeakPtr<Character> whom(occupant);
     after(servant, 0.0f, [this, whom, mat] {
         if (mat == 28 && tutorialActive) {
-            if (Phase2Hint* overlay = hint.get()) overlay->DisableTouch();
+            if (Phase2Hint* overlay = getHint()) overlay->DisableTouch();
         }
         ActivityPopup* popup = makeYogaPopup();
         if (!popup) {
@@ -473,7 +475,7 @@ void Phase2::yogaStart(int mat) {
             TreatmentDoneCallBack(whom.get(), kYoga);
             return;
         }
-        addChild(popup, kPopupZ);
+        addChild(popup, kActivityPopupZ);
         if (auto* yoga = dynamic_cast<Yoga*>(popup)) {
             yoga->setCharacter(whom.get(), kYoga);
         } else {
@@ -491,7 +493,7 @@ void Phase2::headphones(int chair) {
     ek::log("MusicChair2::");
     removeFrontJob();
     Character* occupant = config ? config->getCharacter(chair) : nullptr;
-    const int h = occupant ? CheckforHeadPhoneChar(occupant, chair) : 0;
+    const int h = occupant && !occupant->isDoctorOnWork() ? CheckforHeadPhoneChar(occupant, chair) : 0;
     const bool first = chair == 30;
     if (!occupant || h == 0) {
         nothingToServe(first ? ek::Vec2(20, -30) : ek::Vec2(-30, -15), true);
@@ -524,14 +526,6 @@ void Phase2::headphones(int chair) {
 }
 
 // --- taps ---
-
-void Phase2::onTouchesMoved(ek::Touch* touch, ek::Event* /*event*/) {
-    touchLocation = convertToNodeSpace(touch->getLocation());
-}
-
-void Phase2::onTouchesEnded(ek::Touch* touch, ek::Event* /*event*/) {
-    touchLocation = convertToNodeSpace(touch->getLocation());
-}
 
 bool Phase2::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {
     const ek::Vec2 world = touch->getLocation();
@@ -735,7 +729,7 @@ void Phase2::TreatmentDoneCallBack(Character* mother, int need) {
         // without its mother.
         if (topPanel) topPanel->ResumeTimer();
         if (tutorialActive) {
-            if (Phase2Hint* overlay = hint.get()) overlay->EnableTouch();
+            if (Phase2Hint* overlay = getHint()) overlay->EnableTouch();
         }
     }
     if (!mother) {
@@ -791,7 +785,7 @@ void Phase2::CoinCollect() {
 }
 
 bool Phase2::paysNow(const Character* mother) const {
-    return frontNeed(mother) == kToPay;
+    return frontNeed(mother) == CharacterPopup::kPay;
 }
 
 // Two or more mothers cashed out by one visit make a cash-out combo, as in the other areas.
@@ -806,10 +800,7 @@ void Phase2::onCashOutEnded() {
 
 void Phase2::onCustomerPaying(Character* /*customer*/) {
     DailyservedPatient();
-    if (servant) {
-        servant->ShowSideCharacter({15, 0});
-        servant->TypingAnimation();
-    }
+    showWorkerTyping({15, 0});
 }
 
 void Phase2::serveAtOnce(Character* mother) {

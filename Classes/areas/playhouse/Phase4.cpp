@@ -56,16 +56,7 @@ bool Phase4::init() {
     addHud(50);
     buildRoom();
 
-    registerListeners([this](ek::Touch* touch, ek::Event* event) { return onTouchesBegan(touch, event); },
-                      [this](ek::Touch* touch, ek::Event* event) { onTouchesMoved(touch, event); },
-                      [this](ek::Touch* touch, ek::Event* event) { onTouchesEnded(touch, event); });
-    keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode key, ek::Event* event) {
-        onKeyReleased(key, event);
-    };
-    scheduleUpdate();
-    InitGraph();
-    InitUpgrade();
-    setScale(isIphone5 ? 0.8f : 1.0f, 1.0f);
+    finishBuild();
     return true;
 }
 
@@ -230,14 +221,11 @@ void Phase4::buildBalloons() {
 void Phase4::InitGraph() {
     config = Phase4Config::create();
     adoptStationTable(config);
-    teacher = Character::create();
+    teacher = addWorker({677, 147}, 41, 8, 7);
     if (!teacher) {
         ek::logError("Phase4: the teacher could not be made");
         return;
     }
-    addChild(teacher, 41);
-    teacher->setPosition(677, 147);
-    teacher->CreateCharacter(tileMap, walkLayer, 8, 7, false);
     nextCustomerTag += 1;
     teacher->ShowCrossCharacter({0, 0}, true);
 }
@@ -290,18 +278,8 @@ void Phase4::UpgradeAccesories(int upgradeType) {
     if (symbol) symbol->setVisible(false);
 }
 
-void Phase4::StartView() {
-    runOpeningShow([this] { ShowDemoHint(); });
-}
-
 PlayArea::TutorialPlan Phase4::tutorialPlan() const {
-    return TutorialPlan{{43, 22, 24, 22, 37, 22, 40, 22, 1}, kHintZ, false};
-}
-
-AreaHint* Phase4::makeTutorialOverlay() {
-    Phase4Hint* overlay = makeHint();
-    hint = ek::WeakPtr<Phase4Hint>(overlay);
-    return overlay;
+    return TutorialPlan{{43, 22, 24, 22, 37, 22, 40, 22, 1}, false};
 }
 
 Phase4Hint* Phase4::makeHint() {
@@ -312,8 +290,6 @@ void Phase4::startLevel() {
     PlayArea::startLevel();
     schedule([this](float) { checkPopup(); }, 15.0f, "checkPopup");
 }
-
-void Phase4::onKeyReleased(ek::EventKeyboard::KeyCode /*key*/, ek::Event* /*event*/) {}
 
 void Phase4::CharacterEntry(float delay) {
     RefreshWaiting();

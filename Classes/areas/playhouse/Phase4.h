@@ -40,21 +40,16 @@ public:
     Phase4() : PlayArea(4) {}
     static constexpr int kJobTickTag = 8989;
     static constexpr int kCraftPopupTag = 111111;
-    static constexpr int kHintZ = 1000000;
 
     static ek::Scene* createScene();
     static Phase4* create();
     bool init() override;
-    void onKeyReleased(ek::EventKeyboard::KeyCode key, ek::Event* event);
 
-    virtual bool onTouchesBegan(ek::Touch* touch, ek::Event* event);
-    virtual void onTouchesMoved(ek::Touch* touch, ek::Event* event);
-    virtual void onTouchesEnded(ek::Touch* touch, ek::Event* event);
+    bool onTouchesBegan(ek::Touch* touch, ek::Event* event) override;
 
-    void InitGraph();
-    void InitUpgrade();
+    void InitGraph() override;
+    void InitUpgrade() override;
     void UpgradeAccesories(int upgradeType) override;
-    void StartView() override;
     // The tutorial's next step while it runs (the step is not used); nothing calls it.
     void ShowHint(int step);
     void checkPopup() {}
@@ -62,7 +57,6 @@ public:
     void CharacterEntry(float delay) override;
     void RefreshWaiting() override;
     void CharacterReachedAtDesination(int role, Character* arrived, Character* forWhom) override;
-    bool isCustomerExistWithoutServed() const { return !customersOnStage().empty(); }
 
     // --- play (Phase4Play.cpp) ---
     // The front pair of the customer move queue: the kid walks to its station.
@@ -74,17 +68,16 @@ public:
     void onActivityDone(const ek::WeakPtr<Character>& customer) override;
     // After an activity: true when the kid is gone or sent to pay, false when it shows its next need.
     bool isAllActivityDone(Character* kid);
-    // The teacher dispatch: the front job while the teacher is idle; harmless at any time.
+    // The teacher dispatch (dispatchWorker): the front job while the teacher is idle; harmless at
+    // any time. A job for a point outside 1-6 and 12-42 asks for no walk and stays at the front.
     void ServantActivity();
     void ServantAction(Character* worker);
     void CoinCollect();
-    // Power 1: the kid's needs are done while it still names an activity.
-    void serveAtOnce(Character* kid) override;
 
     Character* getWorker() const override { return teacher; }
     Phase4Config* getConfig() const { return config; }
     // Null once the overlay has left the scene.
-    Phase4Hint* getHint() const { return hint.get(); }
+    Phase4Hint* getHint() const { return static_cast<Phase4Hint*>(tutorialOverlay()); }
     // The id a tappable station carries; -1 for any other node.
     int stationId(const ek::Node* node) const;
 
@@ -110,20 +103,25 @@ public:
     // 53 to 61 of the room: juice machine, glasses, strawberry, orange, kiwi, food 3, milk, food 2, food 1.
     std::array<ek::Sprite*, 9> foodItems{};
 
-    ek::Vec2 touchLocation;
     std::vector<Character*> moveQueueCustomers;
     std::vector<int> moveQueuePoints;
 
 protected:
     // The tutorial overlay; null when it cannot be made.
-    virtual Phase4Hint* makeHint();
+    Phase4Hint* makeHint() override;
     TutorialPlan tutorialPlan() const override;
-    AreaHint* makeTutorialOverlay() override;
     // The craft or the painting popup; null when it cannot be made.
     virtual ActivityPopup* makeCraftPopup(bool craft);
     void onCustomerPaying(Character* customer) override;
+    bool startWorkerJob(int job) override;
+    // The cash-out goes by place (2, 3, 4, 5, 6, 54, 55): a kid standing still with nothing left to
+    // ask but paying pays, 0.5 s apart, with taps on; two or more paid in one visit make a combo.
+    std::vector<Character*> cashQueue() const override;
+    bool paysNow(const Character* kid) const override;
+    float cashOutStep() const override { return 0.5f; }
+    void onCashOutCounted(int queued) override;
+    void onCashOutEnded() override;
 
-    ek::WeakPtr<Phase4Hint> hint;
     Character* teacher = nullptr;
     Phase4Config* config = nullptr;
     Phase4Needs needs;

@@ -1,6 +1,5 @@
 #include "areas/playhouse/Phase4Hint.h"
 
-#include "areas/playhouse/Phase4.h"
 #include "scene/Create.h"
 
 namespace {
@@ -19,24 +18,8 @@ const AreaHint::Timings kTimings = {0.2f, 0.03f, 1.53f};
 
 }  // namespace
 
+Phase4Hint::Phase4Hint() : TableHint(kSteps, kTimings) {}
+
 Phase4Hint* Phase4Hint::create() {
     return ek::createWithInit<Phase4Hint>();
-}
-
-const AreaHint::Step* Phase4Hint::findStep(int step) const {
-    for (const Step& entry : kSteps) {
-        if (entry.step == step) return &entry;
-    }
-    return nullptr;
-}
-
-void Phase4Hint::tutorialEnded() {
-    if (auto* scene = dynamic_cast<Phase4*>(getParent())) {
-        scene->setTutorialActive(false);
-        scene->HintCompleted();
-    }
-}
-
-const AreaHint::Timings& Phase4Hint::timings() const {
-    return kTimings;
 }

@@ -6,12 +6,8 @@
 
 #include "areas/AreaHint.h"
 
-class Phase4Hint : public AreaHint {
+class Phase4Hint : public TableHint {
 public:
+    Phase4Hint();
     static Phase4Hint* create();
-
-protected:
-    const Step* findStep(int step) const override;
-    void tutorialEnded() override;
-    const Timings& timings() const override;
 };

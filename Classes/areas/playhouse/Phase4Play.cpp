@@ -8,6 +8,7 @@
 #include "areas/playhouse/Phase4.h"
 #include "base/Log.h"
 #include "characters/Character.h"
+#include "characters/CharacterAreaRules.h"
 #include "characters/CharacterPopup.h"
 #include "core/Effects.h"
 #include "core/Globals.h"
@@ -73,20 +74,12 @@ bool Phase4::onTouchesBegan(ek::Touch* touch, ek::Event* /*event*/) {
     return true;
 }
 
-void Phase4::onTouchesMoved(ek::Touch* touch, ek::Event* /*event*/) {
-    touchLocation = convertToNodeSpace(touch->getLocation());
-}
-
-void Phase4::onTouchesEnded(ek::Touch* touch, ek::Event* /*event*/) {
-    touchLocation = convertToNodeSpace(touch->getLocation());
-}
-
 void Phase4::armedHintStep() {
     armTutorialStep(true);
 }
 
 void Phase4::hintStep() {
-    if (Phase4Hint* overlay = tutorialActive ? hint.get() : nullptr) overlay->showHint();
+    if (Phase4Hint* overlay = tutorialActive ? getHint() : nullptr) overlay->showHint();
 }
 
 void Phase4::ShowHint(int /*step*/) {
@@ -95,7 +88,7 @@ void Phase4::ShowHint(int /*step*/) {
 
 // Kept as the tutorial's own rule: the flag alone decides, with the overlay also asked to exist.
 void Phase4::hintHide() {
-    if (Phase4Hint* overlay = tutorialActive ? hint.get() : nullptr) overlay->hideHint();
+    if (Phase4Hint* overlay = tutorialActive ? getHint() : nullptr) overlay->hideHint();
 }
 
 void Phase4::pickKid() {
@@ -376,7 +369,7 @@ void Phase4::KidsAction(Character* kid) {
 
 void Phase4::craftSeat(Character* kid, int seat) {
     if (seat == 12 && tutorialActive) {
-        if (Phase4Hint* overlay = hint.get()) overlay->DisableTouch();
+        if (Phase4Hint* overlay = getHint()) overlay->DisableTouch();
     }
     if (seat == 13) {
         if (kid->side) kid->side->stopAllActions();
@@ -531,12 +524,15 @@ void Phase4::onActivityDone(const ek::WeakPtr<Character>& customer) {
 // --- the teacher ---
 
 void Phase4::ServantActivity() {
-    if (workerJobs.empty() || !teacher) return;
-    if (teacher->isWalking() || teacher->isDoctorOnWork()) return;
-    const int job = workerJobs.front();
+    dispatchWorker("TEACHER");
+}
+
+bool Phase4::startWorkerJob(int job) {
+    if (!teacher) return false;
     teacher->ResetPosition();
-    if ((job >= 1 && job <= 6) || (job >= 12 && job <= 42))
-        teacher->moveTowardUsingConfig(job, teacher, false);
+    if (!((job >= 1 && job <= 6) || (job >= 12 && job <= 42))) return false;
+    teacher->moveTowardUsingConfig(job, teacher, false);
+    return true;
 }
 
 ek::Sprite* Phase4::itemSprite(int id) const {
@@ -586,7 +582,9 @@ void Phase4::serveCarpet(int point) {
     if (ek::Node* tick = carpets[point - 22]->getChildByTag(kJobTickTag)) tick->setVisible(false);
     Character* kid = config ? config->getCharacter(point) : nullptr;
     const int need = kid ? kid->getActivity() : -1;
-    if (!kid || !topPanel || !topPanel->isMedicineExist(need)) {
+    // A kid still playing with her last item is being served: a second tap gave her the next one
+    // unseen, and both items' ends sent her to pay.
+    if (!kid || kid->isDoctorOnWork() || !topPanel || !topPanel->isMedicineExist(need)) {
         teacher->ShowCrossCharacter({0, 0}, false);
         teacher->setDoctorOnWork(false);
         ServantActivity();
@@ -609,38 +607,41 @@ void Phase4::serveCarpet(int point) {
 
 // --- the cash-out ---
 
+// A kid paid by the visit before, still in her place while her bubble shrinks, is passed by: she
+// would hold the teacher 0.5 s for nothing and count toward a combo of one payment.
 void Phase4::CoinCollect() {
     if (!teacher || teacher->getDestination() != 1 || teacher->isWalking() || !config) return;
-    float delay = 0.0f;
-    for (int place : {2, 3, 4, 5, 6, 54, 55}) {
-        Character* kid = config->getCharacter(place);
-        if (!kid || kid->isWalking()) continue;
-        const int need = kid->getActivity();
-        if (need != 98 && need != -1) continue;
-        ek::WeakPtr<Character> whom(kid);
-        kid->runAction(after(delay, [this, whom] {
-            if (Character* payer = whom.get()) payCustomer(payer);
-        }));
-        delay += 0.5f;
+    runCashOut();
+}
+
+// By place, in the order the queue fills (2, 3, 4, 5, 6, 54, 55), not by who came first.
+std::vector<Character*> Phase4::cashQueue() const {
+    std::vector<Character*> queue;
+    const CharacterAreaRules* rules = characterRulesOf(getAreaNumber());
+    if (!config || !rules) return queue;
+    for (int i = 0; i < rules->cashQueue.count; ++i) {
+        if (Character* kid = config->getCharacter(rules->cashQueue.points[i])) queue.push_back(kid);
     }
-    if (delay >= 1.0f) Phase4Config::addAchivementCashOutCombo();
-    teacher->setDoctorOnWork(true);
-    teacher->runAction(after(delay, [this] {
-        teacher->setDoctorOnWork(false);
-        teacher->ShowCrossCharacter({0, 0}, true);
-        ServantActivity();
-        hintStep();
-    }));
+    return queue;
+}
+
+bool Phase4::paysNow(const Character* kid) const {
+    const int need = kid->getActivity();
+    return !kid->isWalking() && (need == 98 || need == -1);
+}
+
+void Phase4::onCashOutCounted(int queued) {
+    if (queued >= 2) Phase4Config::addAchivementCashOutCombo();
+}
+
+void Phase4::onCashOutEnded() {
+    teacher->ShowCrossCharacter({0, 0}, true);
+    ServantActivity();
+    hintStep();
 }
 
 void Phase4::onCustomerPaying(Character* /*customer*/) {
     if (!teacher) return;
     teacher->PlayAnimationOfTeacher(99);
     teacher->ShowBackCharacter({0, 0});
-}
-
-void Phase4::serveAtOnce(Character* kid) {
-    for (std::size_t left = kid->needs.size(); left > 0 && kid->getActivity() != -1; --left)
-        kid->DoneActivity(kid->getActivity());
-    kid->HideThinkingPopup();
 }
