@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "AreaTestFixture.h"
-#include "Kept.h"
 #include "areas/hospital/InitPhase1.h"
 #include "areas/hospital/Phase1.h"
 #include "areas/hospital/Phase1Config.h"
@@ -12,6 +11,7 @@
 #include "frontend/SubLevelScreen.h"
 #include "hud/TopPanel.h"
 #include "hud/UpgradePopup.h"
+#include "render/Texture2D.h"
 #include "rewards/AchivementsPopup.h"
 #include "rewards/SettingsPopup.h"
 #include "scene/Director.h"
@@ -89,6 +89,7 @@ TEST_F(PauseAchievementsTest, TheListShowsOverThePausedSettingsAndClosesBackToTh
         EXPECT_EQ(list->getLocalZOrder(), 100000);
         EXPECT_EQ(list->panel->getPosition(), ek::Vec2(80, 0));
         EXPECT_TRUE(onWindow(list->board));
+        EXPECT_NE(list->board->getTexture(), nullptr) << "the board shows its picture";
         EXPECT_TRUE(onWindow(list->closeButton));
         // Its rows are the hospital's; a tap on the settings below reaches only the list.
         EXPECT_EQ(list->rows.size(), 21u);
@@ -101,6 +102,7 @@ TEST_F(PauseAchievementsTest, TheListShowsOverThePausedSettingsAndClosesBackToTh
         advance(0.1f);
         EXPECT_EQ(list->panel->getPositionY(), -ek::Director::getInstance()->getWinSize().height);
         advance(1.0f);
+        EXPECT_EQ(list->board->getTexture(), nullptr) << "hidden, it lets its picture go";
         ek::WeakPtr<SettingsPopup> open(settings);
         tapNode(settings->closeButton);
         advance(0.6f);

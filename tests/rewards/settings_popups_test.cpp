@@ -5,6 +5,7 @@
 #include "SettingsTestKit.h"
 #include "frontend/PauseScreen.h"
 #include "frontend/SubLevelScreen.h"
+#include "render/Texture2D.h"
 #include "rewards/AchivementsPopup.h"
 #include "rewards/RateUS.h"
 #include "rewards/Setting.h"
@@ -244,6 +245,7 @@ TEST_F(TabbedSettingsTest, AchievementsShowOverThePopupWhereverTheListWasLeft) {
         EXPECT_EQ(AchivementsPopupObj->getParent(), c.leftOnTheGrid ? static_cast<ek::Node*>(grid) : popup);
         EXPECT_EQ(AchivementsPopupObj->getLocalZOrder(), c.leftOnTheGrid ? 10000 : 100000);
         EXPECT_EQ(AchivementsPopupObj->panel->getPosition(), ek::Vec2(270, 0));
+        EXPECT_NE(AchivementsPopupObj->board->getTexture(), nullptr);
         tapNode(AchivementsPopupObj->closeButton);
         EXPECT_FALSE(AchivementsPopupObj->isShown());
         grid->removeFromParent();
