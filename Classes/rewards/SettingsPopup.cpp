@@ -65,7 +65,7 @@ bool SettingsPopup::init() {
     demoClass::TevPromotion_ShowHomeScreenPopup(false);
     demoClass::TevPromotion_HideMoreButton();
     offset = isIphone5 ? 130.0f : 0.0f;
-    if (isPlayarea && AchivementsPopupObj) addChild(AchivementsPopupObj, 100000);
+    if (isPlayarea && AchivementsPopupObj) addChild(AchivementsPopupObj, kAchievementsZ);
     texts = {"Music",
              "Sound",
              "Notification",
@@ -350,7 +350,7 @@ bool SettingsPopup::onTouchesBegan(ek::Touch* touch, ek::Event*) {
     } else if (ready(achievementsButton, 0)) {
         TapSound();
         TapEffect(achievementsButton);
-        if (AchivementsPopupObj) AchivementsPopupObj->ShowPopup();
+        showAchievements();
     } else if (ready(signInButton, 0)) {
     } else {
         const char* const links[4] = {appconfig::FacebookLink, appconfig::XLink, appconfig::YouTubeLink,
@@ -373,6 +373,15 @@ bool SettingsPopup::onTouchesBegan(ek::Touch* touch, ek::Event*) {
         }
     }
     return true;
+}
+
+void SettingsPopup::showAchievements() {
+    AchivementsPopup* achievements = AchivementsPopupObj;
+    if (!achievements) return;
+    // Left on no running screen (a level begun through the video skips the build-time attach, and the
+    // grid it sat on is gone), it would show to nobody: bring it over this panel instead.
+    if (!achievements->isRunning()) achievements->addToHost(this, kAchievementsZ, achievements->getTag());
+    achievements->ShowPopup();
 }
 
 void SettingsPopup::tapSwitch(Switch& item) {

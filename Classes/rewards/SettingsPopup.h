@@ -15,6 +15,10 @@
 // the settings content; a button ignores taps while its own tap effect runs, so one tap opens one
 // link. The notification row, the leaderboard and the sign-in button are built out of reach. The back
 // key does nothing (on from 1 s after the build). Engine thread only.
+//
+// In a play area the build adopts AchivementsPopupObj at z kAchievementsZ. The achievements button
+// shows it where it is attached when that host is on the running screen (the level grid holds it
+// above this popup); otherwise it adopts it first, so a tap always shows the list over the panel.
 #pragma once
 
 #include <string>
@@ -35,6 +39,7 @@ class SettingsPopup : public ScreenFrame {
 public:
     static constexpr int kGridTag = 1003;
     static constexpr int kPauseTag = 5555;
+    static constexpr int kAchievementsZ = 100000;
 
     struct Switch {
         ek::Sprite* sprite = nullptr;
@@ -83,6 +88,7 @@ private:
     void buildSettingsTab();
     void buildCommunityTab();
     void buildSupportTab();
+    void showAchievements();
     void tapSwitch(Switch& item);
     void toggleStep(Switch& item, bool isMusic, bool isSound);
     // The button is on the open tab's visible layer and is not running its own tap.

@@ -5,6 +5,8 @@
 #include "SettingsTestKit.h"
 #include "frontend/PauseScreen.h"
 #include "frontend/SubLevelScreen.h"
+#include "render/Texture2D.h"
+#include "rewards/AchivementsPopup.h"
 #include "rewards/RateUS.h"
 #include "rewards/Setting.h"
 #include "rewards/SettingsPopup.h"
@@ -217,6 +219,39 @@ TEST_F(TabbedSettingsTest, OverThePausePopupHidesItsOwnRowsAndShiftsTheRating) {
     }
     ASSERT_NE(rating, nullptr);
     EXPECT_EQ(rating->getPosition(), ek::Vec2(-200, 0));
+}
+
+// Over the grid the list stays where the grid put it (z 10000, above the popup at 1000); a list on no
+// running screen comes over the popup itself instead of showing to nobody.
+TEST_F(TabbedSettingsTest, AchievementsShowOverThePopupWhereverTheListWasLeft) {
+    struct Case {
+        const char* name;
+        bool leftOnTheGrid;
+    };
+    for (const Case& c : {Case{"on the grid", true}, Case{"on no screen", false}}) {
+        SCOPED_TRACE(c.name);
+        AchivementsPopupObj = AchivementsPopup::create();
+        ASSERT_NE(AchivementsPopupObj, nullptr);
+        AchivementsPopupObj->retain();
+        SubLevelScreen* grid = SubLevelScreen::create();
+        scene()->addChild(grid);
+        ASSERT_EQ(AchivementsPopupObj->getParent(), grid);
+        if (!c.leftOnTheGrid) AchivementsPopupObj->removeFromParent();
+        SettingsPopup* popup = openOver(grid, 1000, 1003);
+        tapNode(popup->achievementsButton);
+        advance(0.6f);
+        EXPECT_TRUE(AchivementsPopupObj->isShown());
+        EXPECT_TRUE(AchivementsPopupObj->isRunning());
+        EXPECT_EQ(AchivementsPopupObj->getParent(), c.leftOnTheGrid ? static_cast<ek::Node*>(grid) : popup);
+        EXPECT_EQ(AchivementsPopupObj->getLocalZOrder(), c.leftOnTheGrid ? 10000 : 100000);
+        EXPECT_EQ(AchivementsPopupObj->panel->getPosition(), ek::Vec2(270, 0));
+        EXPECT_NE(AchivementsPopupObj->board->getTexture(), nullptr);
+        tapNode(AchivementsPopupObj->closeButton);
+        EXPECT_FALSE(AchivementsPopupObj->isShown());
+        grid->removeFromParent();
+        AchivementsPopupObj->release();
+        AchivementsPopupObj = nullptr;
+    }
 }
 
 TEST_F(TabbedSettingsTest, TabsOpenOneAtATimeAndTheOpenTabIgnoresTaps) {
