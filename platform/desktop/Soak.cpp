@@ -702,7 +702,7 @@ void Soak::perform(const SoakInput& input) {
 }
 
 void Soak::openWantedActivity() {
-    const std::vector<std::string> names = activitiesOfRunningArea();
+    const std::vector<std::string> names = activitiesOfRunningArea(true);
     // Not in a level, or past its closing time: the wish goes. Host activities opened one after
     // another past closing kept a level's last customers on stage, unserved, for good.
     if (!_activityWanted || names.empty() || runningAreaIsClosing()) {
@@ -711,7 +711,7 @@ void Soak::openWantedActivity() {
     }
     const std::size_t index = std::min(names.size() - 1, static_cast<std::size_t>(*_activityWanted * names.size()));
     std::string error;
-    if (openActivity(names[index], error)) {
+    if (openActivity(names[index], error, true)) {
         ek::log("soak %.2f: the host opens %s", _now, names[index].c_str());
         _activityWanted.reset();
     } else {
