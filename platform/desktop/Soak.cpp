@@ -899,6 +899,8 @@ SoakSample Soak::sample() {
     s.clockRunning = area->getTopPanel() && area->getTopPanel()->isClockRunning();
     std::vector<Character*> characters = area->customersOnStage();
     s.customersOnStage = static_cast<int>(characters.size());
+    for (const Character* customer : characters)
+        s.needsLeft += static_cast<int>(customer->needs.size() + customer->babyActivities.size());
     for (Character* customer : characters) {
         if (area->hasPaid(customer) && !customer->isWalking()) s.paidStanding.push_back(identity(customer));
     }

@@ -135,6 +135,21 @@ TEST(SoakWatchTest, ALevelStillOnStageTenMinutesAfterClosingIsStuck) {
               -1.0);
 }
 
+// Past closing time a level that still serves is slow, not stuck: each need done (here one every
+// 400 s, the last at 900 s) starts the count again; ten minutes after the last, it is stuck.
+TEST(SoakWatchTest, ANeedDoneAfterClosingStartsTheCountAgain) {
+    SoakWatch watch;
+    const auto [when, finding] = feed(watch, 0.0, 2000.0, [](double t) {
+        SoakSample s = quietLevel(t);
+        s.closing = t >= 100.0;
+        s.charactersActive = true;
+        s.needsLeft = t < 500.0 ? 3 : t < 900.0 ? 2 : 1;
+        return s;
+    });
+    EXPECT_EQ(when, 1500.0);
+    EXPECT_NE(finding.find("after its closing time"), std::string::npos) << finding;
+}
+
 TEST(SoakWatchTest, InputOffWithNoPopupIsReportedAfterItsGrace) {
     const auto off = [](double t) {
         SoakSample s;
