@@ -57,21 +57,9 @@ PlayArea* runningArea() {
 
 }  // namespace
 
-const std::vector<ActivityKind>& activityKinds() {
-    static const std::vector<ActivityKind> kinds = {
-        {"BPCheckUp", 1},       {"Sonography", 1},       {"DiabetesCheckup", 1},  {"HeartbeatCheckup", 1},
-        {"StretchCreamPopup", 1}, {"PreganancyCheckUp", 1}, {"Yoga", 2},             {"BabyCleanup", 3},
-        {"BloodBottle", 3},     {"DiaperChange", 3},     {"Injection", 3},        {"CraftMaking", 4},
-        {"Paintaing", 4},       {"CandyMaking", 5},      {"IcreamMaking", 5},
-    };
-    return kinds;
-}
-
-bool openActivity(const std::string& name, std::string& error) {
-    int areaNumber = 0;
-    for (const ActivityKind& kind : activityKinds()) {
-        if (name == kind.name) areaNumber = kind.area;
-    }
+bool openActivity(const std::string& name, std::string& error, bool wish) {
+    const ActivityKind* kind = activityKind(name);
+    const int areaNumber = kind ? kind->area : 0;
     if (areaNumber == 0) {
         error = "no activity named " + name;
         return false;
@@ -92,6 +80,7 @@ bool openActivity(const std::string& name, std::string& error) {
     Character* customer = nullptr;
     for (Character* c : area->customersOnStage()) {
         if (area->isPayingOrLeaving(c)) continue;
+        if (wish && !wishFits(*kind, c->getActivity())) continue;
         if (!customer) customer = c;
         if (!c->isWalking()) {
             customer = c;
@@ -99,7 +88,7 @@ bool openActivity(const std::string& name, std::string& error) {
         }
     }
     if (!customer) {
-        error = "no customer on stage who is not paying or leaving";
+        error = wish ? "no customer on stage whose need it serves" : "no customer on stage who is not paying or leaving";
         return false;
     }
     ActivityPopup* popup = create(name);
@@ -117,11 +106,11 @@ bool runningAreaIsClosing() {
     return area && area->isClosingTime();
 }
 
-std::vector<std::string> activitiesOfRunningArea() {
+std::vector<std::string> activitiesOfRunningArea(bool wishes) {
     std::vector<std::string> names;
     if (PlayArea* area = runningArea()) {
         for (const ActivityKind& kind : activityKinds()) {
-            if (kind.area == area->getAreaNumber()) names.push_back(kind.name);
+            if (kind.area == area->getAreaNumber() && (!wishes || kind.wished)) names.push_back(kind.name);
         }
     }
     return names;

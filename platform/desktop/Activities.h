@@ -8,21 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "ActivityKinds.h"
+
 namespace desktop {
 
-// The fifteen activity classes, each with its area (1 to 5).
-struct ActivityKind {
-    const char* name;
-    int area;
-};
-const std::vector<ActivityKind>& activityKinds();
-
 // Opens the popup; false with the reason (an unknown name, no play area of its area running, no
-// customer on stage, an activity popup already open).
-bool openActivity(const std::string& name, std::string& error);
+// customer on stage, an activity popup already open). A soak wish (`wish`) goes only to a customer
+// the kind's wishFits allows (ActivityKinds.h); a script's line to any.
+bool openActivity(const std::string& name, std::string& error, bool wish = false);
 
-// The activities of the running play area's own area, or none.
-std::vector<std::string> activitiesOfRunningArea();
+// The activities of the running play area's own area, or none; with `wishes`, only those the soak
+// may wish for.
+std::vector<std::string> activitiesOfRunningArea(bool wishes = false);
 
 // Whether the running play area's closing time has passed (false when no play area runs).
 bool runningAreaIsClosing();

@@ -703,7 +703,7 @@ void Soak::perform(const SoakInput& input) {
 }
 
 void Soak::openWantedActivity() {
-    const std::vector<std::string> names = activitiesOfRunningArea();
+    const std::vector<std::string> names = activitiesOfRunningArea(true);
     // Not in a level, or past its closing time: the wish goes. Host activities opened one after
     // another past closing kept a level's last customers on stage, unserved, for good.
     if (!_activityWanted || names.empty() || runningAreaIsClosing()) {
@@ -712,7 +712,7 @@ void Soak::openWantedActivity() {
     }
     const std::size_t index = std::min(names.size() - 1, static_cast<std::size_t>(*_activityWanted * names.size()));
     std::string error;
-    if (openActivity(names[index], error)) {
+    if (openActivity(names[index], error, true)) {
         ek::log("soak %.2f: the host opens %s", _now, names[index].c_str());
         _activityWanted.reset();
     } else {
@@ -900,6 +900,8 @@ SoakSample Soak::sample() {
     s.clockRunning = area->getTopPanel() && area->getTopPanel()->isClockRunning();
     std::vector<Character*> characters = area->customersOnStage();
     s.customersOnStage = static_cast<int>(characters.size());
+    for (const Character* customer : characters)
+        s.needsLeft += static_cast<int>(customer->needs.size() + customer->babyActivities.size());
     for (Character* customer : characters) {
         if (area->hasPaid(customer) && !customer->isWalking()) s.paidStanding.push_back(identity(customer));
     }

@@ -47,7 +47,11 @@ std::optional<std::string> SoakWatch::observe(const SoakSample& sample) {
         _workerIdle.reset();
         _paidSince.clear();
         _paidReported.clear();
+        _needsLeft = sample.needsLeft;
     }
+    // A level past closing time that still serves is slow, not stuck: a need done starts its count again.
+    if (sample.needsLeft < _needsLeft) _closed.reset();
+    _needsLeft = sample.needsLeft;
     // Another popup, a change on it or another tutorial step starts the count again.
     if (sample.popup != _popup || sample.popupLook != _popupLook) _popupOpen.reset();
     _popup = sample.popup;
@@ -70,7 +74,8 @@ std::optional<std::string> SoakWatch::observe(const SoakSample& sample) {
                " customer(s) on stage, no popup open and no character moving for " + seconds(_quiet.lasted));
     }
     if (_closed.due(onStage && sample.closing, dt, kClosingLimit, sample.taps)) {
-        report("stuck: the level is still on stage " + seconds(_closed.lasted) + " after its closing time (" +
+        report("stuck: the level is still on stage after its closing time, no need done for " +
+               seconds(_closed.lasted) + " (" +
                std::to_string(sample.customersOnStage) + " customer(s) on stage)");
     }
     if (_inputOff.due(sample.inputOff && !sample.popupOpen, dt, kInputOffGrace, sample.taps)) {

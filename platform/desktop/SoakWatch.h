@@ -5,7 +5,8 @@
 // app is expected to stand still).
 //  - stuck: a level outside its tutorial, not finished, with customers on stage, the clock stopped,
 //    no popup open and no character walking or running a finite action, for kStuckAfter seconds;
-//  - stuck: a level still on stage (not finished) kClosingLimit seconds after its closing time;
+//  - stuck: a level still on stage (not finished) kClosingLimit seconds after its closing time with
+//    no need of its customers (nor of their newborns) done meanwhile: one done starts the count again;
 //  - input off: the event dispatcher or the screen's own touch listener off with no popup open for
 //    kInputOffGrace seconds;
 //  - stuck: the level's worker busy, neither walking nor running a finite action (his idle loop
@@ -41,6 +42,7 @@ struct SoakSample {
     bool closing = false;   // closing time has come
     bool clockRunning = false;
     int customersOnStage = 0;
+    int needsLeft = 0;  // the needs the customers on stage (and their newborns) still have, together
     bool charactersActive = false;  // a character walks or runs a finite action
     bool workerBusy = false;        // the worker is marked busy ...
     bool workerActive = false;      // ... and walks or runs a finite action
@@ -90,6 +92,7 @@ private:
     bool _started = false;
     double _lastTime = 0.0;
     const void* _level = nullptr;
+    int _needsLeft = 0;
     Spell _quiet;
     Spell _closed;
     Spell _inputOff;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ActivityKinds.h"
 #include "EngineFixture.h"
 #include "SoakPlayer.h"
 #include "SoakStart.h"
@@ -132,6 +133,21 @@ TEST(SoakWatchTest, ALevelStillOnStageTenMinutesAfterClosingIsStuck) {
                    })
                   .first,
               -1.0);
+}
+
+// Past closing time a level that still serves is slow, not stuck: each need done (here one every
+// 400 s, the last at 900 s) starts the count again; ten minutes after the last, it is stuck.
+TEST(SoakWatchTest, ANeedDoneAfterClosingStartsTheCountAgain) {
+    SoakWatch watch;
+    const auto [when, finding] = feed(watch, 0.0, 2000.0, [](double t) {
+        SoakSample s = quietLevel(t);
+        s.closing = t >= 100.0;
+        s.charactersActive = true;
+        s.needsLeft = t < 500.0 ? 3 : t < 900.0 ? 2 : 1;
+        return s;
+    });
+    EXPECT_EQ(when, 1500.0);
+    EXPECT_NE(finding.find("after its closing time"), std::string::npos) << finding;
 }
 
 TEST(SoakWatchTest, InputOffWithNoPopupIsReportedAfterItsGrace) {
@@ -373,6 +389,32 @@ TEST(SoakStartTest, TwelveSeedsInARowReachEveryStart) {
     EXPECT_EQ(games, (std::set<int>{0, 1, 2, 3}));
     EXPECT_EQ(desktop::soakStartFor(1).describe(), "a first start with the ad flow on");
     EXPECT_EQ(desktop::soakStartFor(12).describe(), "a fresh start");
+}
+
+// A soak wish opens an activity only for a customer whose front need her area meets with it: the
+// delivery ward's injection (need 43) and drip (need 32) are for a mom in her bed, its bath and nappy
+// change for a newborn at a station; a popup handed to anyone else did her next need out of turn (her
+// delivery while she stood at the changing room) and left the level on stage for good.
+TEST(SoakWishTest, ADeliveryActivityGoesOnlyToAMomWhoseNeedItServes) {
+    struct Case {
+        const char* activity;
+        int frontNeed;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"Injection", 43, true},    {"Injection", 12, false},  {"Injection", 42, false},
+        {"Injection", 35, false},   {"Injection", -1, false},  {"BloodBottle", 32, true},
+        {"BloodBottle", 43, false}, {"BabyCleanup", 19, false}, {"DiaperChange", 26, false},
+        // The other areas' wishes go to any customer, as before.
+        {"Sonography", 22, true},   {"Sonography", 7, true},   {"Yoga", 3, true},
+        {"CraftMaking", 9, true},   {"CandyMaking", -1, true},
+    };
+    for (const Case& c : cases) {
+        const desktop::ActivityKind* kind = desktop::activityKind(c.activity);
+        ASSERT_NE(kind, nullptr) << c.activity;
+        EXPECT_EQ(desktop::wishFits(*kind, c.frontNeed), c.fits) << c.activity << " for need " << c.frontNeed;
+    }
+    EXPECT_EQ(desktop::activityKind("NoSuchActivity"), nullptr);
 }
 
 // The player maps its generator's numbers by hand, so a seed plays the same with every compiler and
