@@ -66,6 +66,18 @@ protected:
         return condition();
     }
 
+    // Ticks `seconds`; whether the condition held at any frame of them.
+    bool heldWithin(const std::function<bool()>& condition, float seconds) {
+        bool held = false;
+        runUntil(
+            [&] {
+                held = held || condition();
+                return false;
+            },
+            seconds);
+        return held;
+    }
+
     // Stops the character and stands it at `point` of the area's station table; a worker (role
     // `workerRole`) stands there without claiming it.
     static void holdAt(PlayArea* area, Character* character, int point, int workerRole) {

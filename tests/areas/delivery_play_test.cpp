@@ -405,17 +405,9 @@ TEST_F(DeliveryPlayTest, TapsOnHerBedRightAfterABedTreatmentsReportStartNothingB
         ASSERT_TRUE(runUntil([&] { return openPopup() == nullptr; }, 21));  // its time runs out
         ASSERT_EQ(mom->needs.front(), row.next);
         bool opened = false;
-        const auto watch = [&](float seconds) {
-            runUntil(
-                [&] {
-                    opened = opened || openPopup() != nullptr;
-                    return false;
-                },
-                seconds);
-        };
         for (int i = 0; i < 3; ++i) {
             tapPoint(12);
-            watch(0.25f);
+            opened = heldWithin([&] { return openPopup() != nullptr; }, 0.25f) || opened;
         }
         EXPECT_FALSE(opened);
         EXPECT_EQ(mom->needs.front(), row.next);
@@ -455,21 +447,15 @@ TEST_F(DeliveryPlayTest, TapsOnANewbornsStationRightAfterItsPopupsReportOpenNoSe
         ASSERT_TRUE(runUntil([&] { return openPopup() == nullptr; }, 21));  // its time runs out
         const std::vector<int> left = bath ? std::vector<int>{23, 18, 15} : std::vector<int>{18, 15};
         ASSERT_EQ(mom->babyActivities, left);
-        bool opened = false;
-        const auto watch = [&](float seconds) {
-            runUntil(
-                [&] {
-                    opened = opened || openPopup() != nullptr;
-                    return false;
-                },
-                seconds);
+        const auto popupOpens = [&](float seconds) {
+            return heldWithin([&] { return openPopup() != nullptr; }, seconds);
         };
+        bool opened = false;
         for (int i = 0; i < 3; ++i) {
             tapPoint(point);
-            watch(0.3f);
+            opened = popupOpens(0.3f) || opened;
         }
-        watch(1.0f);
-        EXPECT_FALSE(opened);
+        EXPECT_FALSE(popupOpens(1.0f) || opened);
         EXPECT_EQ(mom->babyActivities, left);
         EXPECT_EQ(mom->getTotalCoins() - coins, 10);  // the bath and the change pay 10 each
         EXPECT_TRUE(runUntil([&] { return doctorIdle(); }, 4));

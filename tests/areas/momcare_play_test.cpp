@@ -884,14 +884,7 @@ TEST_F(MomCarePlayTest, TapsRightAfterTheYogaReportOpenNoSecondSessionAndSendHer
         tapStation(28);
         tapMother(mother);
         tapStation(28);
-        bool opened = false;
-        runUntil(
-            [&] {
-                opened = opened || openPopup() != nullptr;
-                return false;
-            },
-            3);
-        EXPECT_FALSE(opened);
+        EXPECT_FALSE(heldWithin([&] { return openPopup() != nullptr; }, 3));
         if (more) {
             EXPECT_EQ(mother->getDestination(), 28);
             EXPECT_EQ(mother->needs, (std::vector<int>{30}));

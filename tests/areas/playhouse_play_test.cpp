@@ -519,14 +519,7 @@ TEST_F(PlayHousePlayTest, TapsRightAfterACraftTablePopupClosesOpenNoSecondPopupA
         tapNode(kid->side);
         tapNode(area->craftTable);
         tapNode(kid->side);
-        bool opened = false;
-        runUntil(
-            [&] {
-                opened = opened || openPopup() != nullptr;
-                return false;
-            },
-            3);
-        EXPECT_FALSE(opened);
+        EXPECT_FALSE(heldWithin([&] { return openPopup() != nullptr; }, 3));
         ASSERT_TRUE(runUntil([&] { return !kid->isWalking() && kid->getActivity() == 98; }, 10));
         const int queued = kid->getDestination();
         ASSERT_TRUE(cashOut());
