@@ -73,7 +73,9 @@ std::optional<std::string> SoakWatch::observe(const SoakSample& sample) {
         report("stuck: the level's clock is stopped with " + std::to_string(sample.customersOnStage) +
                " customer(s) on stage, no popup open and no character moving for " + seconds(_quiet.lasted));
     }
-    if (_closed.due(onStage && sample.closing, dt, kClosingLimit, sample.taps)) {
+    // Under a popup (the pause screen, the settings) nobody can serve: that time neither counts nor
+    // ends the count. The random player can keep them open for minutes.
+    if (!sample.popupOpen && _closed.due(onStage && sample.closing, dt, kClosingLimit, sample.taps)) {
         report("stuck: the level is still on stage after its closing time, no need done for " +
                seconds(_closed.lasted) + " (" +
                std::to_string(sample.customersOnStage) + " customer(s) on stage)");

@@ -7,6 +7,7 @@
 //    no popup open and no character walking or running a finite action, for kStuckAfter seconds;
 //  - stuck: a level still on stage (not finished) kClosingLimit seconds after its closing time with
 //    no need of its customers (nor of their newborns) done meanwhile: one done starts the count again;
+//    time with a popup open does not count;
 //  - input off: the event dispatcher or the screen's own touch listener off with no popup open for
 //    kInputOffGrace seconds;
 //  - stuck: the level's worker busy, neither walking nor running a finite action (his idle loop

@@ -578,6 +578,33 @@ TEST_F(DeliveryPlayTest, NeedThirtyFourPaysAtOnceAndHoldsTheDoctorFor1_6Seconds)
     EXPECT_EQ(mom->getActivity(), 36);
 }
 
+// Two moms in beds 1 and 3 who both need the drink: two taps on its cupboard place fill two slots,
+// both made ready when the doctor has fetched them, and a tap on each bed serves each mom from one.
+TEST_F(DeliveryPlayTest, TwoMomsNeedingTheDrinkAreServedFromTwoFetchedCopies) {
+    Phase3Config::setUpgradeStatus(14, 1);  // mom bed 3 bought
+    startLevel(27);
+    for (Character* mom : area->customersOnStage()) hold(mom, 60);
+    Character* first = place(12, {34, 36});
+    Character* third = place(14, {34, 36});
+    for (Character* mom : {first, third}) mom->ShowThinkingPopup({0, 0}, true);
+    ASSERT_TRUE(runUntil([&] { return asking(first) && asking(third); }, 3));
+    TopPanel* panel = area->getTopPanel();
+    tapNode(area->cupboardItems[1]);
+    tapNode(area->cupboardItems[1]);
+    ASSERT_EQ(area->workerJobs, (std::vector<int>{34, 34}));
+    EXPECT_FALSE(panel->isMedicineExist(34));  // taken, not ready before the doctor is there
+    Character* dr = doctor();
+    ASSERT_TRUE(
+        runUntil([&] { return area->workerJobs.empty() && !dr->isWalking() && !dr->isDoctorOnWork(); }, 30));
+    advance(0.6f);
+    EXPECT_TRUE(panel->isMedicineExist(34));
+
+    ASSERT_TRUE(tapPoint(14));
+    ASSERT_TRUE(tapPoint(12));
+    EXPECT_TRUE(runUntil([&] { return first->getActivity() == 36 && third->getActivity() == 36; }, 30));
+    EXPECT_FALSE(panel->isMedicineExist(34));
+}
+
 // Moms in beds count against the cap as moms on chairs do: three of the six places held, nobody new.
 TEST_F(DeliveryPlayTest, MomsInBedsCountTowardTheCapOfThreePlaces) {
     ek::Settings::getInstance().setIntegerForKey("NumberOfCustomerInLevel_2", 20);

@@ -150,6 +150,28 @@ TEST(SoakWatchTest, ANeedDoneAfterClosingStartsTheCountAgain) {
     EXPECT_NE(finding.find("after its closing time"), std::string::npos) << finding;
 }
 
+// Nobody can serve under the pause screen or the settings: past closing time, the time such a popup
+// is open neither counts nor ends the count (open from 200 s to 650 s: 450 s left out of 1050 s).
+TEST(SoakWatchTest, AfterClosingTimeUnderAPopupDoesNotCount) {
+    const int pause = 7;
+    const auto closedPaused = [&](double t) {
+        SoakSample s = quietLevel(t);
+        s.closing = t >= 100.0;
+        s.charactersActive = true;
+        s.needsLeft = 3;
+        if (t >= 200.0 && t < 650.0) {
+            s.popupOpen = true;
+            s.popup = &pause;
+            s.popupName = "PauseScreen";
+        }
+        return s;
+    };
+    SoakWatch watch;
+    const auto [when, finding] = feed(watch, 0.0, 2000.0, closedPaused);
+    EXPECT_EQ(when, 1150.0);
+    EXPECT_NE(finding.find("no need done for 600 s"), std::string::npos) << finding;
+}
+
 TEST(SoakWatchTest, InputOffWithNoPopupIsReportedAfterItsGrace) {
     const auto off = [](double t) {
         SoakSample s;
