@@ -18,6 +18,7 @@
 #include "activities/Yoga.h"
 #include "areas/PlayArea.h"
 #include "characters/Character.h"
+#include "scene/Create.h"
 #include "scene/Director.h"
 
 namespace desktop {
@@ -43,6 +44,41 @@ ActivityPopup* create(const std::string& name) {
     if (name == "Sonography") return Sonography::create();
     if (name == "StretchCreamPopup") return StretchCreamPopup::create();
     if (name == "Yoga") return Yoga::create();
+    return nullptr;
+}
+
+// An injection whose report names no station instead of the mom's front need.
+class PracticeInjection : public Injection {
+public:
+    static PracticeInjection* create() { return ek::createWithInit<PracticeInjection>(); }
+    bool init() override {
+        if (!Injection::init()) return false;
+        reportValue = kPracticePoint;
+        return true;
+    }
+};
+
+}  // namespace
+
+const char* practisedActivity(const ek::Node* popup) {
+    return dynamic_cast<const PracticeInjection*>(popup) ? "Injection" : nullptr;
+}
+
+namespace {
+
+// A popup of a practice wish (see ActivityKind::practice).
+ActivityPopup* createForPractice(const std::string& name) {
+    if (name == "Injection") return PracticeInjection::create();
+    if (name == "BabyCleanup") {
+        BabyCleanup* popup = BabyCleanup::create();
+        if (popup) popup->setDestinationPoint(kPracticePoint);
+        return popup;
+    }
+    if (name == "DiaperChange") {
+        DiaperChange* popup = DiaperChange::create();
+        if (popup) popup->setDestinationPoint(kPracticePoint);
+        return popup;
+    }
     return nullptr;
 }
 
@@ -77,21 +113,24 @@ bool openActivity(const std::string& name, std::string& error, bool wish) {
     }
     // A customer paying, paid or leaving is done with her needs: an activity for her would hold her
     // on stage.
-    Character* customer = nullptr;
-    for (Character* c : area->customersOnStage()) {
-        if (area->isPayingOrLeaving(c)) continue;
-        if (wish && !wishFits(*kind, c->getActivity())) continue;
-        if (!customer) customer = c;
-        if (!c->isWalking()) {
-            customer = c;
-            break;
+    const auto pick = [&](bool fitting) {
+        Character* customer = nullptr;
+        for (Character* c : area->customersOnStage()) {
+            if (area->isPayingOrLeaving(c)) continue;
+            if (fitting && !wishFits(*kind, c->getActivity())) continue;
+            if (!customer) customer = c;
+            if (!c->isWalking()) return c;
         }
-    }
+        return customer;
+    };
+    Character* customer = pick(wish);
+    const bool practice = wish && !customer && kind->practice;
+    if (practice) customer = pick(false);
     if (!customer) {
         error = wish ? "no customer on stage whose need it serves" : "no customer on stage who is not paying or leaving";
         return false;
     }
-    ActivityPopup* popup = create(name);
+    ActivityPopup* popup = practice ? createForPractice(name) : create(name);
     if (!popup) {
         error = "the popup could not be made";
         return false;
@@ -106,11 +145,11 @@ bool runningAreaIsClosing() {
     return area && area->isClosingTime();
 }
 
-std::vector<std::string> activitiesOfRunningArea(bool wishes) {
+std::vector<std::string> activitiesOfRunningArea() {
     std::vector<std::string> names;
     if (PlayArea* area = runningArea()) {
         for (const ActivityKind& kind : activityKinds()) {
-            if (kind.area == area->getAreaNumber() && (!wishes || kind.wished)) names.push_back(kind.name);
+            if (kind.area == area->getAreaNumber()) names.push_back(kind.name);
         }
     }
     return names;

@@ -10,16 +10,23 @@
 
 #include "ActivityKinds.h"
 
+namespace ek {
+class Node;
+}
+
 namespace desktop {
 
 // Opens the popup; false with the reason (an unknown name, no play area of its area running, no
 // customer on stage, an activity popup already open). A soak wish (`wish`) goes only to a customer
-// the kind's wishFits allows (ActivityKinds.h); a script's line to any.
+// the kind's wishFits allows, or else, for a practice kind, to any customer as a practice popup
+// (ActivityKinds.h); a script's line to any.
 bool openActivity(const std::string& name, std::string& error, bool wish = false);
 
-// The activities of the running play area's own area, or none; with `wishes`, only those the soak
-// may wish for.
-std::vector<std::string> activitiesOfRunningArea(bool wishes = false);
+// The activity a practice popup stands for ("Injection"), or null for any other node.
+const char* practisedActivity(const ek::Node* popup);
+
+// The activities of the running play area's own area, or none.
+std::vector<std::string> activitiesOfRunningArea();
 
 // Whether the running play area's closing time has passed (false when no play area runs).
 bool runningAreaIsClosing();

@@ -10,8 +10,8 @@ const std::vector<ActivityKind>& activityKinds() {
     static const std::vector<ActivityKind> kinds = {
         {"BPCheckUp", 1, {}},         {"Sonography", 1, {}},        {"DiabetesCheckup", 1, {}},
         {"HeartbeatCheckup", 1, {}},  {"StretchCreamPopup", 1, {}}, {"PreganancyCheckUp", 1, {}},
-        {"Yoga", 2, {}},              {"BabyCleanup", 3, {}, false}, {"BloodBottle", 3, {32}},
-        {"DiaperChange", 3, {}, false}, {"Injection", 3, {43}},     {"CraftMaking", 4, {}},
+        {"Yoga", 2, {}},              {"BabyCleanup", 3, {}, true}, {"BloodBottle", 3, {32}},
+        {"DiaperChange", 3, {}, true}, {"Injection", 3, {43}, true},     {"CraftMaking", 4, {}},
         {"Paintaing", 4, {}},         {"CandyMaking", 5, {}},       {"IcreamMaking", 5, {}},
     };
     return kinds;
@@ -25,8 +25,8 @@ const ActivityKind* activityKind(const std::string& name) {
 }
 
 bool wishFits(const ActivityKind& kind, int frontNeed) {
-    if (!kind.wished) return false;
-    if (kind.fronts.empty()) return true;
+    // A practice kind without needs of its own is never a customer's own.
+    if (kind.fronts.empty()) return !kind.practice;
     return std::find(kind.fronts.begin(), kind.fronts.end(), frontNeed) != kind.fronts.end();
 }
 

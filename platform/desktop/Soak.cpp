@@ -703,7 +703,7 @@ void Soak::perform(const SoakInput& input) {
 }
 
 void Soak::openWantedActivity() {
-    const std::vector<std::string> names = activitiesOfRunningArea(true);
+    const std::vector<std::string> names = activitiesOfRunningArea();
     // Not in a level, or past its closing time: the wish goes. Host activities opened one after
     // another past closing kept a level's last customers on stage, unserved, for good.
     if (!_activityWanted || names.empty() || runningAreaIsClosing()) {
@@ -960,7 +960,8 @@ void Soak::noteCoverage(const SoakSample& now) {
                 ++_activities[found->second.name].second;  // the one before it, gone meanwhile, was done
             if (found == _activitiesOn.end() || !found->second.handle.get()) {
                 seen.handle = ek::WeakPtr<ActivityPopup>(popup);
-                seen.name = className(popup);
+                const char* practised = practisedActivity(popup);
+                seen.name = practised ? practised : className(popup);
                 ++_activities[seen.name].first;
             } else {
                 seen = found->second;

@@ -422,19 +422,21 @@ TEST(SoakWishTest, ADeliveryActivityGoesOnlyToAMomWhoseNeedItServes) {
         const char* activity;
         int frontNeed;
         bool fits;
+        bool practice;  // opened for practice (a report naming no station) when nobody fits
     };
     const Case cases[] = {
-        {"Injection", 43, true},    {"Injection", 12, false},  {"Injection", 42, false},
-        {"Injection", 35, false},   {"Injection", -1, false},  {"BloodBottle", 32, true},
-        {"BloodBottle", 43, false}, {"BabyCleanup", 19, false}, {"DiaperChange", 26, false},
+        {"Injection", 43, true, true},    {"Injection", 12, false, true},  {"Injection", 42, false, true},
+        {"Injection", 35, false, true},   {"Injection", -1, false, true},  {"BloodBottle", 32, true, false},
+        {"BloodBottle", 43, false, false}, {"BabyCleanup", 19, false, true}, {"DiaperChange", 26, false, true},
         // The other areas' wishes go to any customer, as before.
-        {"Sonography", 22, true},   {"Sonography", 7, true},   {"Yoga", 3, true},
-        {"CraftMaking", 9, true},   {"CandyMaking", -1, true},
+        {"Sonography", 22, true, false},  {"Sonography", 7, true, false},  {"Yoga", 3, true, false},
+        {"CraftMaking", 9, true, false},  {"CandyMaking", -1, true, false},
     };
     for (const Case& c : cases) {
         const desktop::ActivityKind* kind = desktop::activityKind(c.activity);
         ASSERT_NE(kind, nullptr) << c.activity;
         EXPECT_EQ(desktop::wishFits(*kind, c.frontNeed), c.fits) << c.activity << " for need " << c.frontNeed;
+        EXPECT_EQ(kind->practice, c.practice) << c.activity;
     }
     EXPECT_EQ(desktop::activityKind("NoSuchActivity"), nullptr);
 }
