@@ -47,13 +47,14 @@ ActivityPopup* create(const std::string& name) {
     return nullptr;
 }
 
-// An injection whose report names no station instead of the mom's front need.
-class PracticeInjection : public Injection {
+// A popup whose report names no station instead of a mom's front need or a newborn's station.
+template <class Popup>
+class Practice : public Popup {
 public:
-    static PracticeInjection* create() { return ek::createWithInit<PracticeInjection>(); }
+    static Practice* create() { return ek::createWithInit<Practice>(); }
     bool init() override {
-        if (!Injection::init()) return false;
-        reportValue = kPracticePoint;
+        if (!Popup::init()) return false;
+        this->reportValue = kPracticePoint;
         return true;
     }
 };
@@ -61,24 +62,21 @@ public:
 }  // namespace
 
 const char* practisedActivity(const ek::Node* popup) {
-    return dynamic_cast<const PracticeInjection*>(popup) ? "Injection" : nullptr;
+    if (dynamic_cast<const Practice<Injection>*>(popup)) return "Injection";
+    if (dynamic_cast<const Practice<BloodBottle>*>(popup)) return "BloodBottle";
+    if (dynamic_cast<const Practice<BabyCleanup>*>(popup)) return "BabyCleanup";
+    if (dynamic_cast<const Practice<DiaperChange>*>(popup)) return "DiaperChange";
+    return nullptr;
 }
 
 namespace {
 
 // A popup of a practice wish (see ActivityKind::practice).
 ActivityPopup* createForPractice(const std::string& name) {
-    if (name == "Injection") return PracticeInjection::create();
-    if (name == "BabyCleanup") {
-        BabyCleanup* popup = BabyCleanup::create();
-        if (popup) popup->setDestinationPoint(kPracticePoint);
-        return popup;
-    }
-    if (name == "DiaperChange") {
-        DiaperChange* popup = DiaperChange::create();
-        if (popup) popup->setDestinationPoint(kPracticePoint);
-        return popup;
-    }
+    if (name == "Injection") return Practice<Injection>::create();
+    if (name == "BloodBottle") return Practice<BloodBottle>::create();
+    if (name == "BabyCleanup") return Practice<BabyCleanup>::create();
+    if (name == "DiaperChange") return Practice<DiaperChange>::create();
     return nullptr;
 }
 

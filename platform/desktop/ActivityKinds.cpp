@@ -10,7 +10,7 @@ const std::vector<ActivityKind>& activityKinds() {
     static const std::vector<ActivityKind> kinds = {
         {"BPCheckUp", 1, {}},         {"Sonography", 1, {}},        {"DiabetesCheckup", 1, {}},
         {"HeartbeatCheckup", 1, {}},  {"StretchCreamPopup", 1, {}}, {"PreganancyCheckUp", 1, {}},
-        {"Yoga", 2, {}},              {"BabyCleanup", 3, {}, true}, {"BloodBottle", 3, {32}},
+        {"Yoga", 2, {}},              {"BabyCleanup", 3, {}, true}, {"BloodBottle", 3, {32}, true},
         {"DiaperChange", 3, {}, true}, {"Injection", 3, {43}, true},     {"CraftMaking", 4, {}},
         {"Paintaing", 4, {}},         {"CandyMaking", 5, {}},       {"IcreamMaking", 5, {}},
     };

@@ -18,8 +18,8 @@ struct ActivityKind {
     std::vector<int> fronts;
     // When no customer's front need fits: whether a wish still opens it for practice, for any
     // customer, with a report that names no station, so that it does none of her needs (the
-    // newborn's popups, which the area opens for a station the host cannot name, and the injection,
-    // whose need comes late). The popup's own code still runs under the soak.
+    // newborn's popups, which the area opens for a station the host cannot name, and the drip and
+    // the injection, whose needs come late). The popup's own code still runs under the soak.
     bool practice = false;
 };
 const std::vector<ActivityKind>& activityKinds();

@@ -426,8 +426,8 @@ TEST(SoakWishTest, ADeliveryActivityGoesOnlyToAMomWhoseNeedItServes) {
     };
     const Case cases[] = {
         {"Injection", 43, true, true},    {"Injection", 12, false, true},  {"Injection", 42, false, true},
-        {"Injection", 35, false, true},   {"Injection", -1, false, true},  {"BloodBottle", 32, true, false},
-        {"BloodBottle", 43, false, false}, {"BabyCleanup", 19, false, true}, {"DiaperChange", 26, false, true},
+        {"Injection", 35, false, true},   {"Injection", -1, false, true},  {"BloodBottle", 32, true, true},
+        {"BloodBottle", 43, false, true}, {"BabyCleanup", 19, false, true}, {"DiaperChange", 26, false, true},
         // The other areas' wishes go to any customer, as before.
         {"Sonography", 22, true, false},  {"Sonography", 7, true, false},  {"Yoga", 3, true, false},
         {"CraftMaking", 9, true, false},  {"CandyMaking", -1, true, false},
