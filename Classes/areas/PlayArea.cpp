@@ -114,9 +114,21 @@ UpgradePopup* PlayArea::getUpgradePopup() const {
 // own pictures are read, so two screens' pictures are not held at once.
 void PlayArea::onEnter() {
     ek::Layer::onEnter();
+    ek::TextureCache::getInstance()->preload(picturesAhead(), nullptr);
+}
+
+std::vector<std::string> PlayArea::picturesAhead() const {
     const AreaLevelData* levels = areaLevelData(_areaNumber);
     const auto open = [levels](int need) { return !levels || CurrentLevel >= levels->getUnlockLevel(need); };
-    ek::TextureCache::getInstance()->preload(playScenePictures(_areaNumber, open), nullptr);
+    return playScenePictures(_areaNumber, open);
+}
+
+void PlayArea::letPicturesAheadGo() {
+    ek::TextureCache::getInstance()->releaseReadAhead();
+}
+
+void PlayArea::readPicturesAheadAgain() {
+    ek::TextureCache::getInstance()->preloadInBackground(picturesAhead());
 }
 
 TopPanel* PlayArea::addHud(int z) {

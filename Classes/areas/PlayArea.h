@@ -105,6 +105,10 @@ public:
     int getAreaNumber() const { return _areaNumber; }
     // Reads the pictures of playScenePictures ahead (see PlayPictures.h).
     void onEnter() override;
+    // While the level is paused its read-ahead is let go, since the pause's popups are shown in its
+    // place, and it is read again in the background as the level resumes.
+    void letPicturesAheadGo();
+    void readPicturesAheadAgain();
 
     virtual void CharacterReachedAtDesination(int role, Character* arrived, Character* forWhom) = 0;
     virtual void CharacterEntry(float delay) = 0;
@@ -431,6 +435,8 @@ private:
     std::vector<int> _paidTags;  // customer tags are never reused in a level
     std::vector<ek::WeakPtr<ek::Node>> _heldByPause;
     void holdBelow(ek::Node* node);
+    // The pictures the level reads ahead: its area's list without the activities not open at it.
+    std::vector<std::string> picturesAhead() const;
     ek::WeakPtr<AreaHint> _tutorialOverlay;
     std::size_t _tutorialStepCount = 0;
     bool _openingShowRunning = false;

@@ -801,6 +801,7 @@ void TopPanel::PauseGame() {
             for (ek::Node* child : worker->getChildren()) pauseForGame(child);
         }
         area->PauseCharacterProgress();
+        area->letPicturesAheadGo();
     }
 }
 
@@ -813,7 +814,10 @@ void TopPanel::ResumeGame() {
     }
     _pausedByGame.clear();
     if (_clockRanBeforePause) ResumeTimer();
-    if (PlayArea* area = ownerArea()) area->ResumeCharacterProgress();
+    if (PlayArea* area = ownerArea()) {
+        area->ResumeCharacterProgress();
+        area->readPicturesAheadAgain();
+    }
 }
 
 // --- feedback and switches ---

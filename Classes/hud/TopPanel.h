@@ -26,8 +26,9 @@
 // Directly") the boxes hide, every item counts as present and using one frees nothing.
 //
 // Pause: PauseGame pauses the HUD's and the area's children two levels deep, the clock, the children
-// of the customers and of the worker, and the patience bars. ResumeGame resumes what that pause
-// stopped, and restarts the clock only when it was running before the pause.
+// of the customers and of the worker, and the patience bars, and lets the area's pictures read ahead
+// go while the pause's popups are shown. ResumeGame resumes what that pause stopped, restarts the
+// clock only when it was running before the pause and has the area read its pictures ahead again.
 #pragma once
 
 #include <string>

@@ -1,10 +1,17 @@
 #include "render/Texture2D.h"
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <fstream>
+#include <iterator>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#include <mutex>
 #include <new>
+#include <thread>
 
 #include "base/Log.h"
 #include "render/Image.h"
@@ -80,6 +87,107 @@ void PictureSet::add(Texture2D* texture) {
     _textures.emplace_back(texture);
 }
 
+// --- the reader thread of preloadInBackground ---
+
+// Work is tagged with the batch it was given in: cancel() starts a new batch, so a picture of an old
+// one that was being decoded meanwhile is dropped when it is done.
+class TextureCache::Reader {
+public:
+    struct Read {
+        std::string path;
+        std::unique_ptr<Image> image;  // null when the file could not be read or decoded
+    };
+
+    Reader() : _thread([this] { run(); }) {}
+    ~Reader() {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _stop = true;
+        }
+        _wake.notify_all();
+        _thread.join();
+    }
+
+    void add(std::vector<std::string> paths) {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            for (std::string& path : paths) _waiting.push_back(std::move(path));
+        }
+        _wake.notify_one();
+    }
+    // A file decoded on the engine thread meanwhile; true when it was still waiting.
+    bool drop(const std::string& path) {
+        std::lock_guard<std::mutex> lock(_mutex);
+        bool waiting = false;
+        for (auto it = _waiting.begin(); it != _waiting.end();) {
+            waiting = waiting || *it == path;
+            it = *it == path ? _waiting.erase(it) : std::next(it);
+        }
+        return waiting;
+    }
+    void cancel() {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _waiting.clear();
+        _done.clear();
+        _anyDone = false;
+        ++_batch;
+    }
+    std::vector<Read> take() {
+        std::vector<Read> done;
+        if (!_anyDone.load(std::memory_order_acquire)) return done;
+        std::lock_guard<std::mutex> lock(_mutex);
+        done.swap(_done);
+        _anyDone = false;
+        return done;
+    }
+    void waitUntilIdle() {
+        std::unique_lock<std::mutex> lock(_mutex);
+        _idle.wait(lock, [this] { return _waiting.empty() && !_busy; });
+    }
+
+private:
+    static std::unique_ptr<Image> decode(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
+                                               std::istreambuf_iterator<char>());
+        auto image = std::make_unique<Image>();
+        if (bytes.empty() || !image->initWithImageData(bytes.data(), bytes.size())) return nullptr;
+        return image;
+    }
+
+    void run() {
+        std::unique_lock<std::mutex> lock(_mutex);
+        for (;;) {
+            _wake.wait(lock, [this] { return _stop || !_waiting.empty(); });
+            if (_stop) return;
+            Read read{std::move(_waiting.front()), nullptr};
+            _waiting.pop_front();
+            const std::uint64_t batch = _batch;
+            _busy = true;
+            lock.unlock();
+            read.image = decode(read.path);
+            lock.lock();
+            _busy = false;
+            if (batch == _batch) {
+                _done.push_back(std::move(read));
+                _anyDone = true;
+            }
+            if (_waiting.empty()) _idle.notify_all();
+        }
+    }
+
+    std::mutex _mutex;
+    std::condition_variable _wake;
+    std::condition_variable _idle;
+    std::deque<std::string> _waiting;
+    std::vector<Read> _done;
+    std::atomic<bool> _anyDone{false};
+    std::uint64_t _batch = 0;
+    bool _busy = false;
+    bool _stop = false;
+    std::thread _thread;  // last: starts once the rest is set up
+};
+
 // --- cache ---
 
 namespace {
@@ -102,6 +210,9 @@ TextureCache* TextureCache::getInstance() {
     }
     return s_textureCache;
 }
+
+TextureCache::TextureCache() = default;
+TextureCache::~TextureCache() = default;
 
 void TextureCache::destroyInstance() {
     delete s_textureCache;
@@ -127,28 +238,31 @@ const std::string& TextureCache::resolve(const std::string& path) {
     return _resolved.emplace(path, std::move(full)).first->second;
 }
 
-TextureCache::Entry& TextureCache::put(const std::string& key, Texture2D* texture) {
+TextureCache::Entry& TextureCache::put(const std::string& key, Texture2D* texture, bool asked) {
     Entry& entry = _textures[key];
     entry.texture = texture;
-    entry.askedInSweep = _sweeps;
+    entry.askedInSweep = asked ? _sweeps : kNeverAsked;
     return entry;
 }
 
-Texture2D* TextureCache::load(const std::string& key) {
+Texture2D* TextureCache::takeBackHeld(const std::string& key, bool asked) {
     const auto alive = _files.find(key);
-    if (alive != _files.end()) {
-        if (Texture2D* held = alive->second.get()) {
-            put(key, held);
-            return held;
-        }
-    }
+    if (alive == _files.end()) return nullptr;
+    Texture2D* held = alive->second.get();
+    if (held) put(key, held, asked);
+    return held;
+}
+
+Texture2D* TextureCache::load(const std::string& key, bool asked) {
+    if (Texture2D* held = takeBackHeld(key, asked)) return held;
+    const bool wasWaiting = _reader && _reader->drop(key);
     const auto start = std::chrono::steady_clock::now();
     Image image;
     if (!image.initWithImageFile(key)) return nullptr;
     Texture2D* texture = Texture2D::createFromImagePixels(image);
     if (!texture) return nullptr;
     texture->setPath(key);
-    put(key, texture);
+    put(key, texture, asked).readAhead = wasWaiting;
     if (_files.size() > 2 * _textures.size() + 64) forgetDeadFiles();
     _files[key] = WeakPtr<Texture2D>(texture);
     if (_observer) _observer(key, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -176,7 +290,7 @@ Texture2D* TextureCache::addImage(Image* image, const std::string& key) {
     if (found != _textures.end()) return found->second.texture.get();
     Texture2D* texture = Texture2D::createWithImage(image);
     if (!texture) return nullptr;
-    put(key, texture);
+    put(key, texture, true);
     return texture;
 }
 
@@ -189,13 +303,81 @@ Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
     return found == _textures.end() ? nullptr : found->second.texture.get();
 }
 
+const std::string& TextureCache::resolveAhead(const std::string& name) {
+    const std::string& key = resolve(name);
+    if (key.empty()) log("TextureCache: no file \"%s\"", name.c_str());
+    return key;
+}
+
 void TextureCache::preload(const std::vector<std::string>& names, PictureSet* into) {
     for (const std::string& name : names) {
-        Texture2D* texture = addImage(name);
+        const std::string& key = resolveAhead(name);
+        if (key.empty()) continue;
+        const auto found = _textures.find(key);
+        Texture2D* texture = found != _textures.end() ? found->second.texture.get() : load(key, false);
         if (!texture) continue;
-        _textures[texture->getPath()].readAhead = true;
+        _textures[key].readAhead = true;
         if (into) into->add(texture);
     }
+}
+
+void TextureCache::preloadInBackground(const std::vector<std::string>& names) {
+    std::vector<std::string> toRead;
+    for (const std::string& name : names) {
+        const std::string& key = resolveAhead(name);
+        if (key.empty()) continue;
+        const auto found = _textures.find(key);
+        if (found != _textures.end() || takeBackHeld(key, false)) {
+            _textures[key].readAhead = true;
+        } else {
+            toRead.push_back(key);
+        }
+    }
+    if (toRead.empty()) return;
+    if (!_reader) _reader = std::make_unique<Reader>();
+    _reader->add(std::move(toRead));
+}
+
+void TextureCache::takeInReads() {
+    if (!_reader) return;
+    for (Reader::Read& read : _reader->take()) {
+        // Asked for and decoded on this thread meanwhile, or read by two batches: that texture stays.
+        const auto cached = _textures.find(read.path);
+        if (cached != _textures.end() || takeBackHeld(read.path, false)) {
+            _textures[read.path].readAhead = true;
+            continue;
+        }
+        Texture2D* texture = read.image ? Texture2D::createFromImagePixels(*read.image) : nullptr;
+        if (!texture) {
+            log("TextureCache: cannot read \"%s\" ahead", read.path.c_str());
+            continue;
+        }
+        texture->setPath(read.path);
+        put(read.path, texture, false).readAhead = true;
+        if (_files.size() > 2 * _textures.size() + 64) forgetDeadFiles();
+        _files[read.path] = WeakPtr<Texture2D>(texture);
+    }
+}
+
+void TextureCache::takeBackgroundReads() {
+    if (s_textureCache) s_textureCache->takeInReads();
+}
+
+void TextureCache::finishBackgroundReads() {
+    if (!_reader) return;
+    _reader->waitUntilIdle();
+    takeInReads();
+}
+
+void TextureCache::releaseReadAhead() {
+    if (_reader) _reader->cancel();
+    for (auto it = _textures.begin(); it != _textures.end();) {
+        const Entry& entry = it->second;
+        const bool askedLately = entry.askedInSweep != kNeverAsked && entry.askedInSweep + 1 >= _sweeps;
+        const bool unheld = entry.readAhead && entry.texture->getReferenceCount() == 1 && !askedLately;
+        it = unheld ? _textures.erase(it) : std::next(it);
+    }
+    forgetDeadFiles();
 }
 
 void TextureCache::removeTexture(Texture2D* texture) {
@@ -222,6 +404,7 @@ void TextureCache::removeUnusedTextures() {
 }
 
 void TextureCache::releaseUnheld(bool keepRecent) {
+    if (!keepRecent && _reader) _reader->cancel();
     bool released = false;
     for (auto it = _textures.begin(); it != _textures.end();) {
         const Entry& entry = it->second;

@@ -27,17 +27,23 @@
 //     decodes its own, and two screens' pictures are not held at once.
 // Pictures a scene will show later (a popup, a bubble) are decoded ahead with preload(): into a
 // PictureSet the scene keeps, they stay as long as the set does; without a set, until the cache's
-// purges or the next scene. Textures made from memory (addImage(image, key)) are only dropped by the
-// explicit calls.
+// purges, releaseReadAhead or the next scene. preloadInBackground reads ahead off the engine thread:
+// one reader thread decodes the files in the order given and the Director's frames take each one in
+// as it is ready, while an addImage of a picture not taken in yet decodes it at once as always. So
+// what is drawn never depends on when a picture arrives. The release rule and releaseReadAhead also
+// drop the background reads not taken in yet. Textures made from memory (addImage(image, key)) are
+// only dropped by the explicit calls.
 
-// Memory figures (getTextureBytes) and a load observer (setLoadObserver: each file read and decoded,
-// with the seconds it took, measured by the wall clock) are for benchmarks and tools; nothing the
-// game draws depends on them.
+// Memory figures (getTextureBytes) and a load observer (setLoadObserver: each file read and decoded
+// on the engine thread, with the seconds it took, measured by the wall clock) are for benchmarks and
+// tools; nothing the game draws depends on them. Apart from preloadInBackground's reader, the cache
+// is engine-thread only.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -126,6 +132,16 @@ public:
     // which keeps them through the cache's purges until it is let go. The cache keeps them as read
     // ahead either way (see the release rule). Missing names are logged and skipped.
     void preload(const std::vector<std::string>& names, PictureSet* into);
+    // preload(names, nullptr) with the decoding on the reader thread (see above). Names are resolved
+    // now: missing ones are logged and skipped.
+    void preloadInBackground(const std::vector<std::string>& names);
+    // Drops the pictures read ahead that only the cache holds and nobody asked for since the sweep
+    // before last (a picture a sprite swaps in and out stays), and the background reads not taken in.
+    void releaseReadAhead();
+    // The Director, each frame: takes the reader's finished pictures into the cache.
+    static void takeBackgroundReads();
+    // Waits until the reader has decoded all it was given, then takes it in (tests and tools).
+    void finishBackgroundReads();
 
     void removeTexture(Texture2D* texture);
     void removeTextureForKey(const std::string& key);
@@ -149,12 +165,18 @@ public:
     using LoadObserver = std::function<void(const std::string& fullPath, double seconds)>;
     void setLoadObserver(LoadObserver observer) { _observer = std::move(observer); }
 
+    ~TextureCache();
+
 private:
-    TextureCache() = default;
+    class Reader;
+    TextureCache();
     std::string keyFor(const std::string& path) const;
     // The full path of a name, through the remembered ones; "" when no such file.
     const std::string& resolve(const std::string& path);
-    Texture2D* load(const std::string& key);
+    // asked: by addImage (see the sweep); reading ahead does not count.
+    Texture2D* load(const std::string& key, bool asked = true);
+    // resolve, with a log line for a missing name.
+    const std::string& resolveAhead(const std::string& name);
     void forgetDeadFiles();
     // keepRecent: the sweep, which keeps what was read ahead or asked for since the last sweep.
     void releaseUnheld(bool keepRecent);
@@ -162,9 +184,13 @@ private:
     struct Entry {
         RefPtr<Texture2D> texture;
         bool readAhead = false;
-        std::uint64_t askedInSweep = 0;  // the value of _sweeps when last asked for
+        std::uint64_t askedInSweep = 0;  // the value of _sweeps when last asked for, or kNeverAsked
     };
-    Entry& put(const std::string& key, Texture2D* texture);
+    static constexpr std::uint64_t kNeverAsked = ~std::uint64_t{0};
+    Entry& put(const std::string& key, Texture2D* texture, bool asked);
+    // The texture of a file that something still holds, put back into the cache; null when none.
+    Texture2D* takeBackHeld(const std::string& key, bool asked);
+    void takeInReads();
 
     std::map<std::string, Entry> _textures;
     std::uint64_t _sweeps = 0;
@@ -173,6 +199,7 @@ private:
     std::unordered_map<std::string, std::string> _resolved;
     std::uint64_t _resolvedGeneration = 0;
     LoadObserver _observer;
+    std::unique_ptr<Reader> _reader;  // started by the first preloadInBackground
 };
 
 }  // namespace ek

@@ -140,6 +140,7 @@ void Director::applySceneChange() {
 void Director::mainLoop(float dt) {
     applySceneChange();
     _scheduler.runQueuedFunctions();
+    TextureCache::takeBackgroundReads();
     if (!_paused) {
         _totalTime += dt;
         _scheduler.beginTick();

@@ -3,7 +3,8 @@
 // mainLoop(dt) is the only place where time advances (the host calls it at 1/60 s; tests advance it
 // by hand). One tick: (1) a pending scene change takes effect; (2) unless the director is paused,
 // the scheduler's tick (see Scheduler.h: queued functions, actions, updates, timers; queued functions
-// run even while paused); (3) the autorelease pool drains; (4) every TextureCache::kSweepTicks ticks,
+// run even while paused, and the pictures read in the background are taken into the texture cache
+// right after them, TextureCache::takeBackgroundReads); (3) the autorelease pool drains; (4) every TextureCache::kSweepTicks ticks,
 // the texture cache's sweep of pictures let go (TextureCache::sweepPicturesLetGo).
 //
 // Scene changes (runWithScene, replaceScene, pushScene, popScene) edit the stack at once but the

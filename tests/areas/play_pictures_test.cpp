@@ -13,6 +13,8 @@
 #include "areas/hospital/Phase1.h"
 #include "areas/kidspark/Phase5.h"
 #include "areas/momcare/Phase2.h"
+#include "frontend/PauseScreen.h"
+#include "hud/TopPanel.h"
 #include "areas/playhouse/Phase4.h"
 #include "players/DeliveryPlayer.h"
 #include "players/HospitalPlayer.h"
@@ -119,6 +121,51 @@ TEST_F(HospitalLevelTwentyPicturesTest, ReadsOnlyTheOpenActivitiesAheadAndNothin
         read.push_back(slash == std::string::npos ? path : path.substr(slash + 1));
     });
     closeUpgradePopup();
+    const bool finished = playToTheEnd(1500);
+    cache->setLoadObserver(nullptr);
+    EXPECT_TRUE(finished) << "the level did not reach its finish popup";
+    EXPECT_THAT(read, ::testing::IsEmpty());
+}
+
+// While a level is paused its read-ahead is let go (the delivery ward's is the largest); the resume
+// reads it again in the background, and the rest of the level reads nothing in play.
+class DeliveryPausePicturesTest : public ektest::AreaPlayTest<ektest::DeliveryPlayer> {
+protected:
+    void TearDown() override {
+        ek::TextureCache::getInstance()->setLoadObserver(nullptr);
+        ektest::AreaPlayTest<ektest::DeliveryPlayer>::TearDown();
+    }
+};
+
+TEST_F(DeliveryPausePicturesTest, APausedLevelLetsItsReadAheadGoAndReadsItAgainAsItResumes) {
+    ektest::seedLevelThirty(3);
+    area = openPlayScene<Phase3>(3, ektest::kLevelThirty);
+    ASSERT_NE(area, nullptr);
+    ek::TextureCache* cache = ek::TextureCache::getInstance();
+    closeUpgradePopup();
+    advance(6.0f);  // the pause button answers after the level's first 5 s
+    const char* const activities[] = {"Ph3_Injection_Popup.png", "BabyCleanUp_Popup.png",
+                                      "BPCheckUp_Black.png"};
+    for (const char* picture : activities) ASSERT_NE(cache->getTextureForKey(picture), nullptr) << picture;
+    const std::size_t playing = cache->getTextureBytes();
+
+    TopPanel* hud = area->getTopPanel();
+    tapNode(hud->pauseButton);
+    PauseScreen* pause = nullptr;
+    for (ek::Node* child : hud->getChildren()) {
+        if (auto* found = dynamic_cast<PauseScreen*>(child)) pause = found;
+    }
+    ASSERT_NE(pause, nullptr);
+    advance(1.0f);
+    for (const char* picture : activities) EXPECT_EQ(cache->getTextureForKey(picture), nullptr) << picture;
+    EXPECT_LT(cache->getTextureBytes() + 10u * 1024u * 1024u, playing) << "less than 10 MB let go";
+
+    std::vector<std::string> read;
+    cache->setLoadObserver([&read](const std::string& path, double) { read.push_back(path); });
+    tapNode(pause->getResumeButton());
+    advance(0.5f);
+    cache->finishBackgroundReads();
+    for (const char* picture : activities) EXPECT_NE(cache->getTextureForKey(picture), nullptr) << picture;
     const bool finished = playToTheEnd(1500);
     cache->setLoadObserver(nullptr);
     EXPECT_TRUE(finished) << "the level did not reach its finish popup";

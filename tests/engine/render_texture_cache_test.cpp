@@ -1,12 +1,14 @@
-// The texture cache: remembered paths and what invalidates them, pictures read ahead into a set, the
-// release of pictures no scene holds when a scene is built or replaces the running one, and the
-// Director's sweep of pictures let go.
+// The texture cache: remembered paths and what invalidates them, pictures read ahead into a set or
+// in the background, the release of pictures no scene holds when a scene is built or replaces the
+// running one, and the Director's sweep of pictures let go.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -218,6 +220,95 @@ TEST_F(PictureCacheTest, TheSweepReleasesAPictureNobodyAskedForSinceTheLastSweep
     tickThroughSweep();
     EXPECT_EQ(cache()->getTextureForKey("swapped.png"), nullptr);
     EXPECT_EQ(cache()->getLiveFileTextureBytes(), 2u * 4u * 4u * 4u);
+}
+
+// Read in the background, a picture reaches the cache by a frame of the Director without a read on
+// the engine thread, with its pixels, and stays through the sweeps like any picture read ahead.
+TEST_F(PictureCacheTest, PicturesReadInTheBackgroundArriveByTheFramesWithoutAReadHere) {
+    savePicture("", "wide.png", 6, 4);
+    savePicture("", "small.png", 3, 3);
+    ek::FileUtils::getInstance().addSearchPath(writableDir());
+    cache()->preloadInBackground({"wide.png", "missing.png", "small.png"});
+    for (int frame = 0; frame < 5000 && !cache()->getTextureForKey("small.png"); ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        tick();
+    }
+    ek::Texture2D* wide = cache()->getTextureForKey("wide.png");
+    ASSERT_NE(wide, nullptr);
+    ASSERT_NE(cache()->getTextureForKey("small.png"), nullptr);
+    EXPECT_EQ(wide->getPixelsWide(), 6);
+    EXPECT_EQ(wide->getPixelsHigh(), 4);
+    EXPECT_EQ(wide->getPixel(5, 3).r, 200);
+    EXPECT_EQ(wide->getPixel(5, 3).a, 200);
+    EXPECT_EQ(cache()->addImage("wide.png"), wide);
+    EXPECT_TRUE(reads.empty());
+
+    tickThroughSweep();
+    tickThroughSweep();
+    EXPECT_EQ(cache()->getTextureForKey("wide.png"), wide);
+    EXPECT_EQ(cache()->getLiveFileTextureBytes(), (6u * 4u + 3u * 3u) * 4u);
+}
+
+// A picture asked for before the reader's copy is taken in is decoded at once, and that texture is
+// the one kept: the reader's copy is dropped, and the picture still counts as read ahead.
+TEST_F(PictureCacheTest, APictureAskedForBeforeItArrivesIsDecodedAtOnceAndKept) {
+    savePicture("", "soon.png", 5, 5);
+    ek::FileUtils::getInstance().addSearchPath(writableDir());
+    cache()->preloadInBackground({"soon.png"});
+    ek::Texture2D* soon = cache()->addImage("soon.png");
+    ASSERT_NE(soon, nullptr);
+    EXPECT_EQ(reads.size(), 1u);
+    cache()->finishBackgroundReads();
+    EXPECT_EQ(cache()->getTextureForKey("soon.png"), soon);
+    EXPECT_EQ(cache()->getLiveFileTextureBytes(), 5u * 5u * 4u);
+    tickThroughSweep();
+    tickThroughSweep();
+    EXPECT_EQ(cache()->getTextureForKey("soon.png"), soon);
+}
+
+// releaseReadAhead drops the pictures read ahead that only the cache holds and nobody asked for in
+// the last two sweeps, and the background reads not taken in yet; a sprite's picture, a kept set,
+// a picture swapped in lately and other pictures stay. Building a scene drops the background reads
+// as well.
+TEST_F(PictureCacheTest, LettingTheReadAheadGoDropsItAndTheReadsNotTakenIn) {
+    for (const char* name : {"ahead.png", "kept.png", "shown.png", "asked.png", "later.png", "swapped.png"})
+        savePicture("", name, 4, 4);
+    ek::FileUtils::getInstance().addSearchPath(writableDir());
+    scene()->addChild(ek::Sprite::create("shown.png"));
+    ek::RefPtr<ek::PictureSet> set = ek::PictureSet::create();
+    cache()->preload({"kept.png"}, set.get());
+    cache()->preload({"ahead.png", "shown.png", "swapped.png"}, nullptr);
+    tickThroughSweep();
+    ASSERT_NE(cache()->addImage("swapped.png"), nullptr);
+    tickThroughSweep();
+    ASSERT_NE(cache()->addImage("asked.png"), nullptr);
+    tick();
+    cache()->preloadInBackground({"later.png"});
+    cache()->releaseReadAhead();
+    cache()->finishBackgroundReads();
+    EXPECT_EQ(cache()->getTextureForKey("ahead.png"), nullptr);
+    EXPECT_EQ(cache()->getTextureForKey("later.png"), nullptr);
+    EXPECT_NE(cache()->getTextureForKey("kept.png"), nullptr);
+    EXPECT_NE(cache()->getTextureForKey("shown.png"), nullptr);
+    EXPECT_NE(cache()->getTextureForKey("asked.png"), nullptr);
+    EXPECT_NE(cache()->getTextureForKey("swapped.png"), nullptr);
+    tickThroughSweep();
+    cache()->releaseReadAhead();
+    EXPECT_EQ(cache()->getTextureForKey("swapped.png"), nullptr) << "not asked for in the last two sweeps";
+
+    cache()->preloadInBackground({"ahead.png", "later.png"});
+    cache()->finishBackgroundReads();
+    EXPECT_NE(cache()->getTextureForKey("ahead.png"), nullptr);
+    EXPECT_NE(cache()->getTextureForKey("later.png"), nullptr);
+    EXPECT_EQ(reads.size(), 5u) << "read again in the background only";
+
+    tick();
+    cache()->releaseReadAhead();
+    EXPECT_EQ(cache()->getTextureForKey("later.png"), nullptr);
+    cache()->preloadInBackground({"ahead.png"});
+    ek::RefPtr<ek::Scene> next = ek::Scene::create();
+    cache()->finishBackgroundReads();
+    EXPECT_EQ(cache()->getTextureForKey("ahead.png"), nullptr);
 }
 
 }  // namespace
