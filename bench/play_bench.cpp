@@ -12,6 +12,12 @@
 // worst frames by wall clock and the five by processor time, with their pictures (with
 // PLAY_BENCH_PICTURES set, every picture read once the play scene is entered, as
 // "picture AREA FRAME PATH MICROSECONDS").
+// BM_PauseDeliveryLevel30 plays the delivery ward's level 30 with the pause popup open for 10 s after
+// a minute of play: the pause lets the activities' pictures go and the resume reads them again in the
+// background. Besides the frame counters: playing_mb and paused_mb, the texture cache's pixel bytes
+// just before the pause and 1 s into it; back_ms, the wall-clock time from the resume tap until the
+// background reads are all in the cache; and loads_after_resume, pictures read on the engine thread
+// from the resume tap to the finish popup.
 // For tools/make_play_pictures.py: PLAY_BENCH_SEED=N draws from a generator seeded with N instead of
 // the sandbox's fixed one, and PLAY_BENCH_COLD=1 drops from the texture cache what the play scene
 // read ahead as it was entered (playScenePictures), held or not, so every picture the play needs
@@ -49,6 +55,7 @@
 #include "areas/momcare/Phase2.h"
 #include "areas/playhouse/Phase4.h"
 #include "core/Globals.h"
+#include "frontend/PauseScreen.h"
 #include "hud/TopPanel.h"
 #include "players/DeliveryPlayer.h"
 #include "players/HospitalPlayer.h"
@@ -166,6 +173,7 @@ public:
             if (listAll && listing)
                 std::fprintf(stderr, "picture %s %ld %s %.0f\n", name, costs.frames, path.c_str(), seconds * 1e6);
             _frame.load += seconds;
+            ++picturesRead;
             const std::size_t slash = path.find_last_of('/');
             _frame.pictures.push_back(slash == std::string::npos ? path : path.substr(slash + 1));
         });
@@ -192,6 +200,7 @@ public:
     }
 
     FrameCosts costs;
+    long picturesRead = 0;
     bool listing = false;  // once the play scene is entered
 
 private:
@@ -302,6 +311,75 @@ void playLevelThirty(benchmark::State& state, const char* name, int number) {
     state.counters["served"] = served;
     state.counters["finished"] = finished ? 1 : 0;
 }
+
+void BM_PauseDeliveryLevel30(benchmark::State& state) {
+    constexpr double kMb = 1024.0 * 1024.0;
+    double playingMb = 0.0;
+    double pausedMb = 0.0;
+    double backMs = 0.0;
+    long loadsAfterResume = 0;
+    FrameCosts costs;
+    bool finished = false;
+    for (auto _ : state) {
+        ektest::EngineSandbox sandbox;
+        if (!sandbox.open([](const std::string&, const std::string&) {})) {
+            state.SkipWithError("no temporary folder");
+            return;
+        }
+        resetGlobals();
+        ektest::seedLevelThirty(3);
+        TimedPlayer<ektest::DeliveryPlayer> player("Delivery");
+        player.area = ektest::openPlayScene<Phase3>(3, kLevel);
+        if (!player.area) {
+            state.SkipWithError("no play scene");
+            return;
+        }
+        ek::TextureCache* textures = ek::TextureCache::getInstance();
+        player.closeUpgradePopup();
+        player.playToTheEnd(60.0f);
+        for (int move = 0; move < 600 && player.openPopup(); ++move) {  // an activity finished first
+            player.playOneMove();
+            player.advance(0.1f);
+        }
+        TopPanel* hud = player.area->getTopPanel();
+        playingMb = static_cast<double>(textures->getTextureBytes()) / kMb;
+        player.tapNode(hud->pauseButton);
+        PauseScreen* pause = nullptr;
+        for (ek::Node* child : hud->getChildren()) {
+            if (auto* found = dynamic_cast<PauseScreen*>(child)) pause = found;
+        }
+        if (!pause) {
+            state.SkipWithError("the pause popup did not open");
+            return;
+        }
+        player.advance(1.0f);
+        pausedMb = static_cast<double>(textures->getTextureBytes()) / kMb;
+        player.advance(9.0f);
+        const long readBefore = player.picturesRead;
+        const auto resumed = std::chrono::steady_clock::now();
+        player.tapNode(pause->getResumeButton());
+        player.advance(0.1f);
+        textures->finishBackgroundReads();
+        backMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - resumed).count();
+        finished = player.playToTheEnd(kLimit);
+        loadsAfterResume = player.picturesRead - readBefore;
+        resetGlobals();
+        sandbox.close();
+        costs = player.costs;
+        state.SetIterationTime(costs.total);
+    }
+    printWorstFrames("Delivery with a pause", "worst", costs.worstFrames);
+    state.counters["mean_us"] = costs.frames > 0 ? costs.total / static_cast<double>(costs.frames) * 1e6 : 0.0;
+    state.counters["worst_us"] = costs.worst * 1e6;
+    state.counters["worst_cpu_us"] = costs.worstCpu * 1e6;
+    state.counters["slow_frames"] = static_cast<double>(costs.slowFrames);
+    state.counters["playing_mb"] = playingMb;
+    state.counters["paused_mb"] = pausedMb;
+    state.counters["back_ms"] = backMs;
+    state.counters["loads_after_resume"] = static_cast<double>(loadsAfterResume);
+    state.counters["finished"] = finished ? 1 : 0;
+}
+BENCHMARK(BM_PauseDeliveryLevel30)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_PlayHospitalLevel30(benchmark::State& state) {
     playLevelThirty<ektest::HospitalPlayer, Phase1>(state, "Hospital", 1);
