@@ -52,14 +52,18 @@ struct KidsPark {
     static constexpr int kNumber = 5;
 };
 
-template <class Case>
-class PlayPicturesTest : public ektest::AreaPlayTest<typename Case::Player> {
+// A play test that may watch the cache's reads: the watch ends with the test.
+template <class AreaPlayer>
+class WatchedPlayTest : public ektest::AreaPlayTest<AreaPlayer> {
 protected:
     void TearDown() override {
         ek::TextureCache::getInstance()->setLoadObserver(nullptr);
-        ektest::AreaPlayTest<typename Case::Player>::TearDown();
+        ektest::AreaPlayTest<AreaPlayer>::TearDown();
     }
 };
+
+template <class Case>
+class PlayPicturesTest : public WatchedPlayTest<typename Case::Player> {};
 
 struct AreaNames {
     template <class Case>
@@ -93,13 +97,7 @@ TYPED_TEST(PlayPicturesTest, LevelThirtyReadsNoPictureDuringPlay) {
 
 // A level below the unlock levels of some activities reads none of their pictures ahead (hospital
 // level 20: the sonography opens at 23, the blood check at 27) and still reads nothing in play.
-class HospitalLevelTwentyPicturesTest : public ektest::AreaPlayTest<ektest::HospitalPlayer> {
-protected:
-    void TearDown() override {
-        ek::TextureCache::getInstance()->setLoadObserver(nullptr);
-        ektest::AreaPlayTest<ektest::HospitalPlayer>::TearDown();
-    }
-};
+using HospitalLevelTwentyPicturesTest = WatchedPlayTest<ektest::HospitalPlayer>;
 
 TEST_F(HospitalLevelTwentyPicturesTest, ReadsOnlyTheOpenActivitiesAheadAndNothingInPlay) {
     ektest::seedLevelThirty(1);
@@ -129,13 +127,7 @@ TEST_F(HospitalLevelTwentyPicturesTest, ReadsOnlyTheOpenActivitiesAheadAndNothin
 
 // While a level is paused its read-ahead is let go (the delivery ward's is the largest); the resume
 // reads it again in the background, and the rest of the level reads nothing in play.
-class DeliveryPausePicturesTest : public ektest::AreaPlayTest<ektest::DeliveryPlayer> {
-protected:
-    void TearDown() override {
-        ek::TextureCache::getInstance()->setLoadObserver(nullptr);
-        ektest::AreaPlayTest<ektest::DeliveryPlayer>::TearDown();
-    }
-};
+using DeliveryPausePicturesTest = WatchedPlayTest<ektest::DeliveryPlayer>;
 
 TEST_F(DeliveryPausePicturesTest, APausedLevelLetsItsReadAheadGoAndReadsItAgainAsItResumes) {
     ektest::seedLevelThirty(3);
