@@ -102,9 +102,12 @@ std::optional<std::string> SoakWatch::observe(const SoakSample& sample) {
     // Time standing counts from her first sample; walking away (or leaving) ends it.
     _paidSince.swap(paid);
 
-    // Counted while it is up; told once every target of it has been tried as well.
+    // Counted while it is up; told once every target of it has been tried as well, and the last
+    // one's tap has had time to be answered.
+    const bool allTried = sample.popup && sample.popupUntried == 0 && _popupOpen.on;
+    _allTriedFor = !allTried ? -1.0 : _allTriedFor < 0.0 ? 0.0 : _allTriedFor + dt;
     if (_popupOpen.due(sample.popup != nullptr, dt, kPopupLimit, sample.taps, kTapsLanding,
-                       sample.popupUntried == 0)) {
+                       _allTriedFor >= kAnswerGrace)) {
         report("stuck: the popup " + sample.popupName + " has stayed open " + seconds(_popupOpen.lasted) +
                " showing the same while " + std::to_string(sample.taps - _popupOpen.tapsAtStart) +
                " taps landed");

@@ -16,7 +16,8 @@
 //    after her payment;
 //  - stuck: the same popup on top, showing the same (no node shown or hidden, no picture or text
 //    changed), for kPopupLimit seconds while at least kTapsLanding taps landed and every one of its
-//    touch targets was tapped;
+//    touch targets was tapped, the last one at least kAnswerGrace seconds before (its answer may
+//    take a moment, a button's closing slide say);
 //  - stuck: a tutorial's step unchanged for kTutorialLimit seconds while at least kTapsLanding taps
 //    landed.
 // lostSettings compares the rows of the settings store before an app restart with what the
@@ -70,6 +71,7 @@ public:
     static constexpr double kPopupLimit = 120.0;
     static constexpr double kTutorialLimit = 300.0;
     static constexpr long kTapsLanding = 10;
+    static constexpr double kAnswerGrace = 5.0;
 
     // The finding this sample completes ("stuck: ...", "input off: ..."), or none. A condition is
     // reported once, when it has lasted its time; it is counted again only after it has ended.
@@ -102,6 +104,7 @@ private:
     Spell _tutorialStep;
     const void* _popup = nullptr;
     std::size_t _popupLook = 0;
+    double _allTriedFor = -1.0;  // since every touch target of the popup was tried; -1 while not
     const void* _hint = nullptr;
     int _stepsLeft = 0;
     std::map<const void*, double> _paidSince;  // paid standing customers: since when

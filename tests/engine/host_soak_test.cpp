@@ -251,7 +251,17 @@ TEST(SoakWatchTest, WorkersCustomersPopupsAndTutorialsThatStayPutAreStuck) {
              s.popupUntried = t < 200.0 ? 1 : 0;
              s.taps = static_cast<long>(t);
          },
-         200.0, "has stayed open 200 s", nullptr},
+         // Its last button, tapped at 200 s, has 5 s to answer.
+         205.0, "has stayed open 205 s", nullptr},
+        {"a popup whose last button tried closes it a moment later",
+         [](SoakSample& s, double t) {
+             s.level = nullptr;
+             s.popup = t < 203.0 ? &kPopup : nullptr;
+             s.popupOpen = s.popup != nullptr;
+             s.popupUntried = t < 200.0 ? 1 : 0;
+             s.taps = static_cast<long>(t);
+         },
+         -1.0, "", nullptr},
         {"a popup that answers the taps",
          [](SoakSample& s, double t) {
              s.level = nullptr;
