@@ -9,6 +9,7 @@
 #include "base/Log.h"
 #include "characters/Character.h"
 #include "core/Effects.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TPAnimation.h"
 #include "core/TapTests.h"
@@ -43,14 +44,10 @@ bool ActivityPopup::init() {
     dimBackground = addSprite("BPCheckUp_Black.png", ek::Vec2(window.width / 2, window.height / 2));
     if (!dimBackground || !buildActivity()) return false;
 
-    _keyListener = ek::EventListenerKeyboard::create();
+    // The back key does nothing while an activity is open.
+    _keyListener = addDelayedBackKey(this, nullptr, &ActivityPopup::EnabledKeyBack);
     _touchListener = ek::EventListenerTouchOneByOne::create();
     if (!_keyListener || !_touchListener) return false;
-    // The back key does nothing while an activity is open.
-    _keyListener->onKeyReleased = [](ek::EventKeyboard::KeyCode, ek::Event*) {};
-    dispatcher()->addEventListenerWithSceneGraphPriority(_keyListener.get(), this);
-    _keyListener->setEnabled(false);
-    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
 
     // Claimed while ignored too: a touch that began while ignored stays ignored to its end.
     _touchListener->onTouchBegan = [this](ek::Touch* touch, ek::Event*) {

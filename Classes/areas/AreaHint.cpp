@@ -7,6 +7,7 @@
 #include "base/Log.h"
 #include "core/MultiLanguage.h"
 #include "core/NodeBuilders.h"
+#include "core/ScreenSetup.h"
 #include "core/demoClass.h"
 #include "scene/Director.h"
 
@@ -57,11 +58,7 @@ bool AreaHint::init() {
                     ek::TextHAlignment::CENTER, ek::TextVAlignment::CENTER, ek::Label::Overflow::SHRINK);
 
     ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    keyListener = ek::EventListenerKeyboard::create();
-    keyListener->onKeyReleased = [](ek::EventKeyboard::KeyCode, ek::Event*) {};
-    dispatcher->addEventListenerWithSceneGraphPriority(keyListener.get(), this);
-    DisableKeyBack();
-    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
+    keyListener = addDelayedBackKey(this, nullptr, &AreaHint::EnabledKeyBack);
 
     touchListener = ek::EventListenerTouchOneByOne::create();
     touchListener->setSwallowTouches(true);

@@ -13,6 +13,7 @@
 #include "core/Effects.h"
 #include "core/Globals.h"
 #include "core/NodeBuilders.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/demoClass.h"
 #include "frontend/LevelFinishPopup.h"
@@ -449,13 +450,7 @@ Character* PlayArea::addWorker(ek::Vec2 at, int z, int kind, int look, int tag) 
 
 void PlayArea::registerListeners() {
     ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    keyListener = ek::EventListenerKeyboard::create();
-    keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode key, ek::Event* event) {
-        onKeyReleased(key, event);
-    };
-    dispatcher->addEventListenerWithSceneGraphPriority(keyListener.get(), this);
-    DisableKeyBack();
-    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
+    keyListener = addDelayedBackKey(this, &PlayArea::onKeyReleased, &PlayArea::EnabledKeyBack);
 
     touchListener = ek::EventListenerTouchOneByOne::create();
     touchListener->setSwallowTouches(false);

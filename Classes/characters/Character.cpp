@@ -16,6 +16,7 @@
 #include "core/Globals.h"
 #include "core/MultiLanguage.h"
 #include "core/NodeBuilders.h"
+#include "core/ScreenSetup.h"
 #include "core/demoClass.h"
 #include "hud/Tunings.h"
 #include "platform/Seams.h"
@@ -189,19 +190,9 @@ bool Character::init() {
     }
 
     ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    keyboardListener = ek::EventListenerKeyboard::create();
-    keyboardListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode key, ek::Event* e) {
-        onKeyReleased(key, e);
-    };
-    dispatcher->addEventListenerWithSceneGraphPriority(keyboardListener.get(), this);
-    keyboardListener->setEnabled(false);
-    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
-
-    touchListener = ek::EventListenerTouchOneByOne::create();
-    touchListener->onTouchBegan = [this](ek::Touch* t, ek::Event* e) { return onTouchesBegan(t, e); };
-    touchListener->onTouchMoved = [this](ek::Touch* t, ek::Event* e) { onTouchesMoved(t, e); };
-    touchListener->onTouchEnded = [this](ek::Touch* t, ek::Event* e) { onTouchesEnded(t, e); };
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
+    keyboardListener = addDelayedBackKey(this, &Character::onKeyReleased, &Character::EnabledKeyBack);
+    touchListener = addTouchForwarding(this, &Character::onTouchesBegan, &Character::onTouchesMoved,
+                                       &Character::onTouchesEnded, false);
     dispatcher->setEnabled(true);
     return true;
 }

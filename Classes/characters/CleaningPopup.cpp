@@ -3,6 +3,7 @@
 #include "actions/Actions.h"
 #include "actions/Ease.h"
 #include "characters/Character.h"
+#include "core/ScreenSetup.h"
 #include "core/demoClass.h"
 #include "promotion/LocalAds.h"
 #include "scene/Create.h"
@@ -48,19 +49,9 @@ bool CleaningPopup::init() {
         ek::EaseBounceOut::create(ek::ScaleTo::create(0.5f, 1.1f)), ek::ScaleTo::create(0.2f, 1.0f))));
 
     ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    keyboardListener = ek::EventListenerKeyboard::create();
-    keyboardListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode key, ek::Event* e) {
-        onKeyReleased(key, e);
-    };
-    dispatcher->addEventListenerWithSceneGraphPriority(keyboardListener.get(), this);
-    keyboardListener->setEnabled(false);
-    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
-
-    touchListener = ek::EventListenerTouchOneByOne::create();
-    touchListener->onTouchBegan = [this](ek::Touch* t, ek::Event* e) { return onTouchesBegan(t, e); };
-    touchListener->onTouchMoved = [this](ek::Touch* t, ek::Event* e) { onTouchesMoved(t, e); };
-    touchListener->onTouchEnded = [this](ek::Touch* t, ek::Event* e) { onTouchesEnded(t, e); };
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
+    keyboardListener = addDelayedBackKey(this, &CleaningPopup::onKeyReleased, &CleaningPopup::EnabledKeyBack);
+    touchListener = addTouchForwarding(this, &CleaningPopup::onTouchesBegan, &CleaningPopup::onTouchesMoved,
+                                       &CleaningPopup::onTouchesEnded, false);
     dispatcher->setEnabled(true);
     return true;
 }

@@ -7,7 +7,8 @@
 // addTouchForwarding registers a one-finger touch listener for `owner` whose began/moved/ended call
 // the given member handlers (virtual ones dispatch as usual; a began returning nothing claims every touch; a
 // null moved or ended does nothing). addDelayedBackKey registers a key listener for `owner` switched off,
-// forwarding released keys, and calls `enable` on `owner` `delay` seconds later (scheduled under
+// forwarding released keys (a null `released` ignores them: the listener only holds the back key), and
+// calls `enable` on `owner` `delay` seconds later (scheduled under
 // "EnabledKeyBack"). Neither touches the dispatcher's own enabled state. Both listeners end with the owner.
 //
 // fitToWindow places and scales `node`, already added to its parent, so that its own design rectangle
@@ -67,14 +68,18 @@ ek::RefPtr<ek::EventListenerTouchOneByOne> addTouchForwarding(T* owner, R (T::*b
     return listener;
 }
 
+// Keeps the key handler out of deduction, so that nullptr can stand for it.
 template <class T>
-ek::RefPtr<ek::EventListenerKeyboard> addDelayedBackKey(T* owner,
-                                                        void (T::*released)(ek::EventKeyboard::KeyCode,
-                                                                            ek::Event*),
+struct KeyHandlerOf {
+    using type = void (T::*)(ek::EventKeyboard::KeyCode, ek::Event*);
+};
+
+template <class T>
+ek::RefPtr<ek::EventListenerKeyboard> addDelayedBackKey(T* owner, typename KeyHandlerOf<T>::type released,
                                                         void (T::*enable)(), float delay = 1.0f) {
     ek::RefPtr<ek::EventListenerKeyboard> listener = ek::EventListenerKeyboard::create();
     listener->onKeyReleased = [owner, released](ek::EventKeyboard::KeyCode key, ek::Event* e) {
-        (owner->*released)(key, e);
+        if (released) (owner->*released)(key, e);
     };
     ek::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener.get(),
                                                                                               owner);

@@ -1,6 +1,7 @@
 #include "frontend/ScreenFrame.h"
 
 #include "audio/AudioEngine.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/demoClass.h"
@@ -9,28 +10,16 @@
 
 namespace {
 const char* const kEnableTouchKey = "EnableTouch";
-const char* const kEnableKeyBackKey = "EnabledKeyBack";
 }  // namespace
 
 void ScreenFrame::finishFrame(const FrameOptions& options) {
-    ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
     if (options.backKey) {
-        keyListener = ek::EventListenerKeyboard::create();
-        keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode key, ek::Event* event) {
-            onKeyReleased(key, event);
-        };
-        dispatcher->addEventListenerWithSceneGraphPriority(keyListener.get(), this);
-        keyListener->setEnabled(false);
-        scheduleOnce([this](float) { EnabledKeyBack(); }, kBackKeyDelay, kEnableKeyBackKey);
+        keyListener =
+            addDelayedBackKey(this, &ScreenFrame::onKeyReleased, &ScreenFrame::EnabledKeyBack, kBackKeyDelay);
     }
-
-    touchListener = ek::EventListenerTouchOneByOne::create();
-    touchListener->onTouchBegan = [this](ek::Touch* t, ek::Event* e) { return onTouchesBegan(t, e); };
-    touchListener->onTouchMoved = [this](ek::Touch* t, ek::Event* e) { onTouchesMoved(t, e); };
-    touchListener->onTouchEnded = [this](ek::Touch* t, ek::Event* e) { onTouchesEnded(t, e); };
-    touchListener->setSwallowTouches(options.swallowTouches);
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
-    dispatcher->setEnabled(true);
+    touchListener = addTouchForwarding(this, &ScreenFrame::onTouchesBegan, &ScreenFrame::onTouchesMoved,
+                                       &ScreenFrame::onTouchesEnded, options.swallowTouches);
+    ek::Director::getInstance()->getEventDispatcher()->setEnabled(true);
 
     if (options.perFrameUpdate) scheduleUpdate();
 }

@@ -6,6 +6,7 @@
 #include "core/Globals.h"
 #include "core/MultiLanguage.h"
 #include "core/NodeBuilders.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/demoClass.h"
 #include "platform/Seams.h"
@@ -17,7 +18,6 @@ namespace {
 const char* const kTips[3] = {"You can upgrade the equipment before starting every level.",
                               " Purchase new equipment and upgrade them.",
                               " Use your mind, Before you spent coins on upgrade."};
-const char* const kEnableKeyBackKey = "HIntPopupKeyBack";
 
 ek::Sprite* pictureAt(ek::Node* parent, const char* file, const ek::Vec2& position) {
     ek::Sprite* sprite = ek::Sprite::create(file);
@@ -54,19 +54,9 @@ bool HIntPopup::init() {
     ShowPopup();
 
     ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    keyListener = ek::EventListenerKeyboard::create();
-    keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode key, ek::Event* event) {
-        onKeyReleased(key, event);
-    };
-    dispatcher->addEventListenerWithSceneGraphPriority(keyListener.get(), this);
-    keyListener->setEnabled(false);
-    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, kEnableKeyBackKey);
-    touchListener = ek::EventListenerTouchOneByOne::create();
-    touchListener->onTouchBegan = [this](ek::Touch* t, ek::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](ek::Touch* t, ek::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](ek::Touch* t, ek::Event* e) { onTouchEnded(t, e); };
-    touchListener->setSwallowTouches(true);
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
+    keyListener = addDelayedBackKey(this, &HIntPopup::onKeyReleased, &HIntPopup::EnabledKeyBack);
+    touchListener = addTouchForwarding(this, &HIntPopup::onTouchBegan, &HIntPopup::onTouchMoved,
+                                       &HIntPopup::onTouchEnded, true);
     dispatcher->setEnabled(true);
     return true;
 }

@@ -5,6 +5,7 @@
 #include "core/Effects.h"
 #include "core/Globals.h"
 #include "core/NodeBuilders.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/demoClass.h"
 #include "frontend/LevelFinishPopup.h"
@@ -22,7 +23,6 @@ constexpr int kPeriodSeconds = 180;
 constexpr float kCounterY = 735.0f;
 const char* const kFont = "ARLRDBD.TTF";
 const char* const kEnableTouchKey = "ScorePanelTouch";
-const char* const kEnableKeyBackKey = "ScorePanelKeyBack";
 const ek::Color4B kTimerColour(8, 86, 160, 255);
 
 // The picture, or an empty sprite in its place so that the strip keeps its shape.
@@ -59,20 +59,9 @@ bool ScorePanel::init() {
     startToyRefill();
 
     ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    keyListener = ek::EventListenerKeyboard::create();
-    keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode key, ek::Event* event) {
-        onKeyReleased(key, event);
-    };
-    dispatcher->addEventListenerWithSceneGraphPriority(keyListener.get(), this);
-    keyListener->setEnabled(false);
-    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, kEnableKeyBackKey);
-
-    touchListener = ek::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(false);
-    touchListener->onTouchBegan = [this](ek::Touch* t, ek::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](ek::Touch* t, ek::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](ek::Touch* t, ek::Event* e) { onTouchEnded(t, e); };
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
+    keyListener = addDelayedBackKey(this, &ScorePanel::onKeyReleased, &ScorePanel::EnabledKeyBack);
+    touchListener = addTouchForwarding(this, &ScorePanel::onTouchBegan, &ScorePanel::onTouchMoved,
+                                       &ScorePanel::onTouchEnded, false);
     dispatcher->setEnabled(true);
     scheduleUpdate();
     TouchMethod(2.0f);

@@ -15,6 +15,7 @@
 #include "core/Globals.h"
 #include "core/MultiLanguage.h"
 #include "core/NodeBuilders.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/demoClass.h"
@@ -294,20 +295,9 @@ bool TopPanel::init() {
     buildStockPanel();
 
     ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    keyListener = ek::EventListenerKeyboard::create();
-    keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode key, ek::Event* event) {
-        onKeyReleased(key, event);
-    };
-    keyListener->setEnabled(false);
-    dispatcher->addEventListenerWithSceneGraphPriority(keyListener.get(), this);
-    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
-
-    touchListener = ek::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(false);
-    touchListener->onTouchBegan = [this](ek::Touch* t, ek::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](ek::Touch* t, ek::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](ek::Touch* t, ek::Event* e) { onTouchEnded(t, e); };
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
+    keyListener = addDelayedBackKey(this, &TopPanel::onKeyReleased, &TopPanel::EnabledKeyBack);
+    touchListener = addTouchForwarding(this, &TopPanel::onTouchBegan, &TopPanel::onTouchMoved,
+                                       &TopPanel::onTouchEnded, false);
     dispatcher->setEnabled(true);
 
     scheduleUpdate();

@@ -13,6 +13,7 @@
 #include "core/Globals.h"
 #include "core/MultiLanguage.h"
 #include "core/NodeBuilders.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/demoClass.h"
@@ -32,7 +33,6 @@ const char* const kTitleFont = "cartoonist_kooky.ttf";
 const char* const kUpgradeSuffix = "_upgrade.png";
 const char* const kUpgradeMark = "_upgrade";
 const char* const kEnableTouchKey = "UpgradePopupTouch";
-const char* const kEnableKeyBackKey = "UpgradePopupKeyBack";
 const ek::Vec2 kParked(100000.0f, 100000.0f);
 const ek::Color4B kWhite(255, 255, 255, 255);
 const ek::Color4B kBrown(139, 66, 3, 255);
@@ -168,19 +168,9 @@ bool UpgradePopup::init() {
     }
 
     ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
-    keyListener = ek::EventListenerKeyboard::create();
-    keyListener->onKeyReleased = [this](ek::EventKeyboard::KeyCode key, ek::Event* event) {
-        onKeyReleased(key, event);
-    };
-    dispatcher->addEventListenerWithSceneGraphPriority(keyListener.get(), this);
-    keyListener->setEnabled(false);
-    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, kEnableKeyBackKey);
-    touchListener = ek::EventListenerTouchOneByOne::create();
-    touchListener->setSwallowTouches(false);
-    touchListener->onTouchBegan = [this](ek::Touch* t, ek::Event* e) { return onTouchBegan(t, e); };
-    touchListener->onTouchMoved = [this](ek::Touch* t, ek::Event* e) { onTouchMoved(t, e); };
-    touchListener->onTouchEnded = [this](ek::Touch* t, ek::Event* e) { onTouchEnded(t, e); };
-    dispatcher->addEventListenerWithSceneGraphPriority(touchListener.get(), this);
+    keyListener = addDelayedBackKey(this, &UpgradePopup::onKeyReleased, &UpgradePopup::EnabledKeyBack);
+    touchListener = addTouchForwarding(this, &UpgradePopup::onTouchBegan, &UpgradePopup::onTouchMoved,
+                                       &UpgradePopup::onTouchEnded, false);
     dispatcher->setEnabled(true);
     return true;
 }

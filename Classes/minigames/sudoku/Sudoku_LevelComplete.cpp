@@ -7,6 +7,7 @@
 #include "core/MiniGameKit.h"
 #include "core/NodeBuilders.h"
 #include "core/SC9Sprite.h"
+#include "core/ScreenSetup.h"
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "core/demoClass.h"
@@ -53,11 +54,7 @@ bool Sudoku_LevelComplete::init() {
     _touchListener->setSwallowTouches(true);
     _touchListener->onTouchBegan = [](ek::Touch*, ek::Event*) { return true; };
     dispatcher->addEventListenerWithSceneGraphPriority(_touchListener.get(), this);
-    _keyListener = ek::EventListenerKeyboard::create();
-    _keyListener->onKeyReleased = [](ek::EventKeyboard::KeyCode, ek::Event*) {};
-    _keyListener->setEnabled(false);
-    dispatcher->addEventListenerWithSceneGraphPriority(_keyListener.get(), this);
-    scheduleOnce([this](float) { EnabledKeyBack(); }, 1.0f, "EnabledKeyBack");
+    _keyListener = addDelayedBackKey(this, nullptr, &Sudoku_LevelComplete::EnabledKeyBack);
 
     SC9Sprite* dim = SC9Sprite::create("Sc9_Complete_PopupBg.png");
     dim->setScale9PrefSize(ek::Size(1536, 1382.4f), 0, 0, 0, 0);
