@@ -1,6 +1,6 @@
 // Frame cost of real play: each area's level 30 (every station bought) played by the scripted player of
-// the area tests, taps through the event dispatcher, from the level shop to the finish popup, with the
-// HUD, the need bubbles, the activity popups and the coin particles running. Only the Director's
+// the area tests, taps through the event dispatcher, from the level shop to the finish popup and its
+// first 6 s, with the HUD, the need bubbles, the activity popups and the coin particles running. Only the Director's
 // frames are timed, not the player's own work between them; the iteration time is their sum.
 // Counters: mean_us and worst_us (wall clock); worst_cpu_us (this thread's processor time, without
 // the time the system gave to other processes); worst_warm_cpu_us (the same over the frames that
@@ -268,7 +268,9 @@ void playLevelThirty(benchmark::State& state, const char* name, int number) {
         if (cold) forgetReadAhead(number);
         player.listing = true;
         player.closeUpgradePopup();
-        finished = player.playToTheEnd(kLimit) && finished;
+        const bool played = player.playToTheEnd(kLimit);
+        if (played) player.advance(6.0f);  // the finish popup's bar, hearts, coins and diamond
+        finished = played && finished;
         customers = AreaSettings<1>::getNumberOfCustomer(kLevel);
         entered = player.area->getCustomersEntered();
         served = player.area->getTopPanel()->getTotalCustomerServed();

@@ -410,6 +410,8 @@ void PlayArea::FinishLevel() {
     addChild(popup, kLevelFinishZ, kLevelFinishTag);
     const float percent = topPanel ? topPanel->getPercentageOfTopPanel() : 0.0f;
     popup->ShowPopup(static_cast<int>(percent));
+    // Every way out of the finish popup leaves the scene: play shows nothing of its read-ahead again.
+    letPicturesAheadGo();
 }
 
 void PlayArea::startCustomerSpawner() {

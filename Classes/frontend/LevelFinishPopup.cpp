@@ -19,6 +19,7 @@
 #include "hud/ScorePanel.h"
 #include "hud/TopPanel.h"
 #include "scene/Create.h"
+#include "render/Texture2D.h"
 #include "scene/Director.h"
 #include "scene/Label.h"
 #include "scene/ProgressTimer.h"
@@ -100,6 +101,10 @@ bool LevelFinishPopup::init() {
     for (const char* text :
          {"Level", "Coins", "Customers", "Diamonds", "Level Completed", "Level Failed", "Tips"})
         texts.emplace_back(text);
+    // The area lets its read-ahead go as the popup opens: what the popup shows later stays with it.
+    laterPictures = ek::PictureSet::create();
+    ek::TextureCache::getInstance()->preload({kHeartLit, "SingleCoin.png", "SpinWheelDiamond.png"},
+                                             laterPictures.get());
     buildBalanceStrip();
     readLevel();
     buildContent();

@@ -24,6 +24,7 @@
 
 class ScorePanel;
 namespace ek {
+class PictureSet;
 class Label;
 class LayerColor;
 class ProgressTimer;
@@ -104,6 +105,7 @@ public:
     std::vector<std::string> texts;
 
 private:
+    ek::RefPtr<ek::PictureSet> laterPictures;
     void buildBalanceStrip();
     void buildContent();
     void readLevel();

@@ -60,6 +60,12 @@ protected:
         ek::TextureCache::getInstance()->setLoadObserver(nullptr);
         ektest::AreaPlayTest<AreaPlayer>::TearDown();
     }
+    // Each frame's start, until the finish popup is up: what the cache held then.
+    void tick(float dt) override {
+        if (!this->area || !this->finishPopup()) beforeFinish = ek::TextureCache::getInstance()->getTextureBytes();
+        ektest::AreaPlayTest<AreaPlayer>::tick(dt);
+    }
+    std::size_t beforeFinish = 0;
 };
 
 template <class Case>
@@ -88,11 +94,17 @@ TYPED_TEST(PlayPicturesTest, LevelThirtyReadsNoPictureDuringPlay) {
     });
     this->closeUpgradePopup();
     const bool finished = this->playToTheEnd(1500);
-    ek::TextureCache::getInstance()->setLoadObserver(nullptr);
-
-    EXPECT_TRUE(finished) << "the level did not reach its finish popup";
+    ASSERT_TRUE(finished) << "the level did not reach its finish popup";
     EXPECT_THAT(read, ::testing::IsEmpty())
         << "read in play, not ahead: add them with tools/make_play_pictures.py";
+
+    // The finish popup lets the level's read-ahead go (what the scene holds or swapped in lately
+    // stays) but keeps what it shows later: its bar, hearts, coins and diamond run without a read.
+    this->advance(6.0f);
+    ek::TextureCache* cache = ek::TextureCache::getInstance();
+    cache->setLoadObserver(nullptr);
+    EXPECT_THAT(read, ::testing::IsEmpty()) << "read by the finish popup";
+    EXPECT_LT(cache->getTextureBytes(), this->beforeFinish) << "nothing let go at the finish";
 }
 
 // A level below the unlock levels of some activities reads none of their pictures ahead (hospital
