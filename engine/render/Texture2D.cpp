@@ -87,10 +87,11 @@ void PictureSet::add(Texture2D* texture) {
     _textures.emplace_back(texture);
 }
 
-// --- the reader thread of preloadInBackground ---
+// --- the cache's thread: preloadInBackground's reads and the release of pixels ---
 
-// Work is tagged with the batch it was given in: cancel() starts a new batch, so a picture of an old
-// one that was being decoded meanwhile is dropped when it is done.
+// Read work is tagged with the batch it was given in: cancel() starts a new batch, so a picture of an
+// old one that was being decoded meanwhile is dropped when it is done. Pixels handed to dispose() are
+// freed here: giving a level's 20 MB of pictures back to the system takes milliseconds.
 class TextureCache::Reader {
 public:
     struct Read {
@@ -125,6 +126,13 @@ public:
         }
         return waiting;
     }
+    void dispose(std::vector<unsigned char>&& pixels) {
+        {
+            std::lock_guard<std::mutex> lock(_mutex);
+            _garbage.push_back(std::move(pixels));
+        }
+        _wake.notify_one();
+    }
     void cancel() {
         std::lock_guard<std::mutex> lock(_mutex);
         _waiting.clear();
@@ -142,7 +150,7 @@ public:
     }
     void waitUntilIdle() {
         std::unique_lock<std::mutex> lock(_mutex);
-        _idle.wait(lock, [this] { return _waiting.empty() && !_busy; });
+        _idle.wait(lock, [this] { return _waiting.empty() && _garbage.empty() && !_busy; });
     }
 
 private:
@@ -158,8 +166,19 @@ private:
     void run() {
         std::unique_lock<std::mutex> lock(_mutex);
         for (;;) {
-            _wake.wait(lock, [this] { return _stop || !_waiting.empty(); });
+            _wake.wait(lock, [this] { return _stop || !_waiting.empty() || !_garbage.empty(); });
             if (_stop) return;
+            if (!_garbage.empty()) {
+                std::vector<std::vector<unsigned char>> garbage;
+                garbage.swap(_garbage);
+                _busy = true;
+                lock.unlock();
+                garbage.clear();
+                lock.lock();
+                _busy = false;
+                if (_waiting.empty() && _garbage.empty()) _idle.notify_all();
+                continue;
+            }
             Read read{std::move(_waiting.front()), nullptr};
             _waiting.pop_front();
             const std::uint64_t batch = _batch;
@@ -172,7 +191,7 @@ private:
                 _done.push_back(std::move(read));
                 _anyDone = true;
             }
-            if (_waiting.empty()) _idle.notify_all();
+            if (_waiting.empty() && _garbage.empty()) _idle.notify_all();
         }
     }
 
@@ -181,6 +200,7 @@ private:
     std::condition_variable _idle;
     std::deque<std::string> _waiting;
     std::vector<Read> _done;
+    std::vector<std::vector<unsigned char>> _garbage;
     std::atomic<bool> _anyDone{false};
     std::uint64_t _batch = 0;
     bool _busy = false;
@@ -369,13 +389,22 @@ void TextureCache::finishBackgroundReads() {
     takeInReads();
 }
 
+TextureCache::Textures::iterator TextureCache::dropUnheld(Textures::iterator it) {
+    Texture2D* texture = it->second.texture.get();
+    if (texture->_pixels.size() >= kFreedAside) {
+        if (!_reader) _reader = std::make_unique<Reader>();
+        _reader->dispose(std::move(texture->_pixels));
+    }
+    return _textures.erase(it);
+}
+
 void TextureCache::releaseReadAhead() {
     if (_reader) _reader->cancel();
     for (auto it = _textures.begin(); it != _textures.end();) {
         const Entry& entry = it->second;
         const bool askedLately = entry.askedInSweep != kNeverAsked && entry.askedInSweep + 1 >= _sweeps;
         const bool unheld = entry.readAhead && entry.texture->getReferenceCount() == 1 && !askedLately;
-        it = unheld ? _textures.erase(it) : std::next(it);
+        it = unheld ? dropUnheld(it) : std::next(it);
     }
     forgetDeadFiles();
 }
@@ -398,7 +427,7 @@ void TextureCache::removeAllTextures() { _textures.clear(); }
 
 void TextureCache::removeUnusedTextures() {
     for (auto it = _textures.begin(); it != _textures.end();) {
-        it = it->second.texture->getReferenceCount() == 1 ? _textures.erase(it) : std::next(it);
+        it = it->second.texture->getReferenceCount() == 1 ? dropUnheld(it) : std::next(it);
     }
     forgetDeadFiles();
 }
@@ -412,7 +441,7 @@ void TextureCache::releaseUnheld(bool keepRecent) {
         const bool unheld = entry.texture->getReferenceCount() == 1 && !entry.texture->getPath().empty() &&
                             !(keepRecent && recent);
         released = released || unheld;
-        it = unheld ? _textures.erase(it) : std::next(it);
+        it = unheld ? dropUnheld(it) : std::next(it);
     }
     if (released) forgetDeadFiles();
 }

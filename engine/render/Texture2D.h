@@ -32,7 +32,8 @@
 // as it is ready, while an addImage of a picture not taken in yet decodes it at once as always. So
 // what is drawn never depends on when a picture arrives. The release rule and releaseReadAhead also
 // drop the background reads not taken in yet. Textures made from memory (addImage(image, key)) are
-// only dropped by the explicit calls.
+// only dropped by the explicit calls. The pixels of a large picture the rule or a purge drops are
+// freed on the reader thread: handing megabytes back to the system would stall the frame.
 
 // Memory figures (getTextureBytes) and a load observer (setLoadObserver: each file read and decoded
 // on the engine thread, with the seconds it took, measured by the wall clock) are for benchmarks and
@@ -97,6 +98,7 @@ protected:
     Texture2D() = default;
 
 private:
+    friend class TextureCache;  // frees a released picture's pixels off the engine thread
     int _width = 0;
     int _height = 0;
     bool _hasAlpha = true;
@@ -192,14 +194,19 @@ private:
     Texture2D* takeBackHeld(const std::string& key, bool asked);
     void takeInReads();
 
-    std::map<std::string, Entry> _textures;
+    using Textures = std::map<std::string, Entry>;
+    // Erases an entry whose texture only the cache holds; large pixels are freed on the cache's thread.
+    static constexpr std::size_t kFreedAside = 64 * 1024;
+    Textures::iterator dropUnheld(Textures::iterator it);
+
+    Textures _textures;
     std::uint64_t _sweeps = 0;
     // Every texture read from a file and still alive, cached or not, by full path.
     std::unordered_map<std::string, WeakPtr<Texture2D>> _files;
     std::unordered_map<std::string, std::string> _resolved;
     std::uint64_t _resolvedGeneration = 0;
     LoadObserver _observer;
-    std::unique_ptr<Reader> _reader;  // started by the first preloadInBackground
+    std::unique_ptr<Reader> _reader;  // started by the first background read or release
 };
 
 }  // namespace ek

@@ -273,11 +273,12 @@ TEST_F(PictureCacheTest, APictureAskedForBeforeItArrivesIsDecodedAtOnceAndKept) 
 TEST_F(PictureCacheTest, LettingTheReadAheadGoDropsItAndTheReadsNotTakenIn) {
     for (const char* name : {"ahead.png", "kept.png", "shown.png", "asked.png", "later.png", "swapped.png"})
         savePicture("", name, 4, 4);
+    savePicture("", "board.png", 300, 300);  // large enough to be freed on the cache's thread
     ek::FileUtils::getInstance().addSearchPath(writableDir());
     scene()->addChild(ek::Sprite::create("shown.png"));
     ek::RefPtr<ek::PictureSet> set = ek::PictureSet::create();
     cache()->preload({"kept.png"}, set.get());
-    cache()->preload({"ahead.png", "shown.png", "swapped.png"}, nullptr);
+    cache()->preload({"ahead.png", "shown.png", "swapped.png", "board.png"}, nullptr);
     tickThroughSweep();
     ASSERT_NE(cache()->addImage("swapped.png"), nullptr);
     tickThroughSweep();
@@ -287,6 +288,7 @@ TEST_F(PictureCacheTest, LettingTheReadAheadGoDropsItAndTheReadsNotTakenIn) {
     cache()->releaseReadAhead();
     cache()->finishBackgroundReads();
     EXPECT_EQ(cache()->getTextureForKey("ahead.png"), nullptr);
+    EXPECT_EQ(cache()->getTextureForKey("board.png"), nullptr);
     EXPECT_EQ(cache()->getTextureForKey("later.png"), nullptr);
     EXPECT_NE(cache()->getTextureForKey("kept.png"), nullptr);
     EXPECT_NE(cache()->getTextureForKey("shown.png"), nullptr);
@@ -300,7 +302,10 @@ TEST_F(PictureCacheTest, LettingTheReadAheadGoDropsItAndTheReadsNotTakenIn) {
     cache()->finishBackgroundReads();
     EXPECT_NE(cache()->getTextureForKey("ahead.png"), nullptr);
     EXPECT_NE(cache()->getTextureForKey("later.png"), nullptr);
-    EXPECT_EQ(reads.size(), 5u) << "read again in the background only";
+    EXPECT_EQ(reads.size(), 6u) << "read again in the background only";
+    ek::Texture2D* board = cache()->addImage("board.png");
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->getPixel(299, 299).a, 200) << "read again whole after its pixels were let go";
 
     tick();
     cache()->releaseReadAhead();
