@@ -411,7 +411,9 @@ void PlayArea::FinishLevel() {
     const float percent = topPanel ? topPanel->getPercentageOfTopPanel() : 0.0f;
     popup->ShowPopup(static_cast<int>(percent));
     // Every way out of the finish popup leaves the scene: play shows nothing of its read-ahead again.
-    letPicturesAheadGo();
+    // 0.1 s later: the finish frame is the heaviest of a level.
+    runAction(ek::Sequence::create(ek::DelayTime::create(0.1f),
+                                   ek::CallFunc::create([this] { letPicturesAheadGo(); })));
 }
 
 void PlayArea::startCustomerSpawner() {
