@@ -50,6 +50,16 @@ protected:
     }
 
     // `place`, then her arrival there, until her bubble shows her next need.
+    // A level with no customer coming and the first ones taken off the stage.
+    void startEmptyLevel(int level) {
+        startLevel(level);
+        area->unschedule("CustomerSpawner");
+        for (Character* first : area->customersOnStage()) {
+            area->getStationTable()->setCharacter(first->getDestination(), nullptr, -1);
+            first->removeFromParent();
+        }
+    }
+
     Character* seat(int point, const std::vector<int>& needs) {
         Character* mother = place(point, needs);
         area->CharacterReachedAtDesination(5, mother, mother);
@@ -749,12 +759,7 @@ TEST_F(MomCarePlayTest, ATapOnHerStationRightAfterAServiceServesNothingUntilHerN
         {18, 15, 21, "PHASE2_SERVINGCHAIR::"}, {11, 55, 59, "PHASE2_BATH::"}, {30, 40, 41, "PHASE2_MUSIC::"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.point);
-        startLevel(25);
-        area->unschedule("CustomerSpawner");
-        for (Character* first : area->customersOnStage()) {
-            area->getStationTable()->setCharacter(first->getDestination(), nullptr, -1);
-            first->removeFromParent();
-        }
+        startEmptyLevel(25);
         Character* mother = seat(row.point, {row.point, row.first, row.next});
         ASSERT_EQ(mother->getActivity(), row.first);
         ready(row.first);
@@ -794,12 +799,7 @@ TEST_F(MomCarePlayTest, NothingToServeShakesThePanelAtSeatsAndMusicChairsButNotA
     } rows[] = {{11, false}, {18, true}, {30, true}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.point);
-        startLevel(25);
-        area->unschedule("CustomerSpawner");
-        for (Character* first : area->customersOnStage()) {
-            area->getStationTable()->setCharacter(first->getDestination(), nullptr, -1);
-            first->removeFromParent();
-        }
+        startEmptyLevel(25);
         const int before = warnings();
         ASSERT_TRUE(tapStation(row.point));
         ASSERT_TRUE(

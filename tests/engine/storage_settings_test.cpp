@@ -27,6 +27,13 @@ namespace {
 namespace fs = std::filesystem;
 using ek::Settings;
 
+// Kills a forked child and reaps it; true when the kill is what ended it.
+bool killAndReap(pid_t child) {
+    kill(child, SIGKILL);
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFSIGNALED(status);
+}
+
 class SettingsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -352,11 +359,8 @@ TEST_F(SettingsStoreTest, KillDuringFlushesKeepsEveryReportedFlushWhole) {
     while (reported < 300 && read(fds[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value)) {
         reported = value;
     }
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(killAndReap(child)) << "the child ended on its own";
     close(fds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "child ended on its own with status " << status;
     ASSERT_GE(reported, 300);
 
     Settings& s = store();
@@ -516,11 +520,8 @@ TEST_F(SettingsStoreTest, KillInsideAFlushGroupKeepsNoneOfItsWrites) {
     close(fds[1]);
     int value = 0;
     ASSERT_EQ(read(fds[0], &value, sizeof value), static_cast<ssize_t>(sizeof value));
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(killAndReap(child));
     close(fds[0]);
-    ASSERT_TRUE(WIFSIGNALED(status));
 
     Settings& s = store();
     EXPECT_EQ(s.getIntegerForKey("before"), 1);
@@ -827,10 +828,7 @@ TEST_F(SettingsStoreTest, KillDuringTheRecoveringOpenNeverLosesTheSalvage) {
         ASSERT_EQ(read(fds[0], &go, 1), 1);
         close(fds[0]);
         std::this_thread::sleep_for(took * k / kKills);
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status));
+        ASSERT_TRUE(killAndReap(child));
         EXPECT_EQ(keysKept(store()), uninterrupted) << "kill " << k << " of " << kKills;
     }
 }
@@ -1239,11 +1237,8 @@ TEST_F(SettingsStoreTest, FlushesTheDatabaseHasNotTakenYetSurviveAKill) {
         close(fds[1]);
         char done = 0;
         ASSERT_EQ(read(fds[0], &done, 1), 1);
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(killAndReap(child));
         close(fds[0]);
-        ASSERT_TRUE(WIFSIGNALED(status));
         sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(lock);
         ASSERT_EQ(rowsInFile(dbPath), 1) << "the database took no flush of the killed process";
