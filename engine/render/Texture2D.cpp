@@ -1,5 +1,6 @@
 #include "render/Texture2D.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -119,11 +120,9 @@ public:
     // A file decoded on the engine thread meanwhile; true when it was still waiting.
     bool drop(const std::string& path) {
         std::lock_guard<std::mutex> lock(_mutex);
-        bool waiting = false;
-        for (auto it = _waiting.begin(); it != _waiting.end();) {
-            waiting = waiting || *it == path;
-            it = *it == path ? _waiting.erase(it) : std::next(it);
-        }
+        const auto kept = std::remove(_waiting.begin(), _waiting.end(), path);
+        const bool waiting = kept != _waiting.end();
+        _waiting.erase(kept, _waiting.end());
         return waiting;
     }
     void dispose(std::vector<unsigned char>&& pixels) {
@@ -154,6 +153,7 @@ public:
     }
 
 private:
+    // A full path, read directly: FileUtils is engine-thread only.
     static std::unique_ptr<Image> decode(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)),
