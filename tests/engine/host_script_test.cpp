@@ -1,9 +1,13 @@
 // The desktop host's script of timed inputs: parsing, errors and when each input comes due.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "EngineFixture.h"
 #include "NodeTree.h"
@@ -157,6 +161,64 @@ TEST(HostScriptTest, InputsComeDueOnceTheirTimeIsReached) {
     EXPECT_EQ(player.remaining(), 1u);
     EXPECT_EQ(player.due(100.0).size(), 1u);
     EXPECT_TRUE(player.finished());
+}
+
+TEST(HostScriptTest, ChecksAfterTheEndOfTheRunAreCountedAsLeftUnrun) {
+    const desktop::Script script =
+        desktop::parseScript("1 expect scene MainScreen\n3 back\n10 expect setting Coins 5\n12 expect text Hi\n");
+    desktop::ScriptPlayer player(script.events);
+    EXPECT_EQ(player.checksLeft(), 3u);
+    player.due(2.0);
+    EXPECT_EQ(player.checksLeft(), 2u);
+    player.due(10.0);
+    EXPECT_EQ(player.checksLeft(), 1u) << "an input left over is no check";
+    player.due(12.0);
+    EXPECT_EQ(player.checksLeft(), 0u);
+}
+
+TEST(HostScriptTest, ClockLinesSetAUtcTimeOrJumpBySeconds) {
+    const desktop::Script script = desktop::parseScript(
+        "1 clock \"2026-12-31 23:58:00\"\n"
+        "2 clock +100\n"
+        "3 clock -86400\n"
+        "4 clock 2024-02-29 00:00:09\n"
+        "5 restart\n");
+    ASSERT_TRUE(script.ok()) << script.errors[0].message;
+    const auto& e = script.events;
+    ASSERT_EQ(e.size(), 5u);
+    EXPECT_EQ(e[0].command, ScriptCommand::Clock);
+    EXPECT_FALSE(e[0].clockBy);
+    EXPECT_EQ(e[0].clock, 1798761480);  // 2026-12-31 23:58:00 UTC
+    EXPECT_TRUE(e[1].clockBy);
+    EXPECT_EQ(e[1].clock, 100);
+    EXPECT_EQ(e[2].clock, -86400);
+    EXPECT_EQ(e[3].clock, 1709164809);  // 2024-02-29 00:00:09 UTC
+    EXPECT_EQ(e[4].command, ScriptCommand::Restart);
+    EXPECT_EQ(desktop::describe(e[0]), "clock \"2026-12-31 23:58:00\"");
+    EXPECT_EQ(desktop::describe(e[1]), "clock +100");
+    EXPECT_EQ(desktop::describe(e[2]), "clock -86400");
+
+    const char* const bad[] = {
+        "1 clock",
+        "1 clock 100",
+        "1 clock +",
+        "1 clock +1.5",
+        "1 clock +0x10",
+        "1 clock +316224000000",
+        "1 clock \"2026-02-29 10:00:00\"",
+        "1 clock \"2026-13-01 10:00:00\"",
+        "1 clock \"2026-06-01 24:00:00\"",
+        "1 clock \"2026-06-01 9:00:00\"",
+        "1 clock \"1969-12-31 23:59:59\"",
+        "1 clock \"2026-06-01T09:00:00\"",
+        "1 clock \"2026-06-01 09:00:00\" +5",
+    };
+    for (const char* line : bad) {
+        const desktop::Script wrong = desktop::parseScript(line);
+        ASSERT_EQ(wrong.errors.size(), 1u) << line;
+        EXPECT_NE(wrong.errors[0].message.find("clock takes a UTC time"), std::string::npos) << line;
+    }
+    EXPECT_FALSE(desktop::parseScript("1 restart now").ok());
 }
 
 TEST(HostScriptTest, AMissingFileIsAnError) {
@@ -561,6 +623,49 @@ TEST(HostOptionsTest, ReadsEveryFlag) {
     EXPECT_TRUE(soak.soak);
     EXPECT_DOUBLE_EQ(soak.soakSeconds, 2700.0);
     EXPECT_EQ(soak.seed, 7u);
+
+    const desktop::Options clock = parsed({"--clock", "2027-01-01 00:00:05", "--seed", "1"}, ok, error);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_TRUE(clock.clockGiven);
+    EXPECT_EQ(clock.clockStart, 1798761605);
+    EXPECT_FALSE(defaults.clockGiven);
+    EXPECT_EQ(desktop::defaultSeededClock(), 1780304400);  // 2026-06-01 09:00:00 UTC
+}
+
+TEST(HostOptionsTest, AFileForTheDataFolderOrAFolderWithoutResourcesIsRefused) {
+    char folder[] = "/tmp/host_folders_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string root = folder;
+    const std::string file = root + "/file";
+    std::fclose(std::fopen(file.c_str(), "w"));
+    const std::string resources = GAME_RESOURCES_DIR;
+    struct Case {
+        std::string data, resources;
+        const char* reason;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {root + "/new/data", resources, nullptr},
+        {root, resources, nullptr},
+        {"relative-data", resources, nullptr},
+        {file, resources, "is a file, not a folder"},
+        {file + "/data", resources, "is a file, not a folder"},
+        {file + "/a/b", resources, "is a file, not a folder"},
+        {root, root + "/missing", "no such folder"},
+        {root, file, "no such folder"},
+        {root, root, "no resource root"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const bool ok = desktop::checkFolders(c.data, c.resources, error);
+        SCOPED_TRACE(c.data + " " + c.resources);
+        EXPECT_EQ(ok, c.reason == nullptr) << error;
+        if (c.reason) {
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        }
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+    std::remove(file.c_str());
+    rmdir(folder);
 }
 
 TEST(HostOptionsTest, BadCommandLinesSayWhyInOneLine) {
@@ -585,6 +690,10 @@ TEST(HostOptionsTest, BadCommandLinesSayWhyInOneLine) {
         {{"--soak", "-5"}, "--soak takes a number of seconds"},
         {{"--soak", "nan"}, "--soak takes a number of seconds"},
         {{"--soak", "60", "--script", "play.txt"}, "--soak plays by itself"},
+        {{"--script", "a.txt", "--script", "b.txt"}, "--script is given twice"},
+        {{"--clock", "2026-06-31 09:00:00"}, "--clock takes a UTC time"},
+        {{"--clock", "tomorrow"}, "--clock takes a UTC time"},
+        {{"--clock"}, "--clock needs a value"},
     };
     for (const auto& [args, reason] : cases) {
         bool ok = true;
@@ -602,7 +711,7 @@ TEST(HostOptionsTest, HelpDescribesEveryFlagAndTheScriptFormat) {
          {"--seconds",      "--data",       "--resources", "--script", "--seed", "--soak",
           "--help",         "--shot-at",    "touch",       "down",     "move",   "up",
           "back",           "background",   "foreground",  "java",     "tree",   "expect log",
-          "expect setting", "expect scene", "expect text", "shot"})
+          "expect setting", "expect scene", "expect text", "shot", "--clock", "clock", "restart"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 
