@@ -61,6 +61,8 @@ constexpr ExpectInfo kExpects[] = {
     {"setting", ExpectKind::Setting, 2, "expect setting KEY VALUE"},
     {"scene", ExpectKind::Scene, 1, "expect scene NAME"},
     {"text", ExpectKind::Text, 1, "expect text TEXT"},
+    {"noscene", ExpectKind::NoScene, 1, "expect noscene NAME"},
+    {"notext", ExpectKind::NoText, 1, "expect notext TEXT"},
 };
 
 const ExpectInfo& infoFor(ExpectKind kind) {
@@ -217,7 +219,7 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& error) 
             if (!rest.empty() && rest[0] == e.word) expect = &e;
         }
         if (!expect) {
-            error = "expect checks log, setting, scene or text";
+            error = "expect checks log, setting, scene, text, noscene or notext";
             return false;
         }
         if (rest.size() != expect->operands + 1 || rest[1].empty()) {
@@ -285,6 +287,8 @@ with \" and \\ inside them.
   10 expect setting Coins 120   the settings store holds the key with this value (as text)
   10 expect scene LevelFinishPopup  a node of the running scene has this name or class
   10 expect text "Level Completed"  a label shown on the running scene contains the text
+  10 expect noscene DailyBonusPopup  no node of the running scene has this name or class
+  10 expect notext "Claimed"    no label shown on the running scene contains the text
   11 shot home.png              draws the running scene (1024 x 768, pictures and texts as laid out)
                                 into a PNG file, relative to the current folder
   12 shot ways.png walk         the same with the tile map's walk ways drawn over the background

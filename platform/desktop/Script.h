@@ -32,7 +32,7 @@ enum class ScriptCommand {
 };
 
 // What an expect line checks.
-enum class ExpectKind { Log, Setting, Scene, Text };
+enum class ExpectKind { Log, Setting, Scene, Text, NoScene, NoText };
 
 struct ScriptEvent {
     double time = 0.0;

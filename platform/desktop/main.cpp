@@ -90,6 +90,15 @@ std::string failedCheck(const desktop::ScriptEvent& event, const LogWatch& watch
                        ? ""
                        : "no label shown on the running scene contains \"" + a[0] + "\"";
         }
+        case desktop::ExpectKind::NoScene: {
+            ek::Scene* scene = ek::Director::getInstance()->getRunningScene();
+            return scene && hasNodeNamed(scene, a[0]) ? "the running scene has a node \"" + a[0] + "\"" : "";
+        }
+        case desktop::ExpectKind::NoText: {
+            ek::Scene* scene = ek::Director::getInstance()->getRunningScene();
+            return scene && showsText(scene, a[0]) ? "a label shown on the running scene contains \"" + a[0] + "\""
+                                                   : "";
+        }
     }
     return "";
 }

@@ -314,10 +314,16 @@ TEST(HostScriptTest, ExpectLinesCheckALogTextASettingOrANode) {
         "10 expect log \"Level passed\"\n"
         "10 expect setting Phase1_LevelUnlock_2 true\n"
         "11 expect scene LevelFinishPopup\n"
-        "11 expect text \"Level Completed\"\n");
+        "11 expect text \"Level Completed\"\n"
+        "12 expect noscene DailyBonusPopup\n"
+        "12 expect notext Claimed\n");
     ASSERT_TRUE(script.ok()) << script.errors[0].message;
     const auto& e = script.events;
-    ASSERT_EQ(e.size(), 4u);
+    ASSERT_EQ(e.size(), 6u);
+    EXPECT_EQ(e[4].expect, desktop::ExpectKind::NoScene);
+    EXPECT_EQ(e[4].args, std::vector<std::string>{"DailyBonusPopup"});
+    EXPECT_EQ(e[5].expect, desktop::ExpectKind::NoText);
+    EXPECT_EQ(desktop::describe(e[5]), R"(expect notext "Claimed")");
     for (const auto& event : e) EXPECT_EQ(event.command, ScriptCommand::Expect);
     EXPECT_EQ(e[0].expect, desktop::ExpectKind::Log);
     EXPECT_EQ(e[0].args, std::vector<std::string>{"Level passed"});
@@ -333,9 +339,10 @@ TEST(HostScriptTest, ExpectLinesCheckALogTextASettingOrANode) {
         "2 expect weather sunny\n"
         "3 expect log two words\n"
         "4 expect setting OnlyKey\n"
-        "5 expect scene \"\"\n");
-    ASSERT_EQ(bad.errors.size(), 5u);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(bad.errors[i].line, i + 1);
+        "5 expect scene \"\"\n"
+        "6 expect notext\n");
+    ASSERT_EQ(bad.errors.size(), 6u);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(bad.errors[i].line, i + 1);
     EXPECT_TRUE(bad.events.empty());
 }
 
@@ -711,7 +718,7 @@ TEST(HostOptionsTest, HelpDescribesEveryFlagAndTheScriptFormat) {
          {"--seconds",      "--data",       "--resources", "--script", "--seed", "--soak",
           "--help",         "--shot-at",    "touch",       "down",     "move",   "up",
           "back",           "background",   "foreground",  "java",     "tree",   "expect log",
-          "expect setting", "expect scene", "expect text", "shot", "--clock", "clock", "restart"})
+          "expect setting", "expect scene", "expect text", "expect noscene", "expect notext", "shot", "--clock", "clock", "restart"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 
