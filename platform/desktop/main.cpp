@@ -435,7 +435,7 @@ int main(int argc, char** argv) {
         ek::log("desktop host: %zu script inputs come after the end of the run", player.remaining());
     }
     if (player.checksLeft() > 0) {
-        std::fprintf(stderr, "%s: %zu checks come after the end of the run (%.2f s) and were left unrun\n",
+        std::fprintf(stderr, "%s: checks left unrun: %zu, timed after the end of the run at %.2f s\n",
                      options.scriptPath.c_str(), player.checksLeft(), seconds);
         shutDown();
         return 1;
