@@ -182,10 +182,12 @@ TEST(HostScriptTest, ClockLinesSetAUtcTimeOrJumpBySeconds) {
         "2 clock +100\n"
         "3 clock -86400\n"
         "4 clock 2024-02-29 00:00:09\n"
-        "5 restart\n");
+        "5 restart\n"
+        "6 clock -5\n");
     ASSERT_TRUE(script.ok()) << script.errors[0].message;
     const auto& e = script.events;
-    ASSERT_EQ(e.size(), 5u);
+    ASSERT_EQ(e.size(), 6u);
+    EXPECT_EQ(e[5].clock, -5);
     EXPECT_EQ(e[0].command, ScriptCommand::Clock);
     EXPECT_FALSE(e[0].clockBy);
     EXPECT_EQ(e[0].clock, 1798761480);  // 2026-12-31 23:58:00 UTC

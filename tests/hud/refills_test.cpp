@@ -213,20 +213,20 @@ TEST_F(RefillsTest, AStoreWithoutTheYearReadsTheStampAsThisYear) {
     EXPECT_EQ(store().getIntegerForKey("ShopGlobalTimerSavedYear1"), 2026) << "the new stamp keeps its year";
 
     // Yearless, a December stamp read in January is last year's; a later month this year credits nothing.
-    clock.set(2025, 12, 31, 23, 55, 0);
-    const std::time_t december = clock.now;
-    clock.set(2026, 1, 1, 0, 10, 0);
-    setToys(10);
-    stampToys(december, false);
-    InitToysUsingTime();
-    EXPECT_EQ(getTotalToys(), 15);
-    clock.set(2026, 4, 1, 0, 0, 0);
-    const std::time_t april = clock.now;
-    clock.set(2026, 2, 1, 0, 0, 0);
-    setToys(10);
-    stampToys(april, false);
-    InitToysUsingTime();
-    EXPECT_EQ(getTotalToys(), 10);
+    const struct {
+        int stampYear, stampMonth, stampDay, stampHour, stampMinute;
+        int nowMonth, nowHour, nowMinute;  // 2026, the 1st
+        int toysAfter;
+    } cases[] = {{2025, 12, 31, 23, 55, 1, 0, 10, 15}, {2026, 4, 1, 0, 0, 2, 0, 0, 10}};
+    for (const auto& c : cases) {
+        clock.set(c.stampYear, c.stampMonth, c.stampDay, c.stampHour, c.stampMinute, 0);
+        const std::time_t stamped = clock.now;
+        clock.set(2026, c.nowMonth, 1, c.nowHour, c.nowMinute, 0);
+        setToys(10);
+        stampToys(stamped, false);
+        InitToysUsingTime();
+        EXPECT_EQ(getTotalToys(), c.toysAfter) << c.stampMonth;
+    }
 }
 
 TEST_F(RefillsTest, StampsAcrossMonthEndsAndLeapDays) {
