@@ -122,8 +122,8 @@ public:
     void frameRan(float dt) {
         if (ek::Director::getInstance()->isPaused()) _uncounted = _uncounted + dt;
     }
-    // Before the director is ended: its time so far.
-    void directorEnds() { _uncounted = _uncounted + ek::Director::getInstance()->getTotalTime(); }
+    // Right after a director that ran `seconds` was ended (until then it counted them itself).
+    void directorEnded(double seconds) { _uncounted = _uncounted + seconds; }
 
 private:
     const bool _seeded;
@@ -391,8 +391,9 @@ int main(int argc, char** argv) {
                 // A phone ends an app that has left the foreground.
                 if (!inBackground) ek::Application::getInstance()->applicationDidEnterBackground();
                 inBackground = false;
-                wallClock.directorEnds();
+                const double ran = director->getTotalTime();
                 desktop::endApp(network);
+                wallClock.directorEnded(ran);
                 desktop::closeStore();
                 if (!desktop::launchApp()) {
                     std::fprintf(stderr, "desktop host: the application did not launch again\n");
