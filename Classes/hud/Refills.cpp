@@ -21,9 +21,10 @@ const char* const kToyStampPrefix = "ShopGlobalTimer";
 const char* const kToyStampSuffix = "1";
 const char* const kLaunchStampPrefix = "ShopGlobalTimer";
 
-// The five field keys of a stamp: prefix + "SavedMonth" ... + suffix.
+// The five field keys of a stamp: prefix + "SavedMonth" ... + suffix, and for a stamp that keeps its
+// year, "SavedYear" the same way (empty for one that does not).
 struct StampKeys {
-    std::string month, day, hour, minute, second;
+    std::string month, day, hour, minute, second, year;
 
     StampKeys(const std::string& prefix, const std::string& suffix)
         : month(prefix + "SavedMonth" + suffix),
@@ -34,7 +35,11 @@ struct StampKeys {
 };
 
 StampKeys toyStamp() {
-    return StampKeys(kToyStampPrefix, kToyStampSuffix);
+    // Without its year a stamp from a later year, read after the clock was set back across New Year,
+    // would count the months back to its date in the current year as passed.
+    StampKeys keys(kToyStampPrefix, kToyStampSuffix);
+    keys.year = std::string(kToyStampPrefix) + "SavedYear" + kToyStampSuffix;
+    return keys;
 }
 StampKeys namedStamp(const std::string& name) {
     return StampKeys(name + "Timer", "");
@@ -48,6 +53,7 @@ void writeStampNow(const StampKeys& keys) {
     store.setIntegerForKey(keys.hour, now.tm_hour);
     store.setIntegerForKey(keys.minute, now.tm_min);
     store.setIntegerForKey(keys.second, now.tm_sec);
+    if (!keys.year.empty()) store.setIntegerForKey(keys.year, now.tm_year + 1900);
     store.flush();
 }
 
@@ -73,8 +79,9 @@ int64_t wallClockSeconds(int64_t year, int64_t month0, int64_t day, int64_t hour
     return days * 86400 + hour * 3600 + minute * 60 + second;
 }
 
-// Seconds from the stamp to now, the stamp rebuilt in the current year; negative when it lies after
-// now. With `acrossNewYear` a December stamp read in January is read as last year's.
+// Seconds from the stamp to now, the stamp rebuilt in its stored year, or in the current year when none
+// is stored; negative when it lies after now. With `acrossNewYear` a yearless December stamp read in
+// January is read as last year's.
 double secondsSince(const StampKeys& keys, bool acrossNewYear) {
     const std::tm now = ek::Time::localTime();
     ek::Settings& store = ek::Settings::getInstance();
@@ -87,6 +94,11 @@ double secondsSince(const StampKeys& keys, bool acrossNewYear) {
     const int64_t year = now.tm_year + 1900;
     const int64_t nowSeconds =
         wallClockSeconds(year, now.tm_mon, now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
+    // A store from before the year was kept reads as this year.
+    if (!keys.year.empty() && store.hasKey(keys.year)) {
+        const int64_t stampYear = store.getIntegerForKey(keys.year);
+        return static_cast<double>(nowSeconds - wallClockSeconds(stampYear, month, day, hour, minute, second));
+    }
     int64_t elapsed = nowSeconds - wallClockSeconds(year, month, day, hour, minute, second);
     // Unlike a plain current-year reading, a December stamp read in January counts across New Year.
     // Any other stamp after now means the clock was set back; it stays negative, which credits
@@ -120,6 +132,8 @@ float InitToysUsingTime() {
         store.flush();
         writeStampNow(toyStamp());
     }
+    // A stamp after now, from a clock set back, credited nothing above; unlike a yearless reading it
+    // is never taken for one of an earlier year, and the period starts afresh from now.
     if (elapsed >= kRefillPeriodSeconds || elapsed < 0) {
         writeStampNow(toyStamp());
         return static_cast<float>(kRefillPeriodSeconds);

@@ -1,11 +1,14 @@
 // Wall-clock waits that survive closing the program: the toy refill (one toy per 180 s up to 50), the
 // named five-minute waits of the store, and the stamp of the first launch.
 //
-// A stamp is five int settings (month 0-11, day of the month, hour, minute, second) of the local time,
-// without the year. The elapsed time rebuilds the stamp in the current year, normalising out-of-range
-// fields (a stamp never written, month 0 day 0, is the last day of December of the year before). The
-// toy refill reads a stamp in a later month than now as last year's, so a refill stamped in December
-// still credits in January; the named waits take the stamp as it falls. The clock comes from ek::Time.
+// A stamp is five int settings (month 0-11, day of the month, hour, minute, second) of the local time.
+// The toy refill's stamp also keeps its year ("ShopGlobalTimerSavedYear1", e.g. 2027); the others
+// have none. The elapsed time rebuilds the stamp in its year, or in the current year when it has none,
+// normalising out-of-range fields (a stamp never written, month 0 day 0, is the last day of December
+// of the year before). A toy stamp from before the year was kept, in a later month than now, is read
+// as last year's, so a refill stamped in December still credits in January; the named waits take the
+// stamp as it falls. A stamp after now (a clock set back) credits nothing. The clock comes from
+// ek::Time.
 #pragma once
 
 #include <string>

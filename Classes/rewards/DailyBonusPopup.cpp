@@ -4,6 +4,7 @@
 #include "base/Log.h"
 #include "core/Effects.h"
 #include "core/Globals.h"
+#include "core/Keys.h"
 #include "core/MSSprite.h"
 #include "core/MultiLanguage.h"
 #include "core/Sounds.h"
@@ -20,6 +21,8 @@
 namespace {
 
 constexpr int kBoxes = 8;
+// The date (yyyymmdd) of the last build.
+constexpr const char* kStreakDateKey = "DailyBonusStreakDate";
 constexpr const char* kFont = "cartoonist_kooky.ttf";
 
 ek::Settings& store() {
@@ -48,7 +51,11 @@ int DailyBonusPopup::coinsOfBox(int n, int box) {
 void DailyBonusPopup::advanceStreak() {
     const int today = ek::Time::localTime().tm_mday;
     const int last = store().getIntegerForKey("DailyBonusDate");
-    if (today - last == 1) {
+    // The day numbers alone take the 6th of a later month for the day after the 5th: the whole date
+    // of the last build, kept beside them, must be yesterday's (a store without it goes by the days).
+    const int date = todayDate();
+    const int lastDate = store().getIntegerForKey(kStreakDateKey);
+    if (today - last == 1 && (lastDate == 0 || lastDate == date - 1)) {
         store().setIntegerForKey("CurrentDayCount", store().getIntegerForKey("CurrentDayCount") + 1);
     } else {
         store().setIntegerForKey("CurrentDayCount", 1);
@@ -58,6 +65,7 @@ void DailyBonusPopup::advanceStreak() {
     // A count written by no one (or damaged) still names a box.
     if (streak < 1) streak = 1;
     store().setIntegerForKey("DailyBonusDate", today);
+    store().setIntegerForKey(kStreakDateKey, date);
     store().flush();
     todayBox = (streak - 1) % kBoxes;
 }

@@ -1,7 +1,8 @@
 // DailyBonusPopup: the daily login reward, eight day boxes of the streak's block of eight days.
 //
 // Building moves the streak: "CurrentDayCount" + 1 when today's day of the month is exactly one more
-// than "DailyBonusDate", else 1; "DailyBonusDate" becomes today. For streak n, today's box is
+// than "DailyBonusDate" and the date of the last build ("DailyBonusStreakDate", yyyymmdd, when stored)
+// is yesterday's, else 1; both become today's. For streak n, today's box is
 // (n - 1) % 8 of block (n - 1) / 8, and box i pays block x 80 + 10 x i + 10 coins. A tap on today's
 // box or one before it pays that box once, flies the coins and removes the popup 1.5 s later; later
 // boxes pay nothing. The close button pays nothing. The back key does nothing. The popup carries its

@@ -9,6 +9,7 @@
 #include "core/Globals.h"
 #include "core/MSSprite.h"
 #include "core/MultiLanguage.h"
+#include "core/NewDay.h"
 #include "core/Sounds.h"
 #include "core/demoClass.h"
 #include "frontend/PauseScreen.h"
@@ -136,6 +137,8 @@ bool DailyChallengePopup::init() {
     demoClass::TevPromotion_ShowHomeScreenPopup(false);
     demoClass::TevPromotion_HideMoreButton();
     offset = isIphone5 ? 130.0f : 0.0f;
+    // A grid built before midnight would show yesterday's draw and claims: today's draw comes first.
+    CheckNewDay();
     today = ek::Time::localTime().tm_mday;
     fillKinds();
 

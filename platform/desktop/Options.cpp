@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include <sys/stat.h>
+
 #include "Script.h"
 
 namespace desktop {
@@ -53,7 +55,7 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
             continue;
         }
         const bool known = flag == "--seconds" || flag == "--data" || flag == "--resources" ||
-                           flag == "--script" || flag == "--seed" || flag == "--soak";
+                           flag == "--script" || flag == "--seed" || flag == "--soak" || flag == "--clock";
         if (!known) {
             error = "unknown flag \"" + flag + "\" (--help lists the flags)";
             return false;
@@ -81,6 +83,12 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
                 return false;
             }
             options.soak = true;
+        } else if (flag == "--clock") {
+            if (!parseClockTime(value, options.clockStart)) {
+                error = "--clock takes a UTC time \"YYYY-MM-DD HH:MM:SS\", not \"" + value + "\"";
+                return false;
+            }
+            options.clockGiven = true;
         } else if (value.empty()) {
             error = flag + " needs a value";
             return false;
@@ -88,6 +96,9 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
             options.dataDir = value;
         } else if (flag == "--resources") {
             options.resources = value;
+        } else if (!options.scriptPath.empty()) {
+            error = "--script is given twice (\"" + options.scriptPath + "\" and \"" + value + "\"); a run plays one";
+            return false;
         } else {
             options.scriptPath = value;
         }
@@ -99,9 +110,39 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
     return true;
 }
 
+std::time_t defaultSeededClock() {
+    std::time_t start = 0;
+    parseClockTime("2026-06-01 09:00:00", start);
+    return start;
+}
+
+bool checkFolders(const std::string& dataDir, const std::string& resources, std::string& error) {
+    // The data folder may not exist yet (it is made), but no part of its path may be a file.
+    for (std::size_t end = dataDir.find('/', 1);; end = dataDir.find('/', end + 1)) {
+        const std::string part = dataDir.substr(0, end);
+        struct stat info {};
+        if (!part.empty() && stat(part.c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) {
+            error = "--data " + dataDir + ": " + part + " is a file, not a folder";
+            return false;
+        }
+        if (end == std::string::npos) break;
+    }
+    struct stat info {};
+    if (stat(resources.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        error = "--resources " + resources + ": no such folder";
+        return false;
+    }
+    const std::string marker = resources + "/MultiLanguage.plist";
+    if (stat(marker.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        error = "--resources " + resources + ": no resource root (it holds no MultiLanguage.plist)";
+        return false;
+    }
+    return true;
+}
+
 std::string helpText(const std::string& program) {
     return "usage: " + program + R"( [--seconds N] [--data DIR] [--resources DIR] [--script FILE] [--seed N]
-       [--soak N] [--shot-at SECONDS FILE]...
+       [--soak N] [--clock "YYYY-MM-DD HH:MM:SS"] [--shot-at SECONDS FILE]...
 
 Runs the game library headless on a virtual clock, frames of 1/60 s, printing the log as it goes and
 the running scene's node tree at the end.
@@ -109,13 +150,17 @@ the running scene's node tree at the end.
   --seconds N      run for N seconds of virtual time, 0 to 86400 (default 5; with a script or a shot,
                    until one second after the last script line or shot)
   --data DIR       the game's writable folder: settings and downloads (default: host-data in the build
-                   folder); a fresh folder is a first start
-  --resources DIR  the resource root (default: the project's Resources/)
-  --script FILE    plays the timed inputs and checks of FILE (format below)
+                   folder); a fresh folder is a first start; a file, or a path through one, is refused
+  --resources DIR  the resource root (default: the project's Resources/); a folder without the
+                   translations file MultiLanguage.plist is refused
+  --script FILE    plays the timed inputs and checks of FILE (format below); given once
   --seed N         random draws come from a generator seeded with N, the wall clock starts at
-                   2026-06-01 09:00 UTC and follows the virtual clock, and every network request
-                   fails 0.5 s after it is sent ("no network on the desktop host"), so runs repeat
-                   exactly
+                   2026-06-01 09:00 UTC (or --clock) and follows the virtual clock, in the
+                   background too, local time being UTC, and every network request fails 0.5 s
+                   after it is sent ("no network on the desktop host"), so runs repeat exactly
+  --clock "YYYY-MM-DD HH:MM:SS"
+                   the wall clock starts at this UTC time; without --seed the machine's clock is
+                   moved to it and runs on in real time
   --shot-at SECONDS FILE
                    writes a screenshot at that time, as the script line "SECONDS shot FILE" does
                    (may be given several times)
@@ -135,8 +180,8 @@ the running scene's node tree at the end.
                      desktop_host --soak 43200 --seed 7 --data /tmp/soak-7
   --help           this text
 
-Exit status: 0 after the run, 1 when the application does not launch, a script check fails or the
-soak has a finding, 2 for a bad command line or script.
+Exit status: 0 after the run, 1 when the application does not launch, a script check fails or is
+left unrun or the soak has a finding, 2 for a bad command line (folders included) or script.
 
 )" + scriptFormatHelp() +
            "\n";

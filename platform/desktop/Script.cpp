@@ -33,6 +33,8 @@ constexpr CommandInfo kCommands[] = {
     {"shot", ScriptCommand::Shot},
     {"activity", ScriptCommand::Activity},
     {"javaanswer", ScriptCommand::JavaAnswer},
+    {"clock", ScriptCommand::Clock},
+    {"restart", ScriptCommand::Restart},
 };
 
 // What javaanswer sets and the values each takes.
@@ -59,6 +61,8 @@ constexpr ExpectInfo kExpects[] = {
     {"setting", ExpectKind::Setting, 2, "expect setting KEY VALUE"},
     {"scene", ExpectKind::Scene, 1, "expect scene NAME"},
     {"text", ExpectKind::Text, 1, "expect text TEXT"},
+    {"noscene", ExpectKind::NoScene, 1, "expect noscene NAME"},
+    {"notext", ExpectKind::NoText, 1, "expect notext TEXT"},
 };
 
 const ExpectInfo& infoFor(ExpectKind kind) {
@@ -136,6 +140,34 @@ bool fitsFloat(double value) {
     return std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max());
 }
 
+// "+100", "-86400": a whole number of seconds with its sign, at most kMaxClockJump either way.
+bool readClockJump(const std::string& text, int64_t& seconds) {
+    if (text.size() < 2 || (text[0] != '+' && text[0] != '-') || text.size() > 12 ||
+        text.find_first_not_of("0123456789", 1) != std::string::npos)
+        return false;
+    const long long value = std::strtoll(text.c_str() + 1, nullptr, 10);
+    if (value > kMaxClockJump) return false;
+    seconds = text[0] == '-' ? -value : value;
+    return true;
+}
+
+bool parseClockLine(const std::vector<std::string>& rest, ScriptEvent& event, std::string& error) {
+    std::time_t utc = 0;
+    if (rest.size() == 1 && readClockJump(rest[0], event.clock)) {
+        event.clockBy = true;
+        return true;
+    }
+    // The date and the time may also come as two words, unquoted.
+    const std::string text = rest.size() == 2 ? rest[0] + " " + rest[1] : rest.empty() ? "" : rest[0];
+    if (rest.size() <= 2 && parseClockTime(text, utc)) {
+        event.clock = static_cast<int64_t>(utc);
+        return true;
+    }
+    error = "clock takes a UTC time \"YYYY-MM-DD HH:MM:SS\" or a jump in seconds, +N or -N (at most " +
+            std::to_string(kMaxClockJump) + ")";
+    return false;
+}
+
 bool parseLine(const std::string& line, ScriptEvent& event, std::string& error) {
     std::vector<std::string> tokens;
     if (!tokenize(line, tokens, error)) return false;
@@ -187,7 +219,7 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& error) 
             if (!rest.empty() && rest[0] == e.word) expect = &e;
         }
         if (!expect) {
-            error = "expect checks log, setting, scene or text";
+            error = "expect checks log, setting, scene, text, noscene or notext";
             return false;
         }
         if (rest.size() != expect->operands + 1 || rest[1].empty()) {
@@ -219,6 +251,8 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& error) 
             return false;
         }
         event.args = rest;
+    } else if (event.command == ScriptCommand::Clock) {
+        return parseClockLine(rest, event, error);
     } else if (!rest.empty()) {
         error = std::string(info->word) + " takes no arguments";
         return false;
@@ -253,6 +287,8 @@ with \" and \\ inside them.
   10 expect setting Coins 120   the settings store holds the key with this value (as text)
   10 expect scene LevelFinishPopup  a node of the running scene has this name or class
   10 expect text "Level Completed"  a label shown on the running scene contains the text
+  10 expect noscene DailyBonusPopup  no node of the running scene has this name or class
+  10 expect notext "Claimed"    no label shown on the running scene contains the text
   11 shot home.png              draws the running scene (1024 x 768, pictures and texts as laid out)
                                 into a PNG file, relative to the current folder
   12 shot ways.png walk         the same with the tile map's walk ways drawn over the background
@@ -264,9 +300,20 @@ with \" and \\ inside them.
   14 javaanswer video on        connection test), video on|off (a rewarded video loaded), reward
   14 javaanswer reward grant    grant|refuse|none (a shown video answered 1 s later with getReward,
                                 with videoFailCallback, or not at all: the script plays it)
+  15 clock "2026-12-31 23:58:00"  the wall clock jumps to that UTC time, forward or back, and runs
+                                on from there
+  15 clock +100                 the wall clock jumps by whole seconds (clock -86400: a day back)
+  16 restart                    the app is ended as a phone ends it (sent to the background first
+                                when it is not there, its settings stored) and started again on the
+                                same data folder; the wall clock and the script's time run on
+The wall clock (what the game reads as now) runs with the script's time, in the background too: a
+background at 10 and a foreground at 110 are 100 s of wall clock. With --seed it starts at --clock
+(default 2026-06-01 09:00:00) and local time is UTC; without --seed it is the machine's clock, moved
+by --clock and the clock lines.
 A bad line (a NUL inside it too, and a java line whose callback does not exist or takes another
 number or type of arguments) is reported with its line before anything runs, and the host exits 2.
-A check that fails stops the run: the host names the line and exits 1. A shot that cannot be written
+A check that fails stops the run: the host names the line and exits 1; so does a check timed after
+the end of the run (--seconds too short), which would be left unrun. A shot that cannot be written
 is logged as an error and the run goes on.)";
 }
 
@@ -274,6 +321,35 @@ bool parseSeconds(const std::string& text, double& seconds) {
     double value = 0.0;
     if (!readNumber(text, value) || value < 0.0 || value > kMaxRunSeconds) return false;
     seconds = value;
+    return true;
+}
+
+bool parseClockTime(const std::string& text, std::time_t& utc) {
+    // Exactly "YYYY-MM-DD HH:MM:SS": digits where digits go, and the separators in their places.
+    static const char kShape[] = "dddd-dd-dd dd:dd:dd";
+    if (text.size() != sizeof(kShape) - 1) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return false;
+    }
+    const auto field = [&text](std::size_t at, std::size_t length) {
+        return std::atoi(text.substr(at, length).c_str());
+    };
+    std::tm fields{};
+    fields.tm_year = field(0, 4) - 1900;
+    fields.tm_mon = field(5, 2) - 1;
+    fields.tm_mday = field(8, 2);
+    fields.tm_hour = field(11, 2);
+    fields.tm_min = field(14, 2);
+    fields.tm_sec = field(17, 2);
+    if (fields.tm_year < 70) return false;
+    std::tm check = fields;
+    const std::time_t t = timegm(&check);
+    // timegm carries out-of-range fields over (31 April is 1 May): a real date comes back unchanged.
+    if (check.tm_year != fields.tm_year || check.tm_mon != fields.tm_mon || check.tm_mday != fields.tm_mday ||
+        check.tm_hour != fields.tm_hour || check.tm_min != fields.tm_min || check.tm_sec != fields.tm_sec)
+        return false;
+    utc = t;
     return true;
 }
 
@@ -356,6 +432,16 @@ std::string describe(const ScriptEvent& event) {
     if (takesPoint(event.command)) out << ' ' << event.x << ' ' << event.y;
     if (event.command == ScriptCommand::Java) out << ' ' << event.name;
     if (event.command == ScriptCommand::Expect) out << ' ' << infoFor(event.expect).word;
+    if (event.command == ScriptCommand::Clock && event.clockBy)
+        out << ' ' << (event.clock < 0 ? "" : "+") << event.clock;
+    if (event.command == ScriptCommand::Clock && !event.clockBy) {
+        const std::time_t utc = static_cast<std::time_t>(event.clock);
+        std::tm fields{};
+        gmtime_r(&utc, &fields);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &fields);
+        writeQuoted(out, text);
+    }
     for (const std::string& arg : event.args) writeQuoted(out, arg);
     return out.str();
 }
@@ -364,6 +450,11 @@ std::vector<ScriptEvent> ScriptPlayer::due(double now) {
     std::vector<ScriptEvent> out;
     while (_next < _events.size() && _events[_next].time <= now) out.push_back(_events[_next++]);
     return out;
+}
+
+std::size_t ScriptPlayer::checksLeft() const {
+    return static_cast<std::size_t>(std::count_if(_events.begin() + static_cast<std::ptrdiff_t>(_next), _events.end(),
+                                                  [](const ScriptEvent& e) { return e.command == ScriptCommand::Expect; }));
 }
 
 }  // namespace desktop

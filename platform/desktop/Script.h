@@ -4,6 +4,8 @@
 // check per line, each at a time in seconds from the start of the run.
 #pragma once
 
+#include <cstdint>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,11 +26,13 @@ enum class ScriptCommand {
     Shot,
     JavaSetting,
     Activity,
-    JavaAnswer
+    JavaAnswer,
+    Clock,
+    Restart
 };
 
 // What an expect line checks.
-enum class ExpectKind { Log, Setting, Scene, Text };
+enum class ExpectKind { Log, Setting, Scene, Text, NoScene, NoText };
 
 struct ScriptEvent {
     double time = 0.0;
@@ -39,6 +43,9 @@ struct ScriptEvent {
     std::vector<std::string> args;  // java: its arguments; expect: the text, key and value, or name;
                                     // shot: the file; activity: its class; javaanswer: what, how
     ExpectKind expect = ExpectKind::Log;
+    // clock: the UTC time to set (seconds since the epoch), or with clockBy the seconds to move by.
+    int64_t clock = 0;
+    bool clockBy = false;
     int line = 0;  // 1-based line in the file (0 for a shot from the command line)
 };
 
@@ -63,6 +70,13 @@ const char* scriptFormatHelp();
 // A time in seconds as the host takes it (--seconds and a script line's time): the whole text is one
 // finite number from 0 to kMaxRunSeconds. False for anything else.
 bool parseSeconds(const std::string& text, double& seconds);
+
+// A UTC time written "YYYY-MM-DD HH:MM:SS" (years 1970 to 9999, a real date), as --clock and a clock
+// line take it. False for anything else.
+bool parseClockTime(const std::string& text, std::time_t& utc);
+
+// The largest jump of a "clock +N" line: a hundred years of seconds.
+constexpr int64_t kMaxClockJump = 100LL * 366 * 86400;
 
 // Every line is read; a bad line becomes an error and adds no event.
 Script parseScript(const std::string& text);
@@ -95,6 +109,8 @@ public:
     std::vector<ScriptEvent> due(double now);
     bool finished() const { return _next >= _events.size(); }
     std::size_t remaining() const { return _events.size() - _next; }
+    // Expect lines not yet handed out: checks a run that ends now leaves unrun.
+    std::size_t checksLeft() const;
 
 private:
     std::vector<ScriptEvent> _events;

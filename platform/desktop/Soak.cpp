@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "Activities.h"
+#include "AppLife.h"
 #include "NodeTree.h"
 #include "SoakPlayer.h"
 #include "SoakStart.h"
@@ -47,7 +48,6 @@
 #include "hud/TopPanel.h"
 #include "jni/CallbackRegistry.h"
 #include "jni/JavaBridge.h"
-#include "jni/JavaEnv.h"
 #include "network/HttpClient.h"
 #include "platform/Application.h"
 #include "platform/Seams.h"
@@ -558,14 +558,7 @@ void Soak::onLog(const std::string& tag, const std::string& line) {
 
 bool Soak::launch() {
     ++_run;
-    ek::Director* director = ek::Director::getInstance();
-    director->getOpenGLView()->setFrameSize(1024, 768);
-    {
-        ek::JavaEnv env;
-        ek_android_app_init(env.get());
-    }
-    ek::Application* app = ek::Application::getInstance();
-    if (!app || !app->run()) return false;
+    if (!launchApp()) return false;
     std::fprintf(stderr, "soak: run %d starts at %.1f s\n", _run, _now);
     if (_run == 1) {
         const SoakStart start = soakStartFor(_options.seed);
@@ -583,10 +576,7 @@ bool Soak::launch() {
 }
 
 void Soak::tearDown() {
-    _network.clear();
-    ek::Settings::getInstance().flush();
-    ek::HttpClient::destroyInstance();
-    ek::Director::destroyInstance();
+    endApp(_network);
 }
 
 bool Soak::reopenStore() {

@@ -5,6 +5,7 @@
 // the application's own routines. Runs frames of 1/60 s, prints the log as it goes and the running
 // scene's node tree at the end. A script plays timed inputs and checks (format: Script.h).
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "Activities.h"
+#include "AppLife.h"
 #include "NodeTree.h"
 #include "Options.h"
 #include "Screenshot.h"
@@ -25,7 +27,6 @@
 #include "events/EventDispatcher.h"
 #include "jni/CallbackRegistry.h"
 #include "jni/JavaBridge.h"
-#include "jni/JavaEnv.h"
 #include "network/HttpClient.h"
 #include "platform/Application.h"
 #include "platform/Seams.h"
@@ -89,25 +90,64 @@ std::string failedCheck(const desktop::ScriptEvent& event, const LogWatch& watch
                        ? ""
                        : "no label shown on the running scene contains \"" + a[0] + "\"";
         }
+        case desktop::ExpectKind::NoScene: {
+            ek::Scene* scene = ek::Director::getInstance()->getRunningScene();
+            return scene && hasNodeNamed(scene, a[0]) ? "the running scene has a node \"" + a[0] + "\"" : "";
+        }
+        case desktop::ExpectKind::NoText: {
+            ek::Scene* scene = ek::Director::getInstance()->getRunningScene();
+            return scene && showsText(scene, a[0]) ? "a label shown on the running scene contains \"" + a[0] + "\""
+                                                   : "";
+        }
     }
     return "";
 }
 
-// The seeded run's sources: one generator for every draw, a wall clock that follows the virtual one.
-void installSeededSources(uint32_t seed) {
-    std::tm start{};
-    start.tm_year = 2026 - 1900;
-    start.tm_mon = 5;
-    start.tm_mday = 1;
-    start.tm_hour = 9;
-    const std::time_t origin = timegm(&start);
-    ek::Time::setSource(
-        {[origin] { return origin + static_cast<std::time_t>(ek::Director::getInstance()->getTotalTime()); },
-         [](std::time_t t) {
-             std::tm out{};
-             gmtime_r(&t, &out);
-             return out;
-         }});
+// The wall clock the game reads. Seeded, it runs from its start with the host's frames: the director's
+// time, and the frames it does not count (in the background, before a restart), as a phone's clock
+// runs while the app is away. Unseeded, it is the machine's clock. Clock lines move either.
+class WallClock {
+public:
+    WallClock(bool seeded, std::time_t start) : _seeded(seeded), _start(start) {
+        if (!seeded) _offset = start - std::time(nullptr);
+    }
+    std::time_t now() const {
+        if (!_seeded) return std::time(nullptr) + _offset;
+        const double director = ek::Director::getInstance()->getTotalTime();
+        return _start + _offset + static_cast<std::time_t>(director + _uncounted);
+    }
+    void set(std::time_t utc) { _offset += utc - now(); }
+    void moveBy(int64_t seconds) { _offset += static_cast<std::time_t>(seconds); }
+    // After every frame: a paused director did not count it.
+    void frameRan(float dt) {
+        if (ek::Director::getInstance()->isPaused()) _uncounted = _uncounted + dt;
+    }
+    // Right after a director that ran `seconds` was ended (until then it counted them itself).
+    void directorEnded(double seconds) { _uncounted = _uncounted + seconds; }
+
+private:
+    const bool _seeded;
+    const std::time_t _start;
+    // Read by the game from any thread.
+    std::atomic<std::time_t> _offset{0};
+    std::atomic<double> _uncounted{0.0};
+};
+
+// The clock the game reads; UTC local time on a seeded run.
+void installClock(const WallClock& clock, bool seeded) {
+    ek::TimeSource source{[&clock] { return clock.now(); }, {}};
+    if (seeded) {
+        source.local = [](std::time_t t) {
+            std::tm out{};
+            gmtime_r(&t, &out);
+            return out;
+        };
+    }
+    ek::Time::setSource(source);
+}
+
+// The seeded run's draws: one generator for every draw.
+void installSeededRandom(uint32_t seed) {
     auto engine = std::make_shared<std::mt19937>(seed);
     auto crandEngine = std::make_shared<std::mt19937>(seed);
     ek::Random::setSource({[engine] { return static_cast<uint32_t>((*engine)()); },
@@ -231,6 +271,8 @@ void runScriptEvent(const desktop::ScriptEvent& event) {
         case desktop::ScriptCommand::Expect:
         case desktop::ScriptCommand::Activity:
         case desktop::ScriptCommand::JavaAnswer:
+        case desktop::ScriptCommand::Clock:
+        case desktop::ScriptCommand::Restart:
             break;  // run by the run loop
         case desktop::ScriptCommand::Shot: {
             std::string error;
@@ -261,6 +303,10 @@ int main(int argc, char** argv) {
     }
     const std::string dataDir = options.dataDir.empty() ? GAME_DEFAULT_DATA_DIR : options.dataDir;
     const std::string resources = options.resources.empty() ? GAME_RESOURCES_DIR : options.resources;
+    if (!desktop::checkFolders(dataDir, resources, error)) {
+        std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
+        return 2;
+    }
     double seconds = options.seconds;
 
     desktop::Script script;
@@ -283,7 +329,12 @@ int main(int argc, char** argv) {
     }
     for (const desktop::Options::Shot& shot : options.shots) desktop::addShot(script, shot.time, shot.path);
     if (!options.secondsGiven && !script.events.empty()) seconds = std::max(seconds, script.endTime() + 1.0);
-    if (options.seeded || options.soak) installSeededSources(options.seed);
+    const bool seeded = options.seeded || options.soak;
+    WallClock wallClock(seeded, options.clockGiven ? options.clockStart
+                                : seeded           ? desktop::defaultSeededClock()
+                                                   : std::time(nullptr));
+    installClock(wallClock, seeded);
+    if (seeded) installSeededRandom(options.seed);
     // A seeded run's requests fail on fixed frames; the soak keeps a stand-in of its own.
     desktop::StandInNetwork network;
     if (options.seeded && !options.soak) network.install();
@@ -311,27 +362,46 @@ int main(int argc, char** argv) {
         return status;
     }
 
-    ek::Director* director = ek::Director::getInstance();
-    director->getOpenGLView()->setFrameSize(1024, 768);
-    {
-        ek::JavaEnv env;
-        ek_android_app_init(env.get());
-    }
-    ek::Application* app = ek::Application::getInstance();
-    if (!app || !app->run()) {
+    if (!desktop::launchApp()) {
         std::fprintf(stderr, "desktop host: the application did not launch\n");
         return 1;
     }
+    ek::Director* director = ek::Director::getInstance();
 
     const auto shutDown = [&network] {
-        network.clear();
-        ek::Settings::getInstance().flush();
-        ek::HttpClient::destroyInstance();
-        ek::Director::destroyInstance();
+        desktop::endApp(network);
     };
     const long frames = static_cast<long>(seconds * 60.0 + 0.5);
+    bool inBackground = false;
     for (long i = 0; i < frames; ++i) {
         for (const desktop::ScriptEvent& event : player.due(static_cast<double>(i) / 60.0)) {
+            if (event.command == desktop::ScriptCommand::Background) inBackground = true;
+            if (event.command == desktop::ScriptCommand::Foreground) inBackground = false;
+            if (event.command == desktop::ScriptCommand::Clock) {
+                ek::log("desktop host: script %.2f: %s", event.time, desktop::describe(event).c_str());
+                if (event.clockBy) {
+                    wallClock.moveBy(event.clock);
+                } else {
+                    wallClock.set(static_cast<std::time_t>(event.clock));
+                }
+                continue;
+            }
+            if (event.command == desktop::ScriptCommand::Restart) {
+                ek::log("desktop host: script %.2f: %s", event.time, desktop::describe(event).c_str());
+                // A phone ends an app that has left the foreground.
+                if (!inBackground) ek::Application::getInstance()->applicationDidEnterBackground();
+                inBackground = false;
+                const double ran = director->getTotalTime();
+                desktop::endApp(network);
+                wallClock.directorEnded(ran);
+                desktop::closeStore();
+                if (!desktop::launchApp()) {
+                    std::fprintf(stderr, "desktop host: the application did not launch again\n");
+                    return 1;
+                }
+                director = ek::Director::getInstance();
+                continue;
+            }
             if (event.command == desktop::ScriptCommand::JavaAnswer) {
                 ek::log("desktop host: script %.2f: %s", event.time, desktop::describe(event).c_str());
                 javaAnswers.set(event.args[0], event.args[1]);
@@ -360,9 +430,16 @@ int main(int argc, char** argv) {
         network.answerDue(i);
         javaAnswers.answerDue(i);
         director->mainLoop(1.0f / 60.0f);
+        wallClock.frameRan(1.0f / 60.0f);
     }
     if (!player.finished()) {
         ek::log("desktop host: %zu script inputs come after the end of the run", player.remaining());
+    }
+    if (player.checksLeft() > 0) {
+        std::fprintf(stderr, "%s: checks left unrun: %zu, timed after the end of the run at %.2f s\n",
+                     options.scriptPath.c_str(), player.checksLeft(), seconds);
+        shutDown();
+        return 1;
     }
 
     ek::log("desktop host: ran %ld frames (%.2f s)", frames, director->getTotalTime());

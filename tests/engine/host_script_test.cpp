@@ -1,9 +1,13 @@
 // The desktop host's script of timed inputs: parsing, errors and when each input comes due.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "EngineFixture.h"
 #include "NodeTree.h"
@@ -159,6 +163,66 @@ TEST(HostScriptTest, InputsComeDueOnceTheirTimeIsReached) {
     EXPECT_TRUE(player.finished());
 }
 
+TEST(HostScriptTest, ChecksAfterTheEndOfTheRunAreCountedAsLeftUnrun) {
+    const desktop::Script script =
+        desktop::parseScript("1 expect scene MainScreen\n3 back\n10 expect setting Coins 5\n12 expect text Hi\n");
+    desktop::ScriptPlayer player(script.events);
+    EXPECT_EQ(player.checksLeft(), 3u);
+    player.due(2.0);
+    EXPECT_EQ(player.checksLeft(), 2u);
+    player.due(10.0);
+    EXPECT_EQ(player.checksLeft(), 1u) << "an input left over is no check";
+    player.due(12.0);
+    EXPECT_EQ(player.checksLeft(), 0u);
+}
+
+TEST(HostScriptTest, ClockLinesSetAUtcTimeOrJumpBySeconds) {
+    const desktop::Script script = desktop::parseScript(
+        "1 clock \"2026-12-31 23:58:00\"\n"
+        "2 clock +100\n"
+        "3 clock -86400\n"
+        "4 clock 2024-02-29 00:00:09\n"
+        "5 restart\n"
+        "6 clock -5\n");
+    ASSERT_TRUE(script.ok()) << script.errors[0].message;
+    const auto& e = script.events;
+    ASSERT_EQ(e.size(), 6u);
+    EXPECT_EQ(e[5].clock, -5);
+    EXPECT_EQ(e[0].command, ScriptCommand::Clock);
+    EXPECT_FALSE(e[0].clockBy);
+    EXPECT_EQ(e[0].clock, 1798761480);  // 2026-12-31 23:58:00 UTC
+    EXPECT_TRUE(e[1].clockBy);
+    EXPECT_EQ(e[1].clock, 100);
+    EXPECT_EQ(e[2].clock, -86400);
+    EXPECT_EQ(e[3].clock, 1709164809);  // 2024-02-29 00:00:09 UTC
+    EXPECT_EQ(e[4].command, ScriptCommand::Restart);
+    EXPECT_EQ(desktop::describe(e[0]), "clock \"2026-12-31 23:58:00\"");
+    EXPECT_EQ(desktop::describe(e[1]), "clock +100");
+    EXPECT_EQ(desktop::describe(e[2]), "clock -86400");
+
+    const char* const bad[] = {
+        "1 clock",
+        "1 clock 100",
+        "1 clock +",
+        "1 clock +1.5",
+        "1 clock +0x10",
+        "1 clock +316224000000",
+        "1 clock \"2026-02-29 10:00:00\"",
+        "1 clock \"2026-13-01 10:00:00\"",
+        "1 clock \"2026-06-01 24:00:00\"",
+        "1 clock \"2026-06-01 9:00:00\"",
+        "1 clock \"1969-12-31 23:59:59\"",
+        "1 clock \"2026-06-01T09:00:00\"",
+        "1 clock \"2026-06-01 09:00:00\" +5",
+    };
+    for (const char* line : bad) {
+        const desktop::Script wrong = desktop::parseScript(line);
+        ASSERT_EQ(wrong.errors.size(), 1u) << line;
+        EXPECT_NE(wrong.errors[0].message.find("clock takes a UTC time"), std::string::npos) << line;
+    }
+    EXPECT_FALSE(desktop::parseScript("1 restart now").ok());
+}
+
 TEST(HostScriptTest, AMissingFileIsAnError) {
     desktop::Script script;
     std::string error;
@@ -252,10 +316,16 @@ TEST(HostScriptTest, ExpectLinesCheckALogTextASettingOrANode) {
         "10 expect log \"Level passed\"\n"
         "10 expect setting Phase1_LevelUnlock_2 true\n"
         "11 expect scene LevelFinishPopup\n"
-        "11 expect text \"Level Completed\"\n");
+        "11 expect text \"Level Completed\"\n"
+        "12 expect noscene DailyBonusPopup\n"
+        "12 expect notext Claimed\n");
     ASSERT_TRUE(script.ok()) << script.errors[0].message;
     const auto& e = script.events;
-    ASSERT_EQ(e.size(), 4u);
+    ASSERT_EQ(e.size(), 6u);
+    EXPECT_EQ(e[4].expect, desktop::ExpectKind::NoScene);
+    EXPECT_EQ(e[4].args, std::vector<std::string>{"DailyBonusPopup"});
+    EXPECT_EQ(e[5].expect, desktop::ExpectKind::NoText);
+    EXPECT_EQ(desktop::describe(e[5]), R"(expect notext "Claimed")");
     for (const auto& event : e) EXPECT_EQ(event.command, ScriptCommand::Expect);
     EXPECT_EQ(e[0].expect, desktop::ExpectKind::Log);
     EXPECT_EQ(e[0].args, std::vector<std::string>{"Level passed"});
@@ -271,9 +341,10 @@ TEST(HostScriptTest, ExpectLinesCheckALogTextASettingOrANode) {
         "2 expect weather sunny\n"
         "3 expect log two words\n"
         "4 expect setting OnlyKey\n"
-        "5 expect scene \"\"\n");
-    ASSERT_EQ(bad.errors.size(), 5u);
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(bad.errors[i].line, i + 1);
+        "5 expect scene \"\"\n"
+        "6 expect notext\n");
+    ASSERT_EQ(bad.errors.size(), 6u);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(bad.errors[i].line, i + 1);
     EXPECT_TRUE(bad.events.empty());
 }
 
@@ -561,6 +632,49 @@ TEST(HostOptionsTest, ReadsEveryFlag) {
     EXPECT_TRUE(soak.soak);
     EXPECT_DOUBLE_EQ(soak.soakSeconds, 2700.0);
     EXPECT_EQ(soak.seed, 7u);
+
+    const desktop::Options clock = parsed({"--clock", "2027-01-01 00:00:05", "--seed", "1"}, ok, error);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_TRUE(clock.clockGiven);
+    EXPECT_EQ(clock.clockStart, 1798761605);
+    EXPECT_FALSE(defaults.clockGiven);
+    EXPECT_EQ(desktop::defaultSeededClock(), 1780304400);  // 2026-06-01 09:00:00 UTC
+}
+
+TEST(HostOptionsTest, AFileForTheDataFolderOrAFolderWithoutResourcesIsRefused) {
+    char folder[] = "/tmp/host_folders_XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string root = folder;
+    const std::string file = root + "/file";
+    std::fclose(std::fopen(file.c_str(), "w"));
+    const std::string resources = GAME_RESOURCES_DIR;
+    struct Case {
+        std::string data, resources;
+        const char* reason;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {root + "/new/data", resources, nullptr},
+        {root, resources, nullptr},
+        {"relative-data", resources, nullptr},
+        {file, resources, "is a file, not a folder"},
+        {file + "/data", resources, "is a file, not a folder"},
+        {file + "/a/b", resources, "is a file, not a folder"},
+        {root, root + "/missing", "no such folder"},
+        {root, file, "no such folder"},
+        {root, root, "no resource root"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        const bool ok = desktop::checkFolders(c.data, c.resources, error);
+        SCOPED_TRACE(c.data + " " + c.resources);
+        EXPECT_EQ(ok, c.reason == nullptr) << error;
+        if (c.reason) {
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        }
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+    std::remove(file.c_str());
+    rmdir(folder);
 }
 
 TEST(HostOptionsTest, BadCommandLinesSayWhyInOneLine) {
@@ -585,6 +699,10 @@ TEST(HostOptionsTest, BadCommandLinesSayWhyInOneLine) {
         {{"--soak", "-5"}, "--soak takes a number of seconds"},
         {{"--soak", "nan"}, "--soak takes a number of seconds"},
         {{"--soak", "60", "--script", "play.txt"}, "--soak plays by itself"},
+        {{"--script", "a.txt", "--script", "b.txt"}, "--script is given twice"},
+        {{"--clock", "2026-06-31 09:00:00"}, "--clock takes a UTC time"},
+        {{"--clock", "tomorrow"}, "--clock takes a UTC time"},
+        {{"--clock"}, "--clock needs a value"},
     };
     for (const auto& [args, reason] : cases) {
         bool ok = true;
@@ -602,7 +720,7 @@ TEST(HostOptionsTest, HelpDescribesEveryFlagAndTheScriptFormat) {
          {"--seconds",      "--data",       "--resources", "--script", "--seed", "--soak",
           "--help",         "--shot-at",    "touch",       "down",     "move",   "up",
           "back",           "background",   "foreground",  "java",     "tree",   "expect log",
-          "expect setting", "expect scene", "expect text", "shot"})
+          "expect setting", "expect scene", "expect text", "expect noscene", "expect notext", "shot", "--clock", "clock", "restart"})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 

@@ -104,8 +104,8 @@ TEST_F(FindDiffTest, HintRefillWithTheClockSetBack) {
     EXPECT_EQ(getHintFD(), 1);
 }
 
-// The stored start has no year. Over New Year a December start must still end its period on time,
-// and a start lying ahead of now (the clock set back by months) must not stall the refill until then.
+// Over New Year a December start must still end its period on time, and a start lying ahead of now
+// (the clock set back by months, or across a year) must neither grant a hint nor stall the refill.
 TEST_F(FindDiffTest, HintRefillOverNewYearAndAClockSetBackByMonths) {
     struct Case {
         int startYear, startMonth, startDay, startHour, startMinute;
@@ -117,7 +117,9 @@ TEST_F(FindDiffTest, HintRefillOverNewYearAndAClockSetBackByMonths) {
         {2026, 12, 31, 23, 58, 2027, 1, 1, 0, 1, 0, "December start read in January, 3 min in"},
         {2026, 12, 31, 23, 50, 2027, 1, 1, 0, 1, 1, "December start read in January, period over"},
         {2026, 9, 20, 12, 0, 2026, 3, 15, 10, 0, 0, "clock set back by six months"},
-        {2026, 12, 10, 8, 0, 2027, 2, 1, 8, 0, 0, "December start read in February"},
+        {2026, 12, 10, 8, 0, 2027, 2, 1, 8, 0, 1, "December start read in February, long over"},
+        {2027, 1, 10, 8, 0, 2026, 9, 15, 10, 0, 0, "clock set back across a year"},
+        {2024, 6, 1, 8, 0, 2026, 6, 1, 8, 0, 1, "two years old"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -137,6 +139,27 @@ TEST_F(FindDiffTest, HintRefillOverNewYearAndAClockSetBackByMonths) {
         EXPECT_EQ(getHintTime(), 300);
         EXPECT_EQ(getHintFD(), c.hintsAtNow + 1);
     }
+}
+
+TEST_F(FindDiffTest, HintStartKeepsItsYearAndAStoreWithoutItReadsThisYear) {
+    clock.set(2027, 1, 10, 8, 0, 0);
+    SetHintTime();
+    EXPECT_EQ(store().getIntegerForKey("Hint_TimerSavedYear"), 2027);
+    EXPECT_EQ(store().getIntegerForKey("Hint_TimerSavedMonth"), 0);
+
+    // A store from before the year was kept: the start is placed in this year, a December one read
+    // in January in the last.
+    store().deleteValueForKey("Hint_TimerSavedYear");
+    clock.set(2027, 1, 10, 8, 2, 0);
+    EXPECT_EQ(getHintTime(), 180);
+    store().setIntegerForKey("Hint_TimerSavedMonth", 11);
+    store().setIntegerForKey("Hint_TimerSavedMonthOfTheDay", 31);
+    store().setIntegerForKey("Hint_TimerSavedHour", 23);
+    store().setIntegerForKey("Hint_TimerSavedMin", 58);
+    store().deleteValueForKey("Hint_TimerSavedYear");
+    clock.set(2027, 1, 1, 0, 1, 0);
+    EXPECT_EQ(getHintTime(), 120);
+    EXPECT_EQ(getHintFD(), 0);
 }
 
 TEST_F(FindDiffTest, StarRewardSecondsAddUp) {

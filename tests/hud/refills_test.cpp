@@ -25,7 +25,17 @@ protected:
         store().setIntegerForKey(prefix + "SavedMin" + suffix, t.tm_min);
         store().setIntegerForKey(prefix + "SavedSec" + suffix, t.tm_sec);
     }
-    void stampToys(std::time_t moment) { writeStamp("ShopGlobalTimer", "1", moment); }
+    // The toy stamp as the game writes it, with its year, or as a store from before the year kept it.
+    void stampToys(std::time_t moment, bool withYear = true) {
+        writeStamp("ShopGlobalTimer", "1", moment);
+        std::tm t{};
+        gmtime_r(&moment, &t);
+        if (withYear) {
+            store().setIntegerForKey("ShopGlobalTimerSavedYear1", t.tm_year + 1900);
+        } else {
+            store().deleteValueForKey("ShopGlobalTimerSavedYear1");
+        }
+    }
 
     // The toy stamp as seconds of the current year's calendar, for comparing with now.
     bool toyStampIsNow() {
@@ -145,6 +155,77 @@ TEST_F(RefillsTest, AClockSetBackByMonthsCreditsNothing) {
         EXPECT_EQ(getTotalToys(), 10) << c.stampMonth << " read in " << c.nowMonth;
         EXPECT_EQ(sagaPoints(), 0) << c.stampMonth << " read in " << c.nowMonth;
         EXPECT_TRUE(toyStampIsNow());
+    }
+}
+
+TEST_F(RefillsTest, TheToyStampKeepsItsYearBesideTheOldFields) {
+    clock.set(2027, 1, 20, 8, 30, 5);
+    setToys(50);
+    stampToyRefill();
+    EXPECT_EQ(store().getIntegerForKey("ShopGlobalTimerSavedYear1"), 2027);
+    EXPECT_EQ(store().getIntegerForKey("ShopGlobalTimerSavedMonth1"), 0);  // months still count from 0
+    EXPECT_EQ(store().getIntegerForKey("ShopGlobalTimerSavedMonthOfTheDay1"), 20);
+    EXPECT_EQ(store().getIntegerForKey("ShopGlobalTimerSavedHour1"), 8);
+    setSystemTime("Coin");
+    EXPECT_FALSE(store().hasKey("CoinTimerSavedYear")) << "the named waits keep their five keys";
+}
+
+TEST_F(RefillsTest, AStampFromALaterYearCreditsNothingAfterTheClockWentBack) {
+    // Stamped in January 2027; the clock set back to September 2026 read it as eight months old.
+    const struct {
+        int stampYear, stampMonth, nowYear, nowMonth;
+        int toysAfter;
+    } cases[] = {
+        {2027, 1, 2026, 9, 10},   // a later year: nothing
+        {2026, 12, 2026, 11, 10},  // later the same year: nothing
+        {2025, 12, 2026, 1, 50},  // a real December stamp read in January: a month of toys
+        {2024, 6, 2026, 6, 50},   // two years old: capped
+    };
+    for (const auto& c : cases) {
+        clock.set(c.stampYear, c.stampMonth, 10, 12, 0, 0);
+        setToys(50);
+        stampToyRefill();
+        clock.set(c.nowYear, c.nowMonth, 10, 12, 0, 0);
+        setToys(10);
+        store().deleteValueForKey("Saga Challenge10");
+        SCOPED_TRACE(std::to_string(c.stampYear) + "-" + std::to_string(c.stampMonth));
+        EXPECT_FLOAT_EQ(InitToysUsingTime(), 180.0f);
+        EXPECT_EQ(getTotalToys(), c.toysAfter);
+        EXPECT_EQ(sagaPoints() > 0, c.toysAfter > 10);
+        EXPECT_TRUE(toyStampIsNow());
+        EXPECT_EQ(store().getIntegerForKey("ShopGlobalTimerSavedYear1"), c.nowYear);
+    }
+    // An hour back within the year, the stamp written with its year: nothing, and a new period.
+    clock.set(2026, 9, 10, 12, 0, 0);
+    stampToyRefill();
+    clock.set(2026, 9, 10, 11, 0, 0);
+    setToys(10);
+    EXPECT_FLOAT_EQ(InitToysUsingTime(), 180.0f);
+    EXPECT_EQ(getTotalToys(), 10);
+}
+
+TEST_F(RefillsTest, AStoreWithoutTheYearReadsTheStampAsThisYear) {
+    clock.set(2026, 3, 15, 10, 0, 0);
+    setToys(10);
+    stampToys(clock.now - 400, false);
+    EXPECT_FLOAT_EQ(InitToysUsingTime(), 180.0f);
+    EXPECT_EQ(getTotalToys(), 12);
+    EXPECT_EQ(store().getIntegerForKey("ShopGlobalTimerSavedYear1"), 2026) << "the new stamp keeps its year";
+
+    // Yearless, a December stamp read in January is last year's; a later month this year credits nothing.
+    const struct {
+        int stampYear, stampMonth, stampDay, stampHour, stampMinute;
+        int nowMonth, nowHour, nowMinute;  // 2026, the 1st
+        int toysAfter;
+    } cases[] = {{2025, 12, 31, 23, 55, 1, 0, 10, 15}, {2026, 4, 1, 0, 0, 2, 0, 0, 10}};
+    for (const auto& c : cases) {
+        clock.set(c.stampYear, c.stampMonth, c.stampDay, c.stampHour, c.stampMinute, 0);
+        const std::time_t stamped = clock.now;
+        clock.set(2026, c.nowMonth, 1, c.nowHour, c.nowMinute, 0);
+        setToys(10);
+        stampToys(stamped, false);
+        InitToysUsingTime();
+        EXPECT_EQ(getTotalToys(), c.toysAfter) << c.stampMonth;
     }
 }
 

@@ -13,10 +13,16 @@ namespace {
 
 class BonusTest : public RewardsTest {
 protected:
-    // A popup built on the 15th after a build on `lastDay` with the stored count `count`.
-    DailyBonusPopup* build(int lastDay, int count) {
+    // A popup built on the 15th after a build on `lastDay` with the stored count `count`; the whole
+    // date of that build is `lastDate` (yyyymmdd), or not stored when 0.
+    DailyBonusPopup* build(int lastDay, int count, int lastDate = 0) {
         store().setIntegerForKey("DailyBonusDate", lastDay);
         store().setIntegerForKey("CurrentDayCount", count);
+        if (lastDate) {
+            store().setIntegerForKey("DailyBonusStreakDate", lastDate);
+        } else {
+            store().deleteValueForKey("DailyBonusStreakDate");
+        }
         DailyBonusPopup* popup = DailyBonusPopup::create();
         host->addChild(popup, 100000);
         return popup;
@@ -64,6 +70,28 @@ TEST_F(BonusTest, OnlyTheDayAfterTheLastBuildContinuesTheStreak) {
         DailyBonusPopup* popup = build(c.lastDay, 4);
         EXPECT_EQ(store().getIntegerForKey("CurrentDayCount"), c.streak) << c.lastDay;
         EXPECT_EQ(store().getIntegerForKey("DailyBonusDate"), c.day);
+        popup->removeFromParent();
+    }
+}
+
+TEST_F(BonusTest, ADayNumberOneMoreInALaterMonthIsAGap) {
+    struct Case {
+        int month, day;  // 2026
+        int lastDate;    // yyyymmdd of the last build; 0: a store from before the date was kept
+        int streak;
+    };
+    const Case cases[] = {
+        {7, 6, 20260705, 5},  // the next day
+        {7, 6, 20260605, 1},  // a month and a day later
+        {7, 6, 20250705, 1},  // a year and a day later
+        {7, 6, 0, 5},         // no date kept: the day numbers decide
+        {8, 1, 20260731, 1},  // a new month, as before
+    };
+    for (const Case& c : cases) {
+        clock.set(2026, c.month, c.day);
+        DailyBonusPopup* popup = build(c.lastDate ? c.lastDate % 100 : c.day - 1, 4, c.lastDate);
+        EXPECT_EQ(store().getIntegerForKey("CurrentDayCount"), c.streak) << c.lastDate;
+        EXPECT_EQ(store().getIntegerForKey("DailyBonusStreakDate"), 20260000 + c.month * 100 + c.day);
         popup->removeFromParent();
     }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "RewardsTestKit.h"
+#include "core/NewDay.h"
 #include "hud/Balances.h"
 #include "rewards/DailyChallengePopup.h"
 #include "scene/Label.h"
@@ -17,6 +18,8 @@ class ChallengeTest : public RewardsTest {
 protected:
     void SetUp() override {
         RewardsTest::SetUp();
+        // Today's draw is done (as at start-up); the tests then choose its kinds.
+        CheckNewDay();
         today(4, 0, 2);
     }
     void today(int a, int b, int c) {
@@ -136,6 +139,28 @@ TEST_F(ChallengeTest, AClaimLeavesTheGridsSignToTheGridsOwnRule) {
     EXPECT_FALSE(isDailyChallengeSignDue());  // claimable at 50, but the sign waits for 51
     store().setIntegerForKey("Classic Challenge15", 51);
     EXPECT_TRUE(isDailyChallengeSignDue());
+}
+
+TEST_F(ChallengeTest, APopupOpenedAfterMidnightShowsTheNewDaysDrawAndCounts) {
+    // A grid built before midnight: yesterday's claims and counts are in the store.
+    clock.set(2026, 3, 15, 23, 59, 50);
+    CheckNewDay();
+    today(0, 2, 4);
+    store().setIntegerForKey("Classic Challenge15", 60);
+    store().setIntegerForKey("Classic Challenge16", 37);  // left from the 16th of last month
+    claim(open(), 0);
+    EXPECT_EQ(getTotalCoins(), 1000);
+    clock.set(2026, 3, 16, 0, 0, 10);
+    DailyChallengePopup* popup = open();
+    int shown = 0;
+    for (int kind = 0; kind < 6; ++kind) {
+        if (popup->cards[kind].button->getPosition().y != 335) continue;
+        ++shown;
+        EXPECT_NE(popup->cards[kind].rewardLabel->getString(), "Claimed") << kind;
+    }
+    EXPECT_EQ(shown, 3);
+    EXPECT_EQ(popup->cards[0].progressLabel->getString(), "0/50");
+    EXPECT_EQ(store().getIntegerForKey("ChangeDailyChallengeDate"), 20260316);
 }
 
 TEST_F(ChallengeTest, CountdownReadsTheTimeLeftUntilMidnight) {

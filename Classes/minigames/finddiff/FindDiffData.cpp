@@ -115,6 +115,7 @@ void SetHintTime() {
     settings.setIntegerForKey("Hint_TimerSavedHour", now.tm_hour);
     settings.setIntegerForKey("Hint_TimerSavedMin", now.tm_min);
     settings.setIntegerForKey("Hint_TimerSavedSec", now.tm_sec);
+    settings.setIntegerForKey("Hint_TimerSavedYear", now.tm_year + 1900);
     settings.flush();
 }
 
@@ -127,8 +128,14 @@ int getHintTime() {
     start.tm_hour = settings.getIntegerForKey("Hint_TimerSavedHour");
     start.tm_min = settings.getIntegerForKey("Hint_TimerSavedMin");
     start.tm_sec = settings.getIntegerForKey("Hint_TimerSavedSec");
-    // The stored start has no year: a December start read in January belongs to last year.
-    if (start.tm_mon == 11 && ek::Time::localTime().tm_mon == 0) --start.tm_year;
+    // Without its year a start from a later year, read after the clock was set back across New Year,
+    // would count the months back to its date this year as passed. A store from before the year was
+    // kept places the start in this year, and a December start read in January in the last.
+    if (settings.hasKey("Hint_TimerSavedYear")) {
+        start.tm_year = settings.getIntegerForKey("Hint_TimerSavedYear") - 1900;
+    } else if (start.tm_mon == 11 && ek::Time::localTime().tm_mon == 0) {
+        --start.tm_year;
+    }
     const std::time_t moment = std::mktime(&start);
     if (std::difftime(moment, now) > 0) {
         // A start ahead of now (clock set back) would stall the refill until then: start afresh now.

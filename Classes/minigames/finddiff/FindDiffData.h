@@ -1,8 +1,9 @@
 // Find the difference: its own progress and balances in the settings store, and its fixed level
 // tables (modes, number of differences, mode names, spot positions).
 //
-// The hint refill compares the local calendar time of the period's start (stored without a year)
-// with now; the clock is read through the engine's time seam, and the stored fields are turned back
+// The hint refill compares the local calendar time of the period's start (month, day, hour, minute,
+// second, and beside them its year in "Hint_TimerSavedYear"; a store without the year places the
+// start in the current year) with now; a start after now grants nothing and starts anew. The clock is read through the engine's time seam, and the stored fields are turned back
 // into a moment by the C library's local-time rules (mktime), so the seam's local time and the
 // process time zone must agree. Engine-thread only.
 #pragma once
