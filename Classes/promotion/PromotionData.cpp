@@ -32,18 +32,6 @@ const rapidjson::Value* member(const rapidjson::Value& object, const char* name)
     return it == object.MemberEnd() ? nullptr : &it->value;
 }
 
-// The name for a log line: control bytes as \xNN, so the line shows what was refused.
-std::string printable(const std::string& name) {
-    std::string out;
-    for (const unsigned char c : name) {
-        if (c < 0x20 || c == 0x7f)
-            out += ek::formatString("\\x%02X", c);
-        else
-            out += static_cast<char>(c);
-    }
-    return out;
-}
-
 // Reads one array of entries into a table, grouped by the given field.
 void readEntries(const rapidjson::Value* entries, PromotionEntryRules rules, int groupField,
                  PromotionTable& table, std::vector<std::string>& names) {
@@ -81,6 +69,17 @@ bool isSafePackageName(const std::string& name) {
 
 std::string storeDetailsLink(const std::string& packageName) {
     return std::string(kStoreAddress) + "/store/apps/details?id=" + packageName;
+}
+
+std::string printable(const std::string& text) {
+    std::string out;
+    for (const unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f)
+            out += ek::formatString("\\x%02X", c);
+        else
+            out += static_cast<char>(c);
+    }
+    return out;
 }
 
 std::string moreAppIconPath(const std::string& packageName) {

@@ -55,6 +55,8 @@ void setupMoreAppsMap();
 bool isSafePackageName(const std::string& name);
 // The store's details page of a package.
 std::string storeDetailsLink(const std::string& packageName);
+// Text for a log line: control bytes as \xNN, so one line shows what was read or refused.
+std::string printable(const std::string& text);
 // Writable folder + "<package>_MoreAppIcon.png", as an absolute path also when the writable folder
 // was given relative to the working folder.
 std::string moreAppIconPath(const std::string& packageName);
