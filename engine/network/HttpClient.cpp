@@ -217,7 +217,8 @@ struct HttpClient::Impl {
         {
             std::lock_guard<std::mutex> lock(readyMutex);
             Lane& lane = lanes[job.lane];
-            lane.parked[job.number] = Ready{std::move(job.callback), std::make_shared<HttpResponse>(std::move(response))};
+            lane.parked[job.number] =
+                Ready{std::move(job.callback), std::make_shared<HttpResponse>(std::move(response))};
             while (!lane.parked.empty() && lane.parked.begin()->first == lane.nextToApply) {
                 if (lane.parked.begin()->second.callback) lane.due.push_back(std::move(lane.parked.begin()->second));
                 lane.parked.erase(lane.parked.begin());
