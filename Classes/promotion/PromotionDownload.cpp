@@ -14,8 +14,6 @@
 
 namespace {
 
-// The house ads show icons of a few hundred pixels; a larger one is refused before it is decoded.
-constexpr int kMaxIconSide = 1024;
 // An icon's body cap: a 1024 x 1024 PNG stored without compression is a little over 4 MiB.
 constexpr std::size_t kMaxIconBytes = 6u * 1024u * 1024u;
 // The promotion list and its icons keep their answers' order among themselves, and only there.
@@ -101,7 +99,7 @@ void readIcon(const std::string& path, IconOutcome& outcome, const ek::HttpRespo
     int width = 0;
     int height = 0;
     if (ek::Image::readPngSize(bytes, data->size(), width, height) &&
-        (width > kMaxIconSide || height > kMaxIconSide)) {
+        (width > kMaxMoreAppIconSide || height > kMaxMoreAppIconSide)) {
         outcome.width = width;
         outcome.height = height;
         return;
