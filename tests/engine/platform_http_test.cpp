@@ -295,6 +295,13 @@ TEST_F(HttpClientTest, LanesWaitOnlyForThemselvesAndAnImmediateRequestHasASlotOf
         ek::HttpClient::getInstance()->send(request);
         request->release();
     }
+    // The held ones have taken send's slots before the immediate one is sent.
+    const auto started = std::chrono::steady_clock::now();
+    while (server.requests().size() < 4 && std::chrono::steady_clock::now() < started + std::chrono::seconds(2)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(server.requests().size(), 4u) << "send runs four at a time";
     server.setRoute("/now", route(200, "now"));
     Options words;
     words.lane = "words";
