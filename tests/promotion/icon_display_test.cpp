@@ -37,16 +37,18 @@ struct Damage {
     const char* fault;  // the end of the log line; empty for a sound icon
 };
 
-std::vector<Damage> damages() {
-    const std::string whole = png(64, 64, true);
-    return {
+const std::vector<Damage>& damages() {
+    static const std::string whole = png(64, 64, true);
+    static const std::vector<Damage> all = {
         {"empty", "", "not a picture"},
         {"garbage", "<html>not found</html>", "not a picture"},
         {"truncated", whole.substr(0, whole.size() / 2), "it does not decode"},
         {"too wide", png(1025, 4, false), "1025 x 4 pixels"},
         {"too tall", png(4, 1025, false), "4 x 1025 pixels"},
         {"sound", png(8, 8, false), ""},
+        {"sound at 1024 a side", png(1024, 1024, false), ""},
     };
+    return all;
 }
 
 const char* const kList = R"({"more_apps":[{"package_name":"com.maker.a","app_name":"Alpha","category":"1.Games"}],
