@@ -182,9 +182,9 @@ std::string getLocalAdsIconPicture() {
     const std::string id = getLocalAdsDetail(MAPP_APPID);
     if (!id.empty() && isSafePackageName(id)) {
         const std::string path = moreAppIconPath(id);
-        if (ek::FileUtils::getInstance().isFileExist(path)) return path;
+        if (ek::FileUtils::getInstance().isFileExist(path)) return moreAppIconForDisplay(path);
     }
-    return getLocalAdsDetail(MAPP_IMAGENAME);
+    return moreAppIconForDisplay(getLocalAdsDetail(MAPP_IMAGENAME));
 }
 
 void AddLocalAdsClass(ek::Node* parent) {

@@ -1,5 +1,6 @@
 #include "promotion/PromotionData.h"
 
+#include <fstream>
 #include <iostream>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "core/JsonText.h"
 #include "promotion/LocalAds.h"
 #include "promotion/moreApp.h"
+#include "render/Image.h"
+#include "render/Texture2D.h"
 #include "storage/FileUtils.h"
 #include "storage/Settings.h"
 
@@ -30,18 +33,6 @@ const rapidjson::Value* member(const rapidjson::Value& object, const char* name)
     if (!object.IsObject()) return nullptr;
     auto it = object.FindMember(name);
     return it == object.MemberEnd() ? nullptr : &it->value;
-}
-
-// The name for a log line: control bytes as \xNN, so the line shows what was refused.
-std::string printable(const std::string& name) {
-    std::string out;
-    for (const unsigned char c : name) {
-        if (c < 0x20 || c == 0x7f)
-            out += ek::formatString("\\x%02X", c);
-        else
-            out += static_cast<char>(c);
-    }
-    return out;
 }
 
 // Reads one array of entries into a table, grouped by the given field.
@@ -81,6 +72,47 @@ bool isSafePackageName(const std::string& name) {
 
 std::string storeDetailsLink(const std::string& packageName) {
     return std::string(kStoreAddress) + "/store/apps/details?id=" + packageName;
+}
+
+std::string printable(const std::string& text) {
+    std::string out;
+    for (const unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f)
+            out += ek::formatString("\\x%02X", c);
+        else
+            out += static_cast<char>(c);
+    }
+    return out;
+}
+
+std::string moreAppIconForDisplay(const std::string& picture) {
+    static const std::string kIconSuffix = "_MoreAppIcon.png";
+    if (picture.size() < kIconSuffix.size() ||
+        picture.compare(picture.size() - kIconSuffix.size(), kIconSuffix.size(), kIconSuffix) != 0) {
+        return picture;
+    }
+    ek::FileUtils& files = ek::FileUtils::getInstance();
+    if (!files.isFileExist(picture)) return kDefaultMoreAppIcon;
+    unsigned char header[64] = {};
+    std::ifstream in(picture, std::ios::binary);
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    int width = 0;
+    int height = 0;
+    std::string fault;
+    if (!ek::Image::readPngSize(header, static_cast<std::size_t>(in.gcount()), width, height)) {
+        fault = "not a picture";
+    } else if (width > kMaxMoreAppIconSide || height > kMaxMoreAppIconSide) {
+        fault = ek::formatString("%d x %d pixels", width, height);
+    } else if (!ek::TextureCache::getInstance()->addImage(picture)) {
+        fault = "it does not decode";
+    }
+    if (fault.empty()) return picture;
+    // A file that is there counts as current for its link, so a damaged one would stay for good:
+    // it goes, and the next request for the icon fetches it again.
+    ek::log("##MoreAppIcon removed icon %s: %s", picture.c_str(), fault.c_str());
+    in.close();
+    files.removeFile(picture);
+    return kDefaultMoreAppIcon;
 }
 
 std::string moreAppIconPath(const std::string& packageName) {

@@ -43,6 +43,8 @@ inline constexpr std::size_t kMaxPromotionTextBytes = 256 * 1024;
 inline constexpr unsigned kMaxPromotionEntries = 100;
 // Shipped picture shown for an app whose icon is not on disk.
 inline constexpr const char* kDefaultMoreAppIcon = "MoreGamesIconButton1515.png";
+// The house ads show icons of a few hundred pixels; a larger one is neither downloaded nor shown.
+inline constexpr int kMaxMoreAppIconSide = 1024;
 
 // "MAPP_APPID" .. "MAPP_IMAGENAME" for 0 .. 10; empty for other values.
 std::string getMoreAppStringForEnum(int index);
@@ -55,9 +57,18 @@ void setupMoreAppsMap();
 bool isSafePackageName(const std::string& name);
 // The store's details page of a package.
 std::string storeDetailsLink(const std::string& packageName);
+// Text for a log line: control bytes as \xNN, so one line shows what was read or refused.
+std::string printable(const std::string& text);
 // Writable folder + "<package>_MoreAppIcon.png", as an absolute path also when the writable folder
 // was given relative to the working folder.
 std::string moreAppIconPath(const std::string& packageName);
+
+// The picture to show for `picture` (a downloaded icon's path, or another picture's name, which is
+// handed back as it is). A downloaded icon's size is read before it is decoded; one that is missing
+// gives the default icon; one that does not decode or is over kMaxMoreAppIconSide a side is logged,
+// removed (so the next request for it fetches it again) and gives the default icon. One that is
+// shown is decoded into the texture cache here, where the sprite built next finds it.
+std::string moreAppIconForDisplay(const std::string& picture);
 
 // How an entry is read: for the house-ad tables ("more_apps" or "android" rules) or for the More
 // Games screen (every member as text, the store field holding the bare package name).

@@ -14,8 +14,12 @@
 
 namespace {
 
-// The house ads show icons of a few hundred pixels; a larger one is refused before it is decoded.
-constexpr int kMaxIconSide = 1024;
+// An icon's body cap: a 1024 x 1024 PNG stored without compression is a little over 4 MiB.
+constexpr std::size_t kMaxIconBytes = 6u * 1024u * 1024u;
+// The promotion list and its icons keep their answers' order among themselves, and only there.
+constexpr const char* kPromotionLane = "promotion";
+// What of the list's answer goes to the log.
+constexpr std::size_t kLoggedBodyBytes = 200;
 
 // Icons asked for in this run and not saved: in flight, or failed. A failed icon is not asked for
 // again before the next start (the house ads would otherwise ask at every screen that shows one).
@@ -26,10 +30,13 @@ std::string iconKey(const std::string& packageName, const std::string& iconUrl) 
     return packageName + '\n' + iconUrl;
 }
 
-void queueGet(const std::string& url, ek::HttpRequest::Callback callback, ek::HttpRequest::WorkerStep step = {}) {
+void queueGet(const std::string& url, ek::HttpRequest::Callback callback, ek::HttpRequest::WorkerStep step = {},
+              std::size_t maxBody = 0) {
     auto* request = new ek::HttpRequest();
     request->setRequestType(ek::HttpRequest::Type::GET);
     request->setUrl(url);
+    request->setLane(kPromotionLane);
+    request->setMaxBodySize(maxBody);
     request->setResponseCallback(std::move(callback));
     request->setWorkerStep(std::move(step));
     ek::HttpClient::getInstance()->send(request);
@@ -53,7 +60,9 @@ void onPromotionResponse(ek::HttpClient*, ek::HttpResponse* response) {
     if (!response || !response->isSucceed()) return;
     ek::log("##MoreAppIcon Response 1");
     const std::string text = response->getResponseDataString();
-    ek::log("##MoreAppIcon Response 1.1---%s", text.c_str());
+    // The size and the start only, escaped: a whole answer of megabytes made a line (and a frame) as long.
+    ek::log("##MoreAppIcon Response 1.1---%zu bytes: %s", text.size(),
+            printable(text.substr(0, kLoggedBodyBytes)).c_str());
     // Only a body that parses as an object is kept: an error page must not hide the list in later runs.
     rapidjson::Document document;
     if (!parsePromotionText(text, document)) return;
@@ -82,7 +91,7 @@ struct IconOutcome {
 };
 
 // Client thread: the answer's picture checked, decoded and saved, away from the engine thread.
-void decodeAndSaveIcon(const std::string& path, IconOutcome& outcome, ek::HttpResponse* response) {
+void readIcon(const std::string& path, IconOutcome& outcome, const ek::HttpResponse* response) {
     outcome.answered = response->isSucceed();
     if (!outcome.answered) return;
     const std::vector<char>* data = response->getResponseData();
@@ -90,7 +99,7 @@ void decodeAndSaveIcon(const std::string& path, IconOutcome& outcome, ek::HttpRe
     int width = 0;
     int height = 0;
     if (ek::Image::readPngSize(bytes, data->size(), width, height) &&
-        (width > kMaxIconSide || height > kMaxIconSide)) {
+        (width > kMaxMoreAppIconSide || height > kMaxMoreAppIconSide)) {
         outcome.width = width;
         outcome.height = height;
         return;
@@ -98,6 +107,13 @@ void decodeAndSaveIcon(const std::string& path, IconOutcome& outcome, ek::HttpRe
     ek::Image image;
     outcome.decoded = !data->empty() && image.initWithImageData(bytes, data->size());
     outcome.saved = outcome.decoded && image.saveToFile(path, false);
+}
+
+// The callback reads only the outcome, so the body goes at once: an answer waiting for the lane's
+// earlier ones must not hold megabytes.
+void decodeAndSaveIcon(const std::string& path, IconOutcome& outcome, ek::HttpResponse* response) {
+    readIcon(path, outcome, response);
+    response->setResponseData(std::vector<char>());
 }
 
 void onIconResponse(const std::string& packageName, const std::string& iconUrl, const IconOutcome& outcome) {
@@ -143,7 +159,7 @@ void DownloadMoreAppAppIcon(std::string packageName, std::string iconUrl) {
     ek::log("##MoreAppIcon ProfilePic 0 ");
     if (iconUrl.empty()) return;
     if (!isSafePackageName(packageName)) {
-        ek::log("##MoreAppIcon refused package name \"%s\"", packageName.c_str());
+        ek::log("##MoreAppIcon refused package name \"%s\"", printable(packageName).c_str());
         return;
     }
     const std::string path = moreAppIconPath(packageName);
@@ -164,5 +180,5 @@ void DownloadMoreAppAppIcon(std::string packageName, std::string iconUrl) {
         [packageName, iconUrl, outcome](ek::HttpClient*, ek::HttpResponse*) {
             onIconResponse(packageName, iconUrl, *outcome);
         },
-        [path, outcome](ek::HttpResponse* response) { decodeAndSaveIcon(path, *outcome, response); });
+        [path, outcome](ek::HttpResponse* response) { decodeAndSaveIcon(path, *outcome, response); }, kMaxIconBytes);
 }

@@ -175,8 +175,8 @@ void moreApp::buildRows() {
             row->getInnerContainer()->addChild(clip);
 
             auto image = entry.second.find(getMoreAppStringForEnum(MAPP_IMAGENAME));
-            ek::ui::Button* button = createButtonTP(
-                image == entry.second.end() ? std::string(kDefaultMoreAppIcon) : image->second);
+            ek::ui::Button* button = createButtonTP(image == entry.second.end() ? std::string(kDefaultMoreAppIcon)
+                                                                                : moreAppIconForDisplay(image->second));
             AdjustScale1(button, 130.0f);
             button->setSwallowTouches(false);
             button->setActionTag(1000 * i + k);

@@ -17,7 +17,6 @@
 #include "promotion/moreApp.h"
 #include "scene/Create.h"
 #include "scene/Director.h"
-#include "storage/FileUtils.h"
 #include "storage/Settings.h"
 
 namespace {
@@ -110,11 +109,14 @@ void SupportBTN::setUpPrimaryAd(ek::Vec2 position, float scale) {
     // The app id comes from the promotion service: only a plain package name becomes a file name.
     const std::string appId = getPrimaryAdsDetail(MAPP_APPID);
     const bool safeId = isSafePackageName(appId);
-    std::string iconFile = safeId ? moreAppIconPath(appId) : std::string();
-    if (!safeId || !ek::FileUtils::getInstance().isFileExist(iconFile)) {
-        iconFile = getPrimaryAdsDetail(MAPP_IMAGENAME);
+    const std::string downloaded = safeId ? moreAppIconPath(appId) : std::string();
+    std::string iconFile = safeId ? moreAppIconForDisplay(downloaded) : std::string();
+    if (!safeId || iconFile != downloaded) {
+        iconFile = moreAppIconForDisplay(getPrimaryAdsDetail(MAPP_IMAGENAME));
         if (safeId) DownloadMoreAppAppIcon(appId, getPrimaryAdsDetail(MAPP_ANDROIDICONURL));
     }
+    // Empty promotion lists name no picture: no icon, rather than a "Missing Image: " line each time.
+    if (iconFile.empty()) return;
     primaryIcon = SC9Sprite::create(iconFile);
     const ek::Size frame = primaryFrame->getContentSize();
     primaryIcon->setPosition(frame.width / 2, frame.height / 2 + 2);
@@ -223,7 +225,7 @@ bool SupportBTN::onTouchesBegan(ek::Touch* touch, ek::Event*) {
         openLater(videoButton, openMoreAppWeb, ek::Settings::getInstance().getStringForKey("youtubelink"));
     } else if (hitsButton(moreGamesButton)) {
         openLater(moreGamesButton, openMoreAppWeb, appconfig::promotionPageLink());
-    } else if (primaryIcon->isVisible() && isTapped(this, primaryIcon, touchPoint, false)) {
+    } else if (primaryIcon && primaryIcon->isVisible() && isTapped(this, primaryIcon, touchPoint, false)) {
         TapSound();
         OpenURL(primaryIcon->getName());
     } else if (hitsButton(homeButton) && homeButton->getOpacity() == 255) {

@@ -54,7 +54,7 @@ public:
     ek::Sprite* supportButton = nullptr;
     ek::Sprite* moreGamesButton = nullptr;
     SC9Sprite* primaryFrame = nullptr;
-    SC9Sprite* primaryIcon = nullptr;
+    SC9Sprite* primaryIcon = nullptr;  // null while the promotion lists name no primary app picture
 
 private:
     struct Preset;

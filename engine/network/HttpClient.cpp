@@ -26,8 +26,9 @@ HttpRequest* HttpRequest::create() {
 namespace {
 
 constexpr long kMaxRedirects = 5;
-constexpr std::size_t kMaxInFlight = 4;
-constexpr int kAnswersPerTick = 2;
+constexpr std::size_t kMaxInFlight = 4;  // transfers of send
+constexpr std::size_t kImmediateSlots = 1;  // kept for sendImmediate
+constexpr int kAnswersPerTick = 2;  // per lane
 
 // What a transfer needs, copied from the request and the client's settings when it is sent.
 struct Job {
@@ -36,13 +37,14 @@ struct Job {
     std::vector<std::string> headers;
     std::vector<char> body;
     std::string tag;
+    std::string lane;
     HttpRequest::Callback callback;
     HttpRequest::WorkerStep workerStep;
     long connectTimeoutMs = 0;
     long totalTimeoutMs = 0;
     std::size_t maxBody = 0;
-    std::uint64_t number = 0;  // the order it was sent in
-    bool first = false;        // sendImmediate: ahead of the waiting ones
+    std::uint64_t number = 0;  // the order it was sent in, within its lane
+    bool immediate = false;    // sendImmediate
 };
 
 struct Transfer {
@@ -162,6 +164,15 @@ struct Ready {
     std::shared_ptr<HttpResponse> response;
 };
 
+// The answers of one lane: each job has a number in its lane; an answer is parked until the answers
+// of the lane's earlier numbers are due, then waits in `due` for the engine-thread pump.
+struct Lane {
+    std::uint64_t nextNumber = 0;   // given to the next job sent
+    std::uint64_t nextToApply = 0;  // the number the lane waits for
+    std::map<std::uint64_t, Ready> parked;
+    std::deque<Ready> due;
+};
+
 }  // namespace
 
 struct HttpClient::Impl {
@@ -175,12 +186,10 @@ struct HttpClient::Impl {
     std::shared_ptr<int> alive = std::make_shared<int>(0);
     Loop queue;
 
-    // Answers are applied in the order the requests were sent: each job has a number, and the
-    // engine-thread pump applies the next number's answer once it is there.
+    // Answers are applied in the order the requests were sent within each lane; lanes never wait
+    // for one another. Lanes are never removed, so references to them stay valid.
     std::mutex readyMutex;
-    std::uint64_t nextNumber = 0;   // given to the next job sent
-    std::uint64_t nextToApply = 0;  // the answer the pump waits for
-    std::map<std::uint64_t, Ready> ready;
+    std::map<std::string, Lane> lanes;
     bool pumpPosted = false;
 
     Job jobFor(const HttpRequest& request) {
@@ -190,24 +199,32 @@ struct HttpClient::Impl {
         job.headers = request.getHeaders();
         job.body = request.getRequestData();
         job.tag = request.getTag();
+        job.lane = request.getLane();
         job.callback = request.getCallback();
         job.workerStep = request.getWorkerStep();
         std::lock_guard<std::mutex> lock(settingsMutex);
         job.connectTimeoutMs = connectTimeoutMs;
         job.totalTimeoutMs = connectTimeoutMs + readTimeoutMs;
-        job.maxBody = maxBody;
+        job.maxBody = request.getMaxBodySize() > 0 ? request.getMaxBodySize() : maxBody;
         return job;
     }
 
-    // Client thread: the worker step, then the answer waits for its turn.
+    // Client thread: the worker step, then the answer waits for its turn in its lane.
     void deliver(Job& job, HttpResponse response) {
         if (job.workerStep) job.workerStep(&response);
         logFailure(response);
         bool post = false;
         {
             std::lock_guard<std::mutex> lock(readyMutex);
-            ready[job.number] = Ready{std::move(job.callback), std::make_shared<HttpResponse>(std::move(response))};
-            if (!pumpPosted && ready.begin()->first == nextToApply) post = pumpPosted = true;
+            Lane& lane = lanes[job.lane];
+            lane.parked[job.number] =
+                Ready{std::move(job.callback), std::make_shared<HttpResponse>(std::move(response))};
+            while (!lane.parked.empty() && lane.parked.begin()->first == lane.nextToApply) {
+                if (lane.parked.begin()->second.callback) lane.due.push_back(std::move(lane.parked.begin()->second));
+                lane.parked.erase(lane.parked.begin());
+                ++lane.nextToApply;
+            }
+            if (!pumpPosted && !lane.due.empty()) post = pumpPosted = true;
         }
         if (post) postPump();
     }
@@ -220,27 +237,27 @@ struct HttpClient::Impl {
         });
     }
 
-    // Engine thread, at the start of a tick: at most kAnswersPerTick callbacks, in request order;
-    // the rest wait for the next tick.
+    // Engine thread, at the start of a tick: at most kAnswersPerTick callbacks of each lane, in
+    // request order; the rest wait for the next tick.
     void pump() {
-        int applied = 0;
-        std::unique_lock<std::mutex> lock(readyMutex);
-        while (!ready.empty() && ready.begin()->first == nextToApply) {
-            if (applied == kAnswersPerTick) {
-                lock.unlock();
-                postPump();
-                return;
+        std::vector<Ready> batch;
+        {
+            std::lock_guard<std::mutex> lock(readyMutex);
+            for (auto& [name, lane] : lanes) {
+                for (int i = 0; i < kAnswersPerTick && !lane.due.empty(); ++i) {
+                    batch.push_back(std::move(lane.due.front()));
+                    lane.due.pop_front();
+                }
             }
-            Ready next = std::move(ready.begin()->second);
-            ready.erase(ready.begin());
-            ++nextToApply;
-            if (!next.callback) continue;
-            ++applied;
-            lock.unlock();
-            next.callback(owner, next.response.get());
-            lock.lock();
         }
-        pumpPosted = false;
+        for (Ready& next : batch) next.callback(owner, next.response.get());
+        bool more = false;
+        {
+            std::lock_guard<std::mutex> lock(readyMutex);
+            for (const auto& [name, lane] : lanes) more = more || !lane.due.empty();
+            pumpPosted = more;
+        }
+        if (more) postPump();
     }
 
     static void logFailure(const HttpResponse& response) {
@@ -295,48 +312,57 @@ struct HttpClient::Impl {
         loop.multi = nullptr;
     }
 
-    void add(Loop& loop, Job job, bool first) {
+    void add(Loop& loop, Job job, bool immediate) {
         {
             std::lock_guard<std::mutex> lock(loop.mutex);
             {
                 std::lock_guard<std::mutex> numbers(readyMutex);
-                job.number = nextNumber++;
+                job.number = lanes[job.lane].nextNumber++;
             }
-            job.first = first;
+            job.immediate = immediate;
             loop.pending.push_back(std::move(job));
         }
         curl_multi_wakeup(loop.multi);
     }
 
+    // Starts a transfer; false when it could not be set up (its failure is delivered at once).
+    bool begin(Loop& loop, Job job, std::vector<std::unique_ptr<Transfer>>& active) {
+        auto transfer = std::make_unique<Transfer>();
+        transfer->job = std::move(job);
+        const std::string problem = prepare(*transfer);
+        if (!problem.empty()) {
+            HttpResponse response = makeResponse(transfer->job);
+            response.setErrorBuffer(problem);
+            deliver(transfer->job, std::move(response));
+            return false;
+        }
+        curl_multi_add_handle(loop.multi, transfer->easy);
+        active.push_back(std::move(transfer));
+        return true;
+    }
+
     void run(Loop& loop) {
         std::vector<std::unique_ptr<Transfer>> active;
-        std::deque<Job> waiting;
+        std::deque<Job> waiting;           // send
+        std::deque<Job> waitingImmediate;  // sendImmediate
+        std::size_t general = 0;           // send's transfers in `active`
+        constexpr std::size_t kSlots = kMaxInFlight + kImmediateSlots;
         for (;;) {
             {
                 std::lock_guard<std::mutex> lock(loop.mutex);
                 if (loop.stopping) break;
-                for (Job& job : loop.pending) {
-                    if (job.first) {
-                        waiting.push_front(std::move(job));
-                    } else {
-                        waiting.push_back(std::move(job));
-                    }
-                }
+                for (Job& job : loop.pending) (job.immediate ? waitingImmediate : waiting).push_back(std::move(job));
                 loop.pending.clear();
             }
-            while (!waiting.empty() && active.size() < kMaxInFlight) {
-                auto transfer = std::make_unique<Transfer>();
-                transfer->job = std::move(waiting.front());
+            while (!waitingImmediate.empty() && active.size() < kSlots) {
+                Job job = std::move(waitingImmediate.front());
+                waitingImmediate.pop_front();
+                begin(loop, std::move(job), active);
+            }
+            while (!waiting.empty() && general < kMaxInFlight && active.size() < kSlots) {
+                Job job = std::move(waiting.front());
                 waiting.pop_front();
-                const std::string problem = prepare(*transfer);
-                if (!problem.empty()) {
-                    HttpResponse response = makeResponse(transfer->job);
-                    response.setErrorBuffer(problem);
-                    deliver(transfer->job, std::move(response));
-                    continue;
-                }
-                curl_multi_add_handle(loop.multi, transfer->easy);
-                active.push_back(std::move(transfer));
+                if (begin(loop, std::move(job), active)) ++general;
             }
             int running = 0;
             curl_multi_perform(loop.multi, &running);
@@ -350,11 +376,13 @@ struct HttpClient::Impl {
                 if (it == active.end()) continue;
                 std::unique_ptr<Transfer> done = std::move(*it);
                 active.erase(it);
+                if (!done->job.immediate) --general;
                 HttpResponse response = finish(*done, result);
                 deliver(done->job, std::move(response));
             }
             // A slot freed above is filled at once.
-            if (!waiting.empty() && active.size() < kMaxInFlight) continue;
+            if (!waitingImmediate.empty() && active.size() < kSlots) continue;
+            if (!waiting.empty() && general < kMaxInFlight && active.size() < kSlots) continue;
             curl_multi_poll(loop.multi, nullptr, 0, 1000, nullptr);
         }
         for (auto& transfer : active) curl_multi_remove_handle(loop.multi, transfer->easy);

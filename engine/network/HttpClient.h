@@ -6,18 +6,24 @@
 // request only to https.
 //
 //   send(request)          queues the transfer for the client's one worker thread;
-//   sendImmediate(request) queues it ahead of the transfers still waiting to start.
-// The worker runs at most 4 transfers side by side; the others wait for a free slot. No thread is
-// started per request; curl and the worker thread are set up by the first request that is fetched
-// (none while a stand-in takes them all).
+//   sendImmediate(request) starts it at once, for a request the player waits for.
+// The worker runs at most 4 transfers of send side by side; the others wait for a free slot.
+// sendImmediate has a fifth slot that send's transfers never take: an immediate transfer starts at
+// once unless five are running (then it goes ahead of every waiting one), so it never waits for a
+// slot held by send's requests alone. No thread is started per request; curl and the worker thread
+// are set up by the first request that is fetched (none while a stand-in takes them all).
 //
 // Answers. A request's worker step (setWorkerStep), when it has one, runs on the client's thread
 // with the finished response, success or not, and may change it (decode and save a body, turn a
 // success into a failure); it must not touch engine-thread objects. Then the callback runs exactly
 // once on the engine thread at the start of a later tick (Scheduler::runOnEngineThread), unless the
-// client is destroyed first. Callbacks run in the order the requests were sent (an answer waits for
-// those of the requests sent before it), at most 2 per tick: a burst of answers is applied over
-// several frames. send and sendImmediate copy everything they need from the request, so the caller
+// client is destroyed first. A request names its lane (setLane; the default is the unnamed lane), one
+// per caller whose answers belong together. Within a lane callbacks run in the order the requests
+// were sent (an answer waits for those of the lane's requests sent before it), at most 2 per lane
+// per tick: a burst of answers is applied over several frames. Lanes never wait for one another,
+// so a slow answer holds back only its own lane. An answer waiting for its turn keeps its response
+// (body included): a worker step that has made what it needs of a large body should drop it.
+// send and sendImmediate copy everything they need from the request, so the caller
 // may release it right after; later changes to it do not reach the transfer. Both may be called from
 // any thread. Off the engine thread make requests with `new HttpRequest` and release() them (the
 // autorelease pool is engine-thread only).
@@ -29,7 +35,8 @@
 //
 // Time-outs: a transfer that has not connected after the connect time-out fails, and so does one
 // that has not finished after connect + read time-out in total. Defaults: 30 s and 60 s; the body cap
-// is 8 MiB. Settings apply to requests sent after they change.
+// is 8 MiB, and a request may set a cap of its own (setMaxBodySize). Settings apply to requests sent
+// after they change.
 //
 // A stand-in network (the desktop host's repeatable runs): while one is set, send and sendImmediate
 // fetch nothing and hand the request to it, on the calling thread, with an answer function. The
@@ -79,6 +86,12 @@ public:
     const std::vector<char>& getRequestData() const { return _data; }
     void setTag(const std::string& tag) { _tag = tag; }
     const std::string& getTag() const { return _tag; }
+    // The lane whose order the answer keeps (see above).
+    void setLane(const std::string& lane) { _lane = lane; }
+    const std::string& getLane() const { return _lane; }
+    // The body cap of this request; 0 (the default) means the client's.
+    void setMaxBodySize(std::size_t bytes) { _maxBody = bytes; }
+    std::size_t getMaxBodySize() const { return _maxBody; }
     void setResponseCallback(Callback callback) { _callback = std::move(callback); }
     const Callback& getCallback() const { return _callback; }
     void setWorkerStep(WorkerStep step) { _workerStep = std::move(step); }
@@ -90,6 +103,8 @@ private:
     std::vector<std::string> _headers;
     std::vector<char> _data;
     std::string _tag;
+    std::string _lane;
+    std::size_t _maxBody = 0;
     Callback _callback;
     WorkerStep _workerStep;
 };

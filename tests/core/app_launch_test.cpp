@@ -124,7 +124,9 @@ TEST_F(LaunchTest, StartUpRequestsThePromotionListFromTheConfiguredHost) {
     ASSERT_TRUE(server.isRunning());
     const std::string target =
         std::string("/api/get-sub-app-details/") + appconfig::ApplicationId + "/?format=json";
-    server.setRoute(target, {200, R"({"more_apps":[]})", {}, 0.0, LocalHttpServer::kBodyLength, true});
+    LocalHttpServer::Route list;
+    list.body = R"({"more_apps":[]})";
+    server.setRoute(target, list);
     appconfig::setPromotionHost(server.url(""));
     launch();
     for (int i = 0; i < 2000 && store().getStringForKey("MoreAppJsonContent").empty(); ++i) {

@@ -26,6 +26,8 @@ Route route(int status, std::string body) {
 struct Options {
     std::vector<std::string> headers;
     std::string tag;
+    std::string lane;
+    std::size_t maxBody = 0;
     bool immediate = false;
     bool post = false;
     std::string postBody;
@@ -63,6 +65,8 @@ protected:
         request->setUrl(url);
         request->setHeaders(options.headers);
         request->setTag(options.tag);
+        request->setLane(options.lane);
+        request->setMaxBodySize(options.maxBody);
         if (options.post) {
             request->setRequestType(ek::HttpRequest::Type::POST);
             request->setRequestData(options.postBody.data(), options.postBody.size());
@@ -250,6 +254,78 @@ TEST_F(HttpClientTest, ABodyExactlyAtTheCapArrivesWhole) {
     EXPECT_EQ(a.body, std::string(4096, 'e'));
     EXPECT_TRUE(b.succeed) << b.error;
     EXPECT_EQ(b.body.size(), 4096u);
+}
+
+TEST_F(HttpClientTest, ARequestsOwnCapHoldsForItAlone) {
+    server.setRoute("/small", route(200, std::string(100, 's')));
+    server.setRoute("/over", route(200, std::string(101, 'o')));
+    Options capped;
+    capped.maxBody = 100;
+    const Answer atCap = fetch(server.url("/small"), capped);
+    const Answer over = fetch(server.url("/over"), capped);
+    const Answer uncapped = fetch(server.url("/over"));
+    EXPECT_TRUE(atCap.succeed) << atCap.error;
+    EXPECT_EQ(atCap.body.size(), 100u);
+    EXPECT_FALSE(over.succeed);
+    EXPECT_NE(over.error.find("larger than 100 bytes"), std::string::npos) << over.error;
+    EXPECT_EQ(over.body, "");
+    EXPECT_TRUE(uncapped.succeed) << uncapped.error;
+    EXPECT_EQ(ek::HttpClient::getInstance()->getMaxBodySize(), ek::HttpClient::DEFAULT_MAX_BODY_SIZE);
+}
+
+// Six held requests of one lane fill send's four slots; an immediate request of another lane starts
+// at once and is answered while they are held. The held lane's answers keep their order although
+// they finish out of it.
+TEST_F(HttpClientTest, LanesWaitOnlyForThemselvesAndAnImmediateRequestHasASlotOfItsOwn) {
+    std::vector<std::shared_ptr<Answer>> held;
+    std::vector<int> order;
+    for (int i = 0; i < 6; ++i) {
+        Route r = route(200, "held " + std::to_string(i));
+        r.gate = "h" + std::to_string(i);
+        server.setRoute("/held/" + std::to_string(i), r);
+    }
+    for (int i = 0; i < 6; ++i) {
+        auto* request = new ek::HttpRequest();
+        request->setUrl(server.url("/held/" + std::to_string(i)));
+        request->setLane("icons");
+        request->setResponseCallback([&order, i](ek::HttpClient*, ek::HttpResponse* response) {
+            EXPECT_TRUE(response->isSucceed()) << i;
+            order.push_back(i);
+        });
+        ek::HttpClient::getInstance()->send(request);
+        request->release();
+    }
+    // The held ones have taken send's slots before the immediate one is sent.
+    const auto started = std::chrono::steady_clock::now();
+    while (server.requests().size() < 4 && std::chrono::steady_clock::now() < started + std::chrono::seconds(2)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(server.requests().size(), 4u) << "send runs four at a time";
+    server.setRoute("/now", route(200, "now"));
+    Options words;
+    words.lane = "words";
+    words.immediate = true;
+    const Answer now = fetch(server.url("/now"), words);
+    EXPECT_TRUE(now.succeed) << now.error;
+    EXPECT_TRUE(order.empty());
+    EXPECT_EQ(server.requests().size(), 5u) << "four held, and the immediate one";
+
+    // 1 to 3 finish first and wait for 0; 4 and 5 get slots as the first ones free them.
+    for (const char* gate : {"h5", "h4", "h3", "h2", "h1"}) server.openGate(gate);
+    const auto settle = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < settle) {
+        tickInside();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(order.empty()) << "the lane's answers wait for its first";
+    server.openGate("h0");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (order.size() < 6 && std::chrono::steady_clock::now() < deadline) {
+        tickInside();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
 TEST_F(HttpClientTest, TheDefaultCapTakesALargeBody) {

@@ -20,11 +20,13 @@
 #include "frontend/Story.h"
 #include "frontend/StoryScreen.h"
 #include "jni/JavaBridge.h"
+#include "platform/Device.h"
 #include "platform/Seams.h"
 #include "rewards/DailyBonusPopup.h"
 #include "rewards/ExitPopup.h"
 #include "rewards/Setting.h"
 #include "rewards/SettingsPopup.h"
+#include "rewards/SupportBTN.h"
 #include "scene/Director.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
@@ -140,6 +142,26 @@ TEST_F(HomeTest, BuildingItMarksTheFirstRunDone) {
     EXPECT_FALSE(store().getBoolForKey("IsOpenAdNeedToDisplay"));
     advance(1.1f);
     EXPECT_TRUE(store().getBoolForKey("IsOpenAdNeedToDisplay"));
+}
+
+// With no promotion list read (house ads off), the side panel's primary app names no picture: the
+// home screen builds no icon for it, logs no missing picture, and a tap where it would be opens
+// nothing.
+TEST_F(HomeTest, WithEmptyPromotionListsTheHomeScreenBuildsNoPrimaryIconAndLogsNoMissingPicture) {
+    MainScreen* home = openHome();
+    ASSERT_NE(home, nullptr);
+    advance(1.0f);
+    for (const std::string& line : logLines()) EXPECT_NE(line, "Missing Image: ");
+    const auto panels = childrenOf<SupportBTN>(home);
+    ASSERT_EQ(panels.size(), 1u);
+    SupportBTN* panel = panels[0];
+    ASSERT_NE(panel->primaryFrame, nullptr);
+    EXPECT_EQ(panel->primaryIcon, nullptr);
+    store().setBoolForKey("IsPrimaryAdDisplay", true);
+    panel->SetMainScreenBTN_POSI();
+    const std::size_t links = ek::Device::openedURLs().size();
+    tapNode(panel->primaryFrame);
+    EXPECT_EQ(ek::Device::openedURLs().size(), links);
 }
 
 TEST_F(HomeTest, TheBackKeyAddsTheExitConfirmationAndRemovesIt) {

@@ -2,6 +2,7 @@
 // server: a good answer, an error, a time-out, a malformed body and answers that come too late.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -10,6 +11,9 @@
 #include "minigames/wordpuzzle/ExtraWords.h"
 #include "minigames/wordpuzzle/WorldDictionaryClass.h"
 #include "network/HttpClient.h"
+#include "promotion/moreApp.h"
+#include "render/Image.h"
+#include "storage/FileUtils.h"
 #include "scene/Label.h"
 #include "ui/ScrollView.h"
 
@@ -65,6 +69,7 @@ protected:
         WordPuzzleTest::SetUp();
         ASSERT_TRUE(server.isRunning());
         appconfig::setDictionaryService(server.url(""), "0123456789abcdef0123456789abcdef0123456789abcdef0");
+        forgetMoreAppIconsAsked();
     }
     void TearDown() override {
         ek::HttpClient::destroyInstance();
@@ -271,6 +276,69 @@ TEST_F(DefinitionsTest, AnswersAfterThePopupClosedAreDropped) {
     }
     EXPECT_EQ(server.requests().size(), 2u);
     EXPECT_EQ(store().getStringForKey("dist_dog"), "");
+}
+
+// The promotion list and six icons are held by the server (four fill the client's slots, three wait);
+// the definitions still come at once, and the icons' answers, let go last to first, are still
+// handled in the order they were asked for, after the list's.
+TEST_F(DefinitionsTest, TheDefinitionsComeAtOnceWhileThePromotionListAndItsIconsAreHeld) {
+    Route list;
+    list.body = R"({"more_apps":[]})";
+    list.gate = "list";
+    server.setRoute("/list", list);
+    ek::Image* picture = ek::Image::create();
+    const std::vector<unsigned char> rgba(4 * 4 * 4, 90);
+    ASSERT_TRUE(picture->initWithRawData(rgba.data(), 4, 4, true));
+    const std::vector<unsigned char> png = picture->encodePNG(false);
+    const int icons = 6;
+    for (int i = 0; i < icons; ++i) {
+        Route icon;
+        icon.body.assign(png.begin(), png.end());
+        icon.gate = "icon " + std::to_string(i);
+        server.setRoute("/i/" + std::to_string(i) + ".png", icon);
+    }
+    DownloadMoreAppJson(server.url("/list"));
+    for (int i = 0; i < icons; ++i)
+        DownloadMoreAppAppIcon("com.maker.n" + std::to_string(i), server.url("/i/" + std::to_string(i) + ".png"));
+    const auto iconKnown = [this](int i) {
+        return !store().getStringForKey("Appcom.maker.n" + std::to_string(i) + "_IconUrl").empty();
+    };
+
+    route("cat", 200, entries(2));
+    WorldDictionaryClass* p = popup({"CAT"});
+    waitForAnswers(p, 1);
+    EXPECT_EQ(p->text->getString(), "\n\n meaning 1\n\n meaning 2");
+    EXPECT_EQ(MoreAppJsonContent, "");
+    for (int i = 0; i < icons; ++i) EXPECT_FALSE(iconKnown(i)) << i;
+
+    // Icons 5 to 1 are answered; each waits for the answers asked for before it.
+    for (int i = icons - 1; i >= 1; --i) server.openGate("icon " + std::to_string(i));
+    const std::string fileOfLast = ek::FileUtils::getInstance().getWritablePath() + "com.maker.n5_MoreAppIcon.png";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!ek::FileUtils::getInstance().isFileExist(fileOfLast) && std::chrono::steady_clock::now() < deadline) {
+        tick();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    for (int i = 0; i < 5; ++i) tick();
+    for (int i = 0; i < icons; ++i) EXPECT_FALSE(iconKnown(i)) << i;
+    server.openGate("list");
+    server.openGate("icon 0");
+    const auto handled = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    std::vector<int> seen;
+    while (seen.size() < icons && std::chrono::steady_clock::now() < handled) {
+        tick();
+        for (int i = 0; i < icons; ++i) {
+            if (iconKnown(i) && std::find(seen.begin(), seen.end(), i) == seen.end()) seen.push_back(i);
+        }
+        // The list's answer comes before any icon's.
+        if (!seen.empty()) {
+            EXPECT_EQ(MoreAppJsonContent, R"({"more_apps":[]})");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_EQ(seen.size(), static_cast<std::size_t>(icons));
+    // Two a tick: within a tick the order does not show, so check pairs.
+    for (int i = 0; i + 1 < icons; ++i) EXPECT_LE(seen[i] / 2, seen[i + 1] / 2) << i;
 }
 
 TEST_F(DefinitionsTest, BothArrowsShowOnAMiddleWordPagedToFromEitherSide) {

@@ -2,7 +2,12 @@
 // the short-URL thresholds, the icon-current test, failed answers and unsafe package names.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
+#include <iostream>
 
 #include "PromotionTestKit.h"
 #include "promotion/PromotionData.h"
@@ -211,6 +216,89 @@ TEST_F(DownloadTest, AnIconInFlightIsNotAskedTwiceAndAHugeOneIsRefused) {
         EXPECT_EQ(store().getStringForKey("Appcom.maker.farm_IconUrl"), c.refused ? "" : server.url(name)) << name;
     }
     EXPECT_EQ(refusals, 3);
+}
+
+// The list's answer is logged by its size and its first 200 bytes with control bytes escaped, so a
+// large answer makes no long line and a line break in it makes no second line; a refused package
+// name is escaped alike.
+TEST_F(DownloadTest, TheListsAnswerAndARefusedNameAreLoggedOnOneShortLine) {
+    const std::string page = "<html>\n\t<body>" + std::string(1024 * 1024, 'x');
+    server.setRoute("/list", route(200, page));
+    DownloadMoreAppJson(server.url("/list"));
+    ASSERT_TRUE(waitForLog("##MoreAppIcon Response 1.1"));
+    const std::string expected =
+        "##MoreAppIcon Response 1.1---1048590 bytes: <html>\\x0A\\x09<body>" + std::string(200 - 14, 'x');
+    const auto lines = logLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), expected), lines.end()) << expected;
+    for (const std::string& line : logLines()) EXPECT_LT(line.size(), 400u);
+
+    DownloadMoreAppAppIcon("com.maker\nforged line", server.url("/i/a.png"));
+    EXPECT_TRUE(logged("##MoreAppIcon refused package name \"com.maker\\x0Aforged line\""));
+}
+
+// The process's resident size in bytes.
+std::size_t residentBytes() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm) return 0;
+    unsigned long pages = 0;
+    unsigned long resident = 0;
+    const int read = std::fscanf(statm, "%lu %lu", &pages, &resident);
+    std::fclose(statm);
+    return read == 2 ? static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// Icon 0 drips a byte a second until its time-out while 99 icons answer 8 MiB each (over the icons'
+// cap) or 4 MiB each (within it): no answer is held for the one before it, so the process stays
+// near its idle size. The figures are printed.
+TEST_F(DownloadTest, AHundredIconsBehindADrippingOneStayNearTheIdleSize) {
+    // Curl and the client's thread are set up before the idle size is read.
+    server.setRoute("/i/warm.png", route(200, iconPng()));
+    DownloadMoreAppAppIcon("com.maker.warm", server.url("/i/warm.png"));
+    ASSERT_TRUE(waitForLog("##MoreAppIcon save file success"));
+    LocalHttpServer::Route drip = route(200, std::string(100, 'd'));
+    drip.dripSeconds = 1.0;
+    server.setRoute("/i/0.png", drip);
+
+    std::size_t handledBefore = 0;
+    for (const std::size_t mib : {8u, 4u}) {
+        SCOPED_TRACE(mib);
+        ek::HttpClient* client = ek::HttpClient::getInstance();
+        client->setTimeoutForConnect(1.0f);
+        client->setTimeoutForRead(1.5f);
+        const std::size_t idle = residentBytes();
+        ASSERT_GT(idle, 0u);
+        LocalHttpServer::Route big = route(200, "");
+        big.fillerLength = mib * 1024u * 1024u;
+        const std::string prefix = "/i/" + std::to_string(mib) + "-";
+        for (int i = 1; i < 100; ++i) server.setRoute(prefix + std::to_string(i) + ".png", big);
+        for (int i = 0; i < 100; ++i) {
+            const std::string target = i == 0 ? "/i/0.png" : prefix + std::to_string(i) + ".png";
+            DownloadMoreAppAppIcon("com.maker.n" + std::to_string(mib) + "x" + std::to_string(i), server.url(target));
+        }
+
+        std::size_t peak = idle;
+        const auto handled = [&] {
+            std::size_t n = 0;
+            for (const std::string& line : logLines()) {
+                n += line.find("HttpClient: request failed") != std::string::npos ||
+                     line.find("##MoreAppIcon save file") != std::string::npos;
+            }
+            return n;
+        };
+        // Every icon's answer is handled: the dripping one fails on its time-out, the others one way
+        // or another.
+        ASSERT_TRUE(tickUntil([&] {
+            peak = std::max(peak, residentBytes());
+            return handled() >= handledBefore + 100;
+        }));
+        handledBefore = handled();
+        const double aboveIdleMb = static_cast<double>(peak - idle) / (1024.0 * 1024.0);
+        std::cout << "resident above idle, 99 icons of " << mib << " MiB behind a dripping one: " << aboveIdleMb
+                  << " MB\n";
+        RecordProperty("resident_above_idle_mb_" + std::to_string(mib), std::to_string(aboveIdleMb));
+        EXPECT_LT(aboveIdleMb, 64.0);
+        EXPECT_EQ(requestsTo(prefix + "99.png"), 1u);
+    }
 }
 
 TEST_F(DownloadTest, PackageNamesThatAreNotPlainFileNamesAreRefused) {

@@ -92,6 +92,14 @@ std::vector<LocalHttpServer::Request> LocalHttpServer::requests() const {
     return _requests;
 }
 
+void LocalHttpServer::openGate(const std::string& gate) {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _openGates.insert(gate);
+    }
+    _wake.notify_all();
+}
+
 void LocalHttpServer::stop() {
     {
         std::lock_guard<std::mutex> lock(_mutex);
@@ -124,6 +132,12 @@ void LocalHttpServer::acceptLoop() {
 bool LocalHttpServer::waitOrStop(double seconds) {
     std::unique_lock<std::mutex> lock(_mutex);
     return !_wake.wait_for(lock, std::chrono::duration<double>(seconds), [this] { return _stopping.load(); });
+}
+
+bool LocalHttpServer::waitForGate(const std::string& gate) {
+    std::unique_lock<std::mutex> lock(_mutex);
+    _wake.wait(lock, [&] { return _stopping.load() || _openGates.count(gate) > 0; });
+    return !_stopping;
 }
 
 bool LocalHttpServer::readRequest(int fd, Request& request) {
@@ -185,17 +199,31 @@ void LocalHttpServer::serve(int fd) {
         _requests.push_back(request);
     }
     const Route route = routeFor(request.target);
+    if (!route.gate.empty() && !waitForGate(route.gate)) return;
     if (route.delaySeconds > 0.0 && !waitOrStop(route.delaySeconds)) return;
     std::string head = "HTTP/1.1 " + std::to_string(route.status) + " " + reason(route.status) + "\r\n";
     if (route.sendContentLength) {
-        const std::size_t length = route.promisedLength == kBodyLength ? route.body.size() : route.promisedLength;
+        const std::size_t length =
+            route.promisedLength == kBodyLength ? route.body.size() + route.fillerLength : route.promisedLength;
         head += "Content-Length: " + std::to_string(length) + "\r\n";
     }
     for (const auto& [name, value] : route.headers) head += name + ": " + value + "\r\n";
     head += "Connection: close\r\n\r\n";
     if (!sendAll(fd, head.data(), head.size())) return;
     if (request.method == "HEAD") return;
-    sendAll(fd, route.body.data(), route.body.size());
+    if (route.dripSeconds > 0.0) {
+        for (const char c : route.body) {
+            if (!sendAll(fd, &c, 1) || !waitOrStop(route.dripSeconds)) return;
+        }
+    } else if (!sendAll(fd, route.body.data(), route.body.size())) {
+        return;
+    }
+    const std::string filler(std::min<std::size_t>(route.fillerLength, 64 * 1024), 'f');
+    for (std::size_t left = route.fillerLength; left > 0;) {
+        const std::size_t n = std::min(left, filler.size());
+        if (!sendAll(fd, filler.data(), n)) return;
+        left -= n;
+    }
 }
 
 }  // namespace ektest

@@ -141,6 +141,8 @@ void WorldDictionaryClass::callApi(const std::string& word) {
         request->setHeaders({"Content-Type:application/json; charset=utf-8", "Accept:application/json",
                              "api_key:" + appconfig::dictionaryApiKey()});
         request->setTag(word);
+        // A lane of its own: the popup's text never waits for the promotion list or its icons.
+        request->setLane("definitions");
         ek::WeakPtr<WorldDictionaryClass> self(this);
         request->setResponseCallback([self](ek::HttpClient* client, ek::HttpResponse* response) {
             if (WorldDictionaryClass* popup = self.get()) popup->onHttpRequestCompleted(client, response);
