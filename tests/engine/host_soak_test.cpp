@@ -279,6 +279,35 @@ TEST(SoakWatchTest, WorkersCustomersPopupsAndTutorialsThatStayPutAreStuck) {
              s.taps = static_cast<long>(t);
          },
          -1.0, "", nullptr},
+        {"a stock item left waiting while the worker is free",
+         [](SoakSample& s, double t) {
+             s.clockRunning = true;
+             s.workerFree = true;
+             s.stockWaiting = t >= 10.0 ? 1 : 0;
+         },
+         25.0, "1 stock item(s) waiting and 0 right sign(s) up while the worker has been free",
+         // He sets off for it now and then: each time starts the count again.
+         [](SoakSample& s, double t) { s.workerFree = static_cast<int>(t) % 10 != 0; }},
+        {"a right sign up with the queue empty",
+         [](SoakSample& s, double) {
+             s.clockRunning = true;
+             s.workerFree = true;
+             s.signsUp = 2;
+         },
+         15.0, "2 right sign(s) up",
+         // A job still queued (or a popup open): not lost.
+         [](SoakSample& s, double t) {
+             s.workerFree = false;
+             s.popupOpen = static_cast<int>(t) % 2 == 0;
+         }},
+        {"a waiting item in the tutorial",
+         [](SoakSample& s, double) {
+             s.clockRunning = true;
+             s.tutorial = true;
+             s.workerFree = true;
+             s.stockWaiting = 1;
+         },
+         -1.0, "", nullptr},
         {"a tutorial step that the taps do not finish",
          [](SoakSample& s, double t) {
              s.tutorial = true;
@@ -420,6 +449,15 @@ TEST(SoakStartTest, TwelveSeedsInARowReachEveryStart) {
     EXPECT_EQ(areas, (std::set<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(games, (std::set<int>{0, 1, 2, 3}));
     EXPECT_EQ(desktop::soakStartFor(1).describe(), "a first start with the ad flow on");
+    // One level start of each area in three has its levels played by the area's player: CI's seeds 3
+    // to 7.
+    for (uint32_t seed = 1; seed <= 36; ++seed) {
+        const desktop::SoakStart start = desktop::soakStartFor(seed);
+        EXPECT_EQ(start.areaPlayer, seed >= 3 && seed <= 7) << seed;
+    }
+    EXPECT_NE(desktop::soakStartFor(5).describe().find("of area 3 running, played by the area's player"),
+              std::string::npos);
+    EXPECT_EQ(desktop::soakStartFor(17).describe().find("played"), std::string::npos);
     EXPECT_EQ(desktop::soakStartFor(12).describe(), "a fresh start");
 }
 
