@@ -542,6 +542,37 @@ TEST(SoakPlayerTest, ASeedRepeatsItsPlayAndAimedTouchesReachEveryGroup) {
     EXPECT_GT(sideTaps * 82, taps * 2);
 }
 
+// An aimed tap goes anywhere on the target's own box, so a cupboard's taps now and then land on the
+// small items lying on it; a target without a box is tapped at its point.
+TEST(SoakPlayerTest, AimedTapsSpreadOverTheTargetsOwnBox) {
+    const int area = 0;
+    const int hud = 1;
+    desktop::SoakTarget cupboard{ek::Vec2(800, 600), &area};
+    cupboard.box = ek::Rect(700, 500, 200, 200);
+    const desktop::SoakTarget bare{ek::Vec2(100, 100), &hud, false, false};
+    const std::vector<desktop::SoakTarget> targets = {cupboard, bare};
+    const ek::Rect item(820, 640, 30, 30);  // an item on the cupboard, off its centre
+    desktop::SoakPlayer player(3);
+    int onCupboard = 0;
+    int onItem = 0;
+    std::set<std::pair<int, int>> spots;
+    for (int i = 0; i < 3000; ++i) {
+        const desktop::SoakInput input = player.next(targets, ek::Size(1024, 768));
+        if (input.kind != desktop::SoakInput::Kind::Tap) continue;
+        const ek::Vec2 p = input.from;
+        if (p == ek::Vec2(100, 100)) continue;
+        // On its middle three fifths each way (uniform points of the window land anywhere).
+        if (!ek::Rect(740, 540, 120, 120).containsPoint(p)) continue;
+        ++onCupboard;
+        spots.emplace(static_cast<int>(p.x), static_cast<int>(p.y));
+        if (item.containsPoint(p)) ++onItem;
+    }
+    ASSERT_GT(onCupboard, 200);
+    EXPECT_GT(spots.size(), static_cast<std::size_t>(onCupboard) / 2);
+    // The item covers a sixteenth of the middle: well over one tap in a hundred.
+    EXPECT_GT(onItem * 100, onCupboard);
+}
+
 }  // namespace
 
 // Over an activity popup the player presses where its hint points: on the piece beside the hint
