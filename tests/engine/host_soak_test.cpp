@@ -341,6 +341,20 @@ TEST(SoakWatchTest, WorkersCustomersPopupsAndTutorialsThatStayPutAreStuck) {
     }
 }
 
+// A new level starts the count of a waiting stock item afresh: the old level's wait is not its.
+TEST(SoakWatchTest, AWaitingItemCountsFromTheLevelItWaitsIn) {
+    SoakWatch watch;
+    const auto [when, finding] = feed(watch, 0.0, 100.0, [](double t) {
+        SoakSample s = quietLevel(t);
+        s.level = t < 10.0 ? &kLevel : &kOtherLevel;
+        s.clockRunning = true;
+        s.workerFree = true;
+        s.stockWaiting = 1;
+        return s;
+    });
+    EXPECT_EQ(when, 25.0) << finding;
+}
+
 TEST(SoakSettingsTest, RowsThatAreGoneOrReadDifferentlyAreLost) {
     const std::vector<desktop::StoredSetting> before = {
         {"Coins", 2, "120"}, {"Language", 5, "en"}, {"Volume", 3, "0.5"}, {"Sound", 1, "1"}};
