@@ -213,7 +213,11 @@ private:
             strayAtRandom(1);
             return;
         }
-        strayTap(_rightTaps[below(static_cast<unsigned>(_rightTaps.size()))]);
+        const ek::Vec2 p = _rightTaps[below(static_cast<unsigned>(_rightTaps.size()))];
+        // Never the pause button, which a run may have tapped on purpose.
+        const TopPanel* hud = area->getTopPanel();
+        if (hud && shownOnScreen(hud->pauseButton) && worldBox(hud->pauseButton).containsPoint(p)) return;
+        strayTap(p);
     }
 
     void stray() {
