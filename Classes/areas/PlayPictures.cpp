@@ -139,6 +139,7 @@ const char* const kHospital[] = {
 };
 
 const char* const kMomCare[] = {
+    "BPCheckUp_HeartEmpty.png",
     "BPMachine.png",
     "Character_Popup.png",
     "Character_PopupProgress.png",
@@ -148,6 +149,7 @@ const char* const kMomCare[] = {
     "HeartProgress_3.png",
     "HeartProgress_4_1.png",
     "HeartProgress_4_2.png",
+    "HeartProgress_4_3.png",
     "Ph2_BathChar_Dudodu.png",
     "Ph2_BathChar_Vevivo.png",
     "Ph2_BathChar_Zazor.png",

@@ -23,6 +23,7 @@
 #include "Activities.h"
 #include "AppLife.h"
 #include "NodeTree.h"
+#include "SoakAreaPlayer.h"
 #include "SoakPlayer.h"
 #include "SoakStart.h"
 #include "SoakWatch.h"
@@ -35,6 +36,7 @@
 #include "areas/AreaSettings.h"
 #include "areas/PlayArea.h"
 #include "areas/PlayScenes.h"
+#include "areas/momcare/Phase2.h"
 #include "core/Globals.h"
 #include "frontend/UnlockSettings.h"
 #include "minigames/dotsboxes/CTD_ChoosePlayerType.h"
@@ -65,6 +67,8 @@ namespace {
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr std::size_t kKeptLines = 120;
 constexpr std::size_t kMaxDistinctErrors = 500;
+// The area players' clumsiness in the soak: a stray input after every third right move, on average.
+constexpr unsigned kRightMovesPerStray = 3;
 
 bool endsWith(const std::string& text, const char* tail) {
     const std::string end(tail);
@@ -220,6 +224,13 @@ std::vector<SoakTarget> spotTargets(const AreaHint* hint, ek::Node* scene, const
         if (dx * dx + dy * dy <= radius * radius) targets.push_back(target);
     }
     return targets;
+}
+
+bool shownWithAncestors(const ek::Node* node) {
+    for (const ek::Node* n = node; n; n = n->getParent()) {
+        if (!n->isVisible()) return false;
+    }
+    return node != nullptr;
 }
 
 PlayArea* playAreaOf(ek::Scene* scene) {
@@ -412,6 +423,26 @@ public:
     int run();
 
 private:
+    // One frame after the inputs: the network's answers, the Director, the screens, the coverage and
+    // the watch; on to the next frame. False when the soak stops (`status` says how).
+    bool frame(int& status);
+    // A frame that the area's player lets pass inside its move: the same, except that a stop only
+    // marks the soak stopped (the Director goes on, so the move can end) and the app is not launched
+    // again meanwhile.
+    void frameInMove();
+    // The level on stage played by the area's player while the start asks for it and the level is
+    // its to play (no tutorial, no popup but an activity's, not finished); false when it is not.
+    bool playLevel();
+    void answerJava();
+    bool _areaPlayerOn = false;
+    std::unique_ptr<SoakAreaPlayer> _areaPlayer;
+    ek::WeakPtr<PlayArea> _areaPlayed;
+    double _nextAreaMove = 0.0;
+    int _strays = 0;  // stray inputs of the area players before the current one
+    bool _inMove = false;
+    bool _stopped = false;
+    int _stopStatus = 0;
+    long _frame = 0;
     bool launch();
     // Flushes, tears the engine down and reopens the store; false (with the finding) when a flushed
     // row does not read back.
@@ -564,6 +595,7 @@ bool Soak::launch() {
         const SoakStart start = soakStartFor(_options.seed);
         std::fprintf(stderr, "soak: seed %u starts from %s\n", _options.seed, start.describe().c_str());
         applyStart(start);
+        _areaPlayerOn = start.areaPlayer;
     }
     _watch.reset();
     _dragging = false;
@@ -711,7 +743,7 @@ void Soak::openWantedActivity() {
     }
 }
 
-void Soak::play() {
+void Soak::answerJava() {
     for (std::size_t i = 0; i < _javaDue.size();) {
         if (_javaDue[i].first > _now) {
             ++i;
@@ -722,6 +754,10 @@ void Soak::play() {
         ek::log("soak %.2f: the Java part answers %s", _now, callback.c_str());
         fireJava(callback);
     }
+}
+
+void Soak::play() {
+    answerJava();
     if (_backgrounded) {
         if (_now < _foregroundAt) return;
         _backgrounded = false;
@@ -895,7 +931,21 @@ SoakSample Soak::sample() {
     for (Character* customer : characters) {
         if (area->hasPaid(customer) && !customer->isWalking()) s.paidStanding.push_back(identity(customer));
     }
+    if (TopPanel* hud = area->getTopPanel()) {
+        // A waiting item: its icon shown at half strength (TopPanel.h), in a shown box.
+        const std::size_t slots = std::min({hud->slotIcons.size(), hud->slotBoxes.size(), hud->slotItems.size()});
+        for (std::size_t i = 0; i < slots; ++i) {
+            const ek::Sprite* icon = hud->slotIcons[i];
+            if (icon && shownWithAncestors(icon) && icon->getOpacity() == 150 && shownWithAncestors(hud->slotBoxes[i]) &&
+                hud->slotItems[i] >= 0)
+                ++s.stockWaiting;
+        }
+    }
+    if (auto* momCare = dynamic_cast<Phase2*>(area)) {
+        for (const ek::Sprite* sign : momCare->allRightSigns()) s.signsUp += shownWithAncestors(sign) ? 1 : 0;
+    }
     if (Character* worker = area->getWorker()) {
+        s.workerFree = !worker->isDoctorOnWork() && !worker->isWalking() && area->workerJobs.empty();
         characters.push_back(worker);
         s.workerBusy = worker->isDoctorOnWork();
         s.workerActive = worker->isWalking() || runsFiniteAction(worker, director->getActionManager());
@@ -991,7 +1041,13 @@ void Soak::printReached() const {
     for (const auto& [area, count] : _levels) {
         if (count.first > 0) std::fprintf(stderr, "soak: reached: area %d\n", area);
     }
-    for (const auto& [name, count] : _activities) std::fprintf(stderr, "soak: reached: activity %s\n", name.c_str());
+    for (const auto& [area, count] : _levels) {
+        if (count.second > 0) std::fprintf(stderr, "soak: reached: finished level of area %d\n", area);
+    }
+    for (const auto& [name, count] : _activities) {
+        std::fprintf(stderr, "soak: reached: activity %s\n", name.c_str());
+        if (count.second > 0) std::fprintf(stderr, "soak: reached: finished activity %s\n", name.c_str());
+    }
     std::set<std::string> games;
     for (const auto& [screen, spent] : _screens) {
         if (const char* game = miniGameOf(screen)) games.insert(game);
@@ -999,6 +1055,107 @@ void Soak::printReached() const {
     for (const std::string& game : games) std::fprintf(stderr, "soak: reached: mini game %s\n", game.c_str());
     if (_popupsOpened.count("LanguageSelection")) std::fprintf(stderr, "soak: reached: first-run language list\n");
     if (_popupsOpened.count("AgeSelectPopup")) std::fprintf(stderr, "soak: reached: first-run age question\n");
+}
+
+bool Soak::frame(int& status) {
+    _network.answerDue(_frame);
+    ek::Director* director = ek::Director::getInstance();
+    ek::Scene* sceneBefore = director->getRunningScene();
+    const ek::Node* shownBefore = sceneBefore ? screenOf(sceneBefore) : nullptr;
+    const std::type_info* screenBefore = shownBefore ? &typeid(*shownBefore) : nullptr;
+    director->mainLoop(kFrame);
+    noteMemory(screenBefore);
+    const long frame = _frame++;
+    // The record of Java calls would grow for hours.
+    if (frame % 600 == 0) ek::JavaBridge::clearCalls();
+    if (!director->getRunningScene() && director->getSceneCount() == 0) {
+        if (_inMove) return true;
+        std::fprintf(stderr, "soak: the app was left at %.1f s\n", _now);
+        _areaPlayer.reset();
+        if (!reopenStore()) {
+            status = 1;
+            return false;
+        }
+        if (!launch()) {
+            std::fprintf(stderr, "soak: the application did not launch again\n");
+            status = 1;
+            return false;
+        }
+        return true;
+    }
+    if (ek::Scene* scene = director->getRunningScene()) {
+        const ek::Node* screen = screenOf(scene);
+        const void* id = identity(screen);
+        if (screen && id != _screen) ++_screens[className(screen)].first;
+        if (screen) _screens[className(screen)].second += kFrame;
+        _screen = id;
+    }
+    // The checks count tenths of a second.
+    if (frame % 6 != 0) return true;
+    const SoakSample now = sample();
+    if (now.popup != _popup) {
+        ek::log("soak %.2f: %s", _now, now.popup ? ("popup " + now.popupName).c_str() : "no popup open");
+        if (now.popup) ++_popupsOpened[now.popupName];
+    }
+    _popup = now.popup;
+    noteCoverage(now);
+    if (const std::optional<std::string> finding = _watch.observe(now)) {
+        status = fail(*finding);
+        if (!_inMove) {
+            _areaPlayer.reset();
+            tearDown();
+        }
+        return false;
+    }
+    return true;
+}
+
+void Soak::frameInMove() {
+    _now = static_cast<double>(_frame) / 60.0;
+    if (_stopped) {
+        ek::Director::getInstance()->mainLoop(kFrame);
+        ++_frame;
+        return;
+    }
+    int status = 0;
+    if (!frame(status)) {
+        _stopped = true;
+        _stopStatus = status;
+    }
+}
+
+bool Soak::playLevel() {
+    if (!_areaPlayerOn || _backgrounded || _dragging) return false;
+    ek::Director* director = ek::Director::getInstance();
+    ek::Scene* scene = director->getRunningScene();
+    PlayArea* area = scene ? playAreaOf(scene) : nullptr;
+    if (!area || !area->isRunning()) {
+        if (_areaPlayer) _strays += _areaPlayer->strayInputs();
+        _areaPlayer.reset();
+        return false;
+    }
+    ek::Node* popup = topPopup(scene, screenOf(scene), director->getWinSize());
+    if (area->isTutorialActive() || area->getChildByTag(PlayArea::kLevelFinishTag) ||
+        (popup && !dynamic_cast<ActivityPopup*>(popup)))
+        return false;
+    if (!_areaPlayer || _areaPlayed.get() != area) {
+        if (_areaPlayer) _strays += _areaPlayer->strayInputs();
+        // Its own draws: a seed plays the same levels the same way on every build.
+        _areaPlayer = makeSoakAreaPlayer(area, _options.seed * 7919u + static_cast<uint32_t>(_levels[area->getAreaNumber()].first),
+                                         kRightMovesPerStray, [this] { frameInMove(); });
+        _areaPlayed = ek::WeakPtr<PlayArea>(area);
+        _nextAreaMove = _now;
+        if (!_areaPlayer) return false;
+        ek::log("soak %.2f: the area's player takes level %d of area %d", _now, CurrentLevel, area->getAreaNumber());
+    }
+    answerJava();
+    if (_now < _nextAreaMove) return true;
+    _inMove = true;
+    _areaPlayer->playMove();
+    _inMove = false;
+    _now = static_cast<double>(_frame) / 60.0;
+    _nextAreaMove = _now + 0.1;
+    return true;
 }
 
 int Soak::run() {
@@ -1039,54 +1196,21 @@ int Soak::run() {
         return finish();
     }
     const long frames = static_cast<long>(_options.seconds * 60.0 + 0.5);
-    for (long frame = 0; frame < frames; ++frame) {
-        _now = static_cast<double>(frame) / 60.0;
-        play();
-        _network.answerDue(frame);
-        ek::Director* director = ek::Director::getInstance();
-        ek::Scene* sceneBefore = director->getRunningScene();
-        const ek::Node* shownBefore = sceneBefore ? screenOf(sceneBefore) : nullptr;
-        const std::type_info* screenBefore = shownBefore ? &typeid(*shownBefore) : nullptr;
-        director->mainLoop(kFrame);
-        noteMemory(screenBefore);
-        // The record of Java calls would grow for hours.
-        if (frame % 600 == 0) ek::JavaBridge::clearCalls();
-        if (!director->getRunningScene() && director->getSceneCount() == 0) {
-            std::fprintf(stderr, "soak: the app was left at %.1f s\n", _now);
-            if (!reopenStore()) {
-                status = 1;
-                return finish();
-            }
-            if (!launch()) {
-                std::fprintf(stderr, "soak: the application did not launch again\n");
-                status = 1;
-                return finish();
-            }
-            continue;
-        }
-        if (ek::Scene* scene = director->getRunningScene()) {
-            const ek::Node* screen = screenOf(scene);
-            const void* id = identity(screen);
-            if (screen && id != _screen) ++_screens[className(screen)].first;
-            if (screen) _screens[className(screen)].second += kFrame;
-            _screen = id;
-        }
-        // The checks count tenths of a second.
-        if (frame % 6 != 0) continue;
-        const SoakSample now = sample();
-        if (now.popup != _popup) {
-            ek::log("soak %.2f: %s", _now, now.popup ? ("popup " + now.popupName).c_str() : "no popup open");
-            if (now.popup) ++_popupsOpened[now.popupName];
-        }
-        _popup = now.popup;
-        noteCoverage(now);
-        if (const std::optional<std::string> finding = _watch.observe(now)) {
-            status = fail(*finding);
+    for (_frame = 0; _frame < frames;) {
+        _now = static_cast<double>(_frame) / 60.0;
+        if (!playLevel()) play();
+        if (_stopped) {
+            // A finding inside the player's move: the engine went on until the move ended.
+            status = _stopStatus;
+            _areaPlayer.reset();
             tearDown();
             return finish();
         }
+        if (!frame(status)) return finish();
     }
     _now = static_cast<double>(frames) / 60.0;
+    if (_areaPlayer) _strays += _areaPlayer->strayInputs();
+    _areaPlayer.reset();
     if (!reopenStore()) {
         status = 1;
         return finish();
@@ -1098,6 +1222,7 @@ int Soak::run() {
     std::fprintf(stderr, "soak: screens reached:%s%s\n", reached.c_str(), coverage().c_str());
     printReached();
     std::fprintf(stderr, "soak: memory: %s\n", memoryReport().c_str());
+    if (_areaPlayerOn) std::fprintf(stderr, "soak: the area players made %d stray inputs\n", _strays);
     std::fprintf(stderr, "soak: seed %u: %.0f s played in %d run(s), %ld inputs, no finding\n", _options.seed,
                  _now, _run, _inputs);
     return finish();

@@ -22,8 +22,14 @@
 // without finding ends with its coverage: "soak: screens reached: ..." (each screen's entries and
 // time, the levels started and finished per area, the activity popups opened and finished by
 // class, the mini games, the popups opened by class) and one "soak: reached: ..." line for each area
-// with a level started, activity opened, mini game and first-run list shown (tools/soak_coverage.txt
-// lists what CI's seeds together must reach).
+// with a level started and one with a level finished, each activity opened and each finished, mini
+// game and first-run list shown (tools/soak_coverage.txt lists what CI's seeds together must reach).
+//
+// In a start that asks for it (SoakStart.h) every level on stage is played by the area's own player
+// (SoakAreaPlayer.h), clumsy, while no tutorial and no popup but an activity's is up; the random
+// player takes over at the finish popup. The frames the area player lets pass inside a move are the
+// soak's own (the watch looks at each), so a finding inside a move is told at once; the soak stops
+// once the move has ended.
 #pragma once
 
 #include <cstdint>

@@ -174,7 +174,7 @@ ek::Vec2 SoakPlayer::aimedPoint(const std::vector<SoakTarget>& targets, const ek
         for (const SoakTarget& target : targets) {
             if (target.point == *_lastAimed) {
                 ++_touched[spot(target.point)];
-                return target.point;
+                return _lastAt;
             }
         }
     }
@@ -191,7 +191,17 @@ ek::Vec2 SoakPlayer::aimedPoint(const std::vector<SoakTarget>& targets, const ek
     ++_touched[spot(chosen.point)];
     _lastAimed = chosen.point;
     _lastLabelled = chosen.labelled;
-    return chosen.point;
+    // Anywhere on the target's own box, not only its anchor: a child taps a cupboard where she
+    // sees it, and hits the small items on it now and then.
+    _lastAt = chosen.point;
+    const ek::Rect& box = chosen.box;
+    if (chosen.shown && box.size.width > 0.0f && box.size.height > 0.0f) {
+        const float fx = static_cast<float>(uniform(0.2, 0.8));
+        const float fy = static_cast<float>(uniform(0.2, 0.8));
+        _lastAt = ek::Vec2(std::clamp(box.getMinX() + fx * box.size.width, 0.0f, window.width),
+                           std::clamp(box.getMinY() + fy * box.size.height, 0.0f, window.height));
+    }
+    return _lastAt;
 }
 
 SoakInput SoakPlayer::next(const std::vector<SoakTarget>& targets, const ek::Size& window) {

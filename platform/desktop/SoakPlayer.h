@@ -1,7 +1,9 @@
 // SoakPlayer: the soak's random player. It only chooses; the soak (Soak.h) carries the inputs out.
 //
 // Taps and drags are mostly aimed at what the screen offers (touchTargets: the visible, running
-// sprites, buttons and nodes with a touch listener), the rest go to uniform points of the window. An
+// sprites, buttons and nodes with a touch listener), anywhere on a shown target's own box (its middle
+// three fifths each way; at its point when it has no box), the rest go to uniform points of the
+// window. An
 // aimed touch weighs each target by one over the number of targets of its group, so that a board of
 // 81 cells does not drown the one back button beside it, counts a captioned one (a Next or OK
 // button) three times, and favours the spots touched least so far
@@ -118,7 +120,8 @@ private:
 
     std::mt19937 _random;
     std::map<std::pair<int, int>, int> _touched;  // aimed touches by spot
-    std::optional<ek::Vec2> _lastAimed;
+    std::optional<ek::Vec2> _lastAimed;  // the last aimed target's point
+    ek::Vec2 _lastAt;                     // where on it the touch went
     // The pieces of the open activity popup touched so far: a child tries each once before again.
     uint64_t _activity = 0;
     std::map<std::pair<int, int>, int> _triedHere;

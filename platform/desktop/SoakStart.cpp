@@ -20,7 +20,8 @@ std::string SoakStart::describe() const {
         case Kind::AreasOpen:
             return "every area open at level " + std::to_string(level);
         case Kind::LevelRunning:
-            return "level " + std::to_string(level) + " of area " + std::to_string(area) + " running";
+            return "level " + std::to_string(level) + " of area " + std::to_string(area) + " running" +
+                   (areaPlayer ? ", played by the area's player" : "");
         case Kind::MiniGame:
             return std::string("the first screen of ") + kMiniGameNames[miniGame];
     }
@@ -40,6 +41,7 @@ SoakStart soakStartFor(uint32_t seed) {
     } else if (pick >= 3 && pick <= 7) {
         start.kind = SoakStart::Kind::LevelRunning;
         start.area = pick - 2;
+        start.areaPlayer = (seed / SoakStart::kKinds) % 3 == 0;
     } else if (pick >= 8) {
         start.kind = SoakStart::Kind::MiniGame;
         start.miniGame = pick - 8;

@@ -45,6 +45,7 @@ std::optional<std::string> SoakWatch::observe(const SoakSample& sample) {
         _quiet.reset();
         _closed.reset();
         _workerIdle.reset();
+        _jobLost.reset();
         _paidSince.clear();
         _paidReported.clear();
         _needsLeft = sample.needsLeft;
@@ -87,6 +88,14 @@ std::optional<std::string> SoakWatch::observe(const SoakSample& sample) {
     if (_workerIdle.due(workerIdle, dt, kWorkerIdleBusy, sample.taps)) {
         report("stuck: the worker has been busy for " + seconds(_workerIdle.lasted) +
                " without walking or any action, no popup open");
+    }
+    const bool jobLost = onStage && !sample.tutorial && !sample.popupOpen && sample.workerFree &&
+                         (sample.stockWaiting > 0 || sample.signsUp > 0);
+    if (_jobLost.due(jobLost, dt, kJobLostAfter, sample.taps)) {
+        report("stuck: a job was dropped or never served: " + std::to_string(sample.stockWaiting) +
+               " stock item(s) waiting and " + std::to_string(sample.signsUp) +
+               " right sign(s) up while the worker has been free with no job queued for " +
+               seconds(_jobLost.lasted));
     }
 
     std::map<const void*, double> paid;

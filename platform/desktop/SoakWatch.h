@@ -19,7 +19,10 @@
 //    touch targets was tapped, the last one at least kAnswerGrace seconds before (its answer may
 //    take a moment, a button's closing slide say);
 //  - stuck: a tutorial's step unchanged for kTutorialLimit seconds while at least kTapsLanding taps
-//    landed.
+//    landed;
+//  - stuck: a job the worker dropped or never served: a stock item still waiting to be fetched, or a
+//    job's right sign still up, while the worker is free (not busy, not walking, no job queued) and
+//    no popup is open, for kJobLostAfter seconds (outside the tutorial).
 // lostSettings compares the rows of the settings store before an app restart with what the
 // reopened store reads.
 #pragma once
@@ -48,6 +51,9 @@ struct SoakSample {
     bool charactersActive = false;  // a character walks or runs a finite action
     bool workerBusy = false;        // the worker is marked busy ...
     bool workerActive = false;      // ... and walks or runs a finite action
+    bool workerFree = false;        // the worker is neither busy nor walking, with no job queued
+    int stockWaiting = 0;           // stock panel items tapped and not yet fetched
+    int signsUp = 0;                // the right signs of jobs shown
     // The customers on stage who have paid and stand (identities).
     std::vector<const void*> paidStanding;
     // The topmost open popup (identity and class) and the tutorial's step (the overlay's identity
@@ -72,6 +78,7 @@ public:
     static constexpr double kTutorialLimit = 300.0;
     static constexpr long kTapsLanding = 10;
     static constexpr double kAnswerGrace = 5.0;
+    static constexpr double kJobLostAfter = 15.0;
 
     // The finding this sample completes ("stuck: ...", "input off: ..."), or none. A condition is
     // reported once, when it has lasted its time; it is counted again only after it has ended.
@@ -102,6 +109,7 @@ private:
     Spell _workerIdle;
     Spell _popupOpen;
     Spell _tutorialStep;
+    Spell _jobLost;
     const void* _popup = nullptr;
     std::size_t _popupLook = 0;
     double _allTriedFor = -1.0;  // since every touch target of the popup was tried; -1 while not

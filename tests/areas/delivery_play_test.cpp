@@ -958,3 +958,37 @@ TEST_F(DeliveryTutorialTest, LeftHalfWayItIsNotShownAgainAndTheFlagIsCleared) {
 }
 
 }  // namespace
+
+// Moms in all three beds waiting for cupboard items, their bubbles out over the ward: a tap where the
+// soak's random player aims at a cupboard item (its anchor point) sends the doctor for that item,
+// and a tap on the mom's bed then serves her from it.
+TEST_F(DeliveryPlayTest, ATapOnACupboardItemWhileMomsWaitForThemFetchesItAndServesHer) {
+    Phase3Config::setUpgradeStatus(13, 1);
+    Phase3Config::setUpgradeStatus(14, 1);
+    startLevel(27);
+    for (Character* mom : area->customersOnStage()) hold(mom, 60);
+    const int bedNeeds[3] = {32, 34, 30};
+    Character* moms[3] = {};
+    for (int b = 0; b < 3; ++b) {
+        moms[b] = place(12 + b, {bedNeeds[b], 36});
+        moms[b]->ShowThinkingPopup({0, 0}, true);
+    }
+    ASSERT_TRUE(runUntil([&] { return asking(moms[0]) && asking(moms[1]) && asking(moms[2]); }, 3));
+    // The items in cupboard order and what each is fetched for.
+    const int itemNeeds[5] = {32, 34, 30, 33, 31};
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        area->workerJobs.clear();
+        const ek::Sprite* item = area->cupboardItems[i];
+        tapAt(item->convertToWorldSpaceAR(ek::Vec2(0, 0)));
+        EXPECT_EQ(area->workerJobs, std::vector<int>{itemNeeds[i]});
+        EXPECT_EQ(area->selectedCustomerTag, -1);
+    }
+    area->workerJobs.clear();
+    ASSERT_TRUE(runUntil([&] { return !doctor()->isWalking() && !doctor()->isDoctorOnWork(); }, 30));
+    // The doctor fetched the last job only; the first mom's item taken again, then her bed.
+    tapAt(area->cupboardItems[0]->convertToWorldSpaceAR(ek::Vec2(0, 0)));
+    ASSERT_TRUE(runUntil([&] { return area->getTopPanel()->isMedicineExist(32) && doctorIdle(); }, 30));
+    ASSERT_TRUE(tapPoint(12));
+    EXPECT_TRUE(runUntil([&] { return moms[0]->getActivity() == 36; }, 30));
+}

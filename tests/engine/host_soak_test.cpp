@@ -279,6 +279,35 @@ TEST(SoakWatchTest, WorkersCustomersPopupsAndTutorialsThatStayPutAreStuck) {
              s.taps = static_cast<long>(t);
          },
          -1.0, "", nullptr},
+        {"a stock item left waiting while the worker is free",
+         [](SoakSample& s, double t) {
+             s.clockRunning = true;
+             s.workerFree = true;
+             s.stockWaiting = t >= 10.0 ? 1 : 0;
+         },
+         25.0, "1 stock item(s) waiting and 0 right sign(s) up while the worker has been free",
+         // He sets off for it now and then: each time starts the count again.
+         [](SoakSample& s, double t) { s.workerFree = static_cast<int>(t) % 10 != 0; }},
+        {"a right sign up with the queue empty",
+         [](SoakSample& s, double) {
+             s.clockRunning = true;
+             s.workerFree = true;
+             s.signsUp = 2;
+         },
+         15.0, "2 right sign(s) up",
+         // A job still queued (or a popup open): not lost.
+         [](SoakSample& s, double t) {
+             s.workerFree = false;
+             s.popupOpen = static_cast<int>(t) % 2 == 0;
+         }},
+        {"a waiting item in the tutorial",
+         [](SoakSample& s, double) {
+             s.clockRunning = true;
+             s.tutorial = true;
+             s.workerFree = true;
+             s.stockWaiting = 1;
+         },
+         -1.0, "", nullptr},
         {"a tutorial step that the taps do not finish",
          [](SoakSample& s, double t) {
              s.tutorial = true;
@@ -310,6 +339,20 @@ TEST(SoakWatchTest, WorkersCustomersPopupsAndTutorialsThatStayPutAreStuck) {
         });
         EXPECT_EQ(result.first, -1.0) << result.second;
     }
+}
+
+// A new level starts the count of a waiting stock item afresh: the old level's wait is not its.
+TEST(SoakWatchTest, AWaitingItemCountsFromTheLevelItWaitsIn) {
+    SoakWatch watch;
+    const auto [when, finding] = feed(watch, 0.0, 100.0, [](double t) {
+        SoakSample s = quietLevel(t);
+        s.level = t < 10.0 ? &kLevel : &kOtherLevel;
+        s.clockRunning = true;
+        s.workerFree = true;
+        s.stockWaiting = 1;
+        return s;
+    });
+    EXPECT_EQ(when, 25.0) << finding;
 }
 
 TEST(SoakSettingsTest, RowsThatAreGoneOrReadDifferentlyAreLost) {
@@ -420,6 +463,15 @@ TEST(SoakStartTest, TwelveSeedsInARowReachEveryStart) {
     EXPECT_EQ(areas, (std::set<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(games, (std::set<int>{0, 1, 2, 3}));
     EXPECT_EQ(desktop::soakStartFor(1).describe(), "a first start with the ad flow on");
+    // One level start of each area in three has its levels played by the area's player: CI's seeds 3
+    // to 7.
+    for (uint32_t seed = 1; seed <= 36; ++seed) {
+        const desktop::SoakStart start = desktop::soakStartFor(seed);
+        EXPECT_EQ(start.areaPlayer, seed >= 3 && seed <= 7) << seed;
+    }
+    EXPECT_NE(desktop::soakStartFor(5).describe().find("of area 3 running, played by the area's player"),
+              std::string::npos);
+    EXPECT_EQ(desktop::soakStartFor(17).describe().find("played"), std::string::npos);
     EXPECT_EQ(desktop::soakStartFor(12).describe(), "a fresh start");
 }
 
@@ -502,6 +554,37 @@ TEST(SoakPlayerTest, ASeedRepeatsItsPlayAndAimedTouchesReachEveryGroup) {
     EXPECT_EQ(kinds.size(), 10u);
     // The lone button beside the board gets more than one tap in 82: at least twice that.
     EXPECT_GT(sideTaps * 82, taps * 2);
+}
+
+// An aimed tap goes anywhere on the target's own box, so a cupboard's taps now and then land on the
+// small items lying on it; a target without a box is tapped at its point.
+TEST(SoakPlayerTest, AimedTapsSpreadOverTheTargetsOwnBox) {
+    const int area = 0;
+    const int hud = 1;
+    desktop::SoakTarget cupboard{ek::Vec2(800, 600), &area};
+    cupboard.box = ek::Rect(700, 500, 200, 200);
+    const desktop::SoakTarget bare{ek::Vec2(100, 100), &hud, false, false};
+    const std::vector<desktop::SoakTarget> targets = {cupboard, bare};
+    const ek::Rect item(820, 640, 30, 30);  // an item on the cupboard, off its centre
+    desktop::SoakPlayer player(3);
+    int onCupboard = 0;
+    int onItem = 0;
+    std::set<std::pair<int, int>> spots;
+    for (int i = 0; i < 3000; ++i) {
+        const desktop::SoakInput input = player.next(targets, ek::Size(1024, 768));
+        if (input.kind != desktop::SoakInput::Kind::Tap) continue;
+        const ek::Vec2 p = input.from;
+        if (p == ek::Vec2(100, 100)) continue;
+        // On its middle three fifths each way (uniform points of the window land anywhere).
+        if (!ek::Rect(740, 540, 120, 120).containsPoint(p)) continue;
+        ++onCupboard;
+        spots.emplace(static_cast<int>(p.x), static_cast<int>(p.y));
+        if (item.containsPoint(p)) ++onItem;
+    }
+    ASSERT_GT(onCupboard, 200);
+    EXPECT_GT(spots.size(), static_cast<std::size_t>(onCupboard) / 2);
+    // The item covers a sixteenth of the middle: well over one tap in a hundred.
+    EXPECT_GT(onItem * 100, onCupboard);
 }
 
 }  // namespace

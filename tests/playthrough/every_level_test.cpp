@@ -2,13 +2,18 @@
 // finish popup, each in a fresh store: once with only what the store holds at first start (and what
 // the area gives for free on the way), once with every station bought to its last step; then levels
 // 10, 20 and 30 again with each power the level offers and a pause mid-play. Each level prints one
-// line: area, level, shop state, hearts, served/total, coins/target.
+// line: area, level, shop state, hearts, served/total, coins/target. Then every level once more with
+// everything bought, the player clumsy (a stray input after every third right move, on two seeds):
+// it must still reach its finish popup with the stage empty; a level that does not is printed as
+// "stuck" with the last log lines and the node tree.
 //
 // Optimised builds play all of it, five levels (or one power run) an entry, so that ctest runs them
 // side by side; unoptimised builds play a small sample.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <functional>
 #include <initializer_list>
 #include <random>
@@ -17,6 +22,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "NodeTree.h"
 #include "areas/AreaSettings.h"
 #include "areas/delivery/InitPhase3.h"
 #include "areas/hospital/InitPhase1.h"
@@ -24,6 +30,7 @@
 #include "areas/momcare/InitPhase2.h"
 #include "areas/playhouse/InitPhase4.h"
 #include "characters/Character.h"
+#include "characters/CharacterPopup.h"
 #include "core/Globals.h"
 #include "core/SC9Sprite.h"
 #include "frontend/LVL_StoryScreen.h"
@@ -56,7 +63,13 @@ struct LevelRun {
     int power = -1;
     PowerTap powerTap = PowerTap::None;
     bool pause = false;
+    unsigned clumsySeed = 0;  // 0: no stray inputs
 };
+
+// A stray input after every third right move, on average.
+constexpr unsigned kRightMovesPerStray = 3;
+// Virtual seconds a clumsy level may take after its closing time: the last customers' patience.
+constexpr float kAfterClosing = 600.0f;
 
 struct Outcome {
     bool finished = false;
@@ -69,6 +82,7 @@ struct Outcome {
     int leftOnStage = 0;
     bool powerUsed = false;
     bool paused = false;
+    int strays = 0;
 };
 
 const char* const kAreaNames[6] = {"", "hospital", "mom care", "delivery", "play house", "kids park"};
@@ -190,8 +204,13 @@ public:
         const double pauseAt = start + 30.0 + std::uniform_real_distribution<double>(0.0, 60.0)(draws);
         TopPanel* hud = area->getTopPanel();
         int servedBefore = hud->getTotalCustomerServed();
-        const double end = start + limit;
+        double end = start + limit;
+        bool closing = false;
         while (now() < end && !this->finishPopup()) {
+            if (run.clumsySeed && !closing && area->isClosingTime()) {
+                closing = true;
+                end = std::min(end, now() + kAfterClosing);
+            }
             if (run.pause && !paused && now() >= pauseAt) pauseAndResume();
             if (run.powerTap == PowerTap::RandomMoment && !powerUsed && now() >= powerAt) tapPower();
             if (run.powerTap == PowerTap::AfterPayment && !powerUsed && now() >= start + 20.0) {
@@ -203,7 +222,7 @@ public:
                 }
             }
             servedBefore = hud->getTotalCustomerServed();
-            this->playOneMove();
+            this->playMove();
             advance(0.1f);
         }
     }
@@ -231,13 +250,38 @@ public:
 
     bool powerUsed = false;
     bool paused = false;
+    int strays = 0;
 };
+
+// Who is on stage and what each waits for, and the worker's queue: the first look at a stalled level.
+void printCast(PlayArea& area) {
+    std::printf("the customers (tag, point, need, newborn's need, walking, busy, bubble out):");
+    for (Character* c : area.customersOnStage()) {
+        const bool bubble = c->bubble && c->bubble->popupBack && c->bubble->popupBack->isVisible() &&
+                            c->bubble->popupBack->getScaleY() >= 1.0f;
+        std::printf(" [%d %d %d %d %d %d %d]", c->getTag(), c->getDestination(), c->getActivity(),
+                    c->getBabyActivity(), c->isWalking() ? 1 : 0, c->isDoctorOnWork() ? 1 : 0, bubble ? 1 : 0);
+    }
+    Character* worker = area.getWorker();
+    std::printf("\nthe worker: walking %d, busy %d, carrying %d, jobs", worker && worker->isWalking() ? 1 : 0,
+                worker && worker->isDoctorOnWork() ? 1 : 0, worker && worker->carrying ? 1 : 0);
+    for (int job : area.workerJobs) std::printf(" %d", job);
+    if (worker && worker->getMom()) std::printf(", with the newborn of %d", worker->getMom()->getTag());
+    std::printf("\nthe stock panel:");
+    for (int item : area.getTopPanel()->slotItems) std::printf(" %d", item);
+    std::printf("\n");
+}
 
 template <class AreaPlayer>
 Outcome playWith(const LevelRun& run) {
     Outcome outcome;
     ektest::EngineSandbox sandbox;
-    if (!sandbox.open([](const std::string&, const std::string&) {})) {
+    std::deque<std::string> lastLines;
+    const auto keep = [&lastLines](const std::string& tag, const std::string& line) {
+        lastLines.push_back(tag.empty() ? line : tag + ": " + line);
+        if (lastLines.size() > 40) lastLines.pop_front();
+    };
+    if (!sandbox.open(keep)) {
         ADD_FAILURE() << "no temporary folder";
         return outcome;
     }
@@ -257,6 +301,7 @@ Outcome playWith(const LevelRun& run) {
         LevelPlayer<AreaPlayer> player;
         if (player.startFromPopup()) {
             player.closeShop();
+            if (run.clumsySeed) player.beClumsy(run.clumsySeed * 7919u + run.level, kRightMovesPerStray);
             player.playLevel(run, kLevelLimit);
             TopPanel* hud = player.area->getTopPanel();
             LevelFinishPopup* finish = player.finishPopup();
@@ -267,6 +312,15 @@ Outcome playWith(const LevelRun& run) {
             outcome.leftOnStage = static_cast<int>(player.area->customersOnStage().size());
             outcome.powerUsed = player.powerUsed;
             outcome.paused = player.paused;
+            outcome.strays = player.strayInputs();
+            if (run.clumsySeed && !finish) {
+                std::printf("stuck: %s level %d seed %u at %.0f s; the last log lines:\n", kAreaNames[run.area],
+                            run.level, run.clumsySeed, player.now());
+                for (const std::string& line : lastLines) std::printf("  %s\n", line.c_str());
+                printCast(*player.area);
+                std::printf("the node tree:\n");
+                desktop::printTree(ektest::runningScene());
+            }
         } else {
             ADD_FAILURE() << kAreaNames[run.area] << " level " << run.level << ": no play scene";
         }
@@ -302,6 +356,13 @@ std::string describe(const LevelRun& run, const Outcome& outcome) {
         if (run.powerTap == PowerTap::AfterPayment) state += " (after a payment)";
     }
     if (run.pause) state += " paused";
+    if (run.clumsySeed) {
+        char line[200];
+        std::snprintf(line, sizeof line, "%-10s level %2d  seed %u  stray inputs %3d  served %2d/%2d  hearts %d%s",
+                      kAreaNames[run.area], run.level, run.clumsySeed, outcome.strays, outcome.served,
+                      outcome.total, outcome.hearts, outcome.finished ? "" : "  stuck");
+        return line;
+    }
     std::snprintf(line, sizeof line, "%-10s level %2d  %-44s hearts %d  served %2d/%2d  coins %4d/%4d%s",
                   kAreaNames[run.area], run.level, state.c_str(), outcome.hearts, outcome.served,
                   outcome.total, outcome.coins, outcome.target,
@@ -431,6 +492,38 @@ std::string powerRunName(const ::testing::TestParamInfo<LevelRun>& info) {
     return name;
 }
 
+struct ClumsyEntry {
+    int area;
+    unsigned seed;
+    std::vector<int> levels;
+};
+
+class ClumsyLevelTest : public ::testing::TestWithParam<ClumsyEntry> {};
+
+TEST_P(ClumsyLevelTest, StrayInputsStillLeadToTheFinishWithTheStageEmpty) {
+    const ClumsyEntry& entry = GetParam();
+    for (int level : entry.levels) {
+        LevelRun run{entry.area, level, Shop::AllBought};
+        run.clumsySeed = entry.seed;
+        const Outcome outcome = play(run);
+        const std::string line = describe(run, outcome);
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+        std::string faults;
+        if (!outcome.finished) faults += " no finish popup;";
+        if (outcome.leftOnStage != 0) faults += " customers left on stage;";
+        if (outcome.strays == 0) faults += " no stray input;";
+        EXPECT_EQ(faults, "") << line;
+    }
+}
+
+std::string clumsyName(const ::testing::TestParamInfo<ClumsyEntry>& info) {
+    const char* const names[6] = {"", "Hospital", "MomCare", "Delivery", "PlayHouse", "KidsPark"};
+    const std::vector<int>& levels = info.param.levels;
+    return std::string(names[info.param.area]) + "Seed" + std::to_string(info.param.seed) + "Levels" +
+           std::to_string(levels.front()) + "To" + std::to_string(levels.back());
+}
+
 #ifdef NDEBUG
 std::vector<int> levelsFromTo(int first, int last) {
     std::vector<int> levels;
@@ -459,6 +552,16 @@ std::vector<LevelRun> everyPowerRun() {
     return runs;
 }
 INSTANTIATE_TEST_SUITE_P(LevelPowers, LevelPowersTest, ::testing::ValuesIn(everyPowerRun()), powerRunName);
+std::vector<ClumsyEntry> everyClumsyEntry() {
+    std::vector<ClumsyEntry> entries;
+    for (int area = 1; area <= 5; ++area) {
+        for (unsigned seed : {1u, 2u}) {
+            for (int first = 1; first <= 30; first += 5) entries.push_back({area, seed, levelsFromTo(first, first + 4)});
+        }
+    }
+    return entries;
+}
+INSTANTIATE_TEST_SUITE_P(ClumsyLevels, ClumsyLevelTest, ::testing::ValuesIn(everyClumsyEntry()), clumsyName);
 #else
 // Unoptimised: one early level of each area, and the power runs of one level.
 INSTANTIATE_TEST_SUITE_P(Sample, EveryLevelTest,
@@ -467,6 +570,7 @@ INSTANTIATE_TEST_SUITE_P(Sample, EveryLevelTest,
                                            Entry{5, Shop::FirstStart, {2}}),
                          entryName);
 INSTANTIATE_TEST_SUITE_P(Sample, LevelPowersTest, ::testing::ValuesIn(powerRuns(4, 10)), powerRunName);
+INSTANTIATE_TEST_SUITE_P(Sample, ClumsyLevelTest, ::testing::Values(ClumsyEntry{3, 1, {12}}), clumsyName);
 #endif
 
 }  // namespace

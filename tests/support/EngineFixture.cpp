@@ -114,41 +114,12 @@ void EngineTest::runScene(ek::Scene* s) {
     tick(0.0f);
 }
 
-namespace {
-ek::Vec2 toScreen(const ek::Vec2& design) {
-    return ek::Director::getInstance()->convertToUI(design);
-}
-}  // namespace
-
-void touchBegin(const ek::Vec2& p, int id) {
-    ek::Director::getInstance()->getEventDispatcher()->handleTouchesBegin(id, toScreen(p));
-}
-void touchMove(const ek::Vec2& p, int id) {
-    ek::Director::getInstance()->getEventDispatcher()->handleTouchesMove(id, toScreen(p));
-}
-void touchEnd(const ek::Vec2& p, int id) {
-    ek::Director::getInstance()->getEventDispatcher()->handleTouchesEnd(id, toScreen(p));
-}
-
-void tapAt(const ek::Vec2& p) {
-    touchBegin(p);
-    touchEnd(p);
-}
-
-void tapNode(const ek::Node& node) {
-    const ek::Size size = node.getContentSize();
-    tapAt(node.convertToWorldSpace(ek::Vec2(size.width / 2, size.height / 2)));
-}
-
 void pressBack() {
     auto* dispatcher = ek::Director::getInstance()->getEventDispatcher();
     dispatcher->handleKey(ek::EventKeyboard::KeyCode::KEY_BACK, true);
     dispatcher->handleKey(ek::EventKeyboard::KeyCode::KEY_BACK, false);
 }
 
-ek::Scene* runningScene() {
-    return ek::Director::getInstance()->getRunningScene();
-}
 
 void EngineTest::tapNode(const ek::Node* node) {
     ASSERT_NE(node, nullptr);

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "players/Touches.h"
 #include "scene/Director.h"
 #include "scene/Layer.h"
 #include "scene/Node.h"
@@ -52,15 +53,8 @@ private:
     bool _open = false;
 };
 
-// Input at design points, through the event dispatcher as the platform hands it over.
-void touchBegin(const ek::Vec2& designPoint, int id = 0);
-void touchMove(const ek::Vec2& designPoint, int id = 0);
-void touchEnd(const ek::Vec2& designPoint, int id = 0);
-void tapAt(const ek::Vec2& designPoint);
-// A tap at the centre of a node's box in world space.
-void tapNode(const ek::Node& node);
+// Input at design points (players/Touches.h), and the back key.
 void pressBack();
-ek::Scene* runningScene();
 
 class EngineTest : public ::testing::Test {
 protected:

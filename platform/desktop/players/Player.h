@@ -24,7 +24,8 @@ public:
     bool runUntil(const std::function<bool()>& condition, float limit = 30.0f);
     double now() const;
 
-    void tapAt(const ek::Vec2& designPoint);
+    // Every tap of the player goes through tapAt, so that a player can note its own taps.
+    virtual void tapAt(const ek::Vec2& designPoint);
     // A tap at the centre of the node's box; nothing for a null node.
     void tapNode(const ek::Node* node);
 };

@@ -183,10 +183,27 @@ public:
             return;
         }
         if (!itemOf(need)) return;
-        // A full panel: the lowest item is thrown away by a tap on its icon.
-        if (!hud->isExistInStockPanel()) tapNode(hud->slotIcons[0]);
+        // A full panel: an item nobody waits for is thrown away by a tap on its icon (not the lowest,
+        // which may be the injection's part just fetched).
+        if (!hud->isExistInStockPanel()) {
+            std::size_t slot = 0;
+            for (std::size_t i = hud->slotItems.size(); i-- > 0;) {
+                if (hud->slotItems[i] >= 0 && !wanted(hud->slotItems[i])) slot = i;
+            }
+            tapNode(hud->slotIcons[slot]);
+        }
         tapNode(itemOf(need));
         runUntil([this, hud, need] { return doctorIdle() && hud->isMedicineExist(need); }, 10);
+    }
+
+    // An item a mom or her newborn on stage asks for now (the injection's two parts for its need).
+    bool wanted(int item) const {
+        for (Character* mom : area->customersOnStage()) {
+            const int need = mom->getActivity();
+            if (need == item || mom->getBabyActivity() == item) return true;
+            if (need == 43 && (item == 33 || item == 31)) return true;
+        }
+        return false;
     }
 
     // The moms' own walks, which do not need the doctor: into the changing room and onto a bed.
@@ -375,7 +392,7 @@ public:
     bool playToTheEnd(float limit) override {
         const double end = now() + limit;
         while (now() < end && !finishPopup()) {
-            playOneMove();
+            playMove();
             for (int frame = 0; frame < 6; ++frame) {
                 tick();
                 if (dynamic_cast<BabyCleanup*>(openPopup())) sawBath = true;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <map>
 #include <vector>
 
 #include "activities/Yoga.h"
@@ -174,19 +175,22 @@ public:
     }
 
     // One move of a player who serves everyone: cashes out the queue, brings a seated mother her item,
-    // or sends the next waiting mother to a free station. False when nothing was to be done.
+    // or sends the next waiting mother to a free station. Jobs are queued while the servant is busy
+    // with others (up to three waiting), each mother's at most once in a few seconds unless he is
+    // idle. False when nothing was to be done.
     bool playOneMove() override {
         if (auto* yoga = dynamic_cast<Yoga*>(openPopup())) {
             playYoga(yoga);
             return true;
         }
-        if (!servantIdle()) return false;
+        if (!servantIdle() && area->workerJobs.size() >= 3) return false;
         TopPanel* hud = area->getTopPanel();
         for (Character* mother : area->customersOnStage()) {
             const int point = mother->getDestination();
-            if (point >= 62 && point <= 69 && !mother->isWalking() && mother->getActivity() == 98) {
+            if (point >= 62 && point <= 69 && !mother->isWalking() && mother->getActivity() == 98 &&
+                due(kCashKey)) {
                 tapCashCounter();
-                runUntil([this] { return servantIdle(); });
+                noteJob(kCashKey);
                 return true;
             }
         }
@@ -194,22 +198,26 @@ public:
             const int point = seated->getDestination();
             const int need = seated->getActivity();
             if (stationOf(need)) {
-                // On to another station.
+                // On to another station: her own walk, no job.
                 const int next = freeStationFor(need);
                 if (!next) continue;
                 tapMother(seated);
                 if (tapStation(next)) return true;
                 continue;
             }
+            if (!due(seated->getTag())) continue;
             if (ek::Sprite* item = itemOf(need)) {
                 if (!hud->isMedicineExist(need)) {
                     // A full panel: the first item is thrown away by a tap on its icon.
                     if (!hud->isExistInStockPanel()) tapNode(hud->slotIcons[0]);
                     tapNode(item);
-                    runUntil([this] { return servantIdle(); });
                 }
             }
-            if (tapStation(point)) return true;
+            // Queued behind the fetch: the servant brings it once it is ready.
+            if (tapStation(point)) {
+                noteJob(seated->getTag());
+                return true;
+            }
         }
         for (Character* mother : waitingAt({8, 9, 10})) {
             const int station = freeStationFor(mother->getActivity());
@@ -220,11 +228,25 @@ public:
         return false;
     }
 
+    static constexpr int kCashKey = -1;
+    static constexpr double kJobPatience = 8.0;
+
+    // A mother's job (or the cash-out) may be asked for again: the servant is idle, or it was not
+    // asked for in the last few seconds.
+    bool due(int key) const {
+        if (servantIdle()) return true;
+        const auto found = _jobAskedAt.find(key);
+        return found == _jobAskedAt.end() || now() - found->second > kJobPatience;
+    }
+    void noteJob(int key) { _jobAskedAt[key] = now(); }
+
+    std::map<int, double> _jobAskedAt;  // by mother tag, kCashKey for the cash-out
+
     // A move every quarter of a second until the finish popup opens.
     bool playToTheEnd(float limit) override {
         const double end = now() + limit;
         while (now() < end && !finishPopup()) {
-            playOneMove();
+            playMove();
             advance(0.25f);
         }
         return finishPopup() != nullptr;

@@ -1,9 +1,10 @@
-#include "Player.h"
+#include "players/Player.h"
 
 #include <cmath>
 
-#include "EngineFixture.h"
+#include "players/Touches.h"
 #include "scene/Director.h"
+#include "scene/Node.h"
 
 namespace ektest {
 
@@ -34,7 +35,9 @@ void Player::tapAt(const ek::Vec2& designPoint) {
 }
 
 void Player::tapNode(const ek::Node* node) {
-    if (node) ektest::tapNode(*node);
+    if (!node) return;
+    const ek::Size size = node->getContentSize();
+    tapAt(node->convertToWorldSpace(ek::Vec2(size.width / 2, size.height / 2)));
 }
 
 }  // namespace ektest
