@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "KillPoints.h"
 #include "UpgradeTestKit.h"
 #include "frontend/SubLevelScreen.h"
 #include "hud/HIntPopup.h"
@@ -314,6 +315,47 @@ TEST_F(UpgradePopupTest, AStationNameOfAnotherShapeIsBoughtWithoutRenaming) {
     tapNode(shop->buyButton);
     EXPECT_EQ(status(1, 2), 2);
     EXPECT_EQ(stations[0]->getName(), "ClinicChair.png");
+}
+
+// A kill at any moment of a purchase leaves the coins and the station's new status both stored or
+// neither: no state the file goes through has the coins paid and the station as it was.
+TEST_F(UpgradePopupTest, ThePriceAndTheStatusItBuysReachTheFileInOneFlush) {
+    struct Case {
+        int area;
+        StationSpec station;
+        bool keepVisible;
+        int price;
+        int statusAfter;
+    };
+    const Case cases[] = {
+        {1, {2, "ClinicChair_1_upgrade.png", 1, {300, 300}}, false, 300, 2},
+        {4, {22, "P4_Carpet_1_upgrade.png", 0, {300, 300}}, false, 200, 1},  // not bought yet
+        {5, {24, "Phase5_Swing_upgrade.png", 0, {300, 300}}, true, 250, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.station.name);
+        setCoins(1000);
+        setPrice(c.area, c.station.type, c.station.status, c.price);
+        UpgradePopup* shop = openShop(c.area, 4, {c.station}, c.keepVisible);
+        ASSERT_NE(shop, nullptr);
+        tapNode(shop->items[0]);
+        advance(0.6f);
+        const std::string statusKey =
+            "Phase" + std::to_string(c.area) + "_Type" + std::to_string(c.station.type);
+        const ektest::KillPoints kills({"TotalCoins", statusKey});
+        tapNode(shop->buyButton);
+        advance(1.0f);
+        ASSERT_EQ(coins(), 1000 - c.price);
+        ASSERT_EQ(status(c.area, c.station.type), c.statusAfter);
+        const std::string paid = std::to_string(1000 - c.price);
+        const std::string bought = std::to_string(c.statusAfter);
+        EXPECT_EQ(kills.count([&](const ektest::KillPoints::State& s) {
+                      return (s.at("TotalCoins") == paid) != (s.at(statusKey) == bought);
+                  }),
+                  0);
+        EXPECT_EQ(kills.flushes(), 1);
+        shopArea->removeFromParent();
+    }
 }
 
 // --- play, back, show and hide ---
