@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FrontEndTestKit.h"
+#include "KillPoints.h"
 #include "audio/AudioEngine.h"
 #include "core/FileHelpers.h"
 #include "core/Globals.h"
@@ -91,6 +92,25 @@ TEST_F(HomeTest, TheDailyBonusOpensOnceOnEveryLaterCalendarDayForMonths) {
     }
     EXPECT_EQ(store().getIntegerForKey("DailyBonusPopupDate"), 20270102);
     EXPECT_EQ(store().getIntegerForKey("InstallDate"), 9);
+}
+
+// The home screen's marks that today's bonus was opened go with the streak the bonus moves: a kill
+// after the marks alone would show no bonus today and break the streak tomorrow.
+TEST_F(HomeTest, TheBonusMarksAndTheStreakReachTheFileInOneFlush) {
+    clock.set(2026, 5, 12);
+    store().setIntegerForKey("InstallDate", 9);
+    store().setIntegerForKey("DailyBonusPopupDate", 20260511);
+    store().setIntegerForKey("DailyBonusDate", 11);
+    store().setIntegerForKey("CurrentDayCount", 3);
+    const ektest::KillPoints kills({"DailyBonusPopupDate", "DailyBonusPopup_12", "CurrentDayCount", "DailyBonusDate"});
+    MainScreen* home = build();
+    ASSERT_NE(only<DailyBonusPopup>(home), nullptr);
+    EXPECT_EQ(kills.count([](const ektest::KillPoints::State& s) {
+                  const bool marked = s.at("DailyBonusPopupDate") == "20260512";
+                  return (s.at("DailyBonusPopup_12") == "true") != marked || (s.at("CurrentDayCount") == "4") != marked ||
+                         (s.at("DailyBonusDate") == "12") != marked;
+              }),
+              0);
 }
 
 TEST_F(HomeTest, AnInstallationFromBeforeTheWholeDateIsDueABonus) {
