@@ -113,6 +113,31 @@ TEST_F(HomeTest, TheBonusMarksAndTheStreakReachTheFileInOneFlush) {
               0);
 }
 
+// The same with real kills.
+TEST_F(HomeTest, ABonusOpeningKilledAtAnyOfItsFlushesIsWholeOrAbsentAfterTheRestart) {
+    clock.set(2026, 5, 12);
+    int torn = 0;
+    const int kills = ektest::killAtEachFlush(
+        [] {
+            store().setIntegerForKey("InstallDate", 9);
+            store().setIntegerForKey("DailyBonusPopupDate", 20260511);
+            store().deleteValueForKey("DailyBonusPopup_12");
+            store().setIntegerForKey("DailyBonusDate", 11);
+            store().setIntegerForKey("CurrentDayCount", 3);
+        },
+        [&] { build(); },
+        [&] {
+            const bool marked = store().getIntegerForKey("DailyBonusPopupDate") == 20260512;
+            torn += store().getBoolForKey("DailyBonusPopup_12") == marked &&
+                            (store().getIntegerForKey("CurrentDayCount") == 4) == marked &&
+                            (store().getIntegerForKey("DailyBonusDate") == 12) == marked
+                        ? 0
+                        : 1;
+        });
+    EXPECT_GT(kills, 0);
+    EXPECT_EQ(torn, 0) << "of " << kills << " kills";
+}
+
 TEST_F(HomeTest, AnInstallationFromBeforeTheWholeDateIsDueABonus) {
     // Its day-number key of today is set and today is its install day's number.
     clock.set(2026, 5, 12);

@@ -358,6 +358,29 @@ TEST_F(UpgradePopupTest, ThePriceAndTheStatusItBuysReachTheFileInOneFlush) {
     }
 }
 
+// The same with real kills: a child process buys, killed at its first, second, ... durable flush;
+// the store opened again holds the purchase whole or not at all.
+TEST_F(UpgradePopupTest, APurchaseKilledAtAnyOfItsFlushesIsWholeOrAbsentAfterTheRestart) {
+    setPrice(1, 2, 1, 300);
+    UpgradePopup* shop = openShop(1, 4, {{2, "ClinicChair_1_upgrade.png", 1, {300, 300}}});
+    ASSERT_NE(shop, nullptr);
+    tapNode(shop->items[0]);
+    advance(0.6f);
+    int halfBought = 0;
+    const int kills = ektest::killAtEachFlush(
+        [] {
+            setCoins(1000);
+            setStatus(1, 2, 1);
+        },
+        [&] {
+            tapNode(shop->buyButton);
+            advance(1.0f);
+        },
+        [&] { halfBought += (coins() == 700) != (status(1, 2) == 2) ? 1 : 0; });
+    EXPECT_GT(kills, 0);
+    EXPECT_EQ(halfBought, 0) << "of " << kills << " kills";
+}
+
 // --- play, back, show and hide ---
 
 TEST_F(UpgradePopupTest, PlayClosesTheShopAndStartsTheLevelHalfASecondLater) {

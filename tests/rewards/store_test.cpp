@@ -191,6 +191,30 @@ TEST_F(StoreTest, APaymentAndTheFlagAndCoolDownItClearsReachTheFileInOneFlush) {
     }
 }
 
+// The same with real kills, for the toys (the payment with the most writes).
+TEST_F(StoreTest, AToyPaymentKilledAtAnyOfItsFlushesIsWholeOrAbsentAfterTheRestart) {
+    StorePopup* popup = build();
+    tapFree(popup, 2100);
+    int torn = 0;
+    const int kills = killAtEachFlush(
+        [] {
+            store().setBoolForKey("TimeOver_Coin", true);
+            store().setBoolForKey("ToyBestValue", true);
+            store().setIntegerForKey("TotalToys", 0);
+            store().setIntegerForKey("Saga Challenge15", 0);
+        },
+        [&] { tick(); },
+        [&] {
+            const bool cleared = !store().getBoolForKey("ToyBestValue");
+            torn += getTotalToys() == 10 && store().getIntegerForKey("Saga Challenge15") == 10 &&
+                            !store().getBoolForKey("TimeOver_Coin")
+                        ? !cleared
+                        : cleared;
+        });
+    EXPECT_GT(kills, 0);
+    EXPECT_EQ(torn, 0) << "of " << kills << " kills";
+}
+
 TEST_F(StoreTest, TabsSwitchOnlyFromAWhiteButtonAndCloseWaitsForTheOpening) {
     ektest::Kept<StorePopup> popup = build();
     popup->ShowPopup();

@@ -126,6 +126,20 @@ TEST_F(WheelTest, ThePrizeIsStoredAtTheTapAndTheSpinOnlyShowsIt) {
     }
 }
 
+// Killed half way through the spin: the prize is there after the restart.
+TEST_F(WheelTest, AKillDuringTheSpinKeepsThePrize) {
+    SpinWheelPopup* wheel = open();
+    store().setIntegerForKey("TotalCoins", 40);
+    ASSERT_TRUE(runKilled(
+        [&] {
+            scriptRandom({0, 4});  // 500 coins
+            tapNode(wheel->spinLabel);
+            advance(3.0f);
+        },
+        0));
+    EXPECT_EQ(getTotalCoins(), 540);
+}
+
 TEST_F(WheelTest, CloseWaitsForTheSpinAndTheWheelLeavesOneSecondAfterHiding) {
     SpinWheelPopup* wheel = open();
     scriptRandom({0, 0});

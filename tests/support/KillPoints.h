@@ -5,6 +5,12 @@
 // nothing but what the file holds.
 #pragma once
 
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,5 +57,53 @@ private:
     std::vector<std::string> _keys;
     std::vector<State> _states;
 };
+
+// Runs `act` in a child process on the store's files and kills it at its `flushes`-th durable flush,
+// or at the end of `act` when `flushes` is 0. True when the kill ended it; false when `act` ended
+// first (the child then exits by itself) or the child was lost.
+inline bool runKilled(const std::function<void()>& act, int flushes) {
+    if (!ek::Settings::getInstance().flush()) {
+        ADD_FAILURE() << "the state before the action could not be stored";
+        return false;
+    }
+    ek::Settings::destroyInstance();  // the child opens its own: no store thread is forked
+    const pid_t child = fork();
+    if (child < 0) {
+        ADD_FAILURE() << "fork failed";
+        return false;
+    }
+    if (child == 0) {
+        int seen = 0;
+        ek::Settings::getInstance().setFlushHook([&seen, flushes] {
+            if (++seen == flushes) raise(SIGKILL);
+        });
+        act();
+        if (flushes == 0) raise(SIGKILL);
+        _exit(0);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) {
+        ADD_FAILURE() << "the child was lost";
+        return false;
+    }
+    if (WIFSIGNALED(status)) return true;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    return false;
+}
+
+// The same with real kills: each run `reset` stores the state before the action, a child runs `act`
+// killed at its first, second, ... durable flush, and `check` reads the store the kill left; the runs
+// end with the first child that finishes `act` unkilled. Returns the kills.
+inline int killAtEachFlush(const std::function<void()>& reset, const std::function<void()>& act,
+                           const std::function<void()>& check) {
+    for (int flushes = 1; flushes < 100; ++flushes) {
+        reset();
+        if (!runKilled(act, flushes)) return flushes - 1;
+        SCOPED_TRACE(testing::Message() << "killed at flush " << flushes);
+        check();
+    }
+    ADD_FAILURE() << "the action never ended";
+    return 99;
+}
 
 }  // namespace ektest
