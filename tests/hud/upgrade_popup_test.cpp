@@ -317,6 +317,30 @@ TEST_F(UpgradePopupTest, AStationNameOfAnotherShapeIsBoughtWithoutRenaming) {
     EXPECT_EQ(stations[0]->getName(), "ClinicChair.png");
 }
 
+// While the ask panel is open only its buy and close buttons act; once bought, only continue.
+TEST_F(UpgradePopupTest, APanelsButtonsActOnlyWhileThatPanelIsUp) {
+    setCoins(1000);
+    setPrice(1, 2, 1, 300);
+    UpgradePopup* shop = openShop(1, 4, {{2, "ClinicChair_1_upgrade.png", 1, {300, 300}}});
+    ASSERT_NE(shop, nullptr);
+    tapNode(shop->items[0]);
+    advance(0.6f);
+    tapNode(shop->infoLabel);  // a tap on the panel's text buys nothing
+    advance(0.6f);
+    EXPECT_EQ(coins(), 1000);
+    EXPECT_EQ(status(1, 2), 1);
+    EXPECT_EQ(shop->askPanel->getScale(), 1.0f);
+
+    tapNode(shop->buyButton);
+    advance(0.6f);
+    ASSERT_EQ(shop->okPanel->getScale(), 1.0f);
+    tapNode(shop->askCloseButton);  // under the OK panel: the ask panel stays
+    advance(0.6f);
+    EXPECT_EQ(shop->askPanel->getScale(), 1.0f);
+    EXPECT_EQ(shop->okPanel->getScale(), 1.0f);
+    EXPECT_EQ(coins(), 700);
+}
+
 // A kill at any moment of a purchase leaves the coins and the station's new status both stored or
 // neither: no state the file goes through has the coins paid and the station as it was.
 TEST_F(UpgradePopupTest, ThePriceAndTheStatusItBuysReachTheFileInOneFlush) {
