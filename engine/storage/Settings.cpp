@@ -1799,13 +1799,12 @@ void Settings::deleteValueForKey(const std::string& key) {
 
 namespace {
 
-// Runs the flush hook, outside the lock, when the flush just made writes durable.
-bool afterFlush(std::unique_lock<std::mutex>& lock, const std::function<void()>& hook, bool wrote) {
-    if (!wrote || !hook) return true;
+// Runs the flush hook outside the lock: it may read the store.
+void runFlushHook(std::unique_lock<std::mutex>& lock, const std::function<void()>& hook) {
+    if (!hook) return;
     const std::function<void()> call = hook;
     lock.unlock();
     call();
-    return true;
 }
 
 }  // namespace
@@ -1815,7 +1814,8 @@ bool Settings::flush() {
     if (_impl->inGroup()) return true;
     const bool writes = !_impl->pending.empty();
     if (!_impl->writePending(lock)) return false;
-    return afterFlush(lock, _impl->flushHook, writes);
+    if (writes) runFlushHook(lock, _impl->flushHook);
+    return true;
 }
 
 bool Settings::waitUntilStored() {
@@ -1833,8 +1833,8 @@ bool Settings::endFlushGroup() {
     const bool writes = !_impl->pending.empty() || !_impl->groupPending.empty();
     if (!_impl->endGroup(lock)) return false;
     // An inner end, or another thread's stray one, leaves the group's writes pending.
-    const bool wrote = writes && _impl->pending.empty() && _impl->groupPending.empty();
-    return afterFlush(lock, _impl->flushHook, wrote);
+    if (writes && _impl->pending.empty() && _impl->groupPending.empty()) runFlushHook(lock, _impl->flushHook);
+    return true;
 }
 
 void Settings::setFlushHook(std::function<void()> hook) {
