@@ -259,7 +259,8 @@ void SpinWheelPopup::CheckPrize() {
         if (strip) {
             strip->diamondsShownLater -= prize.diamonds;
             if (strip->diamondLabel)
-                strip->diamondLabel->setString(ek::formatString("%d", getTotalDiamond() - strip->diamondsShownLater));
+                strip->diamondLabel->setString(
+                    ek::formatString("%d", getTotalDiamond() - strip->diamondsShownLater));
         }
     } else if (prize.coins > 0) {
         ek::log("%d Coins", prize.coins);

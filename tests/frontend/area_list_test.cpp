@@ -254,8 +254,8 @@ TEST_F(AreaListTest, TheCardSellsAtExactlyThePriceAndOpensTheArea) {
         const ektest::KillPoints kills({"TotalDiamond", "setMainLevelLock_5"});
         tapNode(card->getUnlockButton());
         EXPECT_EQ(kills.count([](const ektest::KillPoints::State& s) {
-                      return (s.at("TotalDiamond") == "0") != (s.at("setMainLevelLock_5") == "false");
-                  }),
+            return (s.at("TotalDiamond") == "0") != (s.at("setMainLevelLock_5") == "false");
+        }),
                   0);
     }
     EXPECT_EQ(getTotalDiamond(), 0);

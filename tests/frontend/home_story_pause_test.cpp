@@ -102,14 +102,15 @@ TEST_F(HomeTest, TheBonusMarksAndTheStreakReachTheFileInOneFlush) {
     store().setIntegerForKey("DailyBonusPopupDate", 20260511);
     store().setIntegerForKey("DailyBonusDate", 11);
     store().setIntegerForKey("CurrentDayCount", 3);
-    const ektest::KillPoints kills({"DailyBonusPopupDate", "DailyBonusPopup_12", "CurrentDayCount", "DailyBonusDate"});
+    const ektest::KillPoints kills(
+        {"DailyBonusPopupDate", "DailyBonusPopup_12", "CurrentDayCount", "DailyBonusDate"});
     MainScreen* home = build();
     ASSERT_NE(only<DailyBonusPopup>(home), nullptr);
     EXPECT_EQ(kills.count([](const ektest::KillPoints::State& s) {
-                  const bool marked = s.at("DailyBonusPopupDate") == "20260512";
-                  return (s.at("DailyBonusPopup_12") == "true") != marked || (s.at("CurrentDayCount") == "4") != marked ||
-                         (s.at("DailyBonusDate") == "12") != marked;
-              }),
+        const bool marked = s.at("DailyBonusPopupDate") == "20260512";
+        return (s.at("DailyBonusPopup_12") == "true") != marked ||
+               (s.at("CurrentDayCount") == "4") != marked || (s.at("DailyBonusDate") == "12") != marked;
+    }),
               0);
 }
 

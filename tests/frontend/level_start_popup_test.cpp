@@ -274,8 +274,8 @@ TEST_F(LevelStartPopupTest, APowerBuyTakesFourDiamondsOrTellsOfTheShortage) {
         const ektest::KillPoints kills({"TotalDiamond", "Phase_1_Power_4"});
         tapThroughHandler(popup, popup->slots[1]);
         EXPECT_EQ(kills.count([](const ektest::KillPoints::State& s) {
-                      return (s.at("TotalDiamond") == "0") != (s.at("Phase_1_Power_4") == "1");
-                  }),
+            return (s.at("TotalDiamond") == "0") != (s.at("Phase_1_Power_4") == "1");
+        }),
                   0);
     }
     EXPECT_EQ(store().getIntegerForKey("TotalDiamond"), 0);
@@ -310,8 +310,8 @@ TEST_F(LevelStartPopupTest, AStaleVideoGrantWinsNothing) {
         const ektest::KillPoints kills({"PowerUp11", "Phase_1_Power_3"});
         advance(0.2f);
         EXPECT_EQ(kills.count([](const ektest::KillPoints::State& s) {
-                      return (s.at("PowerUp11") == "false") != (s.at("Phase_1_Power_3") == "1");
-                  }),
+            return (s.at("PowerUp11") == "false") != (s.at("Phase_1_Power_3") == "1");
+        }),
                   0);
     }
     EXPECT_EQ(powerCount(1, 3), 1);

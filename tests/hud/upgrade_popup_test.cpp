@@ -374,8 +374,8 @@ TEST_F(UpgradePopupTest, ThePriceAndTheStatusItBuysReachTheFileInOneFlush) {
         const std::string paid = std::to_string(1000 - c.price);
         const std::string bought = std::to_string(c.statusAfter);
         EXPECT_EQ(kills.count([&](const ektest::KillPoints::State& s) {
-                      return (s.at("TotalCoins") == paid) != (s.at(statusKey) == bought);
-                  }),
+            return (s.at("TotalCoins") == paid) != (s.at(statusKey) == bought);
+        }),
                   0);
         EXPECT_EQ(kills.flushes(), 1);
         shopArea->removeFromParent();

@@ -95,8 +95,8 @@ TEST_F(AchievementsTest, AClaimStoresItsFlagAndCreditsAtOnceWhateverTheIconsDo) 
         const KillPoints kills({"isClaimed_Phase2_Index_0", "TotalCoins"});
         claim(0);
         EXPECT_EQ(kills.count([](const KillPoints::State& s) {
-                      return (s.at("isClaimed_Phase2_Index_0") == "true") != (s.at("TotalCoins") == "1000");
-                  }),
+            return (s.at("isClaimed_Phase2_Index_0") == "true") != (s.at("TotalCoins") == "1000");
+        }),
                   0);
     }
     EXPECT_TRUE(store().getBoolForKey("isClaimed_Phase2_Index_0"));

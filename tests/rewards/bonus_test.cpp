@@ -86,8 +86,8 @@ TEST_F(BonusTest, TheStreakAndItsDateReachTheFileInOneFlush) {
         host->addChild(popup, 100000);
         ASSERT_EQ(store().getIntegerForKey("CurrentDayCount"), c.streak);
         EXPECT_EQ(kills.count([&](const KillPoints::State& s) {
-                      return (s.at("CurrentDayCount") == std::to_string(c.streak)) != (s.at("DailyBonusDate") == "15");
-                  }),
+            return (s.at("CurrentDayCount") == std::to_string(c.streak)) != (s.at("DailyBonusDate") == "15");
+        }),
                   0);
         popup->removeFromParent();
     }

@@ -97,8 +97,8 @@ TEST_F(ChallengeTest, AClaimPaysOnceInItsAreaAndAnIncompleteCardNothing) {
         const KillPoints kills({"IsDailyChallengeDone_2_0", "TotalCoins"});
         claim(popup, 0);
         EXPECT_EQ(kills.count([](const KillPoints::State& s) {
-                      return (s.at("IsDailyChallengeDone_2_0") == "true") != (s.at("TotalCoins") == "1000");
-                  }),
+            return (s.at("IsDailyChallengeDone_2_0") == "true") != (s.at("TotalCoins") == "1000");
+        }),
                   0);
     }
     claim(popup, 0);

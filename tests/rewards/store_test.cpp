@@ -2,9 +2,9 @@
 // cool-down against the fixture's clock.
 #include <gtest/gtest.h>
 
-#include "RewardsTestKit.h"
 #include "Kept.h"
 #include "KillPoints.h"
+#include "RewardsTestKit.h"
 #include "hud/Balances.h"
 #include "hud/Refills.h"
 #include "rewards/StorePopup.h"
@@ -181,10 +181,10 @@ TEST_F(StoreTest, APaymentAndTheFlagAndCoolDownItClearsReachTheFileInOneFlush) {
         ASSERT_EQ(store().getStringForKey(c.balance), c.paid);
         const bool toys = c.tab == 2100;
         EXPECT_EQ(kills.count([&](const KillPoints::State& s) {
-                      const bool cleared = s.at(c.flag) == "false";
-                      return (s.at(c.balance) == c.paid) != cleared || (s.at("TimeOver_Coin") == "false") != cleared ||
-                             (toys && (s.at("Saga Challenge15") == "10") != cleared);
-                  }),
+            const bool cleared = s.at(c.flag) == "false";
+            return (s.at(c.balance) == c.paid) != cleared || (s.at("TimeOver_Coin") == "false") != cleared ||
+                   (toys && (s.at("Saga Challenge15") == "10") != cleared);
+        }),
                   0);
         EXPECT_EQ(kills.flushes(), 1);
         popup->removeFromParent();

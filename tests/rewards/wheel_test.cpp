@@ -97,14 +97,17 @@ TEST_F(WheelTest, ThePrizeIsStoredAtTheTapAndTheSpinOnlyShowsIt) {
         const char* diamonds;
         const char* logLine;
     };
-    const Case cases[] = {{2, "250", "", "250 Coins"}, {6, "", "15", "15 Diamonds"}, {5, "", "", "Better luck next time"}};
+    const Case cases[] = {
+        {2, "250", "", "250 Coins"}, {6, "", "15", "15 Diamonds"}, {5, "", "", "Better luck next time"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.logLine);
         for (ek::Node* child : std::vector<ek::Node*>(host->getChildren())) child->removeFromParent();
         store().deleteValueForKey("TotalCoins");
         store().deleteValueForKey("TotalDiamond");
         SpinWheelPopup* wheel = open();
-        const auto shown = [&] { return std::count(logLines().begin(), logLines().end(), std::string(c.logLine)); };
+        const auto shown = [&] {
+            return std::count(logLines().begin(), logLines().end(), std::string(c.logLine));
+        };
         const auto shownBefore = shown();
         const KillPoints kills({"TotalCoins", "TotalDiamond"});
         scriptRandom({0, c.r2});
