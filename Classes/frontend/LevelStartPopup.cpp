@@ -587,6 +587,8 @@ void LevelStartPopup::checkPowerGrant(int slot) {
     ek::log("VideoPlayedOnce");
     if (usePanels[slot]) usePanels[slot]->setVisible(true);
     if (pricePanels[slot]) pricePanels[slot]->setVisible(false);
+    // The video's flag is cleared in one flush with the power it pays.
+    const ek::Settings::FlushGroup grant(ek::Settings::getInstance());
     setSettingsFlag(kPowerVideo, false);
     addPower(unlockedPowers[slot], CurrentPhase);
     showCount(slot);
@@ -601,6 +603,9 @@ void LevelStartPopup::buySlot(int slot) {
         }
         return;
     }
+    // The diamonds and the power they buy go in one flush: flushed apart, a kill between them kept
+    // the diamonds spent and no power.
+    const ek::Settings::FlushGroup purchase(ek::Settings::getInstance());
     addTotalDiamond(-kPowerPrice);
     const ek::Vec2 target = convertToNodeSpace(body->convertToWorldSpace(slots[slot]->getPosition()));
     for (int k = 0; k < 4; ++k) {

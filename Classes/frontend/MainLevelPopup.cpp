@@ -16,6 +16,7 @@
 #include "scene/Director.h"
 #include "scene/Label.h"
 #include "scene/Sprite.h"
+#include "storage/Settings.h"
 
 namespace {
 
@@ -150,11 +151,16 @@ bool MainLevelPopup::onTouchesBegan(ek::Touch* touch, ek::Event*) {
 }
 
 void MainLevelPopup::buy() {
-    addTotalDiamond(-kPrices[index]);
-    flyDiamonds();
-    shownPrice = kPrices[index];
-    countDown();
-    if (auto* list = dynamic_cast<LevelScreen*>(getParent())) list->LevelUnlockDiamondusingDiamond(index);
+    {
+        // The diamonds and the area they open go in one flush: flushed apart, a kill between them
+        // kept the diamonds spent and the area locked.
+        const ek::Settings::FlushGroup purchase(ek::Settings::getInstance());
+        addTotalDiamond(-kPrices[index]);
+        flyDiamonds();
+        shownPrice = kPrices[index];
+        countDown();
+        if (auto* list = dynamic_cast<LevelScreen*>(getParent())) list->LevelUnlockDiamondusingDiamond(index);
+    }
     runAction(
         ek::Sequence::create(ek::DelayTime::create(1.0f), ek::CallFunc::create([this] { HidePopup(); })));
 }

@@ -218,6 +218,9 @@ void MainScreen::buildCharacter() {
 
 void MainScreen::openDailyBonus() {
     if (!isDailyBonusDue()) return;
+    // The marks of today's bonus go with the streak the bonus moves as it is built: the marks kept
+    // alone showed no bonus today and broke the streak the next day.
+    const ek::Settings::FlushGroup opening(store());
     store().setBoolForKey(("DailyBonusPopup_" + std::to_string(todayDayOfMonth())).c_str(), true);
     store().setIntegerForKey(keys::DailyBonusPopupDate, todayDate());
     store().flush();

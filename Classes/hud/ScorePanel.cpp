@@ -140,7 +140,7 @@ void ScorePanel::showCountdown() {
 }
 
 void ScorePanel::refreshBalances() {
-    coinLabel->setString(ek::formatString("%d", getTotalCoins()));
+    coinLabel->setString(ek::formatString("%d", getTotalCoins() - coinsShownLater));
     diamondLabel->setString(ek::formatString("%d", getTotalDiamond() - diamondsShownLater));
     toyLabel->setString(ek::formatString("%d", getTotalToys()));
 }

@@ -60,7 +60,9 @@ public:
     ek::Label* toyTimerLabel = nullptr;
     int toyMinutes = 3;
     int toySeconds = 0;
-    // Diamonds already booked whose fly-in has not landed: the counter leaves them out until then.
+    // Coins and diamonds already booked whose fly-in has not landed: the counters leave them out
+    // until then.
+    int coinsShownLater = 0;
     int diamondsShownLater = 0;
 
     ek::RefPtr<ek::EventListenerKeyboard> keyListener;

@@ -450,15 +450,20 @@ bool UpgradePopup::buy() {
     }
     okPanel->runAction(ek::EaseBackOut::create(ek::ScaleTo::create(0.5f, 1.0f)));
     okBack->runAction(ek::FadeTo::create(0.5f, 150));
-    addTotalCoins(-price);
-    flyCoins();
-    if (station) upgradeStation(item, station, type);
+    {
+        // The price and what it buys (the status, and what the area stores with it) go in one
+        // flush: flushed apart, a kill between them kept the coins spent and the station not bought.
+        const ek::Settings::FlushGroup purchase(ek::Settings::getInstance());
+        addTotalCoins(-price);
+        flyCoins();
+        if (station) upgradeStation(item, station, type);
 
-    if (PlayArea* area = PlayArea::areaOf(this)) {
-        if (auto* hospital = dynamic_cast<Phase1*>(area)) {
-            hospital->ShowAccesoriesAfterUnlock(type);
-        } else {
-            area->UpgradeAccesories(type);
+        if (PlayArea* area = PlayArea::areaOf(this)) {
+            if (auto* hospital = dynamic_cast<Phase1*>(area)) {
+                hospital->ShowAccesoriesAfterUnlock(type);
+            } else {
+                area->UpgradeAccesories(type);
+            }
         }
     }
     if (ek::Label* label = priceLabels[item]) label->setString(ek::formatString("%d", data->getCoin(type)));

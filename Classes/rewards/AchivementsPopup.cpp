@@ -351,19 +351,22 @@ void AchivementsPopup::ClaimButtonPressed(ek::Ref* sender, ek::ui::Widget::Touch
     button->setEnabled(false);
     if (auto* label = dynamic_cast<ek::Label*>(button->getChildByTag(kClaimLabelTag)))
         label->setString(MultiLanguage(interfaceTexts[3]));
-    store().setBoolForKey(claimKey(CurrentPhase, k), true);
-    store().flush();
-
     ek::Node* icon = rows[k]->getChildByTag(kRewardIconTag);
     ek::Vec2 destination(0, 0);
     const bool coins = icon && icon->getName() == "Coin";
     if (icon) destination = coins ? CoinDestination : DiamondDestination;
-    // Credited with the claim flag: a host replaced during the flight must not lose the reward.
-    if (icon) {
-        if (coins) {
-            addTotalCoins(kCoinReward);
-        } else {
-            addTotalDiamond(kDiamondReward);
+    {
+        // Credited with the claim flag, in one flush: a host replaced during the flight must not
+        // lose the reward, nor a kill between two flushes.
+        const ek::Settings::FlushGroup claim(store());
+        store().setBoolForKey(claimKey(CurrentPhase, k), true);
+        store().flush();
+        if (icon) {
+            if (coins) {
+                addTotalCoins(kCoinReward);
+            } else {
+                addTotalDiamond(kDiamondReward);
+            }
         }
     }
 

@@ -49,6 +49,9 @@ int DailyBonusPopup::coinsOfBox(int n, int box) {
 }
 
 void DailyBonusPopup::advanceStreak() {
+    // The count and its date go in one flush: a raised count kept with the old date breaks the
+    // streak the next day.
+    const ek::Settings::FlushGroup streakAndDate(store());
     const int today = ek::Time::localTime().tm_mday;
     const int last = store().getIntegerForKey("DailyBonusDate");
     // The day numbers alone take the 6th of a later month for the day after the 5th: the whole date

@@ -304,9 +304,14 @@ void DailyChallengePopup::ClaimButtonPressed(ek::Ref* sender, ek::ui::Widget::To
 
     tintCard(k);
     addCoinEffect(this, c.button->getPosition());
-    addTotalCoins(c.reward);
-    store().setBoolForKey(doneKey(CurrentPhase, k), true);
-    store().flush();
+    {
+        // The reward and the claim's flag go in one flush: flushed apart, a kill between them let the
+        // card be claimed again.
+        const ek::Settings::FlushGroup claim(store());
+        addTotalCoins(c.reward);
+        store().setBoolForKey(doneKey(CurrentPhase, k), true);
+        store().flush();
+    }
 
     // The grid's sign follows its own rule again, now that this kind is claimed.
     if (ek::Node* sign = findSign(getParent())) sign->setVisible(isDailyChallengeSignDue());

@@ -214,6 +214,9 @@ void SpinWheelPopup::startSpin() {
     const uint32_t r2 = ek::Random::arc4random();
     targetAngle = wheel->getRotation() + 1800.0f + 360.0f * static_cast<float>(r1 % 6) +
                   45.0f * static_cast<float>(r2 & 7u);
+    // Booked at the tap, not when the wheel stops: the day's key is stored as the wheel opens, so a
+    // kill during the spin lost the spin for good. The 6 s are only the show.
+    bookPrize();
     wheel->runAction(
         ek::Sequence::create(ek::EaseInOut::create(ek::RotateBy::create(1.0f, -180.0f), 2.0f),
                              ek::EaseExponentialIn::create(ek::RotateTo::create(1.0f, targetAngle / 4.0f)),
@@ -222,25 +225,51 @@ void SpinWheelPopup::startSpin() {
     scheduleOnce([this](float) { CheckPrize(); }, 6.0f, "CheckPrize");
 }
 
-void SpinWheelPopup::CheckPrize() {
+SpinWheelPopup::Prize SpinWheelPopup::stopPrize() const {
     // The resting angle may carry whole turns either way; only its remainder picks the segment.
     int degrees = static_cast<int>(targetAngle) % 360;
     if (degrees < 0) degrees += 360;
-    const int index = degrees / 45;
-    const Prize prize = prizeAt(index);
-    ScorePanel* strip = nullptr;
-    if (auto* grid = dynamic_cast<SubLevelScreen*>(getParent())) strip = grid->scorePanel;
+    return prizeAt(degrees / 45);
+}
+
+ScorePanel* SpinWheelPopup::gridStrip() const {
+    auto* grid = dynamic_cast<SubLevelScreen*>(getParent());
+    return grid ? grid->scorePanel : nullptr;
+}
+
+void SpinWheelPopup::bookPrize() {
+    booked = stopPrize();
+    ScorePanel* strip = gridStrip();
+    if (booked.diamonds > 0) {
+        addTotalDiamond(booked.diamonds);
+        if (strip) strip->diamondsShownLater += booked.diamonds;
+    } else if (booked.coins > 0) {
+        addTotalCoins(booked.coins);
+        if (strip) strip->coinsShownLater += booked.coins;
+    }
+}
+
+void SpinWheelPopup::CheckPrize() {
+    const Prize prize = booked;
+    booked = Prize{0, 0};
+    ScorePanel* strip = gridStrip();
     if (prize.diamonds > 0) {
         ek::log("%d Diamonds", prize.diamonds);
-        addTotalDiamond(prize.diamonds);
         addDimaondEffect(this, kPrizeFrom);
-        if (strip && strip->diamondLabel)
-            strip->diamondLabel->setString(ek::formatString("%d", getTotalDiamond()));
+        if (strip) {
+            strip->diamondsShownLater -= prize.diamonds;
+            if (strip->diamondLabel)
+                strip->diamondLabel->setString(
+                    ek::formatString("%d", getTotalDiamond() - strip->diamondsShownLater));
+        }
     } else if (prize.coins > 0) {
         ek::log("%d Coins", prize.coins);
-        addTotalCoins(prize.coins);
         addCoinEffect(this, kPrizeFrom);
-        if (strip && strip->coinLabel) strip->coinLabel->setString(ek::formatString("%d", getTotalCoins()));
+        if (strip) {
+            strip->coinsShownLater -= prize.coins;
+            if (strip->coinLabel)
+                strip->coinLabel->setString(ek::formatString("%d", getTotalCoins() - strip->coinsShownLater));
+        }
     } else {
         ek::log("Better luck next time");
     }

@@ -2,9 +2,10 @@
 // spin for a rewarded video.
 //
 // A spin draws its stop: target = rotation + 1800 + 360 x (r1 % 6) + 45 x (r2 % 8) with two
-// arc4random draws, turns the wheel there in 6 s, then CheckPrize pays segment (target % 360) / 45
-// (the table in the .cpp) and the one-more-spin button shows; on a level grid the grid's strip
-// shows the new balance at once. Its tap asks for the "OneMoreSpin"
+// arc4random draws, books the prize of segment (target % 360) / 45 (the table in the .cpp) at once
+// and turns the wheel there in 6 s; then CheckPrize shows the booked prize (its log line and fly-in)
+// and the one-more-spin button shows. On a level grid the grid's strip leaves the booked prize out
+// until CheckPrize and then shows the new balance at once. Its tap asks for the "OneMoreSpin"
 // video and polls the flag every frame; the grant clears the flag, parks the button and makes the
 // spin available again, so an opening gives at most two spins. The spin label's opacity marks the
 // spin: 255 available, 254 used.
@@ -22,6 +23,7 @@ class LayerColor;
 class Sprite;
 }  // namespace ek
 class MasterHintAnimation;
+class ScorePanel;
 
 class SpinWheelPopup : public ScreenFrame {
 public:
@@ -31,6 +33,7 @@ public:
 
     void ShowPopup();
     void HidePopup();
+    // Shows the prize the spin's tap booked; books nothing.
     void CheckPrize();
     void CheckMoreSpinAvailabel();
 
@@ -57,6 +60,11 @@ public:
     ek::Label* spinLabel = nullptr;
     ek::Sprite* moreSpinButton = nullptr;
 
+    Prize booked{0, 0};  // booked at the spin's tap, shown by CheckPrize
+
 private:
     void startSpin();
+    Prize stopPrize() const;
+    void bookPrize();
+    ScorePanel* gridStrip() const;
 };

@@ -357,6 +357,9 @@ void StorePopup::itemPressed(int tabTag, ek::Ref* sender, ek::ui::Widget::TouchE
 void StorePopup::CheckPurchases() {
     for (const FreeItem& free : kFreeItems) {
         if (!demoClass::isItemUnlock(free.key)) continue;
+        // The flag, the cool-down and the amount go in one flush: flushed apart, a kill between them
+        // cleared the flag of a video that was never paid.
+        const ek::Settings::FlushGroup payment(store());
         setSystemTime(kTimerName);
         store().setBoolForKey("TimeOver_Coin", false);
         store().flush();

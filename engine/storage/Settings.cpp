@@ -949,6 +949,7 @@ struct Settings::Impl {
     std::set<std::string> damagedKeys;  // rows found failing their check, logged once each
     std::unique_ptr<Checkpointer> checkpointer;
     double flushSeconds = 0.0;
+    std::function<void()> flushHook;  // setFlushHook
 
     // Flushed writes, in the journal, that the writer thread has yet to put into the database.
     Changes queued;
@@ -1796,10 +1797,25 @@ void Settings::deleteValueForKey(const std::string& key) {
     _impl->record(key, std::nullopt);
 }
 
+namespace {
+
+// Runs the flush hook outside the lock: it may read the store.
+void runFlushHook(std::unique_lock<std::mutex>& lock, const std::function<void()>& hook) {
+    if (!hook) return;
+    const std::function<void()> call = hook;
+    lock.unlock();
+    call();
+}
+
+}  // namespace
+
 bool Settings::flush() {
     std::unique_lock<std::mutex> lock(_impl->mutex);
     if (_impl->inGroup()) return true;
-    return _impl->writePending(lock);
+    const bool writes = !_impl->pending.empty();
+    if (!_impl->writePending(lock)) return false;
+    if (writes) runFlushHook(lock, _impl->flushHook);
+    return true;
 }
 
 bool Settings::waitUntilStored() {
@@ -1814,7 +1830,16 @@ void Settings::beginFlushGroup() {
 
 bool Settings::endFlushGroup() {
     std::unique_lock<std::mutex> lock(_impl->mutex);
-    return _impl->endGroup(lock);
+    const bool writes = !_impl->pending.empty() || !_impl->groupPending.empty();
+    if (!_impl->endGroup(lock)) return false;
+    // An inner end, or another thread's stray one, leaves the group's writes pending.
+    if (writes && _impl->pending.empty() && _impl->groupPending.empty()) runFlushHook(lock, _impl->flushHook);
+    return true;
+}
+
+void Settings::setFlushHook(std::function<void()> hook) {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    _impl->flushHook = std::move(hook);
 }
 
 std::string Settings::getPath() const { return _impl->path; }

@@ -65,6 +65,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -114,6 +115,14 @@ public:
     private:
         Settings& _settings;
     };
+
+    // Test seam: called after each flush() or outermost endFlushGroup() that made writes durable,
+    // on the flushing thread and outside the store's lock (a flush with nothing pending, one inside
+    // a group and one that failed call nothing). Right then the file holds every write so far, so a
+    // test that reads the store there sees what a kill before the next flush leaves, and one that
+    // raises SIGKILL there stops the store between two flushes. A flush that another thread's
+    // writes overtake may call nothing. Empty by default; kept until the instance is destroyed.
+    void setFlushHook(std::function<void()> hook);
 
     // Path of the database file.
     std::string getPath() const;

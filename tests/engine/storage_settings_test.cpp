@@ -471,6 +471,37 @@ TEST_F(SettingsStoreTest, AFlushGroupWritesOnceWhenTheOutermostGroupEnds) {
     EXPECT_EQ(onDisk(dbPath(), "stray"), "5");
 }
 
+// The flush hook runs once for each flush that made writes durable, with the lock free (it may read
+// the store), and the file then holds every write so far.
+TEST_F(SettingsStoreTest, TheFlushHookRunsAfterEachFlushThatWroteSomething) {
+    Settings& s = store();
+    std::vector<std::string> seen;
+    s.setFlushHook([&] {
+        EXPECT_TRUE(s.waitUntilStored());
+        seen.push_back(std::to_string(s.getIntegerForKey("k")) + "/" + onDisk(dbPath(), "k"));
+    });
+    EXPECT_TRUE(s.flush());  // nothing pending
+    s.setIntegerForKey("k", 1);
+    EXPECT_TRUE(s.flush());
+    EXPECT_TRUE(s.flush());
+    {
+        const Settings::FlushGroup outer(s);
+        s.setIntegerForKey("k", 2);
+        EXPECT_TRUE(s.flush());
+        {
+            const Settings::FlushGroup inner(s);
+            s.setIntegerForKey("k", 3);
+        }
+        EXPECT_EQ(seen.size(), 1u);  // nothing inside the group
+    }
+    s.deleteValueForKey("k");
+    EXPECT_TRUE(s.endFlushGroup());  // an end without a begin is a plain flush
+    s.setFlushHook(nullptr);
+    s.setIntegerForKey("k", 4);
+    EXPECT_TRUE(s.flush());
+    EXPECT_EQ(seen, (std::vector<std::string>{"1/1", "3/3", "0/<absent>"}));
+}
+
 // The Java part's thread keeps flushing while the engine thread holds a group open.
 TEST_F(SettingsStoreTest, OtherThreadsFlushAsUsualWhileAGroupIsOpen) {
     Settings& s = store();

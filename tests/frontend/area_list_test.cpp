@@ -5,6 +5,7 @@
 #include <string>
 
 #include "FrontEndTestKit.h"
+#include "KillPoints.h"
 #include "areas/AreaSettings.h"
 #include "core/Globals.h"
 #include "core/SC9Sprite.h"
@@ -248,7 +249,15 @@ TEST_F(AreaListTest, TheCardSellsAtExactlyThePriceAndOpensTheArea) {
     tick();
     EXPECT_FLOAT_EQ(card->getBody()->getScale(), 0.925f);
 
-    tapNode(card->getUnlockButton());
+    {
+        // The diamonds and the unlock reach the file together: a kill leaves both or neither.
+        const ektest::KillPoints kills({"TotalDiamond", "setMainLevelLock_5"});
+        tapNode(card->getUnlockButton());
+        EXPECT_EQ(kills.count([](const ektest::KillPoints::State& s) {
+            return (s.at("TotalDiamond") == "0") != (s.at("setMainLevelLock_5") == "false");
+        }),
+                  0);
+    }
     EXPECT_EQ(getTotalDiamond(), 0);
     EXPECT_FALSE(locked(5));
     EXPECT_TRUE(list->getAreaButton(4)->isEnabled());

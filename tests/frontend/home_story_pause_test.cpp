@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FrontEndTestKit.h"
+#include "KillPoints.h"
 #include "audio/AudioEngine.h"
 #include "core/FileHelpers.h"
 #include "core/Globals.h"
@@ -93,6 +94,51 @@ TEST_F(HomeTest, TheDailyBonusOpensOnceOnEveryLaterCalendarDayForMonths) {
     }
     EXPECT_EQ(store().getIntegerForKey("DailyBonusPopupDate"), 20270102);
     EXPECT_EQ(store().getIntegerForKey("InstallDate"), 9);
+}
+
+// The home screen's marks that today's bonus was opened go with the streak the bonus moves: a kill
+// after the marks alone would show no bonus today and break the streak tomorrow.
+TEST_F(HomeTest, TheBonusMarksAndTheStreakReachTheFileInOneFlush) {
+    clock.set(2026, 5, 12);
+    store().setIntegerForKey("InstallDate", 9);
+    store().setIntegerForKey("DailyBonusPopupDate", 20260511);
+    store().setIntegerForKey("DailyBonusDate", 11);
+    store().setIntegerForKey("CurrentDayCount", 3);
+    const ektest::KillPoints kills(
+        {"DailyBonusPopupDate", "DailyBonusPopup_12", "CurrentDayCount", "DailyBonusDate"});
+    MainScreen* home = build();
+    ASSERT_NE(only<DailyBonusPopup>(home), nullptr);
+    EXPECT_EQ(kills.count([](const ektest::KillPoints::State& s) {
+        const bool marked = s.at("DailyBonusPopupDate") == "20260512";
+        return (s.at("DailyBonusPopup_12") == "true") != marked ||
+               (s.at("CurrentDayCount") == "4") != marked || (s.at("DailyBonusDate") == "12") != marked;
+    }),
+              0);
+}
+
+// The same with real kills.
+TEST_F(HomeTest, ABonusOpeningKilledAtAnyOfItsFlushesIsWholeOrAbsentAfterTheRestart) {
+    clock.set(2026, 5, 12);
+    int torn = 0;
+    const int kills = ektest::killAtEachFlush(
+        [] {
+            store().setIntegerForKey("InstallDate", 9);
+            store().setIntegerForKey("DailyBonusPopupDate", 20260511);
+            store().deleteValueForKey("DailyBonusPopup_12");
+            store().setIntegerForKey("DailyBonusDate", 11);
+            store().setIntegerForKey("CurrentDayCount", 3);
+        },
+        [&] { build(); },
+        [&] {
+            const bool marked = store().getIntegerForKey("DailyBonusPopupDate") == 20260512;
+            torn += store().getBoolForKey("DailyBonusPopup_12") == marked &&
+                            (store().getIntegerForKey("CurrentDayCount") == 4) == marked &&
+                            (store().getIntegerForKey("DailyBonusDate") == 12) == marked
+                        ? 0
+                        : 1;
+        });
+    EXPECT_GT(kills, 0);
+    EXPECT_EQ(torn, 0) << "of " << kills << " kills";
 }
 
 TEST_F(HomeTest, AnInstallationFromBeforeTheWholeDateIsDueABonus) {

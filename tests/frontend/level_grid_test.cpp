@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -481,19 +482,50 @@ TEST_F(ButtonPanelTest, AGridBuiltOnANewDateShowsTodaysChallengesUnclaimed) {
     }
 }
 
-TEST_F(LevelGridTest, TheWheelsPrizeShowsOnTheGridsStripAtOnce) {
+// The prize is stored at the spin's tap; the grid's strip counts it as it flies in, 6 s later.
+TEST_F(LevelGridTest, TheWheelsPrizeShowsOnTheGridsStripWhenTheSpinEnds) {
     store().setIntegerForKey("TotalCoins", 1000);
     store().setIntegerForKey("TotalDiamond", 40);
+    CurrentLevel = 5;
     enter();
     ASSERT_NE(screen->scorePanel, nullptr);
-    SpinWheelPopup* wheel = SpinWheelPopup::create();
-    screen->addChild(wheel, 100);
-    wheel->targetAngle = 1800.0f + 90.0f;  // 250 coins
-    wheel->CheckPrize();
-    EXPECT_EQ(screen->scorePanel->coinLabel->getString(), "1250");  // before the strip's next frame
-    wheel->targetAngle = 3600.0f + 135.0f;                          // 10 diamonds
-    wheel->CheckPrize();
-    EXPECT_EQ(screen->scorePanel->diamondLabel->getString(), "50");
+    const auto wheels = childrenOf<SpinWheelPopup>(screen);
+    ASSERT_EQ(wheels.size(), 1u);
+    SpinWheelPopup* wheel = wheels.front();
+    advance(1.0f);
+    struct Spin {
+        uint32_t r2;
+        const char* key;
+        const ek::Label* label;
+        const char* before;
+        const char* after;
+    };
+    // From rest 2 steps (250 coins); then 2 + 1 steps (10 diamonds).
+    for (const Spin& spin : {Spin{2, "TotalCoins", screen->scorePanel->coinLabel, "1000", "1250"},
+                             Spin{1, "TotalDiamond", screen->scorePanel->diamondLabel, "40", "50"}}) {
+        SCOPED_TRACE(spin.key);
+        auto draws = std::make_shared<std::vector<uint32_t>>(std::vector<uint32_t>{spin.r2, 0});
+        ek::Random::setSource({[draws] {
+                                   const uint32_t value = draws->back();
+                                   if (draws->size() > 1) draws->pop_back();
+                                   return value;
+                               },
+                               [] { return 1u; }, [] { return 1; }, [](unsigned) {}});
+        tapNode(wheel->spinLabel);
+        EXPECT_EQ(store().getStringForKey(spin.key), spin.after);
+        advance(5.9f);
+        EXPECT_EQ(spin.label->getString(), spin.before);
+        advance(0.2f);
+        EXPECT_EQ(spin.label->getString(), spin.after);
+        advance(0.5f);
+        EXPECT_EQ(spin.label->getString(), spin.after);
+        store().setBoolForKey("OneMoreSpin", true);
+        tapNode(wheel->moreSpinButton);
+        advance(0.1f);
+        for (ek::Node* child : std::vector<ek::Node*>(scene()->getChildren())) {
+            if (child != screen) child->removeFromParent();  // the bridge's offline alert
+        }
+    }
 }
 
 TEST_F(ButtonPanelTest, TwoQuickLanguageTapsOpenOneList) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FrontEndTestKit.h"
+#include "KillPoints.h"
 #include "areas/PlayScenes.h"
 #include "areas/delivery/Phase3.h"
 #include "areas/hospital/Phase1.h"
@@ -268,7 +269,15 @@ TEST_F(LevelStartPopupTest, APowerBuyTakesFourDiamondsOrTellsOfTheShortage) {
 
     store().setIntegerForKey("TotalDiamond", 4);
     advance(0.5f);
-    tapThroughHandler(popup, popup->slots[1]);
+    {
+        // The diamonds and the power reach the file together: a kill leaves both or neither.
+        const ektest::KillPoints kills({"TotalDiamond", "Phase_1_Power_4"});
+        tapThroughHandler(popup, popup->slots[1]);
+        EXPECT_EQ(kills.count([](const ektest::KillPoints::State& s) {
+            return (s.at("TotalDiamond") == "0") != (s.at("Phase_1_Power_4") == "1");
+        }),
+                  0);
+    }
     EXPECT_EQ(store().getIntegerForKey("TotalDiamond"), 0);
     EXPECT_EQ(powerCount(1, 4), 1);
     EXPECT_TRUE(popup->usePanels[1]->isVisible());
@@ -294,9 +303,17 @@ TEST_F(LevelStartPopupTest, AStaleVideoGrantWinsNothing) {
     EXPECT_TRUE(childrenOf<LoadingScreen>(popup).empty());
     EXPECT_EQ(powerCount(1, 3), 0);
 
-    // The reward callback of these requests.
+    // The reward callback of these requests. The flag is cleared with the power it pays: a kill
+    // leaves both or neither.
     store().setBoolForKey("PowerUp11", true);
-    advance(0.2f);
+    {
+        const ektest::KillPoints kills({"PowerUp11", "Phase_1_Power_3"});
+        advance(0.2f);
+        EXPECT_EQ(kills.count([](const ektest::KillPoints::State& s) {
+            return (s.at("PowerUp11") == "false") != (s.at("Phase_1_Power_3") == "1");
+        }),
+                  0);
+    }
     EXPECT_EQ(powerCount(1, 3), 1);
     EXPECT_TRUE(popup->usePanels[0]->isVisible());
     store().setBoolForKey("WatchToPlay", true);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "KillPoints.h"
 #include "UpgradeTestKit.h"
 #include "frontend/SubLevelScreen.h"
 #include "hud/HIntPopup.h"
@@ -314,6 +315,94 @@ TEST_F(UpgradePopupTest, AStationNameOfAnotherShapeIsBoughtWithoutRenaming) {
     tapNode(shop->buyButton);
     EXPECT_EQ(status(1, 2), 2);
     EXPECT_EQ(stations[0]->getName(), "ClinicChair.png");
+}
+
+// While the ask panel is open only its buy and close buttons act; once bought, only continue.
+TEST_F(UpgradePopupTest, APanelsButtonsActOnlyWhileThatPanelIsUp) {
+    setCoins(1000);
+    setPrice(1, 2, 1, 300);
+    UpgradePopup* shop = openShop(1, 4, {{2, "ClinicChair_1_upgrade.png", 1, {300, 300}}});
+    ASSERT_NE(shop, nullptr);
+    tapNode(shop->items[0]);
+    advance(0.6f);
+    tapNode(shop->infoLabel);  // a tap on the panel's text buys nothing
+    advance(0.6f);
+    EXPECT_EQ(coins(), 1000);
+    EXPECT_EQ(status(1, 2), 1);
+    EXPECT_EQ(shop->askPanel->getScale(), 1.0f);
+
+    tapNode(shop->buyButton);
+    advance(0.6f);
+    ASSERT_EQ(shop->okPanel->getScale(), 1.0f);
+    tapNode(shop->askCloseButton);  // under the OK panel: the ask panel stays
+    advance(0.6f);
+    EXPECT_EQ(shop->askPanel->getScale(), 1.0f);
+    EXPECT_EQ(shop->okPanel->getScale(), 1.0f);
+    EXPECT_EQ(coins(), 700);
+}
+
+// A kill at any moment of a purchase leaves the coins and the station's new status both stored or
+// neither: no state the file goes through has the coins paid and the station as it was.
+TEST_F(UpgradePopupTest, ThePriceAndTheStatusItBuysReachTheFileInOneFlush) {
+    struct Case {
+        int area;
+        StationSpec station;
+        bool keepVisible;
+        int price;
+        int statusAfter;
+    };
+    const Case cases[] = {
+        {1, {2, "ClinicChair_1_upgrade.png", 1, {300, 300}}, false, 300, 2},
+        {4, {22, "P4_Carpet_1_upgrade.png", 0, {300, 300}}, false, 200, 1},  // not bought yet
+        {5, {24, "Phase5_Swing_upgrade.png", 0, {300, 300}}, true, 250, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.station.name);
+        setCoins(1000);
+        setPrice(c.area, c.station.type, c.station.status, c.price);
+        UpgradePopup* shop = openShop(c.area, 4, {c.station}, c.keepVisible);
+        ASSERT_NE(shop, nullptr);
+        tapNode(shop->items[0]);
+        advance(0.6f);
+        const std::string statusKey =
+            "Phase" + std::to_string(c.area) + "_Type" + std::to_string(c.station.type);
+        const ektest::KillPoints kills({"TotalCoins", statusKey});
+        tapNode(shop->buyButton);
+        advance(1.0f);
+        ASSERT_EQ(coins(), 1000 - c.price);
+        ASSERT_EQ(status(c.area, c.station.type), c.statusAfter);
+        const std::string paid = std::to_string(1000 - c.price);
+        const std::string bought = std::to_string(c.statusAfter);
+        EXPECT_EQ(kills.count([&](const ektest::KillPoints::State& s) {
+            return (s.at("TotalCoins") == paid) != (s.at(statusKey) == bought);
+        }),
+                  0);
+        EXPECT_EQ(kills.flushes(), 1);
+        shopArea->removeFromParent();
+    }
+}
+
+// The same with real kills: a child process buys, killed at its first, second, ... durable flush;
+// the store opened again holds the purchase whole or not at all.
+TEST_F(UpgradePopupTest, APurchaseKilledAtAnyOfItsFlushesIsWholeOrAbsentAfterTheRestart) {
+    setPrice(1, 2, 1, 300);
+    UpgradePopup* shop = openShop(1, 4, {{2, "ClinicChair_1_upgrade.png", 1, {300, 300}}});
+    ASSERT_NE(shop, nullptr);
+    tapNode(shop->items[0]);
+    advance(0.6f);
+    int halfBought = 0;
+    const int kills = ektest::killAtEachFlush(
+        [] {
+            setCoins(1000);
+            setStatus(1, 2, 1);
+        },
+        [&] {
+            tapNode(shop->buyButton);
+            advance(1.0f);
+        },
+        [&] { halfBought += (coins() == 700) != (status(1, 2) == 2) ? 1 : 0; });
+    EXPECT_GT(kills, 0);
+    EXPECT_EQ(halfBought, 0) << "of " << kills << " kills";
 }
 
 // --- play, back, show and hide ---

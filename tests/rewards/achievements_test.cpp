@@ -2,6 +2,7 @@
 // and the moves between hosts.
 #include <gtest/gtest.h>
 
+#include "KillPoints.h"
 #include "RewardsTestKit.h"
 #include "hud/Balances.h"
 #include "render/Texture2D.h"
@@ -89,7 +90,15 @@ TEST_F(AchievementsTest, AClaimStoresItsFlagAndCreditsAtOnceWhateverTheIconsDo) 
     open(host);
     ASSERT_EQ(popup->rows.size(), 23u);
     scriptRandom({4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4});  // stops at i = 9: nine icons fly
-    claim(0);
+    {
+        // The flag and the coins reach the file together: a kill leaves both or neither.
+        const KillPoints kills({"isClaimed_Phase2_Index_0", "TotalCoins"});
+        claim(0);
+        EXPECT_EQ(kills.count([](const KillPoints::State& s) {
+            return (s.at("isClaimed_Phase2_Index_0") == "true") != (s.at("TotalCoins") == "1000");
+        }),
+                  0);
+    }
     EXPECT_TRUE(store().getBoolForKey("isClaimed_Phase2_Index_0"));
     EXPECT_EQ(getTotalCoins(), 1000);  // credited with the flag, before any icon lands
     EXPECT_FALSE(claimButton(0)->isEnabled());

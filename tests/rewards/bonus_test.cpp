@@ -1,6 +1,7 @@
 // The daily bonus: the streak moved at build time, the boxes of the streak's block and which pay.
 #include <gtest/gtest.h>
 
+#include "KillPoints.h"
 #include "RewardsTestKit.h"
 #include "hud/Balances.h"
 #include "hud/ScorePanel.h"
@@ -92,6 +93,30 @@ TEST_F(BonusTest, ADayNumberOneMoreInALaterMonthIsAGap) {
         DailyBonusPopup* popup = build(c.lastDate ? c.lastDate % 100 : c.day - 1, 4, c.lastDate);
         EXPECT_EQ(store().getIntegerForKey("CurrentDayCount"), c.streak) << c.lastDate;
         EXPECT_EQ(store().getIntegerForKey("DailyBonusStreakDate"), 20260000 + c.month * 100 + c.day);
+        popup->removeFromParent();
+    }
+}
+
+// A kill while the popup is built leaves the streak and its date both moved or both as they were:
+// a raised count with the old date would break the streak the next day.
+TEST_F(BonusTest, TheStreakAndItsDateReachTheFileInOneFlush) {
+    struct Case {
+        int lastDay;
+        int count;
+        int streak;
+    };
+    for (const Case& c : {Case{14, 4, 5}, Case{12, 4, 1}}) {
+        SCOPED_TRACE(c.lastDay);
+        store().setIntegerForKey("DailyBonusDate", c.lastDay);
+        store().setIntegerForKey("CurrentDayCount", c.count);
+        const KillPoints kills({"CurrentDayCount", "DailyBonusDate"});
+        DailyBonusPopup* popup = DailyBonusPopup::create();
+        host->addChild(popup, 100000);
+        ASSERT_EQ(store().getIntegerForKey("CurrentDayCount"), c.streak);
+        EXPECT_EQ(kills.count([&](const KillPoints::State& s) {
+            return (s.at("CurrentDayCount") == std::to_string(c.streak)) != (s.at("DailyBonusDate") == "15");
+        }),
+                  0);
         popup->removeFromParent();
     }
 }

@@ -2,6 +2,7 @@
 // countdown to midnight.
 #include <gtest/gtest.h>
 
+#include "KillPoints.h"
 #include "RewardsTestKit.h"
 #include "core/NewDay.h"
 #include "hud/Balances.h"
@@ -94,7 +95,15 @@ TEST_F(ChallengeTest, AClaimPaysOnceInItsAreaAndAnIncompleteCardNothing) {
     DailyChallengePopup* popup = open();
     claim(popup, 4);
     EXPECT_EQ(getTotalCoins(), 0);
-    claim(popup, 0);
+    {
+        // The coins and the claim's flag reach the file together: a kill leaves both or neither.
+        const KillPoints kills({"IsDailyChallengeDone_2_0", "TotalCoins"});
+        claim(popup, 0);
+        EXPECT_EQ(kills.count([](const KillPoints::State& s) {
+            return (s.at("IsDailyChallengeDone_2_0") == "true") != (s.at("TotalCoins") == "1000");
+        }),
+                  0);
+    }
     claim(popup, 0);
     EXPECT_EQ(getTotalCoins(), 1000);
     EXPECT_TRUE(store().getBoolForKey("IsDailyChallengeDone_2_0"));

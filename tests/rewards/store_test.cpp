@@ -2,8 +2,9 @@
 // cool-down against the fixture's clock.
 #include <gtest/gtest.h>
 
-#include "RewardsTestKit.h"
 #include "Kept.h"
+#include "KillPoints.h"
+#include "RewardsTestKit.h"
 #include "hud/Balances.h"
 #include "hud/Refills.h"
 #include "rewards/StorePopup.h"
@@ -154,6 +155,64 @@ TEST_F(StoreTest, ThePollPaysTheFirstFlagInOrderOncePerTap) {
     tick();
     EXPECT_EQ(getTotalDiamond(), 5);
     EXPECT_EQ(getTotalCoins(), 300);
+}
+
+// A kill at any moment of a payment leaves the video's flag set and nothing paid, or the flag
+// cleared with the amount, the cool-down and (toys) the saga points all stored: never a video
+// watched for nothing.
+TEST_F(StoreTest, APaymentAndTheFlagAndCoolDownItClearsReachTheFileInOneFlush) {
+    struct Case {
+        int tab;
+        const char* flag;
+        const char* balance;
+        const char* paid;
+    };
+    const Case cases[] = {{100, "CoinBestValue", "TotalCoins", "300"},
+                          {1100, "DiamondBestValue", "TotalDiamond", "5"},
+                          {2100, "ToyBestValue", "TotalToys", "10"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flag);
+        store().setBoolForKey("TimeOver_Coin", true);
+        store().setBoolForKey(c.flag, true);
+        StorePopup* popup = build();
+        tapFree(popup, c.tab);
+        const KillPoints kills({c.flag, c.balance, "TimeOver_Coin", "CoinTimerSavedSec", "Saga Challenge15"});
+        tick();
+        ASSERT_EQ(store().getStringForKey(c.balance), c.paid);
+        const bool toys = c.tab == 2100;
+        EXPECT_EQ(kills.count([&](const KillPoints::State& s) {
+            const bool cleared = s.at(c.flag) == "false";
+            return (s.at(c.balance) == c.paid) != cleared || (s.at("TimeOver_Coin") == "false") != cleared ||
+                   (toys && (s.at("Saga Challenge15") == "10") != cleared);
+        }),
+                  0);
+        EXPECT_EQ(kills.flushes(), 1);
+        popup->removeFromParent();
+    }
+}
+
+// The same with real kills, for the toys (the payment with the most writes).
+TEST_F(StoreTest, AToyPaymentKilledAtAnyOfItsFlushesIsWholeOrAbsentAfterTheRestart) {
+    StorePopup* popup = build();
+    tapFree(popup, 2100);
+    int torn = 0;
+    const int kills = killAtEachFlush(
+        [] {
+            store().setBoolForKey("TimeOver_Coin", true);
+            store().setBoolForKey("ToyBestValue", true);
+            store().setIntegerForKey("TotalToys", 0);
+            store().setIntegerForKey("Saga Challenge15", 0);
+        },
+        [&] { tick(); },
+        [&] {
+            const bool cleared = !store().getBoolForKey("ToyBestValue");
+            torn += getTotalToys() == 10 && store().getIntegerForKey("Saga Challenge15") == 10 &&
+                            !store().getBoolForKey("TimeOver_Coin")
+                        ? !cleared
+                        : cleared;
+        });
+    EXPECT_GT(kills, 0);
+    EXPECT_EQ(torn, 0) << "of " << kills << " kills";
 }
 
 TEST_F(StoreTest, TabsSwitchOnlyFromAWhiteButtonAndCloseWaitsForTheOpening) {

@@ -2,6 +2,9 @@
 // extra-spin grant, and the fly-ins.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "KillPoints.h"
 #include "RewardsTestKit.h"
 #include "hud/Balances.h"
 #include "rewards/RewardEffects.h"
@@ -83,6 +86,61 @@ TEST_F(WheelTest, TheExtraSpinComesWithTheVideoFlagAndStopsAtTheSumOfBothSteps) 
     int degrees = static_cast<int>(wheel->targetAngle) % 360;
     EXPECT_EQ(degrees / 45, 1);
     EXPECT_EQ(wheel->moreSpinButton->getPosition(), ek::Vec2(100000, 100000));  // parked: no third spin
+}
+
+// The prize reaches the file at the spin's tap, the day's key having been stored at the opening: a
+// kill during the 6 s of the spin leaves the prize booked. What the spin shows waits for its end.
+TEST_F(WheelTest, ThePrizeIsStoredAtTheTapAndTheSpinOnlyShowsIt) {
+    struct Case {
+        uint32_t r2;
+        const char* coins;
+        const char* diamonds;
+        const char* logLine;
+    };
+    const Case cases[] = {
+        {2, "250", "", "250 Coins"}, {6, "", "15", "15 Diamonds"}, {5, "", "", "Better luck next time"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.logLine);
+        for (ek::Node* child : std::vector<ek::Node*>(host->getChildren())) child->removeFromParent();
+        store().deleteValueForKey("TotalCoins");
+        store().deleteValueForKey("TotalDiamond");
+        SpinWheelPopup* wheel = open();
+        const auto shown = [&] {
+            return std::count(logLines().begin(), logLines().end(), std::string(c.logLine));
+        };
+        const auto shownBefore = shown();
+        const KillPoints kills({"TotalCoins", "TotalDiamond"});
+        scriptRandom({0, c.r2});
+        tapNode(wheel->spinLabel);
+        const std::size_t children = wheel->getChildrenCount();
+        const bool blank = *c.coins == '\0' && *c.diamonds == '\0';
+        ASSERT_EQ(kills.flushes(), blank ? 0 : 1);
+        EXPECT_EQ(kills.states().back().at("TotalCoins"), c.coins);
+        EXPECT_EQ(kills.states().back().at("TotalDiamond"), c.diamonds);
+        advance(5.9f);
+        EXPECT_EQ(shown(), shownBefore);
+        EXPECT_EQ(wheel->getChildrenCount(), children);  // no fly-in yet
+        advance(0.2f);
+        EXPECT_EQ(shown(), shownBefore + 1);
+        EXPECT_EQ(wheel->getChildrenCount(), children + (blank ? 0u : 10u));
+        EXPECT_EQ(kills.flushes(), blank ? 0 : 1);  // the show books nothing more
+        EXPECT_EQ(store().getStringForKey("TotalCoins"), c.coins);
+        EXPECT_EQ(store().getStringForKey("TotalDiamond"), c.diamonds);
+    }
+}
+
+// Killed half way through the spin: the prize is there after the restart.
+TEST_F(WheelTest, AKillDuringTheSpinKeepsThePrize) {
+    SpinWheelPopup* wheel = open();
+    store().setIntegerForKey("TotalCoins", 40);
+    ASSERT_TRUE(runKilled(
+        [&] {
+            scriptRandom({0, 4});  // 500 coins
+            tapNode(wheel->spinLabel);
+            advance(3.0f);
+        },
+        0));
+    EXPECT_EQ(getTotalCoins(), 540);
 }
 
 TEST_F(WheelTest, CloseWaitsForTheSpinAndTheWheelLeavesOneSecondAfterHiding) {
