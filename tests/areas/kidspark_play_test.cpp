@@ -899,6 +899,48 @@ TEST_F(KidsParkPlayTest, BuyingASwingStepInTheShopShowsThatSwingWithItsBadge) {
     }
 }
 
+// The badge a purchase shows leaves 5 s after the level opens, as every other new badge does.
+TEST_F(KidsParkPlayTest, ABadgeShownByAPurchaseHidesFiveSecondsAfterTheLevelOpens) {
+    struct Case {
+        const char* name;
+        int type;
+        int statusBefore;
+        int item;  // horse 1, horse 2, swing in the shop
+    };
+    const Case cases[] = {
+        {"swing step 1", 24, 0, 2}, {"swing step 2", 24, 1, 2}, {"swing step 3", 24, 2, 2},
+        {"horse 1", 38, 0, 0},      {"horse 2", 39, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int type : {24, 38, 39}) Phase5Config::setUpgradeStatus(type, 3);
+        Phase5Config::setUpgradeStatus(c.type, c.statusBefore);
+        ek::Settings::getInstance().setIntegerForKey("TotalCoins", 100000);
+        ek::Settings::getInstance().setBoolForKey("Phase5Config_HintShow_1", true);
+        ek::Settings::getInstance().setBoolForKey("isOpen5", true);
+        area = build(5);  // horse 1 stands from level 5
+        UpgradePopup* shop = area->getUpgradePopup();
+        ASSERT_NE(shop, nullptr);
+        advance(1.2f);
+        tapNode(shop->items[c.item]);
+        advance(0.6f);
+        tapNode(shop->buyButton);
+        ASSERT_EQ(Phase5Config::getUpgradeStatus(c.type), c.statusBefore + 1);
+        ek::Node* station = c.type == 24 ? area->swings[c.statusBefore] : area->horses[c.type - 38];
+        ek::Node* badge = station->getChildByTag(55555);
+        ASSERT_NE(badge, nullptr);
+        EXPECT_TRUE(badge->isVisible());
+        advance(0.6f);
+        tapNode(shop->continueButton);
+        advance(0.6f);
+        tapNode(shop->playButton);
+        advance(0.5f + 4.8f);  // the popup's close, then the opening show's 5 s
+        EXPECT_TRUE(badge->isVisible());
+        advance(0.4f);
+        EXPECT_FALSE(badge->isVisible());
+    }
+}
+
 TEST_F(KidsParkPlayTest, ServeDirectlyBooksEveryNeedAndSendsEveryKidToPayASecondLater) {
     startLevel(3);
     clearStage();

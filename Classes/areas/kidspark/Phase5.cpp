@@ -85,13 +85,10 @@ void Phase5::buildStations() {
         if (id > 0) Phase5Config::MaintainTool(id, sprite);
         return sprite;
     };
-    // A badge without a ray id stays out of the opening show's list.
+    // Every badge goes to the opening show's list (a purchase shows it); one without a ray id has no
+    // level that shows it.
     const auto badge = [this](ek::Sprite* sprite, ek::Vec2 at, int rayId) {
-        if (rayId > 0) {
-            addNewBadge(sprite, at, 15, &Phase5Config::MaintainRays, rayId);
-        } else {
-            makeNewBadge(sprite, at, 15);
-        }
+        addNewBadge(sprite, at, 15, rayId > 0 ? &Phase5Config::MaintainRays : nullptr, rayId);
     };
     const auto toy = [this, &station](const char* file, ek::Vec2 at, int z, int id, bool rays, int tickZ) {
         ek::Sprite* sprite = station(file, at, z, id);
