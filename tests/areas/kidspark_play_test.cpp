@@ -18,11 +18,13 @@
 #include "characters/Character.h"
 #include "characters/CharacterPopup.h"
 #include "core/Globals.h"
+#include "core/ScreenSetup.h"
 #include "frontend/LevelFinishPopup.h"
 #include "hud/Balances.h"
 #include "hud/TopPanel.h"
 #include "hud/UpgradePopup.h"
 #include "players/KidsParkPlayer.h"
+#include "scene/Create.h"
 #include "scene/Director.h"
 #include "storage/Settings.h"
 
@@ -138,8 +140,8 @@ TEST_F(KidsParkPlayTest, LevelOneWithItsTutorialPlaysToTheFinishPopup) {
     ASSERT_TRUE(runUntil([&] { return step("Take the ball."); }));
     EXPECT_EQ(kid->getDestination(), 44);
     EXPECT_EQ(kid->getActivity(), 18);
-    // The ice cream served did not start the clock: it stands still until the last step.
-    EXPECT_FALSE(area->getTopPanel()->isClockRunning());
+    // The ice cream's report started the clock: the later steps run on level time.
+    EXPECT_TRUE(area->getTopPanel()->isClockRunning());
     tapToy(18);
     EXPECT_EQ(area->workerJobs, (std::vector<int>{18}));
     // 44: the ball fetched, a tap on her brings it.
@@ -177,6 +179,64 @@ TEST_F(KidsParkPlayTest, LevelOneWithItsTutorialPlaysToTheFinishPopup) {
     // The tutorial kid booked 5 coins for each of her four place and toy needs, plus her tip.
     EXPECT_GE(hud->levelCoinCount, 21 + 3 * 6);
     EXPECT_EQ(getTotalCoins() - coinsBefore, hud->levelCoinCount);
+}
+
+// A slow player: the clock, running from the ice cream's report, reads 0:00 before the cash counter's
+// step; the tutorial still ends and the level finishes with its one kid served.
+TEST_F(KidsParkPlayTest, ASlowTutorialWhoseClockRunsOutStillEndsWithTheFinishPopup) {
+    area = build(1);
+    ASSERT_TRUE(
+        runUntil([this] { return area->isTutorialActive() && !area->customersOnStage().empty(); }, 6));
+    Character* kid = area->customersOnStage().front();
+    Phase5Hint* hint = area->getHint();
+    ASSERT_NE(hint, nullptr);
+    const auto waitForStep = [&](const char* text) {
+        const bool shown = runUntil(
+            [&] { return hint->isVisible() && hint->stepLabel->getString() == text && hint->tapArmed; }, 40);
+        advance(15.0f);  // the player looks around first
+        return shown;
+    };
+    ASSERT_TRUE(waitForStep("Tap on the icecream shop."));
+    tapNode(area->iceCreamStall);
+    ASSERT_TRUE(runUntil([&] { return dynamic_cast<IcreamMaking*>(openPopup()) != nullptr; }));
+    advance(0.5f);
+    tapNode(dynamic_cast<IcreamMaking*>(openPopup())->getSwitch());
+    ASSERT_TRUE(waitForStep("Take the ball."));
+    tapToy(18);
+    ASSERT_TRUE(waitForStep("Tap On The character."));
+    tapKid(kid);
+    ASSERT_TRUE(waitForStep("Tap on the socks."));
+    tapToy(29);
+    ASSERT_TRUE(waitForStep("Tap On The character."));
+    tapKid(kid);
+    ASSERT_TRUE(waitForStep("Now cash out the kid at the cash counter."));
+    EXPECT_TRUE(area->isClosingTime());
+    EXPECT_EQ(area->getTopPanel()->clockLabel->getString(), "0:00");
+    tapCashCounter();
+    EXPECT_FALSE(area->isTutorialActive());
+    ASSERT_TRUE(runUntil([this] { return finishPopup() != nullptr; }, 30));
+    EXPECT_EQ(area->getTopPanel()->getTotalCustomerServed(), 1);
+    EXPECT_EQ(area->getCustomersEntered(), 1);
+    EXPECT_EQ(finishPopup()->getServed(), 1);
+}
+
+// The shown key is stored before the overlay is made: a level left while it is made keeps it.
+TEST_F(KidsParkPlayTest, TheTutorialsShownKeyIsStoredBeforeItsOverlayIsMade) {
+    struct Watching : Phase5 {
+        static bool& keyAtOverlay() {
+            static bool stored = false;
+            return stored;
+        }
+        static ek::Scene* createScene() { return sceneWithHouseAds(ek::createWithInit<Watching>()); }
+        Phase5Hint* makeHint() override {
+            keyAtOverlay() = ek::Settings::getInstance().getBoolForKey("Phase5Config_HintShow_1");
+            return Phase5::makeHint();
+        }
+    };
+    Watching::keyAtOverlay() = false;
+    ASSERT_NE(openPlayScene<Watching>(5, 1), nullptr);
+    ASSERT_TRUE(runUntil([] { return ek::Settings::getInstance().getBoolForKey("Phase5Config_HintShow_1"); }, 6));
+    EXPECT_TRUE(Watching::keyAtOverlay());
 }
 
 TEST_F(KidsParkPlayTest, TheOverlayShowsItsStepAtOnceAndShutsItsSpotAsTimed) {
@@ -230,6 +290,54 @@ TEST_F(KidsParkPlayTest, ThePlaceFinderPrefersTheStationsOwnPlacesThenTheWaiting
             holder->removeFromParent();
         }
     }
+}
+
+// A kid on her way is left to her walk: the place finder neither turns her round between the swings
+// nor takes her bubble down mid-walk; once she stands, it places her.
+TEST_F(KidsParkPlayTest, ThePlaceFinderLeavesAWalkingKidToHerWalk) {
+    Phase5Config::setUpgradeStatus(24, 3);
+    startLevel(9);
+    clearStage();
+    // Swing 24 taken: she sets off for swing 25, and 24 frees while she walks.
+    Character* swinging = place(24, {17});
+    Character* kid = place(8, {24, 17});
+    tick();
+    ASSERT_TRUE(kid->isWalking());
+    EXPECT_EQ(kid->getDestination(), 25);
+    area->getStationTable()->setCharacter(24, nullptr, -1);
+    swinging->removeFromParent();
+    std::vector<int> places;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (places.empty() || places.back() != kid->getDestination()) places.push_back(kid->getDestination());
+            return kid->getActivity() == 17;
+        },
+        10));
+    EXPECT_EQ(places, (std::vector<int>{25}));
+    EXPECT_EQ(area->getStationTable()->getCharacter(24), nullptr);
+
+    // The line moves up with her bubble showing; her station frees on the way to the head of it.
+    clearStage();
+    Character* onTub = place(44, {17});
+    place(45, {17});
+    Character* waiting = place(9, {37, 18});
+    advance(1.0f);
+    ASSERT_GT(waiting->bubble->popupBack->getScale(), 0.0f);
+    area->ManageWaitingChair(0);
+    ASSERT_TRUE(waiting->isWalking());
+    EXPECT_EQ(waiting->getDestination(), 8);
+    area->getStationTable()->setCharacter(44, nullptr, -1);
+    onTub->removeFromParent();
+    bool bubbleDown = false;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (!waiting->isWalking()) return true;
+            bubbleDown = bubbleDown || waiting->bubble->popupBack->getScale() == 0.0f;
+            return false;
+        },
+        10));
+    EXPECT_FALSE(bubbleDown);
+    EXPECT_TRUE(runUntil([&] { return waiting->getDestination() == 44; }, 5));
 }
 
 TEST_F(KidsParkPlayTest, WaitingKidsMoveOnWhenAPlaceFreesButNotAcrossAPair) {

@@ -306,7 +306,7 @@ void Phase5::UpgradeAccesories(int upgradeType) {
 }
 
 PlayArea::TutorialPlan Phase5::tutorialPlan() const {
-    return TutorialPlan{{14, 18, 44, 29, 40, 1}, true};
+    return TutorialPlan{{14, 18, 44, 29, 40, 1}};
 }
 
 Phase5Hint* Phase5::makeHint() {
@@ -451,6 +451,8 @@ void Phase5::getEmptyChair() {
         for (const auto& pair : pairs) {
             if ((point == pair[0] && held == pair[1]) || (point == pair[1] && held == pair[0])) stays = true;
         }
+        // A walking kid is left to her walk and placed once she stands: hiding her bubble mid-walk
+        // stopped her patience bar.
         if (stays || kid->isWalking()) continue;
         kid->HideThinkingPopup();
         kid->moveTowardUsingConfig(point, kid, false);
@@ -462,6 +464,7 @@ void Phase5::ManageWaitingChair(int /*unused*/) {
     Character* head = config->getCharacter(8);
     Character* second = config->getCharacter(9);
     if (head && second) return;
+    // Still on her way to 9, she is moved up by the next call (one walk at a time, as in the place finder).
     if (!head && second && !second->isWalking()) second->moveTowardUsingConfig(8, second, false);
     if (Character* third = config->getCharacter(10)) third->moveTowardUsingConfig(9, third, false);
 }
