@@ -3,6 +3,7 @@
 // queue, the station services, the reports and the cash-out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "core/Globals.h"
 #include "core/ScreenSetup.h"
 #include "frontend/LevelFinishPopup.h"
+#include "frontend/PauseScreen.h"
 #include "hud/Balances.h"
 #include "hud/TopPanel.h"
 #include "hud/UpgradePopup.h"
@@ -819,6 +821,89 @@ TEST_F(KidsParkPlayTest, TheCashOutPaysEachQueuedKidOnceHalfASecondApart) {
     advance(2.0f);
     EXPECT_EQ(hud->getTotalCustomerServed(), 3);
     EXPECT_GE(hud->levelCoinCount, 15);
+}
+
+// The visible nodes under `root` in the order they are drawn: children of negative z before their
+// parent, the others after, by z then arrival; then by global z.
+std::vector<ek::Node*> drawOrder(ek::Node* root) {
+    std::vector<ek::Node*> order;
+    const std::function<void(ek::Node*)> visit = [&](ek::Node* node) {
+        if (!node->isVisible()) return;
+        std::vector<ek::Node*> children = node->getChildren();
+        std::stable_sort(children.begin(), children.end(), [](ek::Node* a, ek::Node* b) {
+            if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+            return a->getOrderOfArrival() < b->getOrderOfArrival();
+        });
+        for (ek::Node* child : children)
+            if (child->getLocalZOrder() < 0) visit(child);
+        order.push_back(node);
+        for (ek::Node* child : children)
+            if (child->getLocalZOrder() >= 0) visit(child);
+    };
+    visit(root);
+    std::stable_sort(order.begin(), order.end(),
+                     [](ek::Node* a, ek::Node* b) { return a->getGlobalZOrder() < b->getGlobalZOrder(); });
+    return order;
+}
+
+bool inside(const ek::Node* node, const ek::Node* ancestor) {
+    for (; node; node = node->getParent())
+        if (node == ancestor) return true;
+    return false;
+}
+
+// A pause tapped while paid coins fly: the pause popup, and the settings popup opened from it, cover
+// the coins and tip labels of the payment.
+TEST_F(KidsParkPlayTest, ThePausePopupsCoverTheCoinsAndTipsOfAPayment) {
+    startLevel(3);
+    clearStage();
+    TopPanel* hud = area->getTopPanel();
+    const ek::Texture2D* coinPicture = ek::Sprite::create("SingleCoin.png")->getTexture();
+    Character* kid = place(60, {14});
+    bool wantTips = true;  // the tip label first, then the coins that follow it
+    // The payment's tip labels or flying coins (those outside her bubble), by place in the draw order.
+    const auto flyingOf = [&](const std::vector<ek::Node*>& order) {
+        std::vector<std::size_t> found;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            auto* sprite = dynamic_cast<ek::Sprite*>(order[i]);
+            auto* label = dynamic_cast<ek::Label*>(order[i]);
+            const bool coin = sprite && sprite->getTexture() == coinPicture && !inside(sprite, kid);
+            const bool tip = label && label->getString().rfind("Tips +", 0) == 0;
+            if (wantTips ? tip : coin) found.push_back(i);
+        }
+        return found;
+    };
+    const auto covered = [&](ek::Node* popup) {
+        const std::vector<ek::Node*> order = drawOrder(ektest::runningScene());
+        const auto at = std::find(order.begin(), order.end(), popup);
+        EXPECT_NE(at, order.end());
+        const std::vector<std::size_t> flying = flyingOf(order);
+        EXPECT_FALSE(flying.empty());
+        for (std::size_t i : flying) EXPECT_LT(i, static_cast<std::size_t>(at - order.begin())) << "over the popup";
+    };
+    const auto pauseWhen = [&](const char* what, const std::function<bool()>& moment) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(runUntil(moment, 5));
+        ASSERT_EQ(hud->pauseButton->getOpacity(), 255);
+        tapNode(hud->pauseButton);
+        PauseScreen* pause = nullptr;
+        for (ek::Node* child : hud->getChildren())
+            if (auto* found = dynamic_cast<PauseScreen*>(child)) pause = found;
+        ASSERT_NE(pause, nullptr);
+        covered(pause);
+        tapNode(pause->getOptionButton());
+        ek::Node* settings = pause->getChildByTag(PauseScreen::kSettingsTag);
+        ASSERT_NE(settings, nullptr);
+        covered(settings);
+        pause->removeFromParent();
+        hud->ResumeGame();
+    };
+    kid->DoneActivity(14);
+    kid->setCharacterActivity({98});
+    tapCashCounter();
+    pauseWhen("tips", [&] { return !flyingOf(drawOrder(ektest::runningScene())).empty(); });
+    wantTips = false;
+    pauseWhen("coins", [&] { return !flyingOf(drawOrder(ektest::runningScene())).empty(); });
 }
 
 // As a kid pays, the baby-sitter stands at the till in her side view, 15 to the right, and types.
