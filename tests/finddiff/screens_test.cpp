@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/MSSprite.h"
 #include "core/SC9Sprite.h"
+#include "frontend/LoadingScreen.h"
 #include "finddiff_fixture.h"
 #include "minigames/finddiff/FindDiffResultScreens.h"
 #include "minigames/finddiff/FindDiff_ExitPopup.h"
@@ -39,6 +40,22 @@ protected:
     }
     ek::Vec2 worldOf(ek::Node* node) const {
         return node->getParent()->convertToWorldSpace(node->getPosition());
+    }
+    // The loading overlay below `root`: its window space lands on the window, corner to corner,
+    // whatever the scale of the screens it hangs from.
+    static void expectOverlayCoversTheWindow(ek::Node* root) {
+        LoadingScreen* overlay = nullptr;
+        const std::function<void(ek::Node*)> find = [&](ek::Node* node) {
+            if (auto* found = dynamic_cast<LoadingScreen*>(node)) overlay = found;
+            for (ek::Node* child : node->getChildren()) find(child);
+        };
+        find(root);
+        ASSERT_NE(overlay, nullptr);
+        for (const ek::Vec2& corner : {ek::Vec2(0, 0), ek::Vec2(1024, 0), ek::Vec2(0, 768), ek::Vec2(1024, 768)}) {
+            const ek::Vec2 world = overlay->convertToWorldSpace(corner);
+            EXPECT_NEAR(world.x, corner.x, 0.01f);
+            EXPECT_NEAR(world.y, corner.y, 0.01f);
+        }
     }
     FindDiff_TopPanel* hudAlone(int mode, int differences) {
         SelectedLevelMode = mode;
@@ -250,6 +267,12 @@ TEST_F(ScreensTest, LevelOfRoboModeEndsOnTheComputerScreen) {
         found = found || dynamic_cast<FindDiff_LvlCmpltComputerMode*>(child);
     EXPECT_TRUE(found);
     EXPECT_EQ(getReachLevelFD(1), 10);
+    // Its level button leaves behind the loading overlay, which covers the whole screen.
+    for (ek::Node* child : hud->getChildren()) {
+        if (auto* result = dynamic_cast<FindDiff_LvlCmpltComputerMode*>(child)) tapAt(worldOf(result->getLevelButton()));
+    }
+    advance(0.5f);
+    expectOverlayCoversTheWindow(hud);
 }
 
 TEST_F(ScreensTest, LeaveConfirmationFreezesAndThawsThePlay) {
@@ -284,7 +307,9 @@ TEST_F(ScreensTest, LeaveConfirmationYesGoesToTheLevelSelect) {
     hud->addChild(popup, 1000);
     popup->PauseMethod();
     tapAt(worldOf(popup->getYes()));
-    advance(3.4f);
+    advance(0.6f);
+    expectOverlayCoversTheWindow(popup);
+    advance(2.8f);
     EXPECT_EQ(shown<FindDiff_StandardLevelScreen>(), nullptr);
     advance(0.3f);
     EXPECT_NE(shown<FindDiff_StandardLevelScreen>(), nullptr);

@@ -173,9 +173,7 @@ void FindDiffResultFrame::handOff(std::function<ek::Scene*()> target) {
     demoClass::ShowFullScreenAd(this, "");
     ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
     dispatcher->setEnabled(false);
-    if (LoadingScreen* overlay = addLoadingOverlay(this, 100001, 100)) {
-        if (getParent() && getParent()->getParent()) setObjectPosFD(getParent()->getParent(), overlay);
-    }
+    if (LoadingScreen* overlay = addLoadingOverlay(this, 100001, 100)) overlay->AdjustPos();
     runAction(ek::Sequence::create(ek::DelayTime::create(kHandOffDelay), ek::CallFunc::create([target] {
                                        ek::Director::getInstance()->getEventDispatcher()->setEnabled(true);
                                        if (ek::Scene* scene = target())
