@@ -141,6 +141,44 @@ TEST_F(HudTest, ClockRunningOutDuringTheLastFindCompletesTheLevel) {
     EXPECT_TRUE(completed);
 }
 
+// A find counts while the clock shows time left, all through the second that reads "00:01"; once it
+// reads "00:00" the tap is refused and the level fails out of time.
+TEST_F(HudTest, AFindCountsWhileTheClockShowsTimeLeft) {
+    struct Case {
+        const char* shown;
+        float into;  // seconds after the label first reads it
+        bool counts;
+    };
+    const Case cases[] = {{"00:02", 0.5f, true}, {"00:01", 0.05f, true}, {"00:01", 0.9f, true},
+                          {"00:00", 0.05f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shown) + " +" + std::to_string(c.into));
+        if (area) area->removeFromParent();
+        FindDiff_TopPanel* hud = play(1, 1, 5000);
+        advance(1.1f);
+        for (int spot : {1, 4, 3, 10}) {
+            tapAt(worldOf(area->getLeftSpot(spot)));
+            advance(1.1f);
+        }
+        ASSERT_EQ(hud->getPlayerCount(), 4);
+        while (hud->getClockSeconds() > 3) tick(0.25f);
+        for (int frames = 0; frames < 240 && hud->getTimeLabel()->getString() != c.shown; ++frames) tick();
+        advance(c.into);
+        ASSERT_EQ(hud->getTimeLabel()->getString(), c.shown);
+        tapAt(worldOf(area->getLeftSpot(2)));
+        EXPECT_EQ(hud->getPlayerCount(), c.counts ? 5 : 4);
+        advance(4.0f);
+        EXPECT_EQ(hud->getEnding(), c.counts ? FindDiff_TopPanel::Ending::Completed : FindDiff_TopPanel::Ending::Failed);
+        FindDiff_LevelFailedScreen* failed = nullptr;
+        for (ek::Node* child : hud->getChildren())
+            failed = failed ? failed : dynamic_cast<FindDiff_LevelFailedScreen*>(child);
+        EXPECT_EQ(failed != nullptr, !c.counts);
+        if (failed) {
+            EXPECT_EQ(failed->getReason()->getString(), "Out Of Time!");
+        }
+    }
+}
+
 TEST_F(HudTest, ClockTicksOncePerSecondAndWarnsAtTen) {
     FindDiff_TopPanel* hud = play(1, 1, 5000);
     advance(1.1f);
