@@ -131,6 +131,67 @@ TEST_F(ScreensTest, FailedOffersAndGrantsTheVideoBonus) {
     }
 }
 
+// The box a label's text takes in its parent, by the engine's metric (0.6 x the rendering size a code
+// point, 0.3 a space; 1.2 x it a line), centred on the label's place.
+ek::Rect textBox(const ek::Label* label) {
+    float advance = 0;
+    for (char c : label->getString()) advance += c == ' ' ? 0.3f : 0.6f;
+    const float size = label->getRenderingFontSize();
+    const ek::Size text(advance * size, 1.2f * size);
+    const ek::Vec2 at = label->getPosition();
+    return ek::Rect(at.x - text.width / 2, at.y - text.height / 2, text.width, text.height);
+}
+
+// "Retry" and the video offer under it both lie inside the Retry button, apart, on every result
+// screen that offers the video.
+TEST_F(ScreensTest, TheRetryButtonHoldsRetryAndItsOfferApart) {
+    struct Case {
+        const char* name;
+        int mode;
+        const char* offer;
+    };
+    for (const Case& c : {Case{"failed", 5000, "+ 60 Seconds"}, Case{"failed, Time mode", 5001, "+ 10 Seconds"},
+                          Case{"computer mode", 5003, "+ 60 Seconds"}}) {
+        SCOPED_TRACE(c.name);
+        SelectedLevelMode = c.mode;
+        MSSprite* retry = nullptr;
+        ek::Label* offer = nullptr;
+        if (c.mode == 5003) {
+            auto* screen = FindDiff_LvlCmpltComputerMode::create();
+            scene()->addChild(screen);
+            retry = screen->getRetry();
+            offer = screen->getOffer();
+        } else {
+            auto* screen = FindDiff_LevelFailedScreen::create();
+            scene()->addChild(screen);
+            screen->ShowPopup(8990);
+            retry = screen->getRetry();
+            offer = screen->getOffer();
+        }
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(offer->getString(), c.offer);
+        ek::Label* caption = nullptr;
+        for (ek::Node* child : retry->getChildren()) {
+            auto* label = dynamic_cast<ek::Label*>(child);
+            if (label && label->getString() == "Retry") caption = label;
+        }
+        ASSERT_NE(caption, nullptr);
+        const ek::Size button = retry->getContentSize();
+        const ek::Rect inside(0, 0, button.width, button.height);
+        for (const ek::Label* label : {caption, offer}) {
+            const ek::Rect box = textBox(label);
+            SCOPED_TRACE(label->getString());
+            EXPECT_GE(box.getMinX(), inside.getMinX());
+            EXPECT_LE(box.getMaxX(), inside.getMaxX());
+            EXPECT_GE(box.getMinY(), inside.getMinY());
+            EXPECT_LE(box.getMaxY(), inside.getMaxY());
+            EXPECT_GE(label->getRenderingFontSize(), 20.0f);  // still readable
+        }
+        EXPECT_FALSE(textBox(caption).intersectsRect(textBox(offer)));
+        runScene(ek::Scene::create());
+    }
+}
+
 TEST_F(ScreensTest, FailedOutOfAttemptsShowsTheHeartAndItsTears) {
     for (int reason : {8988, 8989}) {
         auto* screen = FindDiff_LevelFailedScreen::create();
