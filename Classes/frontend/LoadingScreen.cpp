@@ -1,7 +1,5 @@
 #include "frontend/LoadingScreen.h"
 
-#include "render/Texture2D.h"
-
 #include "base/Log.h"
 #include "core/Globals.h"
 #include "core/MiniGameKit.h"

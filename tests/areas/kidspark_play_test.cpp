@@ -237,7 +237,8 @@ TEST_F(KidsParkPlayTest, TheTutorialsShownKeyIsStoredBeforeItsOverlayIsMade) {
     };
     Watching::keyAtOverlay() = false;
     ASSERT_NE(openPlayScene<Watching>(5, 1), nullptr);
-    ASSERT_TRUE(runUntil([] { return ek::Settings::getInstance().getBoolForKey("Phase5Config_HintShow_1"); }, 6));
+    ASSERT_TRUE(
+        runUntil([] { return ek::Settings::getInstance().getBoolForKey("Phase5Config_HintShow_1"); }, 6));
     EXPECT_TRUE(Watching::keyAtOverlay());
 }
 
@@ -311,7 +312,8 @@ TEST_F(KidsParkPlayTest, ThePlaceFinderLeavesAWalkingKidToHerWalk) {
     std::vector<int> places;
     ASSERT_TRUE(runUntil(
         [&] {
-            if (places.empty() || places.back() != kid->getDestination()) places.push_back(kid->getDestination());
+            if (places.empty() || places.back() != kid->getDestination())
+                places.push_back(kid->getDestination());
             return kid->getActivity() == 17;
         },
         10));
@@ -879,7 +881,8 @@ TEST_F(KidsParkPlayTest, ThePausePopupsCoverTheCoinsAndTipsOfAPayment) {
         EXPECT_NE(at, order.end());
         const std::vector<std::size_t> flying = flyingOf(order);
         EXPECT_FALSE(flying.empty());
-        for (std::size_t i : flying) EXPECT_LT(i, static_cast<std::size_t>(at - order.begin())) << "over the popup";
+        for (std::size_t i : flying)
+            EXPECT_LT(i, static_cast<std::size_t>(at - order.begin())) << "over the popup";
     };
     const auto pauseWhen = [&](const char* what, const std::function<bool()>& moment) {
         SCOPED_TRACE(what);

@@ -39,8 +39,10 @@ PlayArea* openArea(int level) {
 }
 
 const AreaCase kAreas[] = {
-    {"hospital", 1, InitPhase1, openArea<Phase1, 1>, 9},   {"momcare", 2, InitPhase2, openArea<Phase2, 2>, 31},
-    {"delivery", 3, InitPhase3, openArea<Phase3, 3>, 24},  {"playhouse", 4, InitPhase4, openArea<Phase4, 4>, 32},
+    {"hospital", 1, InitPhase1, openArea<Phase1, 1>, 9},
+    {"momcare", 2, InitPhase2, openArea<Phase2, 2>, 31},
+    {"delivery", 3, InitPhase3, openArea<Phase3, 3>, 24},
+    {"playhouse", 4, InitPhase4, openArea<Phase4, 4>, 32},
     {"kidspark", 5, InitPhase5, openArea<Phase5, 5>, 39},
 };
 

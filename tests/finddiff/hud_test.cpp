@@ -149,8 +149,8 @@ TEST_F(HudTest, AFindCountsWhileTheClockShowsTimeLeft) {
         float into;  // seconds after the label first reads it
         bool counts;
     };
-    const Case cases[] = {{"00:02", 0.5f, true}, {"00:01", 0.05f, true}, {"00:01", 0.9f, true},
-                          {"00:00", 0.05f, false}};
+    const Case cases[] = {
+        {"00:02", 0.5f, true}, {"00:01", 0.05f, true}, {"00:01", 0.9f, true}, {"00:00", 0.05f, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.shown) + " +" + std::to_string(c.into));
         if (area) area->removeFromParent();
@@ -168,7 +168,8 @@ TEST_F(HudTest, AFindCountsWhileTheClockShowsTimeLeft) {
         tapAt(worldOf(area->getLeftSpot(2)));
         EXPECT_EQ(hud->getPlayerCount(), c.counts ? 5 : 4);
         advance(4.0f);
-        EXPECT_EQ(hud->getEnding(), c.counts ? FindDiff_TopPanel::Ending::Completed : FindDiff_TopPanel::Ending::Failed);
+        EXPECT_EQ(hud->getEnding(),
+                  c.counts ? FindDiff_TopPanel::Ending::Completed : FindDiff_TopPanel::Ending::Failed);
         FindDiff_LevelFailedScreen* failed = nullptr;
         for (ek::Node* child : hud->getChildren())
             failed = failed ? failed : dynamic_cast<FindDiff_LevelFailedScreen*>(child);

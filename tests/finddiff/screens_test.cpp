@@ -5,8 +5,8 @@
 #include "core/Globals.h"
 #include "core/MSSprite.h"
 #include "core/SC9Sprite.h"
-#include "frontend/LoadingScreen.h"
 #include "finddiff_fixture.h"
+#include "frontend/LoadingScreen.h"
 #include "minigames/finddiff/FindDiffResultScreens.h"
 #include "minigames/finddiff/FindDiff_ExitPopup.h"
 #include "minigames/finddiff/FindDiff_Playarea.h"
@@ -51,7 +51,8 @@ protected:
         };
         find(root);
         ASSERT_NE(overlay, nullptr);
-        for (const ek::Vec2& corner : {ek::Vec2(0, 0), ek::Vec2(1024, 0), ek::Vec2(0, 768), ek::Vec2(1024, 768)}) {
+        for (const ek::Vec2& corner :
+             {ek::Vec2(0, 0), ek::Vec2(1024, 0), ek::Vec2(0, 768), ek::Vec2(1024, 768)}) {
             const ek::Vec2 world = overlay->convertToWorldSpace(corner);
             EXPECT_NEAR(world.x, corner.x, 0.01f);
             EXPECT_NEAR(world.y, corner.y, 0.01f);
@@ -150,8 +151,9 @@ TEST_F(ScreensTest, TheRetryButtonHoldsRetryAndItsOfferApart) {
         int mode;
         const char* offer;
     };
-    for (const Case& c : {Case{"failed", 5000, "+ 60 Seconds"}, Case{"failed, Time mode", 5001, "+ 10 Seconds"},
-                          Case{"computer mode", 5003, "+ 60 Seconds"}}) {
+    for (const Case& c :
+         {Case{"failed", 5000, "+ 60 Seconds"}, Case{"failed, Time mode", 5001, "+ 10 Seconds"},
+          Case{"computer mode", 5003, "+ 60 Seconds"}}) {
         SCOPED_TRACE(c.name);
         SelectedLevelMode = c.mode;
         MSSprite* retry = nullptr;
@@ -330,7 +332,8 @@ TEST_F(ScreensTest, LevelOfRoboModeEndsOnTheComputerScreen) {
     EXPECT_EQ(getReachLevelFD(1), 10);
     // Its level button leaves behind the loading overlay, which covers the whole screen.
     for (ek::Node* child : hud->getChildren()) {
-        if (auto* result = dynamic_cast<FindDiff_LvlCmpltComputerMode*>(child)) tapAt(worldOf(result->getLevelButton()));
+        if (auto* result = dynamic_cast<FindDiff_LvlCmpltComputerMode*>(child))
+            tapAt(worldOf(result->getLevelButton()));
     }
     advance(0.5f);
     expectOverlayCoversTheWindow(hud);

@@ -194,8 +194,10 @@ TEST_F(DotsBoxesComputerTest, MoreEqualOrFewerPointsDecideTheEndOfTheGame) {
             bool closed = false;
             for (int box = 0; box < kBoxes && !closed; ++box) {
                 const int x = box % 4, y = box / 4;
-                const std::pair<bool, int> sides[4] = {
-                    {true, x * 4 + y + 1}, {true, (x + 1) * 4 + y + 1}, {false, y * 4 + x + 1}, {false, (y + 1) * 4 + x + 1}};
+                const std::pair<bool, int> sides[4] = {{true, x * 4 + y + 1},
+                                                       {true, (x + 1) * 4 + y + 1},
+                                                       {false, y * 4 + x + 1},
+                                                       {false, (y + 1) * 4 + x + 1}};
                 int drawn = 0;
                 for (const auto& side : sides) drawn += isDrawn(side.first, side.second) ? 1 : 0;
                 if (drawn != 3) continue;

@@ -93,7 +93,8 @@ void expectOverlayCoversTheWindow(ek::Node* root) {
     };
     find(root);
     ASSERT_NE(overlay, nullptr);
-    for (const ek::Vec2& corner : {ek::Vec2(0, 0), ek::Vec2(1024, 0), ek::Vec2(0, 768), ek::Vec2(1024, 768)}) {
+    for (const ek::Vec2& corner :
+         {ek::Vec2(0, 0), ek::Vec2(1024, 0), ek::Vec2(0, 768), ek::Vec2(1024, 768)}) {
         const ek::Vec2 world = overlay->convertToWorldSpace(corner);
         EXPECT_NEAR(world.x, corner.x, 0.01f);
         EXPECT_NEAR(world.y, corner.y, 0.01f);

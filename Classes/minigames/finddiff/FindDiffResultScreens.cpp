@@ -134,7 +134,8 @@ MSSprite* FindDiffResultFrame::retryButton(ek::Vec2 at, const std::string& offer
     // Boxed one over the other: unboxed, the offer spilled out of the button over "Retry".
     const ek::Vec2 line(box.width - 20, box.height * 0.4f);
     boldLabel(sprite, "Retry", kFont, 50, line, ek::Vec2(box.width / 2, box.height * 0.7f), kWhite, 0);
-    offer = boldLabel(sprite, offerText, kFont, 40, line, ek::Vec2(box.width / 2, box.height * 0.28f), kWhite, 0);
+    offer =
+        boldLabel(sprite, offerText, kFont, 40, line, ek::Vec2(box.width / 2, box.height * 0.28f), kWhite, 0);
     return sprite;
 }
 
@@ -322,7 +323,8 @@ bool FindDiff_LevelFailedScreen::init() {
     }
     tears = ek::Animation::createWithSpriteFrames(frames, 0.05f);
     replay = button("Failed_Replay.png", "Replay", 40, ek::Vec2(424, 79));
-    retry = retryButton(ek::Vec2(712, 79), SelectedLevelMode == kModeTime ? "+ 10 Seconds" : "+ 60 Seconds", offer);
+    retry = retryButton(ek::Vec2(712, 79), SelectedLevelMode == kModeTime ? "+ 10 Seconds" : "+ 60 Seconds",
+                        offer);
     return true;
 }
 
