@@ -32,6 +32,16 @@ protected:
     ek::Vec2 worldOf(ek::Node* node) const {
         return node->getParent()->convertToWorldSpace(node->getPosition());
     }
+    // Level 1 with four of its five differences found by taps; the fifth is spot 2.
+    FindDiff_TopPanel* fourOfFiveFound() {
+        FindDiff_TopPanel* hud = play(1, 1, 5000);
+        advance(1.1f);
+        for (int spot : {1, 4, 3, 10}) {
+            tapAt(worldOf(area->getLeftSpot(spot)));
+            advance(1.1f);
+        }
+        return hud;
+    }
     FindDiff_Playarea* area = nullptr;
 };
 
@@ -116,12 +126,7 @@ TEST_F(HudTest, NormalLevelEndsWhenEveryDifferenceIsFound) {
 // The clock runs out while the last find still flies to its icon: the failure finds every difference
 // booked and closes the level as won.
 TEST_F(HudTest, ClockRunningOutDuringTheLastFindCompletesTheLevel) {
-    FindDiff_TopPanel* hud = play(1, 1, 5000);
-    advance(1.1f);
-    for (int spot : {1, 4, 3, 10}) {
-        tapAt(worldOf(area->getLeftSpot(spot)));
-        advance(1.1f);
-    }
+    FindDiff_TopPanel* hud = fourOfFiveFound();
     ASSERT_EQ(hud->getPlayerCount(), 4);
     while (hud->getClockSeconds() > 2) tick(0.25f);
     while (hud->getClockSeconds() > 1) tick();
@@ -154,12 +159,7 @@ TEST_F(HudTest, AFindCountsWhileTheClockShowsTimeLeft) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.shown) + " +" + std::to_string(c.into));
         if (area) area->removeFromParent();
-        FindDiff_TopPanel* hud = play(1, 1, 5000);
-        advance(1.1f);
-        for (int spot : {1, 4, 3, 10}) {
-            tapAt(worldOf(area->getLeftSpot(spot)));
-            advance(1.1f);
-        }
+        FindDiff_TopPanel* hud = fourOfFiveFound();
         ASSERT_EQ(hud->getPlayerCount(), 4);
         while (hud->getClockSeconds() > 3) tick(0.25f);
         for (int frames = 0; frames < 240 && hud->getTimeLabel()->getString() != c.shown; ++frames) tick();

@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/MSSprite.h"
 #include "core/SC9Sprite.h"
+#include "WindowCover.h"
 #include "finddiff_fixture.h"
 #include "frontend/LoadingScreen.h"
 #include "minigames/finddiff/FindDiffResultScreens.h"
@@ -40,23 +41,6 @@ protected:
     }
     ek::Vec2 worldOf(ek::Node* node) const {
         return node->getParent()->convertToWorldSpace(node->getPosition());
-    }
-    // The loading overlay below `root`: its window space lands on the window, corner to corner,
-    // whatever the scale of the screens it hangs from.
-    static void expectOverlayCoversTheWindow(ek::Node* root) {
-        LoadingScreen* overlay = nullptr;
-        const std::function<void(ek::Node*)> find = [&](ek::Node* node) {
-            if (auto* found = dynamic_cast<LoadingScreen*>(node)) overlay = found;
-            for (ek::Node* child : node->getChildren()) find(child);
-        };
-        find(root);
-        ASSERT_NE(overlay, nullptr);
-        for (const ek::Vec2& corner :
-             {ek::Vec2(0, 0), ek::Vec2(1024, 0), ek::Vec2(0, 768), ek::Vec2(1024, 768)}) {
-            const ek::Vec2 world = overlay->convertToWorldSpace(corner);
-            EXPECT_NEAR(world.x, corner.x, 0.01f);
-            EXPECT_NEAR(world.y, corner.y, 0.01f);
-        }
     }
     FindDiff_TopPanel* hudAlone(int mode, int differences) {
         SelectedLevelMode = mode;
@@ -336,7 +320,7 @@ TEST_F(ScreensTest, LevelOfRoboModeEndsOnTheComputerScreen) {
             tapAt(worldOf(result->getLevelButton()));
     }
     advance(0.5f);
-    expectOverlayCoversTheWindow(hud);
+    ektest::expectCoversTheWindow(ektest::lastBelow<LoadingScreen>(hud));
 }
 
 TEST_F(ScreensTest, LeaveConfirmationFreezesAndThawsThePlay) {
@@ -372,7 +356,7 @@ TEST_F(ScreensTest, LeaveConfirmationYesGoesToTheLevelSelect) {
     popup->PauseMethod();
     tapAt(worldOf(popup->getYes()));
     advance(0.6f);
-    expectOverlayCoversTheWindow(popup);
+    ektest::expectCoversTheWindow(ektest::lastBelow<LoadingScreen>(popup));
     advance(2.8f);
     EXPECT_EQ(shown<FindDiff_StandardLevelScreen>(), nullptr);
     advance(0.3f);

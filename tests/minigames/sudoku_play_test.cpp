@@ -1,8 +1,7 @@
 // Sudoku play: the help at the start, writing and erasing digits, givens and hinted cells locked,
 // checks and hints paid by rewarded videos, the clock, the one end of a game and the result popup.
-#include <functional>
-
 #include "MiniGameTestKit.h"
+#include "WindowCover.h"
 #include "core/MSSprite.h"
 #include "core/SC9Sprite.h"
 #include "frontend/LoadingScreen.h"
@@ -82,24 +81,6 @@ protected:
     }
     Sudoku* game = nullptr;
 };
-
-// The loading overlay below `root`: its window space lands on the window, corner to corner, whatever
-// the scale of the screens it hangs from.
-void expectOverlayCoversTheWindow(ek::Node* root) {
-    LoadingScreen* overlay = nullptr;
-    const std::function<void(ek::Node*)> find = [&](ek::Node* node) {
-        if (auto* found = dynamic_cast<LoadingScreen*>(node)) overlay = found;
-        for (ek::Node* child : node->getChildren()) find(child);
-    };
-    find(root);
-    ASSERT_NE(overlay, nullptr);
-    for (const ek::Vec2& corner :
-         {ek::Vec2(0, 0), ek::Vec2(1024, 0), ek::Vec2(0, 768), ek::Vec2(1024, 768)}) {
-        const ek::Vec2 world = overlay->convertToWorldSpace(corner);
-        EXPECT_NEAR(world.x, corner.x, 0.01f);
-        EXPECT_NEAR(world.y, corner.y, 0.01f);
-    }
-}
 
 TEST_F(SudokuPlayTest, TheHelpOpensByItselfAndOnlyItsCloseButtonActsUntilClosed) {
     EXPECT_EQ(game->clockLabel()->getString(), "00:30:00");
@@ -306,7 +287,7 @@ TEST_F(SudokuPlayTest, TheBackButtonAsksForConfirmationAndTheBackKeyDoesNothing)
     EXPECT_EQ(alert()->getLocalZOrder(), 100);
     answerAlert(true);
     advance(0.5f);
-    expectOverlayCoversTheWindow(ek::Director::getInstance()->getRunningScene());
+    expectCoversTheWindow(lastBelow<LoadingScreen>(ek::Director::getInstance()->getRunningScene()));
     advance(2.8f);  // Yes acts 0.35 s after the tap and leaves 3.05 s later
     EXPECT_NE(screen<MiniGameLS>(), nullptr);
 }
@@ -351,7 +332,7 @@ TEST_F(SudokuResultTest, NextAndRetryStartAFreshPuzzleHomeThePickerAndASecondCli
         tapOn(popup->button(c.form == 1 ? 3 - c.tag % 3 : 4));  // ignored while busy
         advance(0.15f);
         EXPECT_EQ(ek::Settings::getInstance().getStringForKey("IntertialPlacement"), "Sudoku_LevelComplete");
-        expectOverlayCoversTheWindow(popup);
+        expectCoversTheWindow(lastBelow<LoadingScreen>(popup));
         advance(3.1f);
         if (c.picker) {
             ASSERT_NE(screen<MiniGameLS>(), nullptr);
