@@ -2,10 +2,10 @@
 #include <string>
 #include <vector>
 
+#include "WindowCover.h"
 #include "core/Globals.h"
 #include "core/MSSprite.h"
 #include "core/SC9Sprite.h"
-#include "WindowCover.h"
 #include "finddiff_fixture.h"
 #include "frontend/LoadingScreen.h"
 #include "minigames/finddiff/FindDiffResultScreens.h"

@@ -2,9 +2,9 @@
 // it hangs from: its own window space must land on the window, corner to corner. Header-only.
 #pragma once
 
-#include <functional>
-
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "scene/Director.h"
 #include "scene/Node.h"
