@@ -197,19 +197,13 @@ void PlayArea::ShowDemoHint() {
     const TutorialPlan plan = tutorialPlan();
     ek::Settings& store = ek::Settings::getInstance();
     const std::string shownKey = ek::formatString("Phase%dConfig_HintShow_%d", _areaNumber, 1);
-    if (!plan.keyAfterOverlay) {
-        store.setBoolForKey(shownKey, true);
-        store.flush();
-    }
+    store.setBoolForKey(shownKey, true);
+    store.flush();
     AreaHint* overlay = makeHint();
     if (!overlay) {
         ek::logError("ShowDemoHint: the tutorial overlay could not be made; the level starts normally");
         startLevel();
         return;
-    }
-    if (plan.keyAfterOverlay) {
-        store.setBoolForKey(shownKey, true);
-        store.flush();
     }
     tutorialActive = true;
     tutorialSteps = plan.steps;

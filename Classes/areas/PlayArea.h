@@ -187,9 +187,9 @@ public:
     // The level opening after the upgrade gate: the opening show (runOpeningShow), then ShowDemoHint.
     virtual void StartView();
     // The start of play once the opening show is over: when the tutorial is due (isTutorialDue) its
-    // key "Phase<n>Config_HintShow_1" is written (before the overlay is made, or after it where the
-    // area's plan says so) and the overlay opens with the plan's steps (openTutorial); else, or
-    // when the overlay cannot be made (logged), the level starts (startLevel).
+    // key "Phase<n>Config_HintShow_1" is written, then the overlay is made and opens with the plan's
+    // steps (openTutorial); else, or when the overlay cannot be made (logged), the level starts
+    // (startLevel).
     virtual void ShowDemoHint();
     // The overlay's last step is gone: the area lets go of it, then the clock, a first customer and
     // the spawner (beginPlay); the tutorial flag stays as the overlay set it.
@@ -298,14 +298,12 @@ protected:
     // The tutorial's start: the overlay at z kHintZ with its steps, hidden until the first step is
     // asked for, and the tutorial's customer comes in at once.
     void openTutorial(AreaHint* overlay, const std::vector<int>& steps);
-    // An area's tutorial: the things to tap, in order, and whether its shown key is written only once
-    // the overlay is made.
+    // An area's tutorial: the things to tap, in order.
     struct TutorialPlan {
         std::vector<int> steps;
-        bool keyAfterOverlay;
     };
     // No steps by default: an area without a tutorial.
-    virtual TutorialPlan tutorialPlan() const { return TutorialPlan{{}, false}; }
+    virtual TutorialPlan tutorialPlan() const { return TutorialPlan{{}}; }
     // The area's own overlay class; null when it cannot be made (by default).
     virtual AreaHint* makeHint() { return nullptr; }
     // The overlay of the tutorial, from its opening until HintCompleted; null otherwise or once it

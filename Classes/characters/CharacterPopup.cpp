@@ -11,6 +11,7 @@
 #include "core/Globals.h"
 #include "core/NodeBuilders.h"
 #include "hud/Balances.h"
+#include "hud/TopPanel.h"
 #include "hud/Tunings.h"
 #include "platform/Seams.h"
 #include "promotion/LocalAds.h"
@@ -623,12 +624,23 @@ void CharacterPopup::creditCoins(int coins) {
 void CharacterPopup::addCoinToProgress() {
     ek::Node* area = getParent() ? getParent()->getParent() : nullptr;
     if (!area) return;
-    const ek::Vec2 start = convertToWorldSpace(needPicture->getPosition()) + ek::Vec2(-40, 10);
-    const ek::Vec2 target = isIphone5 ? ek::Vec2(-87, 223) : ek::Vec2(464, 739);
+    ek::Vec2 start = convertToWorldSpace(needPicture->getPosition()) + ek::Vec2(-40, 10);
+    ek::Vec2 target = isIphone5 ? ek::Vec2(-87, 223) : ek::Vec2(464, 739);
+    // The coins fly in the HUD, on the same path, so that its pause and settings popups cover them.
+    ek::Node* layer = area;
+    for (ek::Node* node = area; node; node = node->getParent()) {
+        auto* playArea = dynamic_cast<PlayArea*>(node);
+        if (TopPanel* hud = playArea ? playArea->getTopPanel() : nullptr) {
+            start = hud->convertToNodeSpace(area->convertToWorldSpace(start));
+            target = hud->convertToNodeSpace(area->convertToWorldSpace(target));
+            layer = hud;
+            break;
+        }
+    }
     for (int i = 0; i < 5; ++i) {
         ek::Sprite* coin = pictureOrEmpty("SingleCoin.png");
         coin->setPosition(start);
-        area->addChild(coin, 1000);
+        layer->addChild(coin, kFlyingCoinZ);
         coin->runAction(ek::RepeatForever::create(ek::Sequence::create(
             ek::ScaleTo::create(0.1f, -1.0f, 1.0f), ek::ScaleTo::create(0.1f, 1.0f, 1.0f))));
         coin->runAction(ek::Sequence::create(ek::DelayTime::create(0.2f * static_cast<float>(i)),

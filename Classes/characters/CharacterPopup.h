@@ -38,6 +38,8 @@ public:
     static constexpr int kThinking = 10;
     static constexpr int kPay = 98;
     static constexpr int kHeartTag = 555;
+    // The paid coins' z in the HUD: over its panels, under its pause popup (z 10000).
+    static constexpr int kFlyingCoinZ = 1000;
 
     static CharacterPopup* create();
     static ek::Scene* createScene();

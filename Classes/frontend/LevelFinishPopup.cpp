@@ -91,6 +91,8 @@ void LevelFinishPopup::update(float) {}
 
 bool LevelFinishPopup::init() {
     if (!ek::Layer::init()) return false;
+    // Read while the power still counts: after "More Customer" the row reads 27/27, as the HUD does.
+    readLevel();
     PowerUp = -1;
     if (CurrentPhase == 1) {
         Phase1Config::addAchivementComplete15Levels();
@@ -106,7 +108,6 @@ bool LevelFinishPopup::init() {
     ek::TextureCache::getInstance()->preload({kHeartLit, "SingleCoin.png", "SpinWheelDiamond.png"},
                                              laterPictures.get());
     buildBalanceStrip();
-    readLevel();
     buildContent();
     finishFrame({/*backKey=*/true, /*swallowTouches=*/false, /*perFrameUpdate=*/false});
     return true;

@@ -1,13 +1,12 @@
 #include "frontend/LoadingScreen.h"
 
-#include "render/Texture2D.h"
-
 #include "base/Log.h"
 #include "core/Globals.h"
 #include "core/MiniGameKit.h"
 #include "core/MultiLanguage.h"
 #include "core/NodeBuilders.h"
 #include "core/SC9Sprite.h"
+#include "core/ScreenSetup.h"
 #include "core/TapTests.h"
 #include "core/demoClass.h"
 #include "render/Texture2D.h"
@@ -106,7 +105,9 @@ void LoadingScreen::update(float) {
 }
 
 void LoadingScreen::AdjustPos() {
-    setObjectPos(getParent(), this);
+    // Fitted rather than given the mini games' fixed scale and place, which left strips of the screen
+    // uncovered under a parent of another scale.
+    fitToWindow(this);
 }
 
 void LoadingScreen::nextStripPicture() {

@@ -30,7 +30,8 @@ public:
     bool init() override;
     void update(float dt) override;
 
-    // Fits the overlay into a screen drawn scaled (the mini games).
+    // Fits the overlay to the window whatever its parent's scale and place (the mini games draw their
+    // screens scaled).
     void AdjustPos();
 
     ek::Label* getPercentageLabel() const { return percentageLabel; }

@@ -82,6 +82,26 @@ const Placement* placementOf(int area, int type) {
     return nullptr;
 }
 
+// How far `node` must move, in its parent's space, for its box to lie inside the window: zero when it
+// does.
+ek::Vec2 shiftIntoWindow(const ek::Node* node) {
+    const ek::Node* parent = node->getParent();
+    if (!parent) return ek::Vec2();
+    const ek::Rect box = node->getBoundingBox();
+    const ek::Vec2 a = parent->convertToWorldSpace(ek::Vec2(box.getMinX(), box.getMinY()));
+    const ek::Vec2 b = parent->convertToWorldSpace(ek::Vec2(box.getMaxX(), box.getMaxY()));
+    const ek::Size win = ek::Director::getInstance()->getWinSize();
+    const auto into = [](float low, float high, float limit) {
+        if (low > high) std::swap(low, high);
+        if (low < 0.0f) return -low;
+        if (high > limit) return limit - high;
+        return 0.0f;
+    };
+    const ek::Vec2 world(into(a.x, b.x, win.width), into(a.y, b.y, win.height));
+    if (world == ek::Vec2()) return world;
+    return parent->convertToNodeSpace(a + world) - parent->convertToNodeSpace(a);
+}
+
 bool endsWith(const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
@@ -312,8 +332,12 @@ void UpgradePopup::HighLightItemForUpgrade(const std::vector<ek::Sprite*>& stati
                 item->setPosition(contentLayer->convertToNodeSpace(world) + row->offset);
                 item->setFlippedX(row->mirrored);
                 const ek::Vec2 point = row->fromCentre ? centreOf(item) + row->point : row->point;
-                badge->setPosition(point);
                 coinBox->setPosition(point);
+                // A box that would hang off the screen (mom care's second yoga mat stands at its bottom
+                // edge) comes in, its badge with it.
+                const ek::Vec2 shift = shiftIntoWindow(coinBox);
+                coinBox->setPosition(point + shift);
+                badge->setPosition(point + shift);
                 price = centredLabel(coinBox, ek::formatString("%d", data->getCoin(type)), kFont, 20.0f,
                                      ek::Vec2(53.0f, 15.0f), ek::Size(40.0f, 20.0f), kWhite);
             }

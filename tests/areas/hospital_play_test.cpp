@@ -834,31 +834,33 @@ TEST_F(HospitalPlayTest, AReportWithoutItsCustomerFreesTheWorkerAndRestartsTheCl
     EXPECT_EQ(worker->getDestination(), 28);
 }
 
-TEST_F(HospitalPlayTest, ACheckUpReportAfterPowerOneServedHerFreesTheWorkerForTheCashOut) {
-    PowerUp = 1;
-    startLevel(20);
-    TopPanel* hud = area->getTopPanel();
-    ASSERT_NE(hud->powerButton, nullptr);
-    Character* worker = area->getWorker();
-    for (Character* first : area->customersOnStage()) hold(first, 60);
-    Character* customer = place(2, {24, 31});
-    hold(worker, 2);
-    ready(24);
-    area->StartTreatment(customer);
-    ASSERT_TRUE(worker->isDoctorOnWork());
-    // The power spent before the check-up opens: by the report she holds no heartbeat any more.
-    tapNode(hud->powerButton);
-    ASSERT_TRUE(runUntil([&] { return openPopup() != nullptr; }, 6));
-    auto* heartbeat = dynamic_cast<HeartbeatCheckup*>(openPopup());
-    ASSERT_NE(heartbeat, nullptr);
-    playHeartbeat(heartbeat);
-    ASSERT_TRUE(runUntil([&] { return openPopup() == nullptr; }, 5));
-    EXPECT_TRUE(runUntil([&] { return !worker->isDoctorOnWork(); }, 3));
-    // Both wait in the cash queue, each in one place; the counter's tap cashes them out.
-    ASSERT_TRUE(runUntil([&] { return !customer->isWalking() && customer->getDestination() >= 56; }, 5));
-    tapNode(area->cashCounterParts[0]);
-    EXPECT_TRUE(runUntil([&] { return area->customersOnStage().empty(); }, 15));
-    EXPECT_EQ(hud->getTotalCustomerServed(), 2);
+// Power 1 tapped while the doctor starts a check-up: her need is done, so no popup opens; the report
+// comes as the popup would have, and the doctor is free for the cash-out with the clock running.
+TEST_F(HospitalPlayTest, PowerOneInACheckUpsStartWindowOpensNoPopupAndReportsAtOnce) {
+    for (int need : {21, 22, 23, 24, 25, 26}) {
+        SCOPED_TRACE(need);
+        PowerUp = 1;
+        startLevel(20);
+        TopPanel* hud = area->getTopPanel();
+        ASSERT_NE(hud->powerButton, nullptr);
+        Character* worker = area->getWorker();
+        for (Character* first : area->customersOnStage()) hold(first, 60);
+        Character* customer = place(2, {need, 31});
+        hold(worker, 2);
+        if (need != 22) ready(need);
+        area->StartTreatment(customer);
+        ASSERT_TRUE(worker->isDoctorOnWork());
+        tapNode(hud->powerButton);
+        EXPECT_FALSE(heldWithin([&] { return openPopup() != nullptr; }, 3.0f));
+        EXPECT_FALSE(worker->isDoctorOnWork());
+        EXPECT_TRUE(hud->isClockRunning());
+        EXPECT_TRUE(area->isTouchEnabled());
+        // Both wait in the cash queue, each in one place; the counter's tap cashes them out.
+        ASSERT_TRUE(runUntil([&] { return !customer->isWalking() && customer->getDestination() >= 56; }, 5));
+        tapNode(area->cashCounterParts[0]);
+        EXPECT_TRUE(runUntil([&] { return area->customersOnStage().empty(); }, 15));
+        EXPECT_EQ(hud->getTotalCustomerServed(), 2);
+    }
 }
 
 class NoPopupPhase1 : public Phase1 {

@@ -3,6 +3,7 @@
 // queue, the station services, the reports and the cash-out.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,11 +19,14 @@
 #include "characters/Character.h"
 #include "characters/CharacterPopup.h"
 #include "core/Globals.h"
+#include "core/ScreenSetup.h"
 #include "frontend/LevelFinishPopup.h"
+#include "frontend/PauseScreen.h"
 #include "hud/Balances.h"
 #include "hud/TopPanel.h"
 #include "hud/UpgradePopup.h"
 #include "players/KidsParkPlayer.h"
+#include "scene/Create.h"
 #include "scene/Director.h"
 #include "storage/Settings.h"
 
@@ -138,8 +142,8 @@ TEST_F(KidsParkPlayTest, LevelOneWithItsTutorialPlaysToTheFinishPopup) {
     ASSERT_TRUE(runUntil([&] { return step("Take the ball."); }));
     EXPECT_EQ(kid->getDestination(), 44);
     EXPECT_EQ(kid->getActivity(), 18);
-    // The ice cream served did not start the clock: it stands still until the last step.
-    EXPECT_FALSE(area->getTopPanel()->isClockRunning());
+    // The ice cream's report started the clock: the later steps run on level time.
+    EXPECT_TRUE(area->getTopPanel()->isClockRunning());
     tapToy(18);
     EXPECT_EQ(area->workerJobs, (std::vector<int>{18}));
     // 44: the ball fetched, a tap on her brings it.
@@ -177,6 +181,65 @@ TEST_F(KidsParkPlayTest, LevelOneWithItsTutorialPlaysToTheFinishPopup) {
     // The tutorial kid booked 5 coins for each of her four place and toy needs, plus her tip.
     EXPECT_GE(hud->levelCoinCount, 21 + 3 * 6);
     EXPECT_EQ(getTotalCoins() - coinsBefore, hud->levelCoinCount);
+}
+
+// A slow player: the clock, running from the ice cream's report, reads 0:00 before the cash counter's
+// step; the tutorial still ends and the level finishes with its one kid served.
+TEST_F(KidsParkPlayTest, ASlowTutorialWhoseClockRunsOutStillEndsWithTheFinishPopup) {
+    area = build(1);
+    ASSERT_TRUE(
+        runUntil([this] { return area->isTutorialActive() && !area->customersOnStage().empty(); }, 6));
+    Character* kid = area->customersOnStage().front();
+    Phase5Hint* hint = area->getHint();
+    ASSERT_NE(hint, nullptr);
+    const auto waitForStep = [&](const char* text) {
+        const bool shown = runUntil(
+            [&] { return hint->isVisible() && hint->stepLabel->getString() == text && hint->tapArmed; }, 40);
+        advance(15.0f);  // the player looks around first
+        return shown;
+    };
+    ASSERT_TRUE(waitForStep("Tap on the icecream shop."));
+    tapNode(area->iceCreamStall);
+    ASSERT_TRUE(runUntil([&] { return dynamic_cast<IcreamMaking*>(openPopup()) != nullptr; }));
+    advance(0.5f);
+    tapNode(dynamic_cast<IcreamMaking*>(openPopup())->getSwitch());
+    ASSERT_TRUE(waitForStep("Take the ball."));
+    tapToy(18);
+    ASSERT_TRUE(waitForStep("Tap On The character."));
+    tapKid(kid);
+    ASSERT_TRUE(waitForStep("Tap on the socks."));
+    tapToy(29);
+    ASSERT_TRUE(waitForStep("Tap On The character."));
+    tapKid(kid);
+    ASSERT_TRUE(waitForStep("Now cash out the kid at the cash counter."));
+    EXPECT_TRUE(area->isClosingTime());
+    EXPECT_EQ(area->getTopPanel()->clockLabel->getString(), "0:00");
+    tapCashCounter();
+    EXPECT_FALSE(area->isTutorialActive());
+    ASSERT_TRUE(runUntil([this] { return finishPopup() != nullptr; }, 30));
+    EXPECT_EQ(area->getTopPanel()->getTotalCustomerServed(), 1);
+    EXPECT_EQ(area->getCustomersEntered(), 1);
+    EXPECT_EQ(finishPopup()->getServed(), 1);
+}
+
+// The shown key is stored before the overlay is made: a level left while it is made keeps it.
+TEST_F(KidsParkPlayTest, TheTutorialsShownKeyIsStoredBeforeItsOverlayIsMade) {
+    struct Watching : Phase5 {
+        static bool& keyAtOverlay() {
+            static bool stored = false;
+            return stored;
+        }
+        static ek::Scene* createScene() { return sceneWithHouseAds(ek::createWithInit<Watching>()); }
+        Phase5Hint* makeHint() override {
+            keyAtOverlay() = ek::Settings::getInstance().getBoolForKey("Phase5Config_HintShow_1");
+            return Phase5::makeHint();
+        }
+    };
+    Watching::keyAtOverlay() = false;
+    ASSERT_NE(openPlayScene<Watching>(5, 1), nullptr);
+    ASSERT_TRUE(
+        runUntil([] { return ek::Settings::getInstance().getBoolForKey("Phase5Config_HintShow_1"); }, 6));
+    EXPECT_TRUE(Watching::keyAtOverlay());
 }
 
 TEST_F(KidsParkPlayTest, TheOverlayShowsItsStepAtOnceAndShutsItsSpotAsTimed) {
@@ -230,6 +293,55 @@ TEST_F(KidsParkPlayTest, ThePlaceFinderPrefersTheStationsOwnPlacesThenTheWaiting
             holder->removeFromParent();
         }
     }
+}
+
+// A kid on her way is left to her walk: the place finder neither turns her round between the swings
+// nor takes her bubble down mid-walk; once she stands, it places her.
+TEST_F(KidsParkPlayTest, ThePlaceFinderLeavesAWalkingKidToHerWalk) {
+    Phase5Config::setUpgradeStatus(24, 3);
+    startLevel(9);
+    clearStage();
+    // Swing 24 taken: she sets off for swing 25, and 24 frees while she walks.
+    Character* swinging = place(24, {17});
+    Character* kid = place(8, {24, 17});
+    tick();
+    ASSERT_TRUE(kid->isWalking());
+    EXPECT_EQ(kid->getDestination(), 25);
+    area->getStationTable()->setCharacter(24, nullptr, -1);
+    swinging->removeFromParent();
+    std::vector<int> places;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (places.empty() || places.back() != kid->getDestination())
+                places.push_back(kid->getDestination());
+            return kid->getActivity() == 17;
+        },
+        10));
+    EXPECT_EQ(places, (std::vector<int>{25}));
+    EXPECT_EQ(area->getStationTable()->getCharacter(24), nullptr);
+
+    // The line moves up with her bubble showing; her station frees on the way to the head of it.
+    clearStage();
+    Character* onTub = place(44, {17});
+    place(45, {17});
+    Character* waiting = place(9, {37, 18});
+    advance(1.0f);
+    ASSERT_GT(waiting->bubble->popupBack->getScale(), 0.0f);
+    area->ManageWaitingChair(0);
+    ASSERT_TRUE(waiting->isWalking());
+    EXPECT_EQ(waiting->getDestination(), 8);
+    area->getStationTable()->setCharacter(44, nullptr, -1);
+    onTub->removeFromParent();
+    bool bubbleDown = false;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            if (!waiting->isWalking()) return true;
+            bubbleDown = bubbleDown || waiting->bubble->popupBack->getScale() == 0.0f;
+            return false;
+        },
+        10));
+    EXPECT_FALSE(bubbleDown);
+    EXPECT_TRUE(runUntil([&] { return waiting->getDestination() == 44; }, 5));
 }
 
 TEST_F(KidsParkPlayTest, WaitingKidsMoveOnWhenAPlaceFreesButNotAcrossAPair) {
@@ -713,6 +825,90 @@ TEST_F(KidsParkPlayTest, TheCashOutPaysEachQueuedKidOnceHalfASecondApart) {
     EXPECT_GE(hud->levelCoinCount, 15);
 }
 
+// The visible nodes under `root` in the order they are drawn: children of negative z before their
+// parent, the others after, by z then arrival; then by global z.
+std::vector<ek::Node*> drawOrder(ek::Node* root) {
+    std::vector<ek::Node*> order;
+    const std::function<void(ek::Node*)> visit = [&](ek::Node* node) {
+        if (!node->isVisible()) return;
+        std::vector<ek::Node*> children = node->getChildren();
+        std::stable_sort(children.begin(), children.end(), [](ek::Node* a, ek::Node* b) {
+            if (a->getLocalZOrder() != b->getLocalZOrder()) return a->getLocalZOrder() < b->getLocalZOrder();
+            return a->getOrderOfArrival() < b->getOrderOfArrival();
+        });
+        for (ek::Node* child : children)
+            if (child->getLocalZOrder() < 0) visit(child);
+        order.push_back(node);
+        for (ek::Node* child : children)
+            if (child->getLocalZOrder() >= 0) visit(child);
+    };
+    visit(root);
+    std::stable_sort(order.begin(), order.end(),
+                     [](ek::Node* a, ek::Node* b) { return a->getGlobalZOrder() < b->getGlobalZOrder(); });
+    return order;
+}
+
+bool inside(const ek::Node* node, const ek::Node* ancestor) {
+    for (; node; node = node->getParent())
+        if (node == ancestor) return true;
+    return false;
+}
+
+// A pause tapped while paid coins fly: the pause popup, and the settings popup opened from it, cover
+// the coins and tip labels of the payment.
+TEST_F(KidsParkPlayTest, ThePausePopupsCoverTheCoinsAndTipsOfAPayment) {
+    startLevel(3);
+    clearStage();
+    TopPanel* hud = area->getTopPanel();
+    const ek::Texture2D* coinPicture = ek::Sprite::create("SingleCoin.png")->getTexture();
+    Character* kid = place(60, {14});
+    bool wantTips = true;  // the tip label first, then the coins that follow it
+    // The payment's tip labels or flying coins (those outside her bubble), by place in the draw order.
+    const auto flyingOf = [&](const std::vector<ek::Node*>& order) {
+        std::vector<std::size_t> found;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            auto* sprite = dynamic_cast<ek::Sprite*>(order[i]);
+            auto* label = dynamic_cast<ek::Label*>(order[i]);
+            const bool coin = sprite && sprite->getTexture() == coinPicture && !inside(sprite, kid);
+            const bool tip = label && label->getString().rfind("Tips +", 0) == 0;
+            if (wantTips ? tip : coin) found.push_back(i);
+        }
+        return found;
+    };
+    const auto covered = [&](ek::Node* popup) {
+        const std::vector<ek::Node*> order = drawOrder(ektest::runningScene());
+        const auto at = std::find(order.begin(), order.end(), popup);
+        EXPECT_NE(at, order.end());
+        const std::vector<std::size_t> flying = flyingOf(order);
+        EXPECT_FALSE(flying.empty());
+        for (std::size_t i : flying)
+            EXPECT_LT(i, static_cast<std::size_t>(at - order.begin())) << "over the popup";
+    };
+    const auto pauseWhen = [&](const char* what, const std::function<bool()>& moment) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(runUntil(moment, 5));
+        ASSERT_EQ(hud->pauseButton->getOpacity(), 255);
+        tapNode(hud->pauseButton);
+        PauseScreen* pause = nullptr;
+        for (ek::Node* child : hud->getChildren())
+            if (auto* found = dynamic_cast<PauseScreen*>(child)) pause = found;
+        ASSERT_NE(pause, nullptr);
+        covered(pause);
+        tapNode(pause->getOptionButton());
+        ek::Node* settings = pause->getChildByTag(PauseScreen::kSettingsTag);
+        ASSERT_NE(settings, nullptr);
+        covered(settings);
+        pause->removeFromParent();
+        hud->ResumeGame();
+    };
+    kid->DoneActivity(14);
+    kid->setCharacterActivity({98});
+    tapCashCounter();
+    pauseWhen("tips", [&] { return !flyingOf(drawOrder(ektest::runningScene())).empty(); });
+    wantTips = false;
+    pauseWhen("coins", [&] { return !flyingOf(drawOrder(ektest::runningScene())).empty(); });
+}
+
 // As a kid pays, the baby-sitter stands at the till in her side view, 15 to the right, and types.
 TEST_F(KidsParkPlayTest, AsAKidPaysTheBabySitterTypesAtTheTillInHerSideView) {
     startLevel(3);
@@ -896,6 +1092,48 @@ TEST_F(KidsParkPlayTest, BuyingASwingStepInTheShopShowsThatSwingWithItsBadge) {
             }
             EXPECT_EQ(area->swings[k]->getChildByTag(55555)->isVisible(), it);
         }
+    }
+}
+
+// The badge a purchase shows leaves 5 s after the level opens, as every other new badge does.
+TEST_F(KidsParkPlayTest, ABadgeShownByAPurchaseHidesFiveSecondsAfterTheLevelOpens) {
+    struct Case {
+        const char* name;
+        int type;
+        int statusBefore;
+        int item;  // horse 1, horse 2, swing in the shop
+    };
+    const Case cases[] = {
+        {"swing step 1", 24, 0, 2}, {"swing step 2", 24, 1, 2}, {"swing step 3", 24, 2, 2},
+        {"horse 1", 38, 0, 0},      {"horse 2", 39, 0, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int type : {24, 38, 39}) Phase5Config::setUpgradeStatus(type, 3);
+        Phase5Config::setUpgradeStatus(c.type, c.statusBefore);
+        ek::Settings::getInstance().setIntegerForKey("TotalCoins", 100000);
+        ek::Settings::getInstance().setBoolForKey("Phase5Config_HintShow_1", true);
+        ek::Settings::getInstance().setBoolForKey("isOpen5", true);
+        area = build(5);  // horse 1 stands from level 5
+        UpgradePopup* shop = area->getUpgradePopup();
+        ASSERT_NE(shop, nullptr);
+        advance(1.2f);
+        tapNode(shop->items[c.item]);
+        advance(0.6f);
+        tapNode(shop->buyButton);
+        ASSERT_EQ(Phase5Config::getUpgradeStatus(c.type), c.statusBefore + 1);
+        ek::Node* station = c.type == 24 ? area->swings[c.statusBefore] : area->horses[c.type - 38];
+        ek::Node* badge = station->getChildByTag(55555);
+        ASSERT_NE(badge, nullptr);
+        EXPECT_TRUE(badge->isVisible());
+        advance(0.6f);
+        tapNode(shop->continueButton);
+        advance(0.6f);
+        tapNode(shop->playButton);
+        advance(0.5f + 4.8f);  // the popup's close, then the opening show's 5 s
+        EXPECT_TRUE(badge->isVisible());
+        advance(0.4f);
+        EXPECT_FALSE(badge->isVisible());
     }
 }
 

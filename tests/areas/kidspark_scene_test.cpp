@@ -449,4 +449,18 @@ TEST_F(KidsParkSceneTest, LevelTwoPlayedByTouchesServesEveryKidToTheFinishPopup)
     EXPECT_EQ(getTotalCoins() - coinsBefore, hud->levelCoinCount);
 }
 
+// "More Customer" brings three kids more; the finish popup's row counts them as the HUD does.
+TEST_F(KidsParkSceneTest, AfterMoreCustomerTheFinishPopupCountsTheKidsTheLevelHad) {
+    PowerUp = 3;
+    build(2);
+    ASSERT_TRUE(playToTheEnd(600));
+    TopPanel* hud = area->getTopPanel();
+    EXPECT_EQ(area->getCustomersEntered(), 9);
+    EXPECT_EQ(hud->getTotalCustomerServed(), 9);
+    EXPECT_EQ(hud->servedLabel->getString(), "9/9");
+    advance(6.0f);  // the row has counted up
+    EXPECT_EQ(finishPopup()->customersRow->getString(), "9/9");
+    EXPECT_EQ(PowerUp, -1);
+}
+
 }  // namespace

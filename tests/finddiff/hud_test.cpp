@@ -32,6 +32,16 @@ protected:
     ek::Vec2 worldOf(ek::Node* node) const {
         return node->getParent()->convertToWorldSpace(node->getPosition());
     }
+    // Level 1 with four of its five differences found by taps; the fifth is spot 2.
+    FindDiff_TopPanel* fourOfFiveFound() {
+        FindDiff_TopPanel* hud = play(1, 1, 5000);
+        advance(1.1f);
+        for (int spot : {1, 4, 3, 10}) {
+            tapAt(worldOf(area->getLeftSpot(spot)));
+            advance(1.1f);
+        }
+        return hud;
+    }
     FindDiff_Playarea* area = nullptr;
 };
 
@@ -116,12 +126,7 @@ TEST_F(HudTest, NormalLevelEndsWhenEveryDifferenceIsFound) {
 // The clock runs out while the last find still flies to its icon: the failure finds every difference
 // booked and closes the level as won.
 TEST_F(HudTest, ClockRunningOutDuringTheLastFindCompletesTheLevel) {
-    FindDiff_TopPanel* hud = play(1, 1, 5000);
-    advance(1.1f);
-    for (int spot : {1, 4, 3, 10}) {
-        tapAt(worldOf(area->getLeftSpot(spot)));
-        advance(1.1f);
-    }
+    FindDiff_TopPanel* hud = fourOfFiveFound();
     ASSERT_EQ(hud->getPlayerCount(), 4);
     while (hud->getClockSeconds() > 2) tick(0.25f);
     while (hud->getClockSeconds() > 1) tick();
@@ -139,6 +144,40 @@ TEST_F(HudTest, ClockRunningOutDuringTheLastFindCompletesTheLevel) {
     for (ek::Node* child : hud->getChildren())
         completed = completed || dynamic_cast<FindDiff_LevelCompletedScreen*>(child);
     EXPECT_TRUE(completed);
+}
+
+// A find counts while the clock shows time left, all through the second that reads "00:01"; once it
+// reads "00:00" the tap is refused and the level fails out of time.
+TEST_F(HudTest, AFindCountsWhileTheClockShowsTimeLeft) {
+    struct Case {
+        const char* shown;
+        float into;  // seconds after the label first reads it
+        bool counts;
+    };
+    const Case cases[] = {
+        {"00:02", 0.5f, true}, {"00:01", 0.05f, true}, {"00:01", 0.9f, true}, {"00:00", 0.05f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.shown) + " +" + std::to_string(c.into));
+        if (area) area->removeFromParent();
+        FindDiff_TopPanel* hud = fourOfFiveFound();
+        ASSERT_EQ(hud->getPlayerCount(), 4);
+        while (hud->getClockSeconds() > 3) tick(0.25f);
+        for (int frames = 0; frames < 240 && hud->getTimeLabel()->getString() != c.shown; ++frames) tick();
+        advance(c.into);
+        ASSERT_EQ(hud->getTimeLabel()->getString(), c.shown);
+        tapAt(worldOf(area->getLeftSpot(2)));
+        EXPECT_EQ(hud->getPlayerCount(), c.counts ? 5 : 4);
+        advance(4.0f);
+        EXPECT_EQ(hud->getEnding(),
+                  c.counts ? FindDiff_TopPanel::Ending::Completed : FindDiff_TopPanel::Ending::Failed);
+        FindDiff_LevelFailedScreen* failed = nullptr;
+        for (ek::Node* child : hud->getChildren())
+            failed = failed ? failed : dynamic_cast<FindDiff_LevelFailedScreen*>(child);
+        EXPECT_EQ(failed != nullptr, !c.counts);
+        if (failed) {
+            EXPECT_EQ(failed->getReason()->getString(), "Out Of Time!");
+        }
+    }
 }
 
 TEST_F(HudTest, ClockTicksOncePerSecondAndWarnsAtTen) {

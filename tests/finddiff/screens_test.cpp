@@ -2,10 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "WindowCover.h"
 #include "core/Globals.h"
 #include "core/MSSprite.h"
 #include "core/SC9Sprite.h"
 #include "finddiff_fixture.h"
+#include "frontend/LoadingScreen.h"
 #include "minigames/finddiff/FindDiffResultScreens.h"
 #include "minigames/finddiff/FindDiff_ExitPopup.h"
 #include "minigames/finddiff/FindDiff_Playarea.h"
@@ -110,6 +112,68 @@ TEST_F(ScreensTest, FailedOffersAndGrantsTheVideoBonus) {
         EXPECT_EQ(VideoAdsSecondTimerMode, mode == 5001 ? 10 : 60);
         EXPECT_FALSE(ek::Settings::getInstance().getBoolForKey("WatchAdsTo60"));
         ASSERT_NE(shown<FindDiff_Playarea>(), nullptr);
+        runScene(ek::Scene::create());
+    }
+}
+
+// The box a label's text takes in its parent, by the engine's metric (0.6 x the rendering size a code
+// point, 0.3 a space; 1.2 x it a line), centred on the label's place.
+ek::Rect textBox(const ek::Label* label) {
+    float advance = 0;
+    for (char c : label->getString()) advance += c == ' ' ? 0.3f : 0.6f;
+    const float size = label->getRenderingFontSize();
+    const ek::Size text(advance * size, 1.2f * size);
+    const ek::Vec2 at = label->getPosition();
+    return ek::Rect(at.x - text.width / 2, at.y - text.height / 2, text.width, text.height);
+}
+
+// "Retry" and the video offer under it both lie inside the Retry button, apart, on every result
+// screen that offers the video.
+TEST_F(ScreensTest, TheRetryButtonHoldsRetryAndItsOfferApart) {
+    struct Case {
+        const char* name;
+        int mode;
+        const char* offer;
+    };
+    for (const Case& c :
+         {Case{"failed", 5000, "+ 60 Seconds"}, Case{"failed, Time mode", 5001, "+ 10 Seconds"},
+          Case{"computer mode", 5003, "+ 60 Seconds"}}) {
+        SCOPED_TRACE(c.name);
+        SelectedLevelMode = c.mode;
+        MSSprite* retry = nullptr;
+        ek::Label* offer = nullptr;
+        if (c.mode == 5003) {
+            auto* screen = FindDiff_LvlCmpltComputerMode::create();
+            scene()->addChild(screen);
+            retry = screen->getRetry();
+            offer = screen->getOffer();
+        } else {
+            auto* screen = FindDiff_LevelFailedScreen::create();
+            scene()->addChild(screen);
+            screen->ShowPopup(8990);
+            retry = screen->getRetry();
+            offer = screen->getOffer();
+        }
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(offer->getString(), c.offer);
+        ek::Label* caption = nullptr;
+        for (ek::Node* child : retry->getChildren()) {
+            auto* label = dynamic_cast<ek::Label*>(child);
+            if (label && label->getString() == "Retry") caption = label;
+        }
+        ASSERT_NE(caption, nullptr);
+        const ek::Size button = retry->getContentSize();
+        const ek::Rect inside(0, 0, button.width, button.height);
+        for (const ek::Label* label : {caption, offer}) {
+            const ek::Rect box = textBox(label);
+            SCOPED_TRACE(label->getString());
+            EXPECT_GE(box.getMinX(), inside.getMinX());
+            EXPECT_LE(box.getMaxX(), inside.getMaxX());
+            EXPECT_GE(box.getMinY(), inside.getMinY());
+            EXPECT_LE(box.getMaxY(), inside.getMaxY());
+            EXPECT_GE(label->getRenderingFontSize(), 20.0f);  // still readable
+        }
+        EXPECT_FALSE(textBox(caption).intersectsRect(textBox(offer)));
         runScene(ek::Scene::create());
     }
 }
@@ -250,6 +314,13 @@ TEST_F(ScreensTest, LevelOfRoboModeEndsOnTheComputerScreen) {
         found = found || dynamic_cast<FindDiff_LvlCmpltComputerMode*>(child);
     EXPECT_TRUE(found);
     EXPECT_EQ(getReachLevelFD(1), 10);
+    // Its level button leaves behind the loading overlay, which covers the whole screen.
+    for (ek::Node* child : hud->getChildren()) {
+        if (auto* result = dynamic_cast<FindDiff_LvlCmpltComputerMode*>(child))
+            tapAt(worldOf(result->getLevelButton()));
+    }
+    advance(0.5f);
+    ektest::expectCoversTheWindow(ektest::lastBelow<LoadingScreen>(hud));
 }
 
 TEST_F(ScreensTest, LeaveConfirmationFreezesAndThawsThePlay) {
@@ -284,7 +355,9 @@ TEST_F(ScreensTest, LeaveConfirmationYesGoesToTheLevelSelect) {
     hud->addChild(popup, 1000);
     popup->PauseMethod();
     tapAt(worldOf(popup->getYes()));
-    advance(3.4f);
+    advance(0.6f);
+    ektest::expectCoversTheWindow(ektest::lastBelow<LoadingScreen>(popup));
+    advance(2.8f);
     EXPECT_EQ(shown<FindDiff_StandardLevelScreen>(), nullptr);
     advance(0.3f);
     EXPECT_NE(shown<FindDiff_StandardLevelScreen>(), nullptr);

@@ -238,9 +238,12 @@ TEST_F(LevelFinishPopupTest, CustomersRowReadsServedOverTheLevelsCustomers) {
         int served;
         int percent;
         const char* shown;
+        int power;  // 3, "More Customer", brings three more
     };
-    for (const Case& c : {Case{0, 0, "0/14"}, Case{4, 30, "4/14"}, Case{14, 100, "14/14"}}) {
-        SCOPED_TRACE(c.served);
+    for (const Case& c : {Case{0, 0, "0/14", -1}, Case{4, 30, "4/14", -1}, Case{14, 100, "14/14", -1},
+                          Case{17, 100, "17/17", 3}, Case{15, 90, "15/17", 3}, Case{14, 100, "14/14", 2}}) {
+        SCOPED_TRACE(c.shown);
+        PowerUp = c.power;
         store().setIntegerForKey("NumberOfCustomerInLevel_3", 14);
         openArea(3, 3, 12, c.served);
         finish(c.percent);

@@ -1,6 +1,9 @@
 // Dots and boxes against the computer: taps only on the player's turn, the capture pass on touch
 // end, the random move 1.0 s after the last touch end, the edge counts, the ad break on the player's
 // 8th edge, and the end of a game with its result screen.
+#include <deque>
+#include <vector>
+
 #include "MiniGameTestKit.h"
 #include "core/MSSprite.h"
 #include "minigames/dotsboxes/CTD_ChoosePlayerType.h"
@@ -160,6 +163,120 @@ TEST_F(DotsBoxesComputerTest, AGameEndsOnPointsWithTheResultOnTheTurnBoardThenTh
     EXPECT_EQ(result->resultLabel()->getString(), expected == 1   ? "Player 1 Won"
                                                   : expected == 3 ? "It's a Tie !"
                                                                   : "Computer Won");
+}
+
+// The same game played to its end three times, its boxes valued so that the player ends with more,
+// as many and fewer points than the computer: the winner, the turn board and the result screen follow
+// the points.
+TEST_F(DotsBoxesComputerTest, MoreEqualOrFewerPointsDecideTheEndOfTheGame) {
+    constexpr int kBoxes = 16;
+    const int values[4] = {25, 50, 75, 100};  // a box's value by the draw's low two bits
+    // One game, the same moves every time (the draws after the box values come from the same seed);
+    // the owner of each box at the end.
+    const auto playOut = [&](const std::vector<uint32_t>& draws) {
+        scriptArc4(std::deque<uint32_t>(draws.begin(), draws.end()));
+        build();
+        for (int box = 0; box < kBoxes; ++box) EXPECT_EQ(game->boxValue(box), values[draws[box] & 3]) << box;
+        int guard = 0;
+        while (!game->isGameOver() && guard++ < 400) {
+            if (!game->isSideOneToMove()) {
+                advance(0.25f);
+                continue;
+            }
+            // The player closes a box whenever one has three sides, else draws the first free edge.
+            const auto isDrawn = [&](bool vertical, int tag) {
+                for (int j = 0; j < 20; ++j) {
+                    MSSprite* edge = vertical ? game->verticalEdge(j) : game->horizontalEdge(j);
+                    if (edge->getTag() == tag) return edge->isVisible();
+                }
+                return false;
+            };
+            bool closed = false;
+            for (int box = 0; box < kBoxes && !closed; ++box) {
+                const int x = box % 4, y = box / 4;
+                const std::pair<bool, int> sides[4] = {{true, x * 4 + y + 1},
+                                                       {true, (x + 1) * 4 + y + 1},
+                                                       {false, y * 4 + x + 1},
+                                                       {false, (y + 1) * 4 + x + 1}};
+                int drawn = 0;
+                for (const auto& side : sides) drawn += isDrawn(side.first, side.second) ? 1 : 0;
+                if (drawn != 3) continue;
+                for (const auto& side : sides) {
+                    if (!isDrawn(side.first, side.second)) tapEdge(side.first, side.second);
+                }
+                closed = true;
+            }
+            for (int j = 0; j < 20 && !closed; ++j) {
+                if (!game->verticalEdge(j)->isVisible()) {
+                    tapIn(game, game->verticalEdge(j)->getPosition());
+                    closed = true;
+                } else if (!game->horizontalEdge(j)->isVisible()) {
+                    tapIn(game, game->horizontalEdge(j)->getPosition());
+                    closed = true;
+                }
+            }
+        }
+        std::vector<int> owners(kBoxes, -1);
+        for (int box = 0; box < kBoxes; ++box) {
+            // A side's marker grows in over the box it closed (the last one still waits to).
+            for (int side = 0; side < 2; ++side) {
+                const MSSprite* marker = game->marker(side, box);
+                if (marker->getScale() > 0 || marker->getNumberOfRunningActions() > 0) owners[box] = side;
+            }
+        }
+        return owners;
+    };
+    const std::vector<int> owners = playOut(std::vector<uint32_t>(kBoxes, 0));
+    ASSERT_TRUE(game->isGameOver());
+    for (int box = 0; box < kBoxes; ++box) ASSERT_NE(owners[box], -1) << box;
+
+    struct Case {
+        const char* name;
+        int winner;
+        const char* board;
+        const char* result;
+    };
+    const Case cases[] = {{"more", 1, "You Win", "Player 1 Won"},
+                          {"equal", 3, "Game Tie", "It's a Tie !"},
+                          {"fewer", 2, "Computer Win", "Computer Won"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The player's boxes at the top value and the computer's at the lowest (or the other way round);
+        // for a tie, the side behind raises one box a step at a time until the sums meet.
+        std::vector<uint32_t> draws(kBoxes, 0);
+        for (int box = 0; box < kBoxes; ++box) {
+            if (c.winner == 1) draws[box] = owners[box] == 0 ? 3 : 0;
+            if (c.winner == 2) draws[box] = owners[box] == 1 ? 3 : 0;
+        }
+        const auto sum = [&](int side) {
+            int total = 0;
+            for (int box = 0; box < kBoxes; ++box)
+                if (owners[box] == side) total += values[draws[box]];
+            return total;
+        };
+        for (int step = 0; c.winner == 3 && sum(0) != sum(1) && step < 64; ++step) {
+            const int behind = sum(0) < sum(1) ? 0 : 1;
+            for (int box = 0; box < kBoxes; ++box) {
+                if (owners[box] == behind && draws[box] < 3) {
+                    ++draws[box];
+                    break;
+                }
+            }
+        }
+        const int mine = sum(0), theirs = sum(1);
+        ASSERT_EQ(mine > theirs ? 1 : mine == theirs ? 3 : 2, c.winner) << mine << " to " << theirs;
+        EXPECT_EQ(playOut(draws), owners);  // the same game
+        ASSERT_TRUE(game->isGameOver());
+        EXPECT_EQ(game->points(0), mine);
+        EXPECT_EQ(game->points(1), theirs);
+        EXPECT_EQ(winner, c.winner);
+        EXPECT_EQ(game->turnLabel()->getString(), c.board);
+        advance(2.05f);
+        CTD_LevelComplete* result = screen<CTD_LevelComplete>();
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(Player_Check, 1);
+        EXPECT_EQ(result->resultLabel()->getString(), c.result);
+    }
 }
 
 TEST_F(DotsBoxesComputerTest, WithEveryVerticalDrawnTheComputerTakesHorizontalsAlongAChainThenAtRandom) {

@@ -1,11 +1,14 @@
 // Sudoku play: the help at the start, writing and erasing digits, givens and hinted cells locked,
 // checks and hints paid by rewarded videos, the clock, the one end of a game and the result popup.
 #include "MiniGameTestKit.h"
+#include "WindowCover.h"
 #include "core/MSSprite.h"
 #include "core/SC9Sprite.h"
+#include "frontend/LoadingScreen.h"
 #include "minigames/hub/AlertMsgCommon.h"
 #include "minigames/hub/MiniGameLS.h"
 #include "minigames/sudoku/Sudoku_LevelComplete.h"
+#include "scene/Director.h"
 #include "scene/Label.h"
 #include "storage/Settings.h"
 #include "ui/Button.h"
@@ -283,7 +286,9 @@ TEST_F(SudokuPlayTest, TheBackButtonAsksForConfirmationAndTheBackKeyDoesNothing)
     EXPECT_EQ(alertText(), "Are You Sure You Want To Exit?");
     EXPECT_EQ(alert()->getLocalZOrder(), 100);
     answerAlert(true);
-    advance(3.3f);  // Yes acts 0.35 s after the tap and leaves 3.05 s later
+    advance(0.5f);
+    expectCoversTheWindow(lastBelow<LoadingScreen>(ek::Director::getInstance()->getRunningScene()));
+    advance(2.8f);  // Yes acts 0.35 s after the tap and leaves 3.05 s later
     EXPECT_NE(screen<MiniGameLS>(), nullptr);
 }
 
@@ -327,6 +332,7 @@ TEST_F(SudokuResultTest, NextAndRetryStartAFreshPuzzleHomeThePickerAndASecondCli
         tapOn(popup->button(c.form == 1 ? 3 - c.tag % 3 : 4));  // ignored while busy
         advance(0.15f);
         EXPECT_EQ(ek::Settings::getInstance().getStringForKey("IntertialPlacement"), "Sudoku_LevelComplete");
+        expectCoversTheWindow(lastBelow<LoadingScreen>(popup));
         advance(3.1f);
         if (c.picker) {
             ASSERT_NE(screen<MiniGameLS>(), nullptr);

@@ -2,6 +2,7 @@
 // the app form the home screen and the area list toggle with the back key.
 
 #include "SettingsTestKit.h"
+#include "WindowCover.h"
 #include "frontend/LoadingScreen.h"
 #include "frontend/PauseScreen.h"
 #include "frontend/SubLevelScreen.h"
@@ -106,12 +107,7 @@ TEST_F(ExitPopupTest, InsideThePausePopupTheOverlayCoversTheWholeScreen) {
     ASSERT_NE(overlay, nullptr);
     // The pause popup stands 220 to the right and is scaled by 0.95: the overlay's own window space
     // still lands on the window, corner to corner.
-    for (const ek::Vec2& corner :
-         {ek::Vec2(0, 0), ek::Vec2(1024, 0), ek::Vec2(0, 768), ek::Vec2(1024, 768)}) {
-        const ek::Vec2 world = overlay->convertToWorldSpace(corner);
-        EXPECT_NEAR(world.x, corner.x, 0.01f);
-        EXPECT_NEAR(world.y, corner.y, 0.01f);
-    }
+    ektest::expectCoversTheWindow(overlay);
     EXPECT_EQ(overlay->getGlobalZOrder(), 100.0f);
     EXPECT_EQ(overlay->getLocalZOrder(), 1000);
 }

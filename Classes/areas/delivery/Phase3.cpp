@@ -406,7 +406,7 @@ void Phase3::UpgradeAccesories(int type) {
 // --- the level loop ---
 
 PlayArea::TutorialPlan Phase3::tutorialPlan() const {
-    return TutorialPlan{{8, 35, 41, 12, 30, 12, 12, 19, 19, 23, 18, 23, 23, 15, 38, 12, 15, 12, 1}, false};
+    return TutorialPlan{{8, 35, 41, 12, 30, 12, 12, 19, 19, 23, 18, 23, 23, 15, 38, 12, 15, 12, 1}};
 }
 
 void Phase3::onTutorialOpening() {

@@ -308,7 +308,7 @@ void Phase1::ShowDemoHint() {
 }
 
 PlayArea::TutorialPlan Phase1::tutorialPlan() const {
-    return TutorialPlan{{7, 1, 27, 1, 31, 1, 35}, false};
+    return TutorialPlan{{7, 1, 27, 1, 31, 1, 35}};
 }
 
 void Phase1::onTutorialOpening() {

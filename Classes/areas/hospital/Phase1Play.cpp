@@ -540,11 +540,14 @@ void Phase1::StartTreatment(Character* customer) {
     ek::WeakPtr<Character> whom(customer);
     const auto thenPopup = [this, whom, need](float wait) {
         after(worker, wait, [this, whom, need] {
-            if (Character* c = whom.get()) {
+            Character* c = whom.get();
+            if (c && frontNeed(c) == need) {
                 openActivityPopup(c, need);
-            } else {
-                DoneTreatment(nullptr);
+                return;
             }
+            // Gone, or power 1 served her during the animation: no check-up to play, the report at once.
+            popupNeed = need;
+            DoneTreatment(c);
         });
     };
     // Injection and thermometer: the worker's animation, then his next job and her next need.

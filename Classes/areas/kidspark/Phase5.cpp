@@ -85,13 +85,10 @@ void Phase5::buildStations() {
         if (id > 0) Phase5Config::MaintainTool(id, sprite);
         return sprite;
     };
-    // A badge without a ray id stays out of the opening show's list.
+    // Every badge goes to the opening show's list (a purchase shows it); one without a ray id has no
+    // level that shows it.
     const auto badge = [this](ek::Sprite* sprite, ek::Vec2 at, int rayId) {
-        if (rayId > 0) {
-            addNewBadge(sprite, at, 15, &Phase5Config::MaintainRays, rayId);
-        } else {
-            makeNewBadge(sprite, at, 15);
-        }
+        addNewBadge(sprite, at, 15, rayId > 0 ? &Phase5Config::MaintainRays : nullptr, rayId);
     };
     const auto toy = [this, &station](const char* file, ek::Vec2 at, int z, int id, bool rays, int tickZ) {
         ek::Sprite* sprite = station(file, at, z, id);
@@ -309,7 +306,7 @@ void Phase5::UpgradeAccesories(int upgradeType) {
 }
 
 PlayArea::TutorialPlan Phase5::tutorialPlan() const {
-    return TutorialPlan{{14, 18, 44, 29, 40, 1}, true};
+    return TutorialPlan{{14, 18, 44, 29, 40, 1}};
 }
 
 Phase5Hint* Phase5::makeHint() {
@@ -454,6 +451,8 @@ void Phase5::getEmptyChair() {
         for (const auto& pair : pairs) {
             if ((point == pair[0] && held == pair[1]) || (point == pair[1] && held == pair[0])) stays = true;
         }
+        // A walking kid is left to her walk and placed once she stands: hiding her bubble mid-walk
+        // stopped her patience bar.
         if (stays || kid->isWalking()) continue;
         kid->HideThinkingPopup();
         kid->moveTowardUsingConfig(point, kid, false);
@@ -465,6 +464,7 @@ void Phase5::ManageWaitingChair(int /*unused*/) {
     Character* head = config->getCharacter(8);
     Character* second = config->getCharacter(9);
     if (head && second) return;
+    // Still on her way to 9, she is moved up by the next call (one walk at a time, as in the place finder).
     if (!head && second && !second->isWalking()) second->moveTowardUsingConfig(8, second, false);
     if (Character* third = config->getCharacter(10)) third->moveTowardUsingConfig(9, third, false);
 }

@@ -706,8 +706,7 @@ void Phase5::onActivityDone(const ek::WeakPtr<Character>& kid) {
     // The ice-cream and candy popups: whatever they report, the baby-sitter is free again and the
     // clock runs, or the level would stall.
     if (worker) worker->setDoctorOnWork(false);
-    // The tutorial holds the clock until its last step (HintCompleted starts it).
-    if (topPanel && !tutorialActive) topPanel->ResumeTimer();
+    if (topPanel) topPanel->ResumeTimer();
     Character* served = kid.get();
     if (served) served->setDoctorOnWork(false);
     TreatmentDoneCallBack(served, -1);
@@ -721,7 +720,7 @@ void Phase5::TreatmentDoneCallBack(Character* kid, int need) {
         return;
     }
     ek::log("'DoneTreatment() ::%d", kid->getActivity());
-    if (topPanel && !tutorialActive) topPanel->ResumeTimer();
+    if (topPanel) topPanel->ResumeTimer();
     EnableTouch();
     const int served = need == -1 ? kid->getActivity() : need;
     ek::WeakPtr<Character> whom(kid);

@@ -500,7 +500,7 @@ void Phase2::UpgradeAccesories(int type) {
 }
 
 PlayArea::TutorialPlan Phase2::tutorialPlan() const {
-    return TutorialPlan{{8, 30, 40, 30, 1}, false};
+    return TutorialPlan{{8, 30, 40, 30, 1}};
 }
 
 Phase2Hint* Phase2::makeHint() {

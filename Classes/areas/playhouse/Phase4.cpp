@@ -279,7 +279,7 @@ void Phase4::UpgradeAccesories(int upgradeType) {
 }
 
 PlayArea::TutorialPlan Phase4::tutorialPlan() const {
-    return TutorialPlan{{43, 22, 24, 22, 37, 22, 40, 22, 1}, false};
+    return TutorialPlan{{43, 22, 24, 22, 37, 22, 40, 22, 1}};
 }
 
 Phase4Hint* Phase4::makeHint() {

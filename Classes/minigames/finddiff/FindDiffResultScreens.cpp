@@ -126,6 +126,19 @@ MSSprite* FindDiffResultFrame::button(const std::string& image, const std::strin
     return sprite;
 }
 
+MSSprite* FindDiffResultFrame::retryButton(ek::Vec2 at, const std::string& offerText, ek::Label*& offer) {
+    MSSprite* sprite = MSSprite::create("Failed_Retry.png");
+    sprite->setPosition(at);
+    panel->addChild(sprite);
+    const ek::Size box = sprite->getContentSize();
+    // Boxed one over the other: unboxed, the offer spilled out of the button over "Retry".
+    const ek::Vec2 line(box.width - 20, box.height * 0.4f);
+    boldLabel(sprite, "Retry", kFont, 50, line, ek::Vec2(box.width / 2, box.height * 0.7f), kWhite, 0);
+    offer =
+        boldLabel(sprite, offerText, kFont, 40, line, ek::Vec2(box.width / 2, box.height * 0.28f), kWhite, 0);
+    return sprite;
+}
+
 void FindDiffResultFrame::addStarBar(ek::Vec2 at) {
     starBack = MSSprite::create("MainScreen_ProgressBack1.png");
     starBack->setPosition(at);
@@ -173,9 +186,7 @@ void FindDiffResultFrame::handOff(std::function<ek::Scene*()> target) {
     demoClass::ShowFullScreenAd(this, "");
     ek::EventDispatcher* dispatcher = ek::Director::getInstance()->getEventDispatcher();
     dispatcher->setEnabled(false);
-    if (LoadingScreen* overlay = addLoadingOverlay(this, 100001, 100)) {
-        if (getParent() && getParent()->getParent()) setObjectPosFD(getParent()->getParent(), overlay);
-    }
+    if (LoadingScreen* overlay = addLoadingOverlay(this, 100001, 100)) overlay->AdjustPos();
     runAction(ek::Sequence::create(ek::DelayTime::create(kHandOffDelay), ek::CallFunc::create([target] {
                                        ek::Director::getInstance()->getEventDispatcher()->setEnabled(true);
                                        if (ek::Scene* scene = target())
@@ -312,10 +323,8 @@ bool FindDiff_LevelFailedScreen::init() {
     }
     tears = ek::Animation::createWithSpriteFrames(frames, 0.05f);
     replay = button("Failed_Replay.png", "Replay", 40, ek::Vec2(424, 79));
-    retry = button("Failed_Retry.png", "Retry", 50, ek::Vec2(712, 79));
-    const ek::Size box = retry->getContentSize();
-    offer = boldLabel(retry, SelectedLevelMode == kModeTime ? "+ 10 Seconds" : "+ 60 Seconds", kFont, 40,
-                           ek::Vec2(0, 0), ek::Vec2(box.width / 2, box.height / 4), kWhite, 0);
+    retry = retryButton(ek::Vec2(712, 79), SelectedLevelMode == kModeTime ? "+ 10 Seconds" : "+ 60 Seconds",
+                        offer);
     return true;
 }
 
@@ -449,10 +458,7 @@ bool FindDiff_LvlCmpltComputerMode::init() {
     addStarBar(ek::Vec2(578, 475));
     next = button("LevelComplete_Next.png", "Next Level", 40, ek::Vec2(712, 79));
     replay = button("LevelComplete_Retry.png", "Replay", 40, ek::Vec2(424, 79));
-    retry = button("Failed_Retry.png", "Retry", 50, ek::Vec2(568, 219));
-    const ek::Size box = retry->getContentSize();
-    offer = boldLabel(retry, "+ 60 Seconds", kFont, 40, ek::Vec2(0, 0),
-                           ek::Vec2(box.width / 2, box.height / 4), kWhite, 0);
+    retry = retryButton(ek::Vec2(568, 219), "+ 60 Seconds", offer);
     retry->setVisible(false);
     pulse(retry, 0);
     return true;

@@ -39,6 +39,9 @@ protected:
     // touch listener off. Null when none is hit.
     ek::Node* pressFirst(std::initializer_list<std::pair<ek::Node*, std::function<void()>>> buttons);
     MSSprite* button(const std::string& image, const std::string& text, int size, ek::Vec2 at);
+    // The Retry button: "Retry" over the video offer `offerText` (returned in `offer`), each shrunk
+    // into its own part of the button.
+    MSSprite* retryButton(ek::Vec2 at, const std::string& offerText, ek::Label*& offer);
     // The star bar; its glitter follows the fill.
     void addStarBar(ek::Vec2 at);
     void update(float dt) override;

@@ -156,10 +156,8 @@ bool FindDiff_ExitPopup::onTouchesBegan(ek::Touch* touch, ek::Event* event) {
                                      ek::AudioEngine::getInstance()->stopAllEffects();
                                  }),
                                  ek::DelayTime::create(0.1f), ek::CallFunc::create([this] {
-                                     LoadingScreen* overlay = addLoadingOverlay(this, 100001, 100);
-                                     if (overlay && getParent() && getParent()->getParent()) {
-                                         setObjectPosFD(getParent()->getParent(), overlay);
-                                     }
+                                     if (LoadingScreen* overlay = addLoadingOverlay(this, 100001, 100))
+                                         overlay->AdjustPos();
                                  }),
                                  ek::DelayTime::create(3.05f), ek::CallFunc::create([] {
                                      if (ek::Scene* scene = FindDiff_StandardLevelScreen::createScene()) {

@@ -217,6 +217,7 @@ bool FindDiff_TopPanel::init(int count) {
     top->setPosition(faceCentre);
     clockFace->addChild(top, 10);
     timeLabel = label(clockGroup, clockText(clockSeconds), 60, {80, 30}, {71, 13}, ek::Color3B(66, 66, 84));
+    shownSeconds = clockSeconds;
     watchAdClock = MSSprite::create("TimerWatchAdsIcon.png");
     watchAdClock->setPosition(ek::Vec2(123, 4));
     watchAdClock->setVisible(false);
@@ -311,7 +312,8 @@ void FindDiff_TopPanel::setVideoLook(bool video) {
 }
 
 void FindDiff_TopPanel::showClock() {
-    if (timeLabel) timeLabel->setString(clockText(std::max(clockSeconds, 0)));
+    shownSeconds = std::max(clockSeconds, 0);
+    if (timeLabel) timeLabel->setString(clockText(shownSeconds));
 }
 
 void FindDiff_TopPanel::startWarning() {
@@ -643,7 +645,8 @@ void FindDiff_TopPanel::openComputerResult() {
 }
 
 bool FindDiff_TopPanel::isTappOnPlayarea() {
-    return lifeCount > 0 && clockSeconds > 0 && !differenceBanner->isVisible();
+    // By the clock as shown: the count is already 0 for the whole second that reads "00:01".
+    return lifeCount > 0 && shownSeconds > 0 && !differenceBanner->isVisible();
 }
 
 void FindDiff_TopPanel::TouchMethod(float seconds) {

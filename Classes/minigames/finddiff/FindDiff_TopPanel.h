@@ -85,6 +85,7 @@ private:
     int differences = 0;
     int secondsPerDifference = 0;
     int clockSeconds = 0;
+    int shownSeconds = 0;  // what the time label reads: the step shows the seconds, then takes one off
     int differenceStart = 0;
     int playerCount = 0;
     int computerCount = 0;

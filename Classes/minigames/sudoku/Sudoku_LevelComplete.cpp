@@ -131,7 +131,7 @@ void Sudoku_LevelComplete::leave(int tag) {
     demoClass::ShowFullScreenAd(this, "");
     if (LoadingScreen* loading = LoadingScreen::create()) {
         addChild(loading, 1000);
-        setObjectPos(getParent(), loading);
+        loading->AdjustPos();
         if (getGlobalZOrder() > 0) {
             loading->setGlobalZOrder(getGlobalZOrder() + 1);
             applyGlobalZOrderToChildren(loading);
