@@ -848,7 +848,7 @@ std::vector<ek::Node*> drawOrder(ek::Node* root) {
     return order;
 }
 
-bool inside(const ek::Node* node, const ek::Node* ancestor) {
+bool descendsFrom(const ek::Node* node, const ek::Node* ancestor) {
     for (; node; node = node->getParent())
         if (node == ancestor) return true;
     return false;
@@ -869,7 +869,7 @@ TEST_F(KidsParkPlayTest, ThePausePopupsCoverTheCoinsAndTipsOfAPayment) {
         for (std::size_t i = 0; i < order.size(); ++i) {
             auto* sprite = dynamic_cast<ek::Sprite*>(order[i]);
             auto* label = dynamic_cast<ek::Label*>(order[i]);
-            const bool coin = sprite && sprite->getTexture() == coinPicture && !inside(sprite, kid);
+            const bool coin = sprite && sprite->getTexture() == coinPicture && !descendsFrom(sprite, kid);
             const bool tip = label && label->getString().rfind("Tips +", 0) == 0;
             if (wantTips ? tip : coin) found.push_back(i);
         }

@@ -125,6 +125,7 @@ TEST_F(HomeTest, ABonusOpeningKilledAtAnyOfItsFlushesIsWholeOrAbsentAfterTheRest
             store().setIntegerForKey("InstallDate", 9);
             store().setIntegerForKey("DailyBonusPopupDate", 20260511);
             store().deleteValueForKey("DailyBonusPopup_12");
+            store().deleteValueForKey("DailyBonusStreakDate");
             store().setIntegerForKey("DailyBonusDate", 11);
             store().setIntegerForKey("CurrentDayCount", 3);
         },
