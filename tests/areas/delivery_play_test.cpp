@@ -100,6 +100,40 @@ TEST_F(DeliveryPlayTest, LevelOnePlaysToTheFinishPopup) {
     EXPECT_GT(hud->levelCoinCount, 0);
 }
 
+// A stray tap on nappy bed 1 or 2 just after its newborn was weighed (the bed still names her mom)
+// sends the doctor to an empty bed; the level still ends with every mom served.
+TEST_F(DeliveryPlayTest, ATapOnANappyBedEmptiedForTheWeightMachineStillLetsTheLevelEnd) {
+    area = build(20);
+    const int customers = Phase3Config::getNumberOfCustomer(20);
+    const auto emptiedForTheMachine = [this]() -> int {
+        for (int i = 0; i < 2; ++i) {
+            const Phase3::Station& bed = area->nappyBeds[i];
+            Character* mom = bed.mother.get();
+            if (!mom || shown(bed.newborn)) continue;
+            for (const Phase3::Station& machine : area->weightMachines) {
+                if (shown(machine.newborn) && machine.mother.get() == mom) return 23 + i;
+            }
+        }
+        return -1;
+    };
+    int strayTaps = 0;
+    const double end = now() + 900;
+    while (now() < end && !finishPopup()) {
+        closeUpgradePopup();
+        const int bed = emptiedForTheMachine();
+        if (strayTaps == 0 && bed != -1 && doctorIdle() && tapPoint(bed)) {
+            ++strayTaps;
+        } else {
+            playOneMove();
+        }
+        for (int frame = 0; frame < 6; ++frame) tick();
+    }
+    ASSERT_EQ(strayTaps, 1);
+    ASSERT_NE(finishPopup(), nullptr);
+    EXPECT_EQ(area->getCustomersEntered(), customers);
+    EXPECT_EQ(area->getTopPanel()->getTotalCustomerServed(), customers);
+}
+
 // --- the cash-out ---
 
 TEST_F(DeliveryPlayTest, MomsComeInWithTheThreeMotherLooksInTurn) {
@@ -282,6 +316,70 @@ TEST_F(DeliveryPlayTest, ANappyBedOneReportWithoutItsNewbornServesTheNewbornOnNa
         area->onActivityDone(ek::WeakPtr<Character>(first), 23);
         EXPECT_EQ(second->getBabyActivity(), c.servesBedTwo ? 18 : 23);
         EXPECT_EQ(first->getBabyActivity(), c.servesBedTwo ? 23 : 18);
+    }
+}
+
+// Nappy bed 1 still names the mom whose newborn the doctor lifted off it: a visit to the empty bed
+// serves nobody, whatever her newborn needs next.
+TEST_F(DeliveryPlayTest, AVisitToAnEmptyNappyBedServesNobodyInEveryCase) {
+    const struct {
+        const char* name;
+        int need;
+        bool usesItem;
+    } cases[] = {{"to the weight machine", 21, false}, {"towel", 18, true},   {"nappy change", 26, true},
+                 {"item 37", 37, true},                {"item 25", 25, true}, {"pacifier", 27, true},
+                 {"to the baby bed", 15, false},       {"item 28", 28, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startLevel(10);
+        Character* mom = place(12, {38}, {c.need, 15});
+        Phase3::Station& bed = area->nappyBeds[0];
+        bed.mother = ek::WeakPtr<Character>(mom);
+        bed.newborn->setVisible(false);
+        bed.bubble->setCustomerActivity(c.need, -1);
+        if (c.usesItem) ready(c.need);
+        advance(0.5f);
+        doctor()->setMom(mom);
+        const int coins = mom->getTotalCoins();
+
+        arrive(23);
+        advance(2.5f);
+        EXPECT_FALSE(doctor()->carrying);
+        EXPECT_FALSE(doctor()->isDoctorOnWork());
+        EXPECT_EQ(mom->babyActivities, (std::vector<int>{c.need, 15}));
+        EXPECT_EQ(mom->getTotalCoins(), coins);
+        if (c.usesItem) EXPECT_TRUE(area->getTopPanel()->isMedicineExist(c.need));
+        EXPECT_EQ(openPopup(), nullptr);
+        EXPECT_FALSE(bed.newborn->isVisible());
+    }
+}
+
+// The same at the other stations that keep naming a mom: an empty baby bed (adopting the doctor's
+// last mom, whose newborn lies on a nappy bed) and an empty bath.
+TEST_F(DeliveryPlayTest, VisitsToAnEmptyBabyBedOrBathServeNobody) {
+    const struct {
+        const char* name;
+        int point;
+        int need;
+    } cases[] = {{"baby bed, item 25", 16, 25}, {"baby bed, nappy change", 16, 26}, {"bath, lift", 19, 23}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startLevel(10);
+        Character* mom = place(12, {38}, {c.need, 18, 15});
+        const bool item = c.point != 19;
+        if (!item) area->baths[0].mother = ek::WeakPtr<Character>(mom);
+        if (item) ready(c.need);
+        advance(0.5f);
+        doctor()->setMom(mom);
+        const int coins = mom->getTotalCoins();
+
+        arrive(c.point);
+        advance(2.5f);
+        EXPECT_FALSE(doctor()->carrying);
+        EXPECT_EQ(mom->babyActivities, (std::vector<int>{c.need, 18, 15}));
+        EXPECT_EQ(mom->getTotalCoins(), coins);
+        if (item) EXPECT_TRUE(area->getTopPanel()->isMedicineExist(c.need));
+        EXPECT_EQ(openPopup(), nullptr);
     }
 }
 
