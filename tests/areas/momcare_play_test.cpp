@@ -336,8 +336,8 @@ TEST_F(MomCarePlayTest, EachJobTapQueuesItsJobAndPutsItsItemInThePanel) {
         {"bath 2", area->baths[1], 12, 0, true},
         {"bath tool 55", area->bathTool55, 55, 55, false},
         {"bath tool 59", area->bathTool59, 59, 59, false},
-        {"juicer 1", area->juicers[0], 60, 0, false},
-        {"juicer 2", area->juicers[1], 61, 0, false},
+        {"juicer 1", area->juicers[0], 60, 60, false},  // a slot held for the juice
+        {"juicer 2", area->juicers[1], 61, 61, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -629,7 +629,8 @@ TEST_F(MomCarePlayTest, AJuicerFillsItsBarOverTwoSecondsAndHandsItsGlassToThePan
     for (Character* mother : area->customersOnStage()) hold(mother, 62);
     tapNode(area->juicers[0]);
     EXPECT_EQ(area->workerJobs, (std::vector<int>{60}));
-    EXPECT_EQ(slotsHolding(60), 0);  // the juice goes in when it is made
+    EXPECT_EQ(slotsHolding(60), 1);  // held for the juice, which goes in when it is made
+    EXPECT_FALSE(area->getTopPanel()->slotIcons[0]->isVisible());
     ASSERT_TRUE(runUntil([this] { return area->getWorker()->isDoctorOnWork(); }));
     ek::ProgressTimer* bar = area->juicerBars[0];
     advance(1.0f);
@@ -640,6 +641,45 @@ TEST_F(MomCarePlayTest, AJuicerFillsItsBarOverTwoSecondsAndHandsItsGlassToThePan
     EXPECT_EQ(slotsHolding(60), 1);
     advance(1.0f);
     EXPECT_TRUE(area->getTopPanel()->isMedicineExist(60));
+}
+
+// The slot found free at the juicer's tap is held for that juice: items tapped while it is made fill
+// the other slots only, and each juice lands in its own slot, ready only once it is made.
+TEST_F(MomCarePlayTest, TheSlotFreeAtTheJuicerTapWaitsForThatJuice) {
+    startLevel(5);  // juicer 1 open
+    area->unschedule("CustomerSpawner");
+    for (Character* mother : area->customersOnStage()) hold(mother, 62);
+    TopPanel* hud = area->getTopPanel();
+    tapNode(area->juicers[0]);
+    ASSERT_TRUE(runUntil([this] { return area->getWorker()->isDoctorOnWork(); }));
+    // The headphone stand tapped while the juice is made until the panel takes no more.
+    std::size_t taps = 0;
+    for (; taps < 5 && hud->isExistInStockPanel(); ++taps) tapNode(area->headphoneStand);
+    tapNode(area->headphoneStand);
+    ASSERT_EQ(area->workerJobs.size(), 1 + taps);
+    ASSERT_TRUE(runUntil([this] { return servantIdle(); }, 20));
+    advance(1.0f);
+    EXPECT_EQ(slotsHolding(60), 1);
+    EXPECT_TRUE(hud->isMedicineExist(60));
+
+    // Two juices queued: the first made readies one of their slots, not both.
+    hud->RemoveMedicine(60, ek::Vec2(0, 0));
+    for (int k = 0; k < hud->slotCount; ++k) {
+        if (hud->slotItems[k] != 60 && hud->slotItems[k] != -1) hud->DiscardSlot(k);
+    }
+    tapNode(area->juicers[0]);
+    tapNode(area->juicers[0]);
+    ASSERT_EQ(slotsHolding(60), 2);
+    ASSERT_TRUE(runUntil([this] { return area->workerJobs.size() == 1; }, 10));
+    advance(1.2f);
+    int ready = 0;
+    for (int k = 0; k < hud->slotCount; ++k) ready += hud->slotItems[k] == 60 && hud->slotIcons[k]->getOpacity() == 255;
+    EXPECT_EQ(ready, 1);
+    ASSERT_TRUE(runUntil([this] { return servantIdle(); }, 20));
+    advance(1.0f);
+    ready = 0;
+    for (int k = 0; k < hud->slotCount; ++k) ready += hud->slotItems[k] == 60 && hud->slotIcons[k]->getOpacity() == 255;
+    EXPECT_EQ(ready, 2);
 }
 
 TEST_F(MomCarePlayTest, ABathWithFlowersOrShampooShowsThemForTwoSeconds) {

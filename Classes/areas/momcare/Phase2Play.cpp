@@ -356,7 +356,7 @@ void Phase2::juice(int point) {
                                          10));
     const int job = workerJobs.front();
     finishJob(servant->PlayAnimation(50) + 0.5f, [this, point, glass, bar, job] {
-        // A panel filled up meanwhile loses the juice; the job still ends.
+        // Into the slot held for it since the tap.
         if (topPanel) topPanel->addMedicineToPanel(glass, point);
         if (bar) bar->setPercentage(0.0f);
         if (topPanel) topPanel->unLockItem(job);
@@ -609,7 +609,12 @@ bool Phase2::tapJob(ek::Vec2 world) {
             CharacterTapSFX();
         }
         workerJobs.push_back(job);
-        if (stock) hud->addMedicineToPanel(picture, stock);
+        if (stock) {
+            hud->addMedicineToPanel(picture, stock);
+        } else if (job == 60 || job == 61) {
+            // The free slot found here waits for this juice: a panel filled meanwhile would lose it.
+            hud->reserveSlot(job);
+        }
         if (sign) sign->setVisible(true);
         hintHide();
         ServantActivity();
