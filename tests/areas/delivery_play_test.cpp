@@ -192,8 +192,6 @@ TEST_F(DeliveryPlayTest, TheCashQueuePaysOneMomEvery0_7SecondsWithCombosAtTwoAnd
 
         arrive(1);
         const double start = now();
-        EXPECT_EQ(counter("addAchivement2XCombo") - twoX, c.twoX);
-        EXPECT_EQ(counter("addAchivementCashoutCombo50") - cashout, c.cashout);
         EXPECT_FALSE(area->isTouchEnabled());
         EXPECT_TRUE(doctor()->isDoctorOnWork());
         for (int k = 1; k <= c.queued; ++k) {
@@ -203,6 +201,47 @@ TEST_F(DeliveryPlayTest, TheCashQueuePaysOneMomEvery0_7SecondsWithCombosAtTwoAnd
         ASSERT_TRUE(runUntil([&] { return area->isTouchEnabled(); }, 3));
         EXPECT_NEAR(now() - start, 0.7 * c.queued, 0.02);
         EXPECT_FALSE(doctor()->isDoctorOnWork());
+        EXPECT_EQ(counter("addAchivement2XCombo") - twoX, c.twoX);
+        EXPECT_EQ(counter("addAchivementCashoutCombo50") - cashout, c.cashout);
+    }
+}
+
+// A mom still on her way to her cash place when her turn comes is not paid, and the combos count only
+// the moms paid in that cash-out; she pays in the next one.
+TEST_F(DeliveryPlayTest, TheCombosCountOnlyTheMomsPaidInThatCashOut) {
+    struct Case {
+        int standing;
+        int twoX;
+        int cashout;
+    };
+    const Case cases[] = {{1, 0, 0}, {2, 1, 0}, {3, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.standing);
+        startLevel(2);
+        for (Character* first : area->customersOnStage()) hold(first, 70);
+        for (int k = 0; k < c.standing; ++k) place(52 + k, {98});
+        Character* walking = place(52 + c.standing, {98});
+        walking->walkPath.resize(1);  // still on her way there
+        walking->walkStopped = false;
+        const int twoX = counter("addAchivement2XCombo");
+        const int cashout = counter("addAchivementCashoutCombo50");
+        TopPanel* hud = area->getTopPanel();
+        const int served = hud->getTotalCustomerServed();
+
+        ASSERT_TRUE(tapPoint(1));
+        ASSERT_TRUE(runUntil([&] { return !area->isTouchEnabled(); }, 5));
+        ASSERT_TRUE(runUntil([&] { return area->isTouchEnabled(); }, 5));
+        EXPECT_EQ(hud->getTotalCustomerServed(), served + c.standing);
+        EXPECT_EQ(counter("addAchivement2XCombo") - twoX, c.twoX);
+        EXPECT_EQ(counter("addAchivementCashoutCombo50") - cashout, c.cashout);
+
+        walking->walkPath.clear();  // there now
+        advance(1.0f);
+        ASSERT_TRUE(tapPoint(1));
+        ASSERT_TRUE(runUntil([&] { return hud->getTotalCustomerServed() == served + c.standing + 1; }, 5));
+        ASSERT_TRUE(runUntil([&] { return area->isTouchEnabled() && doctorIdle(); }, 5));
+        EXPECT_EQ(counter("addAchivement2XCombo") - twoX, c.twoX);
+        EXPECT_EQ(counter("addAchivementCashoutCombo50") - cashout, c.cashout);
     }
 }
 

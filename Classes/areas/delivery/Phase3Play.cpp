@@ -1332,9 +1332,10 @@ void Phase3::CoinCollect() {
     runCashOut();
 }
 
-void Phase3::onCashOutCounted(int queued) {
+// Counted by the moms paid, not by those queued: one still walking to her place is not paid.
+void Phase3::onCashOutPaid(int paid) {
     float d = 0.0f;
-    for (int i = 0; i < queued; ++i) d += kCashOutStep;
+    for (int i = 0; i < paid; ++i) d += kCashOutStep;
     // Compared in single precision: two moms make 1.4f and three 2.1f exactly.
     if (d >= 2.1f) Phase3Config::addAchivementCashoutCombo50();
     if (d >= 1.4f) Phase3Config::addAchivement2XCombo();
