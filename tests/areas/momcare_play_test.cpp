@@ -2,6 +2,7 @@
 // servant's job queue, the cash-out and the level end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -937,6 +938,48 @@ TEST_F(MomCarePlayTest, TapsRightAfterTheYogaReportOpenNoSecondSessionAndSendHer
         EXPECT_TRUE(runUntil([&] { return area->customersOnStage().size() == 1; }, 15));
         EXPECT_EQ(area->getTopPanel()->getTotalCustomerServed(), 1);
     }
+}
+
+// Half a second after the yoga report the servant is asked for her next job. Two timed jobs tapped
+// just after the session (the coffee cup, where she stands, then the shampoo across the room) are
+// each done once, in order: the first is not cut short and repeated, the second not dropped.
+TEST_F(MomCarePlayTest, JobsTappedRightAfterTheYogaReportAreEachDoneOnceInOrder) {
+    Phase2Config::setUpgradeStatus(28, 1);
+    startLevel(25);
+    area->unschedule("CustomerSpawner");
+    for (Character* first : area->customersOnStage()) hold(first, 66);
+    Character* mother = seat(28, {28, 57, 30});
+    ASSERT_TRUE(tapStation(28));
+    ASSERT_TRUE(runUntil([&] { return openPopup() != nullptr; }, 10));
+    Character* servant = area->getWorker();
+    hold(servant, 13);  // she waits by the coffee machine meanwhile
+    TopPanel* hud = area->getTopPanel();
+    ASSERT_FALSE(hud->isClockRunning());
+    // The session's time runs out: its report starts the clock again.
+    ASSERT_TRUE(runUntil([&] { return hud->isClockRunning(); }, 21));
+    advance(0.1f);
+    tapNode(area->coffeeCup);
+    advance(0.1f);
+    tapNode(area->bathTool55);
+    ASSERT_EQ(area->workerJobs, (std::vector<int>{13, 55}));
+    std::vector<int> readyOrder;
+    runUntil(
+        [&] {
+            for (int item : {54, 55}) {
+                if (hud->isMedicineExist(item) &&
+                    std::find(readyOrder.begin(), readyOrder.end(), item) == readyOrder.end()) {
+                    readyOrder.push_back(item);
+                }
+            }
+            return readyOrder.size() == 2 && servantIdle();
+        },
+        15);
+    EXPECT_EQ(readyOrder, (std::vector<int>{54, 55}));
+    EXPECT_TRUE(area->workerJobs.empty());
+    EXPECT_EQ(slotsHolding(54), 1);
+    EXPECT_EQ(slotsHolding(55), 1);
+    EXPECT_FALSE(area->rightSignOf(55)->isVisible());
+    EXPECT_EQ(mother->needs, (std::vector<int>{30}));
 }
 
 TEST_F(MomCarePlayTest, ThePowerButtonBooksEveryNeedAndSendsEveryMotherToPayASecondLater) {

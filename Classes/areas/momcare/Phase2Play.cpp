@@ -760,7 +760,8 @@ void Phase2::TreatmentDoneCallBack(Character* mother, int need) {
     after(mother, 0.5f, [this, whom, need] {
         Character* m = whom.get();
         if (!m) return;
-        if (need == kYoga && servant) servant->setDoctorOnWork(false);
+        // The session never made the servant busy: a busy flag now is a job queued since, which
+        // carries its own end, so she is not freed here.
         ServantActivity();
         m->setDoctorOnWork(false);
         const bool more = frontNeed(m) != -1;
