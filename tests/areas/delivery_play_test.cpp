@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AreaTestFixture.h"
@@ -73,6 +74,17 @@ protected:
     }
 
     void ready(int item) { readyInStock(area, item); }
+
+    // Level 2 under way, its first moms out of the way, `count` moms in cash places from 52 on.
+    void queueToPay(int count) {
+        startLevel(2);
+        for (Character* first : area->customersOnStage()) hold(first, 70);
+        for (int k = 0; k < count; ++k) place(52 + k, {98});
+    }
+    // The two combo counters of the ward, 2X then cash-out.
+    static std::pair<int, int> combos() {
+        return {counter("addAchivement2XCombo"), counter("addAchivementCashoutCombo50")};
+    }
 };
 
 TEST_F(DeliveryPlayTest, LevelOnePlaysToTheFinishPopup) {
@@ -182,11 +194,8 @@ TEST_F(DeliveryPlayTest, TheCashQueuePaysOneMomEvery0_7SecondsWithCombosAtTwoAnd
     const Case cases[] = {{1, 0, 0}, {2, 1, 0}, {3, 1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.queued);
-        startLevel(2);
-        for (Character* first : area->customersOnStage()) hold(first, 70);
-        for (int k = 0; k < c.queued; ++k) place(52 + k, {98});
-        const int twoX = counter("addAchivement2XCombo");
-        const int cashout = counter("addAchivementCashoutCombo50");
+        queueToPay(c.queued);
+        const std::pair<int, int> before = combos();
         TopPanel* hud = area->getTopPanel();
         const int served = hud->getTotalCustomerServed();
 
@@ -201,8 +210,7 @@ TEST_F(DeliveryPlayTest, TheCashQueuePaysOneMomEvery0_7SecondsWithCombosAtTwoAnd
         ASSERT_TRUE(runUntil([&] { return area->isTouchEnabled(); }, 3));
         EXPECT_NEAR(now() - start, 0.7 * c.queued, 0.02);
         EXPECT_FALSE(doctor()->isDoctorOnWork());
-        EXPECT_EQ(counter("addAchivement2XCombo") - twoX, c.twoX);
-        EXPECT_EQ(counter("addAchivementCashoutCombo50") - cashout, c.cashout);
+        EXPECT_EQ(combos(), std::make_pair(before.first + c.twoX, before.second + c.cashout));
     }
 }
 
@@ -217,14 +225,12 @@ TEST_F(DeliveryPlayTest, TheCombosCountOnlyTheMomsPaidInThatCashOut) {
     const Case cases[] = {{1, 0, 0}, {2, 1, 0}, {3, 1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.standing);
-        startLevel(2);
-        for (Character* first : area->customersOnStage()) hold(first, 70);
-        for (int k = 0; k < c.standing; ++k) place(52 + k, {98});
-        Character* walking = place(52 + c.standing, {98});
+        queueToPay(c.standing + 1);
+        Character* walking = area->customersOnStage().back();
         walking->walkPath.resize(1);  // still on her way there
         walking->walkStopped = false;
-        const int twoX = counter("addAchivement2XCombo");
-        const int cashout = counter("addAchivementCashoutCombo50");
+        const std::pair<int, int> before = combos();
+        const std::pair<int, int> after(before.first + c.twoX, before.second + c.cashout);
         TopPanel* hud = area->getTopPanel();
         const int served = hud->getTotalCustomerServed();
 
@@ -232,16 +238,14 @@ TEST_F(DeliveryPlayTest, TheCombosCountOnlyTheMomsPaidInThatCashOut) {
         ASSERT_TRUE(runUntil([&] { return !area->isTouchEnabled(); }, 5));
         ASSERT_TRUE(runUntil([&] { return area->isTouchEnabled(); }, 5));
         EXPECT_EQ(hud->getTotalCustomerServed(), served + c.standing);
-        EXPECT_EQ(counter("addAchivement2XCombo") - twoX, c.twoX);
-        EXPECT_EQ(counter("addAchivementCashoutCombo50") - cashout, c.cashout);
+        EXPECT_EQ(combos(), after);
 
         walking->walkPath.clear();  // there now
         advance(1.0f);
         ASSERT_TRUE(tapPoint(1));
         ASSERT_TRUE(runUntil([&] { return hud->getTotalCustomerServed() == served + c.standing + 1; }, 5));
         ASSERT_TRUE(runUntil([&] { return area->isTouchEnabled() && doctorIdle(); }, 5));
-        EXPECT_EQ(counter("addAchivement2XCombo") - twoX, c.twoX);
-        EXPECT_EQ(counter("addAchivementCashoutCombo50") - cashout, c.cashout);
+        EXPECT_EQ(combos(), after);  // she paid alone
     }
 }
 
