@@ -110,6 +110,10 @@ void AreaHint::showNextStep() {
     _shownStep = step;
     ek::log("ACTIVITY ::%d", step);
     touchListener->setSwallowTouches(true);
+    // A step often shows before the guard of the last step's tap runs out: its own tap passes, and
+    // the guard keeps only a second tap inside one step out.
+    darkCover->stopActionByTag(kRearmAction);
+    tapArmed = true;
 
     spotStencil->setRotation(0.0f);
     const Step* spot = findStep(step);
@@ -192,8 +196,10 @@ bool AreaHint::onTouchBegan(ek::Touch* touch, ek::Event* /*event*/) {
 
 void AreaHint::closeSpotAfterPass() {
     const Timings& t = timings();
-    darkCover->runAction(ek::Sequence::create(ek::DelayTime::create(t.rearm),
-                                              ek::CallFunc::create([this] { tapArmed = true; })));
+    ek::Action* rearm = ek::Sequence::create(ek::DelayTime::create(t.rearm),
+                                             ek::CallFunc::create([this] { tapArmed = true; }));
+    rearm->setTag(kRearmAction);
+    darkCover->runAction(rearm);
     runAction(ek::Sequence::create(ek::DelayTime::create(t.swallowAgain),
                                    ek::CallFunc::create([this] { touchListener->setSwallowTouches(true); })));
 }

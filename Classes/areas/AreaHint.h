@@ -13,8 +13,9 @@
 // cleared, and both come back by the timings of the overlay's area (timings(), stated in each area's
 // overlay file): the
 // swallowing after swallowAgain seconds (an action on the overlay), tapArmed after rearm seconds (an
-// action on darkCover). Any other touch goes nowhere. The play loop writes tapArmed when a tap
-// selects a customer, so the next step's tap needs no wait. showHint shows its step stepDelay
+// action on darkCover). Any other touch goes nowhere. Showing a step sets tapArmed at once (and
+// drops the pending re-arm), so the rearm wait only holds a second tap inside one step; the play
+// loop also writes tapArmed when a tap selects a customer. showHint shows its step stepDelay
 // seconds later (at once for 0).
 //
 // The overlay's build switches the event dispatcher on, so its steps take taps whatever switched it off.
@@ -54,6 +55,8 @@ public:
     };
 
     static constexpr float kParkedAt = 100000.0f;
+    // Tag of the re-arm action on darkCover.
+    static constexpr int kRearmAction = 0x5e7;
     static constexpr float kBubbleSideX = 512.0f;
 
     bool init() override;

@@ -1,6 +1,7 @@
 #include "areas/PlayArea.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "actions/Actions.h"
 #include "areas/AreaHint.h"
@@ -544,12 +545,14 @@ bool PlayArea::isCashQueuePoint(int point) const {
 int PlayArea::runCashOut() {
     float delay = 0.0f;
     int queued = 0;
+    auto paid = std::make_shared<int>(0);
     for (Character* customer : cashQueue()) {
         if (hasPaid(customer) || !paysNow(customer)) continue;
         ek::WeakPtr<Character> whom(customer);
         customer->runAction(
-            ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create([this, whom] {
-                                     if (Character* c = whom.get()) payCustomer(c);
+            ek::Sequence::create(ek::DelayTime::create(delay), ek::CallFunc::create([this, whom, paid] {
+                                     Character* c = whom.get();
+                                     if (c && payCustomer(c)) ++*paid;
                                  })));
         delay += cashOutStep();
         ++queued;
@@ -559,13 +562,16 @@ int PlayArea::runCashOut() {
     if (holdsTaps) DisableTouch();
     Character* worker = getWorker();
     if (!worker) {
+        runAction(ek::Sequence::create(ek::DelayTime::create(delay),
+                                       ek::CallFunc::create([this, paid] { onCashOutPaid(*paid); })));
         if (holdsTaps) EnableTouch();
         return queued;
     }
     const bool keepsBusy = cashOutRule().keepsWorkerBusy;
     if (keepsBusy) worker->setDoctorOnWork(true);
     worker->runAction(ek::Sequence::create(ek::DelayTime::create(delay),
-                                           ek::CallFunc::create([this, worker, holdsTaps, keepsBusy] {
+                                           ek::CallFunc::create([this, worker, holdsTaps, keepsBusy, paid] {
+                                               onCashOutPaid(*paid);
                                                if (keepsBusy) worker->setDoctorOnWork(false);
                                                onCashOutEnded();
                                                if (holdsTaps) EnableTouch();
@@ -624,8 +630,8 @@ void PlayArea::showWorkerTyping(ek::Vec2 offset) {
     worker->TypingAnimation();
 }
 
-void PlayArea::payCustomer(Character* customer) {
-    if (customer->isWalking() || hasPaid(customer)) return;
+bool PlayArea::payCustomer(Character* customer) {
+    if (customer->isWalking() || hasPaid(customer)) return false;
     _paidTags.push_back(customer->getTag());
     onCustomerPaying(customer);
     const bool withTheCoins = cashOutRule().booksWithTheCoins;
@@ -641,7 +647,7 @@ void PlayArea::payCustomer(Character* customer) {
         // Nothing to shrink away: she pays and leaves at once.
         addLevelCoins(coins);
         customer->CharacterTimerOverAndExit();
-        return;
+        return true;
     }
     ek::WeakPtr<CharacterPopup> popup(bubble);
     bubble->runAction(ek::Sequence::create(ek::DelayTime::create(payShrinkDelay()),
@@ -654,6 +660,7 @@ void PlayArea::payCustomer(Character* customer) {
                                                shown->addTips();
                                                if (topPanel) topPanel->CustomerServerd();
                                            })));
+    return true;
 }
 
 void PlayArea::runOpeningShow(const std::function<void()>& then) {

@@ -71,7 +71,8 @@
 //    takes no taps meanwhile, where the area's cash-out rule (kCashOutRules) says so. A customer
 //    still walking at her turn is skipped and stays queued. A customer pays once: she stays in her
 //    place while her bubble shrinks away, and a second cash-out then passes her by (she takes no
-//    slot of it and is not counted in its `queued`). The rule also
+//    slot of it and is not counted in its `queued`); onCashOutPaid gets how many really paid. The
+//    rule also
 //    says whether her served count and tip are booked as she pays or with her coins, 0.3 s later,
 //    and whether she goes back to her idle pose as she pays (the hospital's customers only).
 //    The area's onCustomerPaying adds its own first steps (the daily count, the worker's pose at
@@ -388,8 +389,11 @@ protected:
 
     // Cashes out the cash queue (see the header); returns how many customers were queued.
     int runCashOut();
-    // The area's counters for a cash-out of `queued` customers.
+    // The area's counters for a cash-out of `queued` customers, as it starts.
     virtual void onCashOutCounted(int /*queued*/) {}
+    // The area's counters for the customers a cash-out really paid (a customer still walking at her
+    // turn is not), as its last turn has passed, before onCashOutEnded.
+    virtual void onCashOutPaid(int /*paid*/) {}
     // The last customer has paid: the worker is free again (where the rule kept her busy) and taps
     // are back.
     virtual void onCashOutEnded() {}
@@ -405,8 +409,9 @@ protected:
     // The worker's pose at the till while a customer pays: her side view at `offset`, typing.
     void showWorkerTyping(ek::Vec2 offset);
     // One customer's payment: served count, tip and coin flight, her coins (halved when her patience
-    // is nearly gone) credited 0.3 s later as her bubble shrinks away and she leaves.
-    void payCustomer(Character* customer);
+    // is nearly gone) credited 0.3 s later as her bubble shrinks away and she leaves. False when she
+    // is still walking or has paid already: nothing happens.
+    bool payCustomer(Character* customer);
     // What a paying customer hands over: by default her coins, halved when her patience is nearly gone.
     virtual int coinsDue(const Character* customer) const;
     // Seconds between her payment and her bubble's shrink (and the coins' credit).

@@ -375,6 +375,7 @@ void TopPanel::buildStockPanel() {
     slotBoxes.assign(slotCount, nullptr);
     slotIcons.assign(slotCount, nullptr);
     slotItems.assign(slotCount, -1);
+    slotReserved.assign(slotCount, false);
     for (int k = 0; k < slotCount; ++k) {
         slotBoxes[k] = addPicture(this, "StockBox.png", slotPositions[k], 0);
         const ek::Vec2 centre = centreOf(slotBoxes[k]);
@@ -587,11 +588,30 @@ int TopPanel::addItemInStock(int item) {
         slotIcons[nextSlot]->setVisible(true);
     }
     slotItems[nextSlot] = item;
+    slotReserved[nextSlot] = false;
     return nextSlot++;
 }
 
-void TopPanel::addMedicineToPanel(ek::Node* source, int item) {
+int TopPanel::reserveSlot(int item) {
+    if (PowerUp == kServeDirectly) return -1;
     const int slot = addItemInStock(item);
+    if (slot == -1) return -1;
+    slotIcons[slot]->setVisible(false);
+    slotIcons[slot]->setOpacity(150);
+    slotReserved[slot] = true;
+    return slot;
+}
+
+void TopPanel::addMedicineToPanel(ek::Node* source, int item) {
+    int slot = -1;
+    for (int k = 0; k < slotCount && slot == -1; ++k) {
+        if (slotReserved[k] && slotItems[k] == item) slot = k;
+    }
+    if (slot != -1) {
+        slotReserved[slot] = false;
+    } else {
+        slot = addItemInStock(item);
+    }
     if (slot == -1) return;
     if (!slotBoxes[slot]->isVisible()) return;
     ek::Sprite* icon = slotIcons[slot];
@@ -624,7 +644,7 @@ void TopPanel::landItem(int slot, int item) {
 void TopPanel::unLockItem(int item) {
     runAction(ek::Sequence::create(ek::DelayTime::create(0.5f), ek::CallFunc::create([this, item] {
                                        for (int k = 0; k < slotCount; ++k) {
-                                           if (slotItems[k] != item) continue;
+                                           if (slotItems[k] != item || slotReserved[k]) continue;
                                            slotIcons[k]->setOpacity(255);
                                            VerifyCombo();
                                        }
@@ -666,15 +686,14 @@ void TopPanel::RemoveMedicine(int item, ek::Vec2 target) {
         if (use.area == CurrentPhase && item >= use.first && item <= use.last) use.counter();
     }
     if (PowerUp == kServeDirectly) return;
+    // A slot still held for an item being made goes last.
     int slot = -1;
     for (int k = 0; k < slotCount; ++k) {
-        if (slotItems[k] == item) {
-            slot = k;
-            break;
-        }
+        if (slotItems[k] == item && (slot == -1 || (slotReserved[slot] && !slotReserved[k]))) slot = k;
     }
     if (slot == -1) return;
     slotItems[slot] = -1;
+    slotReserved[slot] = false;
     slotIcons[slot]->setVisible(false);
     slotIcons[slot]->setOpacity(0);
     if (target == ek::Vec2(0, 0)) return;
@@ -697,6 +716,7 @@ void TopPanel::DiscardSlot(int slot) {
     ToolDeleteSFX();
     AddParticle(slotBoxes[slot], "StockRemove.plist", centreOf(slotBoxes[slot]), false, true, 1000);
     slotItems[slot] = -1;
+    slotReserved[slot] = false;
     icon->setVisible(false);
     icon->setOpacity(0);
     int shown = 0;

@@ -78,8 +78,11 @@ public:
     // --- stock panel ---
     // Room for one more item.
     bool isExistInStockPanel() const;
-    // The item flies from the tapped sprite into a slot.
+    // The item flies from the tapped sprite into a slot: the first slot reserved for it, else a free one.
     void addMedicineToPanel(ek::Node* source, int item);
+    // Holds a free slot (arriving, hidden) for an item still being made, until addMedicineToPanel
+    // brings it; the slot, or -1 when none is free. No slot is held under "Serve Directly".
+    int reserveSlot(int item);
     // Claims a slot and shows the item's picture; the slot, or -1.
     int addItemInStock(int item);
     // The item's slots turn ready 0.5 s later.
@@ -137,6 +140,8 @@ public:
     std::vector<ek::Sprite*> slotBoxes;
     std::vector<ek::Sprite*> slotIcons;
     std::vector<int> slotItems;
+    // Held by reserveSlot until its item lands; unLockItem leaves such a slot waiting.
+    std::vector<bool> slotReserved;
     int nextSlot = 0;
 
     ek::RefPtr<ek::EventListenerKeyboard> keyListener;

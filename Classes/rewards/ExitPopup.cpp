@@ -52,6 +52,21 @@ bool holdsOpenPopup(ek::Node* node) {
     return false;
 }
 
+// A popup laid over the host's whole scene (the bridge's offline alert and ad wait, the app-open
+// overlay, any later one): a shown child of the scene other than the host's own branch and the
+// house-ad layer, which every screen keeps.
+bool sceneHoldsPopupOver(ek::Node* host) {
+    ek::Node* branch = host;
+    while (branch->getParent() && branch->getParent()->getParent()) branch = branch->getParent();
+    ek::Node* scene = branch->getParent();
+    if (!scene) return false;
+    for (ek::Node* child : scene->getChildren()) {
+        if (child == branch || !child->isVisible() || child->getName() == "LocalAds") continue;
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 ExitPopup* ExitPopup::create() {
@@ -165,7 +180,7 @@ bool ExitPopup::ToggleOnBackKey(ek::Node* host) {
         return true;
     }
     // Added under another popup, the confirmation would wait there and show when that one closes.
-    if (holdsOpenPopup(host)) return true;
+    if (holdsOpenPopup(host) || sceneHoldsPopupOver(host)) return true;
     if (ExitPopup* popup = createForApp()) {
         host->addChild(popup, kHostZ, kHostTag);
         popup->ShowPopup();

@@ -13,7 +13,9 @@
 // The home screen and the area list use the app form (createForApp): the same popup with a message of
 // its own, whose Yes ends the app through the director. Their back key goes through
 // ToggleOnBackKey, which decides by whether the popup is shown, so a dismissed popup waiting as a
-// hidden child never takes a back press for nothing.
+// hidden child never takes a back press for nothing. With another popup up (one of the host's, or
+// any shown child of the running scene but the host and the house-ad layer) it only removes the
+// child tagged 2020, if any, and adds no confirmation.
 //
 // Its own back key does nothing (on from 1 s after the build). Engine thread only.
 #pragma once

@@ -6,6 +6,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AreaTestFixture.h"
@@ -73,6 +74,17 @@ protected:
     }
 
     void ready(int item) { readyInStock(area, item); }
+
+    // Level 2 under way, its first moms out of the way, `count` moms in cash places from 52 on.
+    void queueToPay(int count) {
+        startLevel(2);
+        for (Character* first : area->customersOnStage()) hold(first, 70);
+        for (int k = 0; k < count; ++k) place(52 + k, {98});
+    }
+    // The two combo counters of the ward, 2X then cash-out.
+    static std::pair<int, int> combos() {
+        return {counter("addAchivement2XCombo"), counter("addAchivementCashoutCombo50")};
+    }
 };
 
 TEST_F(DeliveryPlayTest, LevelOnePlaysToTheFinishPopup) {
@@ -98,6 +110,40 @@ TEST_F(DeliveryPlayTest, LevelOnePlaysToTheFinishPopup) {
     EXPECT_EQ(area->deliveriesDone, customers);
     EXPECT_TRUE(area->getStationTable()->getCharacter(12) == nullptr);
     EXPECT_GT(hud->levelCoinCount, 0);
+}
+
+// A stray tap on nappy bed 1 or 2 just after its newborn was weighed (the bed still names her mom)
+// sends the doctor to an empty bed; the level still ends with every mom served.
+TEST_F(DeliveryPlayTest, ATapOnANappyBedEmptiedForTheWeightMachineStillLetsTheLevelEnd) {
+    area = build(20);
+    const int customers = Phase3Config::getNumberOfCustomer(20);
+    const auto emptiedForTheMachine = [this]() -> int {
+        for (int i = 0; i < 2; ++i) {
+            const Phase3::Station& bed = area->nappyBeds[i];
+            Character* mom = bed.mother.get();
+            if (!mom || shown(bed.newborn)) continue;
+            for (const Phase3::Station& machine : area->weightMachines) {
+                if (shown(machine.newborn) && machine.mother.get() == mom) return 23 + i;
+            }
+        }
+        return -1;
+    };
+    int strayTaps = 0;
+    const double end = now() + 900;
+    while (now() < end && !finishPopup()) {
+        closeUpgradePopup();
+        const int bed = emptiedForTheMachine();
+        if (strayTaps == 0 && bed != -1 && doctorIdle() && tapPoint(bed)) {
+            ++strayTaps;
+        } else {
+            playOneMove();
+        }
+        for (int frame = 0; frame < 6; ++frame) tick();
+    }
+    ASSERT_EQ(strayTaps, 1);
+    ASSERT_NE(finishPopup(), nullptr);
+    EXPECT_EQ(area->getCustomersEntered(), customers);
+    EXPECT_EQ(area->getTopPanel()->getTotalCustomerServed(), customers);
 }
 
 // --- the cash-out ---
@@ -148,18 +194,13 @@ TEST_F(DeliveryPlayTest, TheCashQueuePaysOneMomEvery0_7SecondsWithCombosAtTwoAnd
     const Case cases[] = {{1, 0, 0}, {2, 1, 0}, {3, 1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.queued);
-        startLevel(2);
-        for (Character* first : area->customersOnStage()) hold(first, 70);
-        for (int k = 0; k < c.queued; ++k) place(52 + k, {98});
-        const int twoX = counter("addAchivement2XCombo");
-        const int cashout = counter("addAchivementCashoutCombo50");
+        queueToPay(c.queued);
+        const std::pair<int, int> before = combos();
         TopPanel* hud = area->getTopPanel();
         const int served = hud->getTotalCustomerServed();
 
         arrive(1);
         const double start = now();
-        EXPECT_EQ(counter("addAchivement2XCombo") - twoX, c.twoX);
-        EXPECT_EQ(counter("addAchivementCashoutCombo50") - cashout, c.cashout);
         EXPECT_FALSE(area->isTouchEnabled());
         EXPECT_TRUE(doctor()->isDoctorOnWork());
         for (int k = 1; k <= c.queued; ++k) {
@@ -169,6 +210,42 @@ TEST_F(DeliveryPlayTest, TheCashQueuePaysOneMomEvery0_7SecondsWithCombosAtTwoAnd
         ASSERT_TRUE(runUntil([&] { return area->isTouchEnabled(); }, 3));
         EXPECT_NEAR(now() - start, 0.7 * c.queued, 0.02);
         EXPECT_FALSE(doctor()->isDoctorOnWork());
+        EXPECT_EQ(combos(), std::make_pair(before.first + c.twoX, before.second + c.cashout));
+    }
+}
+
+// A mom still on her way to her cash place when her turn comes is not paid, and the combos count only
+// the moms paid in that cash-out; she pays in the next one.
+TEST_F(DeliveryPlayTest, TheCombosCountOnlyTheMomsPaidInThatCashOut) {
+    struct Case {
+        int standing;
+        int twoX;
+        int cashout;
+    };
+    const Case cases[] = {{1, 0, 0}, {2, 1, 0}, {3, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.standing);
+        queueToPay(c.standing + 1);
+        Character* walking = area->customersOnStage().back();
+        walking->walkPath.resize(1);  // still on her way there
+        walking->walkStopped = false;
+        const std::pair<int, int> before = combos();
+        const std::pair<int, int> after(before.first + c.twoX, before.second + c.cashout);
+        TopPanel* hud = area->getTopPanel();
+        const int served = hud->getTotalCustomerServed();
+
+        ASSERT_TRUE(tapPoint(1));
+        ASSERT_TRUE(runUntil([&] { return !area->isTouchEnabled(); }, 5));
+        ASSERT_TRUE(runUntil([&] { return area->isTouchEnabled(); }, 5));
+        EXPECT_EQ(hud->getTotalCustomerServed(), served + c.standing);
+        EXPECT_EQ(combos(), after);
+
+        walking->walkPath.clear();  // there now
+        advance(1.0f);
+        ASSERT_TRUE(tapPoint(1));
+        ASSERT_TRUE(runUntil([&] { return hud->getTotalCustomerServed() == served + c.standing + 1; }, 5));
+        ASSERT_TRUE(runUntil([&] { return area->isTouchEnabled() && doctorIdle(); }, 5));
+        EXPECT_EQ(combos(), after);  // she paid alone
     }
 }
 
@@ -282,6 +359,70 @@ TEST_F(DeliveryPlayTest, ANappyBedOneReportWithoutItsNewbornServesTheNewbornOnNa
         area->onActivityDone(ek::WeakPtr<Character>(first), 23);
         EXPECT_EQ(second->getBabyActivity(), c.servesBedTwo ? 18 : 23);
         EXPECT_EQ(first->getBabyActivity(), c.servesBedTwo ? 23 : 18);
+    }
+}
+
+// Nappy bed 1 still names the mom whose newborn the doctor lifted off it: a visit to the empty bed
+// serves nobody, whatever her newborn needs next.
+TEST_F(DeliveryPlayTest, AVisitToAnEmptyNappyBedServesNobodyInEveryCase) {
+    const struct {
+        const char* name;
+        int need;
+        bool usesItem;
+    } cases[] = {{"to the weight machine", 21, false}, {"towel", 18, true},   {"nappy change", 26, true},
+                 {"item 37", 37, true},                {"item 25", 25, true}, {"pacifier", 27, true},
+                 {"to the baby bed", 15, false},       {"item 28", 28, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startLevel(10);
+        Character* mom = place(12, {38}, {c.need, 15});
+        Phase3::Station& bed = area->nappyBeds[0];
+        bed.mother = ek::WeakPtr<Character>(mom);
+        bed.newborn->setVisible(false);
+        bed.bubble->setCustomerActivity(c.need, -1);
+        if (c.usesItem) ready(c.need);
+        advance(0.5f);
+        doctor()->setMom(mom);
+        const int coins = mom->getTotalCoins();
+
+        arrive(23);
+        advance(2.5f);
+        EXPECT_FALSE(doctor()->carrying);
+        EXPECT_FALSE(doctor()->isDoctorOnWork());
+        EXPECT_EQ(mom->babyActivities, (std::vector<int>{c.need, 15}));
+        EXPECT_EQ(mom->getTotalCoins(), coins);
+        if (c.usesItem) EXPECT_TRUE(area->getTopPanel()->isMedicineExist(c.need));
+        EXPECT_EQ(openPopup(), nullptr);
+        EXPECT_FALSE(bed.newborn->isVisible());
+    }
+}
+
+// The same at the other stations that keep naming a mom: an empty baby bed (adopting the doctor's
+// last mom, whose newborn lies on a nappy bed) and an empty bath.
+TEST_F(DeliveryPlayTest, VisitsToAnEmptyBabyBedOrBathServeNobody) {
+    const struct {
+        const char* name;
+        int point;
+        int need;
+    } cases[] = {{"baby bed, item 25", 16, 25}, {"baby bed, nappy change", 16, 26}, {"bath, lift", 19, 23}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        startLevel(10);
+        Character* mom = place(12, {38}, {c.need, 18, 15});
+        const bool item = c.point != 19;
+        if (!item) area->baths[0].mother = ek::WeakPtr<Character>(mom);
+        if (item) ready(c.need);
+        advance(0.5f);
+        doctor()->setMom(mom);
+        const int coins = mom->getTotalCoins();
+
+        arrive(c.point);
+        advance(2.5f);
+        EXPECT_FALSE(doctor()->carrying);
+        EXPECT_EQ(mom->babyActivities, (std::vector<int>{c.need, 18, 15}));
+        EXPECT_EQ(mom->getTotalCoins(), coins);
+        if (item) EXPECT_TRUE(area->getTopPanel()->isMedicineExist(c.need));
+        EXPECT_EQ(openPopup(), nullptr);
     }
 }
 

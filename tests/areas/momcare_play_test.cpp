@@ -2,6 +2,7 @@
 // servant's job queue, the cash-out and the level end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -336,8 +337,8 @@ TEST_F(MomCarePlayTest, EachJobTapQueuesItsJobAndPutsItsItemInThePanel) {
         {"bath 2", area->baths[1], 12, 0, true},
         {"bath tool 55", area->bathTool55, 55, 55, false},
         {"bath tool 59", area->bathTool59, 59, 59, false},
-        {"juicer 1", area->juicers[0], 60, 0, false},
-        {"juicer 2", area->juicers[1], 61, 0, false},
+        {"juicer 1", area->juicers[0], 60, 60, false},  // a slot held for the juice
+        {"juicer 2", area->juicers[1], 61, 61, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -629,7 +630,8 @@ TEST_F(MomCarePlayTest, AJuicerFillsItsBarOverTwoSecondsAndHandsItsGlassToThePan
     for (Character* mother : area->customersOnStage()) hold(mother, 62);
     tapNode(area->juicers[0]);
     EXPECT_EQ(area->workerJobs, (std::vector<int>{60}));
-    EXPECT_EQ(slotsHolding(60), 0);  // the juice goes in when it is made
+    EXPECT_EQ(slotsHolding(60), 1);  // held for the juice, which goes in when it is made
+    EXPECT_FALSE(area->getTopPanel()->slotIcons[0]->isVisible());
     ASSERT_TRUE(runUntil([this] { return area->getWorker()->isDoctorOnWork(); }));
     ek::ProgressTimer* bar = area->juicerBars[0];
     advance(1.0f);
@@ -640,6 +642,45 @@ TEST_F(MomCarePlayTest, AJuicerFillsItsBarOverTwoSecondsAndHandsItsGlassToThePan
     EXPECT_EQ(slotsHolding(60), 1);
     advance(1.0f);
     EXPECT_TRUE(area->getTopPanel()->isMedicineExist(60));
+}
+
+// The slot found free at the juicer's tap is held for that juice: items tapped while it is made fill
+// the other slots only, and each juice lands in its own slot, ready only once it is made.
+TEST_F(MomCarePlayTest, TheSlotFreeAtTheJuicerTapWaitsForThatJuice) {
+    startLevel(5);  // juicer 1 open
+    area->unschedule("CustomerSpawner");
+    for (Character* mother : area->customersOnStage()) hold(mother, 62);
+    TopPanel* hud = area->getTopPanel();
+    tapNode(area->juicers[0]);
+    ASSERT_TRUE(runUntil([this] { return area->getWorker()->isDoctorOnWork(); }));
+    // The headphone stand tapped while the juice is made until the panel takes no more.
+    std::size_t taps = 0;
+    for (; taps < 5 && hud->isExistInStockPanel(); ++taps) tapNode(area->headphoneStand);
+    tapNode(area->headphoneStand);
+    ASSERT_EQ(area->workerJobs.size(), 1 + taps);
+    ASSERT_TRUE(runUntil([this] { return servantIdle(); }, 20));
+    advance(1.0f);
+    EXPECT_EQ(slotsHolding(60), 1);
+    EXPECT_TRUE(hud->isMedicineExist(60));
+
+    // Two juices queued: the first made readies one of their slots, not both.
+    hud->RemoveMedicine(60, ek::Vec2(0, 0));
+    for (int k = 0; k < hud->slotCount; ++k) {
+        if (hud->slotItems[k] != 60 && hud->slotItems[k] != -1) hud->DiscardSlot(k);
+    }
+    tapNode(area->juicers[0]);
+    tapNode(area->juicers[0]);
+    ASSERT_EQ(slotsHolding(60), 2);
+    ASSERT_TRUE(runUntil([this] { return area->workerJobs.size() == 1; }, 10));
+    advance(1.2f);
+    int ready = 0;
+    for (int k = 0; k < hud->slotCount; ++k) ready += hud->slotItems[k] == 60 && hud->slotIcons[k]->getOpacity() == 255;
+    EXPECT_EQ(ready, 1);
+    ASSERT_TRUE(runUntil([this] { return servantIdle(); }, 20));
+    advance(1.0f);
+    ready = 0;
+    for (int k = 0; k < hud->slotCount; ++k) ready += hud->slotItems[k] == 60 && hud->slotIcons[k]->getOpacity() == 255;
+    EXPECT_EQ(ready, 2);
 }
 
 TEST_F(MomCarePlayTest, ABathWithFlowersOrShampooShowsThemForTwoSeconds) {
@@ -897,6 +938,48 @@ TEST_F(MomCarePlayTest, TapsRightAfterTheYogaReportOpenNoSecondSessionAndSendHer
         EXPECT_TRUE(runUntil([&] { return area->customersOnStage().size() == 1; }, 15));
         EXPECT_EQ(area->getTopPanel()->getTotalCustomerServed(), 1);
     }
+}
+
+// Half a second after the yoga report the servant is asked for her next job. Two timed jobs tapped
+// just after the session (the coffee cup, where she stands, then the shampoo across the room) are
+// each done once, in order: the first is not cut short and repeated, the second not dropped.
+TEST_F(MomCarePlayTest, JobsTappedRightAfterTheYogaReportAreEachDoneOnceInOrder) {
+    Phase2Config::setUpgradeStatus(28, 1);
+    startLevel(25);
+    area->unschedule("CustomerSpawner");
+    for (Character* first : area->customersOnStage()) hold(first, 66);
+    Character* mother = seat(28, {28, 57, 30});
+    ASSERT_TRUE(tapStation(28));
+    ASSERT_TRUE(runUntil([&] { return openPopup() != nullptr; }, 10));
+    Character* servant = area->getWorker();
+    hold(servant, 13);  // she waits by the coffee machine meanwhile
+    TopPanel* hud = area->getTopPanel();
+    ASSERT_FALSE(hud->isClockRunning());
+    // The session's time runs out: its report starts the clock again.
+    ASSERT_TRUE(runUntil([&] { return hud->isClockRunning(); }, 21));
+    advance(0.1f);
+    tapNode(area->coffeeCup);
+    advance(0.1f);
+    tapNode(area->bathTool55);
+    ASSERT_EQ(area->workerJobs, (std::vector<int>{13, 55}));
+    std::vector<int> readyOrder;
+    runUntil(
+        [&] {
+            for (int item : {54, 55}) {
+                if (hud->isMedicineExist(item) &&
+                    std::find(readyOrder.begin(), readyOrder.end(), item) == readyOrder.end()) {
+                    readyOrder.push_back(item);
+                }
+            }
+            return readyOrder.size() == 2 && servantIdle();
+        },
+        15);
+    EXPECT_EQ(readyOrder, (std::vector<int>{54, 55}));
+    EXPECT_TRUE(area->workerJobs.empty());
+    EXPECT_EQ(slotsHolding(54), 1);
+    EXPECT_EQ(slotsHolding(55), 1);
+    EXPECT_FALSE(area->rightSignOf(55)->isVisible());
+    EXPECT_EQ(mother->needs, (std::vector<int>{30}));
 }
 
 TEST_F(MomCarePlayTest, ThePowerButtonBooksEveryNeedAndSendsEveryMotherToPayASecondLater) {

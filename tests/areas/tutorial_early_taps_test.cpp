@@ -5,7 +5,9 @@
 // next customer comes in. The points are the host scripts' first six tap points in each play scene.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,10 +17,12 @@
 #include "areas/PlayArea.h"
 #include "areas/delivery/InitPhase3.h"
 #include "areas/delivery/Phase3.h"
+#include "areas/delivery/Phase3Hint.h"
 #include "areas/hospital/InitPhase1.h"
 #include "areas/hospital/Phase1.h"
 #include "areas/kidspark/InitPhase5.h"
 #include "areas/kidspark/Phase5.h"
+#include "areas/kidspark/Phase5Hint.h"
 #include "areas/momcare/InitPhase2.h"
 #include "areas/momcare/Phase2.h"
 #include "areas/playhouse/InitPhase4.h"
@@ -269,3 +273,167 @@ TEST_F(TutorialEarlyTapsTest, EachTutorialPlaysThroughWithoutEarlyTaps) {
 }
 
 }  // namespace
+
+class TutorialPromptTapsTest : public TutorialEarlyTapsTest {
+protected:
+    // Plays the tutorial tapping each step's point `after` seconds after the step shows, and a second
+    // time `again` seconds later when `again` is positive; a step that stays up is tapped again once
+    // its spot is armed. Gives the step numbers (from 1) whose first tap the overlay swallowed.
+    std::vector<int> playPrompt(PlayArea* area, const TutorialCase& c, float after, float again, float limit) {
+        std::vector<int> swallowed;
+        const double end = now() + limit;
+        bool wasShown = false;
+        std::size_t lastLeft = 0;
+        double shownAt = 0;
+        bool tapped = false;
+        while (area->isTutorialActive() && now() < end) {
+            if (popupOf(area)) {
+                if (auto* iceCream = dynamic_cast<IcreamMaking*>(popupOf(area))) {
+                    advance(0.6f);
+                    tapNode(iceCream->getSwitch());
+                    runUntil([&] { return popupOf(area) == nullptr; }, 25);
+                }
+                tick();
+                continue;
+            }
+            AreaHint* hint = hintOf(area);
+            if (!hint || !hint->isVisible()) {
+                wasShown = false;
+                tick();
+                continue;
+            }
+            if (!wasShown || hint->stepsLeft() != lastLeft) {
+                wasShown = true;
+                lastLeft = hint->stepsLeft();
+                shownAt = now();
+                tapped = false;
+            }
+            const std::size_t index = c.stepTaps.size() - hint->stepsLeft() - 1;
+            if (index >= c.stepTaps.size()) return {-1};
+            if (!tapped && now() - shownAt >= after - 0.001) {
+                tapped = true;
+                const ek::Vec2 unseen(-1, -1);
+                area->touchLocation = unseen;
+                const bool armed = hint->tapArmed;
+                tapAt(c.stepTaps[index]);
+                // With the scene's own touches off for a moment, the overlay's gate tells.
+                const bool passed = area->touchLocation != unseen ||
+                                    (!area->isTouchEnabled() && armed && hintOf(area) && !hint->tapArmed);
+                if (!passed) swallowed.push_back(static_cast<int>(index) + 1);
+                if (again > 0) {
+                    advance(again);
+                    tapAt(c.stepTaps[index]);
+                }
+            } else if (tapped && hint->tapArmed && now() - shownAt > after + 1.6) {
+                tapAt(c.stepTaps[index]);
+                shownAt = now();
+            }
+            tick();
+        }
+        if (area->isTutorialActive()) swallowed.push_back(0);
+        return swallowed;
+    }
+
+    PlayArea* openTutorial(const TutorialCase& c) {
+        c.init();
+        ek::Settings::getInstance().setBoolForKey(ek::formatString("Phase%dConfig_HintShow_1", c.number), false);
+        PlayArea* area = c.open();
+        if (!area || !runUntil([&] { return area->isTutorialActive(); }, 8)) return nullptr;
+        return area;
+    }
+};
+
+// A step often shows before the last step's tap guard runs out (the ward's steps 0.2 s after its
+// cue, or sooner when an earlier cue is pending; the park's at once): a tap on the spot 0.3 s after
+// the step shows passes in every step of every area's tutorial.
+TEST_F(TutorialPromptTapsTest, ATapOnEachStepSoonAfterItShowsPasses) {
+    for (const TutorialCase& c : cases()) {
+        SCOPED_TRACE(c.name);
+        PlayArea* area = openTutorial(c);
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(playPrompt(area, c, 0.3f, 0, 300), std::vector<int>{}) << "steps whose tap was swallowed";
+        EXPECT_TRUE(area->getTopPanel()->isClockRunning());
+    }
+}
+
+// Double taps 0.05 s apart on every step (the ward's 12 then 12, 19 then 19 and 23 then 23 among
+// them): the second is swallowed or finds nothing to do, and the tutorial still ends.
+TEST_F(TutorialPromptTapsTest, DoubleTapsOnEveryStepStillLetTheTutorialEnd) {
+    for (const TutorialCase& c : cases()) {
+        SCOPED_TRACE(c.name);
+        PlayArea* area = openTutorial(c);
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(playPrompt(area, c, 0.3f, 0.05f, 300), std::vector<int>{});
+        EXPECT_TRUE(area->getTopPanel()->isClockRunning());
+        EXPECT_TRUE(runUntil([&] { return area->getCustomersEntered() >= 2; }, 20));
+    }
+}
+
+// Inside one step the guard stays: a second tap on a step still up is swallowed until 1.53 s (the
+// park 1.5 s) after the first. A step shown inside that time takes its tap at once, and its own
+// guard is not cut short by the earlier tap's.
+TEST_F(TutorialPromptTapsTest, ASecondTapInsideOneStepIsSwallowedAndTheNextStepTakesItsTap) {
+    const struct {
+        const char* name;
+        AreaHint* (*create)();
+        int step;
+        ek::Vec2 spot;
+        float stepDelay;
+        float rearm;
+    } rows[] = {{"delivery", [] { return static_cast<AreaHint*>(Phase3Hint::create()); }, 12, {157, 572}, 0.2f,
+                 1.53f},
+                {"kidspark", [] { return static_cast<AreaHint*>(Phase5Hint::create()); }, 44, {56, 193}, 0.0f, 1.5f}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ek::Scene* scene = ek::Scene::create();
+        runScene(scene);
+        ek::Node* below = ek::Node::create();
+        scene->addChild(below);
+        auto heard = std::make_shared<int>(0);
+        auto* listener = ek::EventListenerTouchOneByOne::create();
+        listener->onTouchBegan = [heard](ek::Touch*, ek::Event*) {
+            ++*heard;
+            return false;
+        };
+        ek::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, below);
+        AreaHint* hint = row.create();
+        ASSERT_NE(hint, nullptr);
+        scene->addChild(hint, 1000000);
+        hint->setActivityList({row.step, row.step, row.step});
+        hint->hideHint();
+        const auto reaches = [&] {
+            const int before = *heard;
+            tapAt(hint->convertToWorldSpace(row.spot));
+            return *heard != before;
+        };
+        const auto waitUntil = [&](double from, double at) {
+            while (now() - from < at) tick();
+        };
+        hint->showHint();
+        advance(row.stepDelay + 0.02f);
+        ASSERT_TRUE(hint->isVisible());
+        const double first = now();
+        ASSERT_TRUE(reaches());
+        waitUntil(first, 0.3);
+        EXPECT_FALSE(reaches()) << "a second tap inside the step";
+        waitUntil(first, row.rearm - 0.03);
+        EXPECT_FALSE(reaches());
+        waitUntil(first, row.rearm + 0.03);
+        EXPECT_TRUE(reaches()) << "the guard runs out";
+
+        // The next step comes 0.4 s after a tap: its tap passes, and the guard of the earlier tap
+        // does not open it again before its own time.
+        const double second = now();
+        hint->hideHint();
+        waitUntil(second, 0.4 - row.stepDelay);
+        hint->showHint();
+        waitUntil(second, 0.4 + 0.02);
+        ASSERT_TRUE(hint->isVisible());
+        const double third = now();
+        EXPECT_TRUE(reaches()) << "the next step's tap";
+        waitUntil(second, row.rearm + 0.03);
+        EXPECT_FALSE(reaches()) << "re-armed by the earlier tap's guard";
+        waitUntil(third, row.rearm + 0.03);
+        EXPECT_TRUE(reaches());
+    }
+}

@@ -2,12 +2,18 @@
 // tap, the back key and the early unlock bought at exactly the price or one diamond short.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "FrontEndTestKit.h"
 #include "KillPoints.h"
 #include "areas/AreaSettings.h"
+#include "core/AlertPopup.h"
 #include "core/Globals.h"
+#include "core/demoClass.h"
+#include "jni/JavaBridge.h"
 #include "core/SC9Sprite.h"
 #include "frontend/LevelScreen.h"
 #include "frontend/MSExitPopup.h"
@@ -189,6 +195,70 @@ TEST_F(AreaListTest, TheBackKeyAddsTheExitConfirmationAndRemovesIt) {
     isNewFlowKeybackStop = true;
     pressBack();
     EXPECT_EQ(list->getChildByTag(2020), nullptr);
+}
+
+// Popups the bridge lays over the whole scene: the back key adds no "EXIT THE GAME" under them (none
+// stands alone once they are gone), and it still removes a confirmation already up.
+TEST_F(AreaListTest, TheBackKeyAddsNoConfirmationUnderAPopupOfTheRunningScene) {
+    const char* const activity = "org/stagekit/cpp/AppActivity";
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } cases[] = {
+        {"offline alert",
+         [&] {
+             ek::JavaBridge::setBooleanAnswer(activity, "isInternetConnected", false);
+             demoClass::showVideoAd("OneMoreSpin", "");
+         }},
+        {"ad is loading",
+         [&] {
+             ek::JavaBridge::setBooleanAnswer(activity, "isInternetConnected", true);
+             store().setIntegerForKey("isRVideoLoaded", 0);
+             demoClass::showVideoAd("OneMoreSpin", "");
+         }},
+        {"app-open overlay",
+         [&] {
+             ek::JavaBridge::setBooleanAnswer(activity, "isInternetConnected", true);
+             for (const char* key : {"IsOpenAdNeedToDisplay", "isAppOpenAdDisplay", "isAppOpenFromConfig"})
+                 store().setBoolForKey(key, true);
+             store().setIntegerForKey("IsAppOpenLoaded", 1);
+             demoClass::showAppOpenAds(false);
+         }},
+        {"a later popup", [&] { scene()->addChild(ek::Layer::create(), 1000); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelScreen* list = open();
+        advance(1.0f);
+        const std::vector<ek::Node*> before(scene()->getChildren().begin(), scene()->getChildren().end());
+        c.open();
+        ek::Node* popup = nullptr;
+        for (ek::Node* child : scene()->getChildren()) {
+            if (std::find(before.begin(), before.end(), child) == before.end()) popup = child;
+        }
+        ASSERT_NE(popup, nullptr);
+        pressBack();
+        EXPECT_EQ(list->getChildByTag(2020), nullptr);
+        // Gone again (Ok tapped, or the wait over): nothing was left waiting underneath.
+        if (auto* alert = dynamic_cast<AlertPopup*>(popup)) {
+            advance(0.5f);
+            tapNode(alert->getOkButton());
+            advance(1.0f);
+            EXPECT_EQ(scene()->getChildByTag(6565), nullptr);
+        } else {
+            popup->removeFromParent();
+        }
+        EXPECT_TRUE(childrenOf<ExitPopup>(list).empty());
+
+        // With nothing over the list the key adds the confirmation; a popup coming over it then
+        // leaves the key its removal.
+        pressBack();
+        ASSERT_NE(list->getChildByTag(2020), nullptr);
+        scene()->addChild(ek::Layer::create(), 1000);
+        pressBack();
+        tick();
+        EXPECT_EQ(list->getChildByTag(2020), nullptr);
+    }
 }
 
 TEST_F(AreaListTest, TheLeaveConfirmationsPanelHoldsItsQuestionAboveItsTwoButtons) {

@@ -159,7 +159,7 @@ private:
     // A hidden newborn on a station, with its glow; its bubble at `bubbleAt` when given.
     ek::Sprite* addNewborn(ek::Node* station, ek::Vec2 position, ek::Vec2 bubbleAt);
     bool startWorkerJob(int job) override;
-    void onCashOutCounted(int queued) override;
+    void onCashOutPaid(int paid) override;
     void onCashOutEnded() override;
     void onCustomerPaying(Character* customer) override;
     int coinsDue(const Character* customer) const override;

@@ -1004,7 +1004,9 @@ void Phase3::visitBath(int point) {
         return;
     }
     const int n = m ? m->getBabyActivity() : -1;
-    if (!dr->carrying && m && (n == 23 || n == 24) && bath.bubble && !bath.bubble->isBusyCharacter()) {
+    // The bath keeps naming its mom after her newborn is lifted out.
+    if (!dr->carrying && m && shown(bath.newborn) && (n == 23 || n == 24) && bath.bubble &&
+        !bath.bubble->isBusyCharacter()) {
         const bool nappyFree = (shown(nappyBeds[0].sprite) && !shown(nappyBeds[0].newborn)) ||
                                (shown(nappyBeds[1].sprite) && !shown(nappyBeds[1].newborn));
         if (nappyFree) {
@@ -1043,7 +1045,8 @@ void Phase3::visitNappyBed(int point) {
     if (dr->carrying && !shown(bed.newborn) && dr->getMom()) bed.mother = MomHandle(dr->getMom());
     dr->setLocalZOrder(bed.sprite->getLocalZOrder());
     Character* m = bed.mother.get();
-    if (!m) {
+    // The bed keeps naming its mom after her newborn is lifted off: an empty bed serves nobody.
+    if (!m || (!dr->carrying && !shown(bed.newborn))) {
         nextJobCheck();
         return;
     }
@@ -1222,6 +1225,11 @@ void Phase3::visitBabyBed(int point) {
     Station& bed = babyBeds[t];
     showTick(bed.sprite, false);
     showGlow(bed.newborn, false);
+    // Neither a stale mom of the bed nor the doctor's last one is served at an empty bed.
+    if (!shown(bed.newborn)) {
+        nextJobCheck();
+        return;
+    }
     Character* m = bed.mother.get();
     if (!m && dr->getMom()) {
         m = dr->getMom();
@@ -1324,9 +1332,10 @@ void Phase3::CoinCollect() {
     runCashOut();
 }
 
-void Phase3::onCashOutCounted(int queued) {
+// Counted by the moms paid, not by those queued: one still walking to her place is not paid.
+void Phase3::onCashOutPaid(int paid) {
     float d = 0.0f;
-    for (int i = 0; i < queued; ++i) d += kCashOutStep;
+    for (int i = 0; i < paid; ++i) d += kCashOutStep;
     // Compared in single precision: two moms make 1.4f and three 2.1f exactly.
     if (d >= 2.1f) Phase3Config::addAchivementCashoutCombo50();
     if (d >= 1.4f) Phase3Config::addAchivement2XCombo();

@@ -356,7 +356,7 @@ void Phase2::juice(int point) {
                                          10));
     const int job = workerJobs.front();
     finishJob(servant->PlayAnimation(50) + 0.5f, [this, point, glass, bar, job] {
-        // A panel filled up meanwhile loses the juice; the job still ends.
+        // Into the slot held for it since the tap.
         if (topPanel) topPanel->addMedicineToPanel(glass, point);
         if (bar) bar->setPercentage(0.0f);
         if (topPanel) topPanel->unLockItem(job);
@@ -609,7 +609,12 @@ bool Phase2::tapJob(ek::Vec2 world) {
             CharacterTapSFX();
         }
         workerJobs.push_back(job);
-        if (stock) hud->addMedicineToPanel(picture, stock);
+        if (stock) {
+            hud->addMedicineToPanel(picture, stock);
+        } else if (job == 60 || job == 61) {
+            // The free slot found here waits for this juice: a panel filled meanwhile would lose it.
+            hud->reserveSlot(job);
+        }
         if (sign) sign->setVisible(true);
         hintHide();
         ServantActivity();
@@ -755,7 +760,8 @@ void Phase2::TreatmentDoneCallBack(Character* mother, int need) {
     after(mother, 0.5f, [this, whom, need] {
         Character* m = whom.get();
         if (!m) return;
-        if (need == kYoga && servant) servant->setDoctorOnWork(false);
+        // The session never made the servant busy: a busy flag now is a job queued since, which
+        // carries its own end, so she is not freed here.
         ServantActivity();
         m->setDoctorOnWork(false);
         const bool more = frontNeed(m) != -1;
