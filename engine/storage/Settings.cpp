@@ -438,6 +438,7 @@ void walChecksum(bool bigEndian, const unsigned char* data, std::size_t n, std::
 }
 
 constexpr std::uint32_t kWalMagic = 0x377f0682;
+constexpr std::uint32_t kWalVersion = 3007000;
 constexpr std::size_t kWalHeader = 32;
 constexpr std::size_t kFrameHeader = 24;
 
@@ -519,6 +520,9 @@ bool mendDamagedLog(const std::string& wal, const std::string& database, std::st
     } else {
         what = formatString("frame %zu of %zu does not check", firstBad + 1, frames);
     }
+    // The header checksum covers the version too: a damaged one under a new checksum would make
+    // SQLite refuse the whole log.
+    writeBe32(header + 4, kWalVersion);
     s1 = 0;
     s2 = 0;
     walChecksum(bigEndian, header, 24, s1, s2);
@@ -1144,7 +1148,7 @@ struct Settings::Impl {
     void open() {
         if (fileExists(scratchPath())) removeDatabaseFiles(scratchPath());  // left by a killed recovery
         finishInterruptedRecovery();
-        checkLog();
+        const bool mended = checkLog();
         struct stat info;
         if (::stat(path.c_str(), &info) == 0 && info.st_size == 0) {
             logError("Settings: \"%s\" is damaged: truncated to 0 bytes; starting with no settings",
@@ -1156,20 +1160,23 @@ struct Settings::Impl {
             rc = openDatabase();
             if (rc == SQLITE_OK) return;
         }
+        if (fileExists(path + "-wal") && openWithoutLog(rc, mended)) return;
         logError("Settings: cannot open \"%s\" (%s); settings are kept in memory only", path.c_str(),
                  sqlite3_errstr(rc));
+        reportedMemoryOnly = true;  // one line per start; the next start tries again
     }
 
-    // A damaged log is kept aside as "<file>.corrupt-wal" and mended (see mendDamagedLog).
-    void checkLog() {
+    // A damaged log is kept aside as "<file>.corrupt-wal" and mended (see mendDamagedLog); true when
+    // it was.
+    bool checkLog() {
         const std::string wal = path + "-wal";
-        if (!fileExists(wal) || !fileExists(path)) return;
+        if (!fileExists(wal) || !fileExists(path)) return false;
         const std::string aside = path + ".corrupt-wal";
         keepCopy(wal, aside + ".tmp");
         std::string what;
         if (!mendDamagedLog(wal, path, what)) {
             ::unlink((aside + ".tmp").c_str());
-            return;
+            return false;
         }
         ::rename((aside + ".tmp").c_str(), aside.c_str());
         // The index of the log is rebuilt from the mended log.
@@ -1177,6 +1184,78 @@ struct Settings::Impl {
         syncFolderOf(path);
         logError("Settings: \"%s\" is damaged: %s; kept it as \"%s\" and replayed every commit it holds",
                  wal.c_str(), what.c_str(), aside.c_str());
+        return true;
+    }
+
+    // A log that SQLite refuses (after a mend, or one that checks but is not of a version SQLite
+    // reads) would keep the store from opening at every start: it is kept aside, the database opened
+    // without it, and the rows the log holds are read from it by hand and written in.
+    bool openWithoutLog(int refused, bool mended) {
+        const std::string wal = path + "-wal";
+        const std::string aside = path + ".corrupt-wal";
+        std::vector<unsigned char> log;
+        readWholeFile(wal, log);
+        if (!mended) keepCopy(wal, aside);  // a mend kept the log as it was found
+        ::unlink(wal.c_str());
+        ::unlink((path + "-shm").c_str());
+        syncFolderOf(path);
+        std::unordered_map<std::string, Entry> fromLog;
+        salvageThroughLog(log, fromLog);
+        cache.clear();  // rows a refused open may have read
+        int rc = openDatabase();
+        if (rc != SQLITE_OK && isCorruption(rc) && recover()) rc = openDatabase();
+        if (rc != SQLITE_OK) return false;
+        Changes changes;
+        for (const auto& [key, entry] : fromLog) {
+            cache[key] = entry;
+            changes[key] = entry;
+        }
+        if (!changes.empty() && !writeChanges(changes)) pending = std::move(changes);  // the next flush tries again
+        logError("Settings: \"%s\" %s (%s); kept it as \"%s\", opened the database without it and put in the %zu "
+                 "settings read from it",
+                 wal.c_str(), mended ? "still cannot be read after its mend" : "is damaged: SQLite refuses it",
+                 sqlite3_errstr(refused), aside.c_str(), fromLog.size());
+        return true;
+    }
+
+    // The database as its log leaves it, each page's last frame up to the log's last commit copied
+    // onto the file by hand (the log's checksums and header taken as they are), then salvaged into
+    // `rows`: what a refused log holds.
+    void salvageThroughLog(const std::vector<unsigned char>& log, std::unordered_map<std::string, Entry>& rows) {
+        std::vector<unsigned char> image;
+        if (!readWholeFile(path, image) || image.size() < 100) return;
+        std::uint32_t pageSize = (static_cast<std::uint32_t>(image[16]) << 8) | image[17];
+        if (pageSize == 1) pageSize = 65536;
+        if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return;
+        constexpr std::uint32_t kMaxPages = 1u << 20;  // a page number past it is damage
+        const std::size_t frameSize = kFrameHeader + pageSize;
+        const std::size_t frames = log.size() < kWalHeader ? 0 : (log.size() - kWalHeader) / frameSize;
+        auto frameAt = [&](std::size_t i) { return log.data() + kWalHeader + i * frameSize; };
+        // The frames of this log carry the first frame's salts; those after them are older.
+        std::size_t lastCommit = frames;
+        for (std::size_t i = 0; i < frames && std::memcmp(frameAt(i) + 8, frameAt(0) + 8, 8) == 0; ++i) {
+            if (readBe32(frameAt(i) + 4) != 0) lastCommit = i;
+        }
+        if (lastCommit == frames) return;
+        for (std::size_t i = 0; i <= lastCommit; ++i) {
+            const unsigned char* f = frameAt(i);
+            const std::uint32_t page = readBe32(f);
+            if (page == 0 || page > kMaxPages) continue;
+            const std::size_t end = static_cast<std::size_t>(page) * pageSize;
+            if (image.size() < end) image.resize(end, 0);
+            std::memcpy(image.data() + end - pageSize, f + kFrameHeader, pageSize);
+            const std::uint32_t commitPages = readBe32(f + 4);
+            if (commitPages != 0 && commitPages <= kMaxPages) image.resize(static_cast<std::size_t>(commitPages) * pageSize, 0);
+        }
+        if (image.size() < 100) return;
+        image[18] = image[19] = 1;  // read with no log
+        const std::string scratch = scratchPath();
+        removeDatabaseFiles(scratch);
+        std::FILE* out = std::fopen(scratch.c_str(), "wb");
+        const bool written = out && std::fwrite(image.data(), 1, image.size(), out) == image.size();
+        if (out) std::fclose(out);
+        if (written) salvageFrom(scratch, rows);
+        removeDatabaseFiles(scratch);
     }
 
     // Opens, configures and loads the database; on failure the connection is closed and the SQLite
@@ -1381,14 +1460,16 @@ struct Settings::Impl {
         return true;
     }
 
-    void salvageFrom(const std::string& file) {
+    void salvageFrom(const std::string& file) { salvageFrom(file, cache); }
+
+    void salvageFrom(const std::string& file, std::unordered_map<std::string, Entry>& rows) {
         sqlite3* damaged = nullptr;
         if (sqlite3_open_v2(file.c_str(), &damaged, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
             sqlite3_db_config(damaged, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
             // Lets a file shorter than its header says be read up to where it ends; nothing is
             // written through this connection.
             sqlite3_exec(damaged, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
-            Salvage(damaged, cache, [this](const std::string& key) { reportDamagedRow(key); }).run();
+            Salvage(damaged, rows, [this](const std::string& key) { reportDamagedRow(key); }).run();
         }
         sqlite3_close_v2(damaged);
     }

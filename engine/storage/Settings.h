@@ -44,7 +44,8 @@
 // A damaged journal (a frame or header that fails its checksum with committed frames of the same
 // journal after it; SQLite alone would drop them all without a word) is logged as damage, kept as
 // "settings.db.corrupt-wal", and mended so that every commit in it is replayed; a torn end, as a kill
-// leaves it, is no damage.
+// leaves it, is no damage. A log that SQLite still refuses is moved aside to that name: the database
+// is opened without it, and the rows of its commits are read from it by hand and written in.
 // File format: one table, settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value,
 // crc INTEGER) WITHOUT ROWID. type is 1 bool, 2 int, 3 float, 4 double, 5 string; value holds an
 // integer (bool, int), a real (float, double) or a text (string). crc is written with every row: the
@@ -57,8 +58,9 @@
 // default, and the file is salvaged as above without it. A table other than the one written (renamed,
 // or a header giving a text encoding other than UTF-8) is damage too. A file from before the crc
 // column gets it at its first open, every row's check taken as the row then is, in one transaction.
-// When no database can be opened at all (the folder cannot be written), the error is
-// logged and the store keeps working in memory: reads and writes behave as usual, flush() returns false.
+// When no database can be opened at all (the folder cannot be written), the error is logged (one
+// line at each start, and each start tries again) and the store keeps working in memory: reads and
+// writes behave as usual, flush() returns false.
 //
 // Thread-safe: the Java part writes from its own thread. getInstance() and destroyInstance() may be
 // called from any thread, but destroyInstance() must not race with users of the old instance.
