@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -638,10 +639,13 @@ int onWalCommit(void* checkpointer, sqlite3*, const char*, int pages) {
 // into the database, so emptying a half never waits for the flushes after it. Each half (little-
 // endian): a 64-byte header ("EKSJ", version 1, the half's epoch as 8 bytes at offset 8), then
 // batches, each 8-byte aligned: the payload's size (4 bytes), a CRC-32 of the epoch, the size and the
-// payload (4 bytes), the epoch (8 bytes), the payload. Only batches of their half's epoch count, up to
-// the first that fails its check (the one a kill tore), so emptying a half is one store of a new
-// epoch; the half of the lower epoch holds the older flushes. The file is written in full up front: a
-// store into a mapped page that the disk cannot back would kill the process.
+// payload (4 bytes), the epoch (8 bytes), the payload. A batch counts when it checks with its half's
+// epoch, so emptying a half is one store of a new epoch; the half of the lower epoch holds the older
+// flushes. The epoch is stored last: a batch a kill tore still holds an older epoch (or zeros), and
+// is the half's end. A batch of the half's epoch that fails its check, a batch that checks after one
+// that does not, and a header neither this store's nor all zeros are damage, not a kill's work. The
+// file is written in full up front: a store into a mapped page that the disk cannot back would kill
+// the process.
 class Journal {
 public:
     static constexpr std::size_t kHalf = 128 * 1024;  // the mapping counts in the resident size
@@ -653,7 +657,8 @@ public:
         if (_fd >= 0) ::close(_fd);
     }
 
-    // Maps the journal at `path`, made if need be; what = why not, when false.
+    // Maps the journal at `path`, made if need be; what = why not, when false. What damage it holds
+    // is in damage() after.
     bool open(const std::string& path, std::string& what) {
         _path = path;
         _fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -661,7 +666,23 @@ public:
             what = std::strerror(errno);
             return false;
         }
-        if (!writeZerosUpTo(2 * kHalf, what)) return false;
+        struct stat info;
+        if (::fstat(_fd, &info) != 0) {
+            what = std::strerror(errno);
+            return false;
+        }
+        const auto found = static_cast<std::size_t>(info.st_size);
+        if (found < 2 * kHalf) {
+            // A write past the process's file-size limit raises SIGXFSZ, which ends the process.
+            struct rlimit limit;
+            if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+                limit.rlim_cur < 2 * kHalf) {
+                what = formatString("its %zu bytes are over the file-size limit of %llu", 2 * kHalf,
+                                    static_cast<unsigned long long>(limit.rlim_cur));
+                return false;
+            }
+            if (!writeZerosUpTo(2 * kHalf, what)) return false;
+        }
         void* base = ::mmap(nullptr, 2 * kHalf, PROT_READ | PROT_WRITE, MAP_SHARED, _fd, 0);
         if (base == MAP_FAILED) {
             what = std::strerror(errno);
@@ -673,15 +694,23 @@ public:
             volatile unsigned char* page = _base + at;
             *page = *page;
         }
+        // Made with zeros before anything is stored in it: a short file holding more was cut.
+        if (found > 0 && found < 2 * kHalf &&
+            std::any_of(_base, _base + found, [](unsigned char b) { return b != 0; })) {
+            noteDamage(formatString("it was cut to %zu bytes", found));
+        }
         for (Half& half : _halves) {
-            half.base = _base + static_cast<std::size_t>(&half - _halves) * kHalf;
+            const int index = static_cast<int>(&half - _halves);
+            half.base = _base + static_cast<std::size_t>(index) * kHalf;
             if (std::memcmp(half.base, kMagic, 4) != 0 || readLe32(half.base + 4) != kVersion) {
-                // New, or not a journal this store wrote: nothing in it counts.
-                std::memset(half.base, 0, kHalf);
+                const bool fresh = std::all_of(half.base, half.base + kHeader, [](unsigned char b) { return b == 0; });
+                if (!fresh) noteDamage(formatString("the header of its half %d is not one this store writes", index + 1));
+                // The batches behind a damaged header still count when they check with its epoch.
                 std::memcpy(half.base, kMagic, 4);
                 putLe32(half.base + 4, kVersion);
             }
             half.epoch = readLe64(half.base + 8);
+            if (half.epoch >= kMaxEpoch) half.epoch = 0;  // damage: no batch of it counts
             _nextEpoch = std::max(_nextEpoch, half.epoch + 1);
         }
         _active = _halves[1].epoch > _halves[0].epoch ? 1 : 0;
@@ -690,23 +719,30 @@ public:
     }
 
     // Calls fn(payload, size) for each batch that counts, oldest first, until fn returns false; each
-    // half's end is then after its last batch that counted.
+    // half's end is then after its last batch that counted. Damage met on the way is noted.
     template <class Fn>
     void forEachBatch(Fn fn) {
         bool going = true;
         for (Half* half : {&_halves[1 - _active], &_halves[_active]}) {
             std::size_t at = kHeader;
-            while (going && at + kBatchHeader <= kHalf) {
-                const unsigned char* batch = half->base + at;
-                const std::size_t size = readLe32(batch);
-                if (readLe64(batch + 8) != half->epoch || size > kHalf - at - kBatchHeader) break;
-                if (readLe32(batch + 4) != batchCheck(half->epoch, batch + kBatchHeader, size)) break;
-                going = fn(batch + kBatchHeader, size);
+            while (going && half->epoch != 0 && at + kBatchHeader <= kHalf) {
+                if (!counts(*half, at)) {
+                    const bool ofThisEpoch = readLe64(half->base + at + 8) == half->epoch;
+                    const std::size_t next = nextCounting(*half, at + 8);
+                    if (ofThisEpoch || next != kHalf) noteDamage("a flush in it fails its check");
+                    if (next == kHalf) break;
+                    at = next;
+                }
+                const std::size_t size = readLe32(half->base + at);
+                going = fn(half->base + at + kBatchHeader, size);
                 if (going) at += aligned(kBatchHeader + size);
             }
             half->end = at;
         }
     }
+
+    // The first damage found, or empty.
+    const std::string& damage() const { return _damage; }
 
     // Whether a payload of this size fits into an empty half.
     static bool fits(std::size_t size) { return aligned(kBatchHeader + size) <= kHalf - kHeader; }
@@ -718,9 +754,11 @@ public:
         if (need > kHalf - half.end) return false;
         unsigned char* batch = half.base + half.end;
         std::memcpy(batch + kBatchHeader, payload.data(), payload.size());
-        putLe64(batch + 8, half.epoch);
         putLe32(batch, static_cast<std::uint32_t>(payload.size()));
         putLe32(batch + 4, batchCheck(half.epoch, batch + kBatchHeader, payload.size()));
+        // The epoch last, past the compiler too: until it is stored the batch is a torn one.
+        std::atomic_signal_fence(std::memory_order_release);
+        putLe64(batch + 8, half.epoch);
         half.end += need;
         return true;
     }
@@ -773,6 +811,28 @@ private:
 
     static constexpr unsigned char kMagic[4] = {'E', 'K', 'S', 'J'};
     static constexpr std::uint32_t kVersion = 1;
+    static constexpr std::uint64_t kMaxEpoch = std::uint64_t{1} << 62;
+
+    // A batch at `at` that checks with its half's epoch, whatever its own epoch field holds: a kill
+    // between the check's store and the epoch's leaves it whole.
+    static bool counts(const Half& half, std::size_t at) {
+        const unsigned char* batch = half.base + at;
+        const std::size_t size = readLe32(batch);
+        return size <= kHalf - at - kBatchHeader &&
+               readLe32(batch + 4) == batchCheck(half.epoch, batch + kBatchHeader, size);
+    }
+
+    // The first batch from `from` on stored whole with the half's epoch, or kHalf.
+    static std::size_t nextCounting(const Half& half, std::size_t from) {
+        for (std::size_t at = aligned(from); at + kBatchHeader <= kHalf; at += 8) {
+            if (readLe64(half.base + at + 8) == half.epoch && counts(half, at)) return at;
+        }
+        return kHalf;
+    }
+
+    void noteDamage(const std::string& what) {
+        if (_damage.empty()) _damage = what;
+    }
 
     static std::size_t aligned(std::size_t n) { return (n + 7) & ~static_cast<std::size_t>(7); }
     static std::uint32_t readLe32(const unsigned char* p) {
@@ -826,6 +886,7 @@ private:
     Half _halves[2];
     int _active = 0;
     std::uint64_t _nextEpoch = 1;
+    std::string _damage;
 };
 
 // A batch's payload: per write its kind (1 byte: 0 a delete, else the type code), the key's size (4
@@ -950,6 +1011,7 @@ struct Settings::Impl {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
     bool reportedMemoryOnly = false;
+    bool journalMissing = false;  // found at open: the log of an unclean end without its flush file
     std::set<std::string> damagedKeys;  // rows found failing their check, logged once each
     std::unique_ptr<Checkpointer> checkpointer;
     double flushSeconds = 0.0;
@@ -998,15 +1060,27 @@ struct Settings::Impl {
         }
         Changes replayed;
         bool readable = true;
+        int batches = 0;
         opened->forEachBatch([&](const unsigned char* payload, std::size_t size) {
             Changes batch;
             readable = decodeChanges(payload, size, batch);
             if (!readable) return false;
             for (auto& [key, entry] : batch) replayed[key] = std::move(entry);
+            ++batches;
             return true;
         });
         if (!readable) {
             logError("Settings: \"%s\" is damaged: a flush in it cannot be read; the flushes before it are kept",
+                     journalPath().c_str());
+        } else if (!opened->damage().empty()) {
+            const std::string aside = path + ".corrupt-flush";
+            std::error_code failed;
+            std::filesystem::copy_file(journalPath(), aside, std::filesystem::copy_options::overwrite_existing, failed);
+            logError("Settings: \"%s\" is damaged: %s; kept it as \"%s\" and replayed the %d flushes in it that check",
+                     journalPath().c_str(), opened->damage().c_str(), failed ? "(not kept)" : aside.c_str(), batches);
+        } else if (journalMissing) {
+            logError("Settings: \"%s\" is missing after a run that did not end cleanly: the flushes in it that the "
+                     "database had not taken are lost",
                      journalPath().c_str());
         }
         for (const auto& [key, entry] : replayed) {
@@ -1146,6 +1220,8 @@ struct Settings::Impl {
     // ---- opening ----
 
     void open() {
+        // A clean close removes the log and the flush file; a kill leaves both.
+        journalMissing = fileExists(path + "-wal") && !fileExists(journalPath());
         if (fileExists(scratchPath())) removeDatabaseFiles(scratchPath());  // left by a killed recovery
         finishInterruptedRecovery();
         const bool mended = checkLog();

@@ -18,7 +18,11 @@
 // the file, so the flushing thread does no SQLite work and writes nothing to the disk (at most it
 // wakes the writer). The store's writer thread, below the engine thread's priority, puts the flushes
 // into the database in order, whole flushes per transaction, and then drops them from that file; an
-// open replays what a killed process left in it, and a clean close (destroyInstance) removes it. The
+// open replays what a killed process left in it, and a clean close (destroyInstance) removes it. A
+// damaged flush file (a flush of it that fails its check where a kill cannot have torn it, one that
+// checks after one that does not, a header not of this store, a file cut short) is logged as damage,
+// kept as "settings.db.corrupt-flush", and every flush in it that checks is replayed; a flush file
+// missing after a run that did not end cleanly is logged too. The
 // database's log is copied into the file (with its syncs) on another thread of the store's, so
 // nothing waits for the disk. Only a power loss, not a kill, can drop the last flushes. Writes faster
 // than the disk fill the flush file; a flush then waits for the writer (never in play), and returns

@@ -383,6 +383,7 @@ TEST_F(SettingsStoreTest, KillDuringFlushesKeepsEveryReportedFlushWhole) {
     }
     for (int j = 0; j < kBatch; ++j) EXPECT_FALSE(s.hasKey(batchKey(last + 1, j))) << j;
     EXPECT_FALSE(logged("corrupt"));
+    EXPECT_FALSE(logged("damaged"));  // a flush the kill tore is no damage
     s.setIntegerForKey("after", 1);
     EXPECT_TRUE(s.flush());
 }
@@ -1320,6 +1321,8 @@ void killWhileTheDatabaseIsLocked(const std::string& dbPath, const std::function
     ASSERT_TRUE(killAndReap(child));
     close(fds[0]);
     sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
+    // The log stays, as the killed process left it.
+    sqlite3_db_config(lock, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_close(lock);
 }
 
@@ -1382,6 +1385,134 @@ TEST_F(SettingsStoreTest, FlushesTheDatabaseHasNotTakenYetSurviveAKill) {
         EXPECT_EQ(store().getIntegerForKey("a"), c.a);
         EXPECT_EQ(rowsInFile(dbPath), 2);
     }
+}
+
+// A store killed just after a level's pass, its flush group the flush file's one batch, then the file
+// damaged: each kind of damage either gives the pass back or is logged (the file kept aside), and
+// the next open is clean and keeps what the first one gave.
+TEST_F(SettingsStoreTest, ADamagedFlushFileIsReplayedOrLogged) {
+    enum class Harm { Payload, Size, Check, Epoch, FirstMagic, SecondMagic, Truncate, Random, Delete };
+    struct Case {
+        const char* name;
+        Harm harm;
+        bool replayed;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"a payload byte", Harm::Payload, false, true},
+        {"a size byte", Harm::Size, false, true},
+        {"a check byte", Harm::Check, false, true},
+        {"an epoch byte", Harm::Epoch, true, false},
+        {"the first half's magic", Harm::FirstMagic, true, true},
+        {"the second half's magic", Harm::SecondMagic, true, true},
+        {"truncated inside the batch", Harm::Truncate, false, true},
+        {"random bytes", Harm::Random, false, true},
+        {"deleted", Harm::Delete, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings::destroyInstance();
+        const std::string folder = dir + std::to_string(static_cast<int>(c.harm)) + "/";
+        fs::create_directories(folder);
+        ek::FileUtils::getInstance().setWritablePath(folder);
+        const std::string dbPath = folder + "settings.db";
+        const std::string journal = dbPath + "-flush";
+        {
+            Settings& s = store();
+            s.setIntegerForKey("Level", 1);
+            s.setIntegerForKey("Diamonds", 5);
+            ASSERT_TRUE(s.flush());
+        }
+        Settings::destroyInstance();
+        killWhileTheDatabaseIsLocked(dbPath, [](Settings& s) {
+            Settings::FlushGroup pass(s);
+            s.setIntegerForKey("Level", 2);
+            s.setIntegerForKey("Diamonds", 9);
+            return true;
+        });
+        const std::vector<std::size_t> batches = journalBatches(journal);
+        ASSERT_EQ(batches.size(), 1u);
+        const std::size_t batch = batches[0];
+        std::string bytes = readFile(journal);
+        const auto flip = [&](std::size_t at) { bytes[at] = static_cast<char>(bytes[at] ^ 0x5a); };
+        switch (c.harm) {
+            case Harm::Payload: flip(batch + 16 + 3); break;
+            case Harm::Size: flip(batch); break;
+            case Harm::Check: flip(batch + 5); break;
+            case Harm::Epoch: flip(batch + 8); break;
+            case Harm::FirstMagic: flip(1); break;
+            case Harm::SecondMagic: flip(128 * 1024 + 2); break;
+            case Harm::Truncate: bytes.resize(batch + 30); break;
+            case Harm::Random:
+                std::srand(3);
+                for (char& b : bytes) b = static_cast<char>(std::rand());
+                break;
+            case Harm::Delete: break;
+        }
+        if (c.harm == Harm::Delete) {
+            fs::remove(journal);
+        } else {
+            writeFile(journal, bytes);
+        }
+        {
+            std::lock_guard<std::mutex> lock(logMutex);
+            logLines.clear();
+        }
+        Settings& s = store();
+        const bool replayed = s.getIntegerForKey("Level") == 2 && s.getIntegerForKey("Diamonds") == 9;
+        EXPECT_EQ(replayed, c.replayed);
+        if (!replayed) {
+            EXPECT_EQ(s.getIntegerForKey("Level"), 1);
+            EXPECT_EQ(s.getIntegerForKey("Diamonds"), 5);
+        }
+        EXPECT_EQ(logLinesWith("settings.db-flush\""), c.logged ? 1 : 0);
+        EXPECT_EQ(fs::exists(dbPath + ".corrupt-flush"), c.logged && c.harm != Harm::Delete);
+        Settings::destroyInstance();
+        {
+            std::lock_guard<std::mutex> lock(logMutex);
+            logLines.clear();
+        }
+        Settings& again = store();
+        EXPECT_EQ(again.getIntegerForKey("Level"), replayed ? 2 : 1) << "second open";
+        EXPECT_FALSE(logged("settings.db-flush")) << "second open";
+        Settings::destroyInstance();
+    }
+}
+
+// Many flushes in the flush file and one byte of an early one damaged: that flush is lost and
+// logged, every acknowledged flush after it is replayed.
+TEST_F(SettingsStoreTest, AFlushFileDamagedInTheMiddleKeepsEveryFlushThatChecks) {
+    constexpr int kFlushes = 60;
+    constexpr int kDamaged = 10;
+    {
+        Settings& s = store();
+        s.setIntegerForKey("base", 1);
+        ASSERT_TRUE(s.flush());
+    }
+    Settings::destroyInstance();
+    killWhileTheDatabaseIsLocked(dbPath(), [](Settings& s) {
+        for (int i = 0; i < kFlushes; ++i) {
+            s.setIntegerForKey("row" + std::to_string(i), i + 100);
+            s.setIntegerForKey("last", i);
+            if (!s.flush()) return false;
+        }
+        return true;
+    });
+    const std::vector<std::size_t> batches = journalBatches(dbPath() + "-flush");
+    ASSERT_EQ(batches.size(), static_cast<std::size_t>(kFlushes));
+    {
+        std::string bytes = readFile(dbPath() + "-flush");
+        bytes[batches[kDamaged] + 16 + 2] ^= 0x5a;
+        writeFile(dbPath() + "-flush", bytes);
+    }
+    Settings& s = store();
+    int kept = 0;
+    for (int i = 0; i < kFlushes; ++i) kept += s.getIntegerForKey("row" + std::to_string(i)) == i + 100;
+    EXPECT_EQ(kept, kFlushes - 1);
+    EXPECT_FALSE(s.hasKey("row" + std::to_string(kDamaged)));
+    EXPECT_EQ(s.getIntegerForKey("last"), kFlushes - 1);
+    EXPECT_EQ(logLinesWith("settings.db-flush\" is damaged"), 1);
+    EXPECT_TRUE(fs::exists(dbPath() + ".corrupt-flush"));
 }
 
 // A flush larger than the flush file can take goes to the database itself, after the flushes before
