@@ -574,7 +574,11 @@ public:
 
     // Called after a commit with the log's size in pages.
     void onCommit(int pages) {
-        if (pages < kPages) return;
+        if (pages >= kPages) now();
+    }
+
+    // Asks for a checkpoint now; returns at once.
+    void now() {
         {
             std::lock_guard<std::mutex> lock(_mutex);
             _asked = true;
@@ -605,6 +609,10 @@ private:
                 sqlite3_busy_timeout(db, 100);
                 // The engine thread's connection closes last and checkpoints then.
                 sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+                // A connection that has read nothing does not know the file is in log mode yet, and
+                // its checkpoint copies nothing.
+                std::string version;
+                sqlite3_exec(db, "PRAGMA schema_version", firstValue, &version, nullptr);
                 const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
                 if (rc != SQLITE_OK && rc != SQLITE_BUSY) logError("Settings: checkpoint failed: %s", sqlite3_errstr(rc));
             }
@@ -1028,6 +1036,7 @@ struct Settings::Impl {
     bool stopWriter = false;
     bool writerAsleep = false;  // waits for a flush to wake it, not for its next look
     bool hurryWriter = false;   // someone waits for it: look now
+    bool checkpointWhenStored = false;
 
     explicit Impl(std::string p) : path(std::move(p)) {
         open();
@@ -1138,6 +1147,10 @@ struct Settings::Impl {
             if (written) {
                 writerFailed = false;
                 journal->clearCovered(covered);
+                if (checkpointWhenStored && queued.empty()) {
+                    checkpointWhenStored = false;
+                    checkpointer->now();
+                }
                 writerIdle.notify_all();
                 continue;
             }
@@ -1162,6 +1175,17 @@ struct Settings::Impl {
         writer.join();
         if (journal->empty()) journal->remove();
         journal.reset();
+    }
+
+    // The writer puts in what is flushed, then the checkpointer copies the log into the file.
+    void checkpointNow() {
+        if (!checkpointer) return;
+        if (!journal || (queued.empty() && !writing)) {
+            checkpointer->now();
+            return;
+        }
+        checkpointWhenStored = true;
+        hurry();
     }
 
     // Makes the writer look now, if it has anything to put in.
@@ -1957,6 +1981,11 @@ bool Settings::flush() {
     std::unique_lock<std::mutex> lock(_impl->mutex);
     if (_impl->inGroup()) return true;
     return _impl->writePending(lock);
+}
+
+void Settings::checkpoint() {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    _impl->checkpointNow();
 }
 
 bool Settings::waitUntilStored() {

@@ -106,6 +106,10 @@ public:
     // durable and are put in later).
     bool waitUntilStored();
 
+    // Asks for every flushed write to be copied into the database file itself, out of its log, on the
+    // store's own threads; returns at once. Until then a lost log (deleted, cut short) loses them.
+    void checkpoint();
+
     void beginFlushGroup();
     // Returns what the group's flush returned (true for an inner group, or one that grouped nothing).
     bool endFlushGroup();
