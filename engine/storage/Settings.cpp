@@ -16,6 +16,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -562,7 +563,11 @@ public:
     // Log pages after which a checkpoint is asked for (SQLite's own automatic threshold).
     static constexpr int kPages = 1000;
 
-    explicit Checkpointer(const std::string& path) : _path(path), _thread([this] { run(); }) {}
+    // `limitPages`: 0, or under a file-size limit the log's size at which the committing connection
+    // checkpoints itself: one that lags behind the commits would let the log grow past the limit,
+    // and every flush would fail.
+    Checkpointer(const std::string& path, int limitPages)
+        : _path(path), _limitPages(limitPages), _thread([this] { run(); }) {}
     ~Checkpointer() {
         {
             std::lock_guard<std::mutex> lock(_mutex);
@@ -572,9 +577,13 @@ public:
         _thread.join();
     }
 
-    // Called after a commit with the log's size in pages.
-    void onCommit(int pages) {
-        if (pages >= kPages) now();
+    // Called after a commit of `db` with the log's size in pages.
+    void onCommit(sqlite3* db, int pages) {
+        if (_limitPages > 0 && pages >= _limitPages) {
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        } else if (pages >= kPages) {
+            now();
+        }
     }
 
     // Asks for a checkpoint now; returns at once.
@@ -624,6 +633,7 @@ private:
     }
 
     std::string _path;
+    int _limitPages;
     std::mutex _mutex;
     std::condition_variable _wake;
     bool _asked = false;
@@ -632,8 +642,8 @@ private:
     std::thread _thread;  // last: starts once the rest is set up
 };
 
-int onWalCommit(void* checkpointer, sqlite3*, const char*, int pages) {
-    static_cast<Checkpointer*>(checkpointer)->onCommit(pages);
+int onWalCommit(void* checkpointer, sqlite3* db, const char*, int pages) {
+    static_cast<Checkpointer*>(checkpointer)->onCommit(db, pages);
     return SQLITE_OK;
 }
 
@@ -1041,7 +1051,7 @@ struct Settings::Impl {
     explicit Impl(std::string p) : path(std::move(p)) {
         open();
         if (db) {
-            checkpointer = std::make_unique<Checkpointer>(path);
+            checkpointer = std::make_unique<Checkpointer>(path, limitedLogPages());
             sqlite3_wal_hook(db, onWalCommit, checkpointer.get());
             openJournal();
         }
@@ -1356,6 +1366,16 @@ struct Settings::Impl {
         if (out) std::fclose(out);
         if (written) salvageFrom(scratch, rows);
         removeDatabaseFiles(scratch);
+    }
+
+    // 0 (no limit), or the log pages in a quarter of the process's file-size limit.
+    int limitedLogPages() {
+        struct rlimit limit;
+        if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
+        std::string pageSize;
+        sqlite3_exec(db, "PRAGMA page_size", firstValue, &pageSize, nullptr);
+        const unsigned long long page = static_cast<unsigned long long>(std::max(512, std::atoi(pageSize.c_str())));
+        return static_cast<int>(std::clamp<unsigned long long>(limit.rlim_cur / 4 / page, 1, Checkpointer::kPages));
     }
 
     // Opens, configures and loads the database; on failure the connection is closed and the SQLite

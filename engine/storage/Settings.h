@@ -27,7 +27,10 @@
 // nothing waits for the disk. Only a power loss, not a kill, can drop the last flushes. Writes faster
 // than the disk fill the flush file; a flush then waits for the writer (never in play), and returns
 // false when the database cannot be written. A flush too large for it (over 128 KiB) waits for the
-// writer and writes the database itself, as does every flush where the flush file cannot be made.
+// writer and writes the database itself, as does every flush where the flush file cannot be made or
+// its size is over the process's file-size limit (logged once at open). Under such a limit the log is
+// copied into the database each time it holds a quarter of the limit, so no write of the store's
+// goes past it.
 //
 // Flush groups. Between beginFlushGroup() and the matching endFlushGroup() on one thread, that
 // thread's flush() calls write nothing and return true; the outermost endFlushGroup() makes every

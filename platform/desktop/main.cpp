@@ -6,6 +6,7 @@
 // scene's node tree at the end. A script plays timed inputs and checks (format: Script.h).
 #include <algorithm>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -249,6 +250,9 @@ void runScriptEvent(const desktop::ScriptEvent& event) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Under a file-size limit a write past it fails with EFBIG, which the game logs, instead of
+    // ending the run.
+    std::signal(SIGXFSZ, SIG_IGN);
     desktop::Options options;
     std::string error;
     if (!desktop::parseOptions(argc, argv, options, error)) {
