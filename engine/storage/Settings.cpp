@@ -1403,15 +1403,18 @@ struct Settings::Impl {
         std::string pages;
         int rc = sqlite3_exec(db, "PRAGMA page_count", firstValue, &pages, nullptr);
         if (rc != SQLITE_OK) return rc;
-        // Switching a new, empty file to WAL goes through a rollback journal; with nothing in the
-        // file to lose, that needs no syncs (the first start's slowest step otherwise).
-        if (pages == "0") rc = sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+        // Switching a new, empty file to WAL goes through a rollback journal, and the table's
+        // creation writes the new log's header; with nothing in the file to lose, neither needs a
+        // sync of the file or its folder (the first start's slowest steps otherwise). The first
+        // checkpoint syncs all of it.
+        const bool fresh = pages == "0";
+        if (fresh) rc = sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return rc;
         std::string mode;
         rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", firstValue, &mode, nullptr);
         if (rc != SQLITE_OK) return rc;
         if (mode != "wal") logError("Settings: WAL journal unavailable for \"%s\" (mode %s)", path.c_str(), mode.c_str());
-        rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        if (!fresh) rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return rc;
         // Commits never checkpoint: the Checkpointer does it off this thread.
         rc = sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
@@ -1419,6 +1422,7 @@ struct Settings::Impl {
         rc = checkSchema();
         if (rc != SQLITE_OK) return rc;
         rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK && fresh) rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return rc;
         return addRowChecks();
     }
