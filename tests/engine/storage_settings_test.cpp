@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -1127,6 +1128,40 @@ TEST_F(SettingsStoreTest, ARowWhoseCheckFailsIsLoggedByKeyAndDropped) {
 
 // A store written before rows had checks keeps every row; its rows get their checks once, and a
 // row damaged after that is found.
+// The row check is part of the file format: the CRC-32 (IEEE, zlib's) of the key's length and the
+// type code (8 bytes each, little-endian), the value's storage class (1 byte), the key, the value
+// (an integer as 8 bytes little-endian, a text as its bytes). Files written before keep opening.
+TEST_F(SettingsStoreTest, EachRowCarriesTheCheckTheFileFormatGives) {
+    store().setIntegerForKey("Coins", 1031);
+    store().setStringForKey("Name", "Mia");
+    Settings::destroyInstance();
+    const auto le = [](std::uint64_t v, int n) {
+        std::string b;
+        for (int i = 0; i < n; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
+        return b;
+    };
+    const auto expected = [&](const std::string& key, int type, int storage, const std::string& value) {
+        const std::string bytes = le(key.size(), 8) + le(static_cast<std::uint64_t>(type), 8) +
+                                  std::string(1, static_cast<char>(storage)) + key + value;
+        return static_cast<long long>(crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+    };
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(dbPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    const auto stored = [&](const char* key) {
+        sqlite3_stmt* select = nullptr;
+        long long crc = -1;
+        if (sqlite3_prepare_v2(db, "SELECT crc FROM settings WHERE key = ?", -1, &select, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(select, 1, key, -1, SQLITE_STATIC);
+            if (sqlite3_step(select) == SQLITE_ROW) crc = sqlite3_column_int64(select, 0);
+        }
+        sqlite3_finalize(select);
+        return crc;
+    };
+    EXPECT_EQ(stored("Coins"), expected("Coins", 2, 1, le(1031, 8)));
+    EXPECT_EQ(stored("Name"), expected("Name", 5, 3, "Mia"));
+    sqlite3_close(db);
+}
+
 TEST_F(SettingsStoreTest, AStoreWithoutRowChecksIsGivenThemOnceAtOpen) {
     {
         sqlite3* db = nullptr;
