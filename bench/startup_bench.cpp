@@ -1,5 +1,5 @@
 // The launch routine: on a fresh store (first start: every area seeds its tables) and on a second
-// start the same day (only the keys written at every start).
+// start the same day (only the keys written at every start), in the same process or after a restart.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -88,5 +88,25 @@ void BM_LaunchASecondTime(benchmark::State& state) {
     for (auto _ : state) LaunchSandbox::launch();
 }
 BENCHMARK(BM_LaunchASecondTime)->Unit(benchmark::kMillisecond);
+
+// A later start as a new process makes it: the store opened again from its files and the engine
+// made anew (its pictures decoded again), as BM_LaunchOnAFreshStore has them too.
+void BM_LaunchAfterARestart(benchmark::State& state) {
+    LaunchSandbox sandbox;
+    if (!sandbox.ok()) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    LaunchSandbox::launch();
+    for (auto _ : state) {
+        state.PauseTiming();
+        ek::HttpClient::destroyInstance();
+        ek::Director::destroyInstance();
+        ek::Settings::destroyInstance();
+        state.ResumeTiming();
+        LaunchSandbox::launch();
+    }
+}
+BENCHMARK(BM_LaunchAfterARestart)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -67,6 +67,8 @@ public:
 
 private:
     Scratch() {
+        // Makes the store's own statics before this one, so that they outlive its destructor.
+        ek::Settings::destroyInstance();
         const char* tmp = std::getenv("TMPDIR");
         std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/ek-fuzz-XXXXXX";
         if (!mkdtemp(pattern.data())) std::abort();

@@ -241,6 +241,8 @@ bool GameApplication::applicationDidFinishLaunching() {
 }
 
 void GameApplication::applicationDidEnterBackground() {
+    // Writes nothing, but the app may never come back: the log's rows go into the database file.
+    ek::Settings::getInstance().checkpoint();
     ek::Director::getInstance()->pause();
     ek::AudioEngine* audio = ek::AudioEngine::getInstance();
     audio->pauseAllEffects();

@@ -10,11 +10,13 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -438,6 +440,7 @@ void walChecksum(bool bigEndian, const unsigned char* data, std::size_t n, std::
 }
 
 constexpr std::uint32_t kWalMagic = 0x377f0682;
+constexpr std::uint32_t kWalVersion = 3007000;
 constexpr std::size_t kWalHeader = 32;
 constexpr std::size_t kFrameHeader = 24;
 
@@ -519,6 +522,9 @@ bool mendDamagedLog(const std::string& wal, const std::string& database, std::st
     } else {
         what = formatString("frame %zu of %zu does not check", firstBad + 1, frames);
     }
+    // The header checksum covers the version too: a damaged one under a new checksum would make
+    // SQLite refuse the whole log.
+    writeBe32(header + 4, kWalVersion);
     s1 = 0;
     s2 = 0;
     walChecksum(bigEndian, header, 24, s1, s2);
@@ -557,7 +563,11 @@ public:
     // Log pages after which a checkpoint is asked for (SQLite's own automatic threshold).
     static constexpr int kPages = 1000;
 
-    explicit Checkpointer(const std::string& path) : _path(path), _thread([this] { run(); }) {}
+    // `limitPages`: 0, or under a file-size limit the log's size at which the committing connection
+    // checkpoints itself: one that lags behind the commits would let the log grow past the limit,
+    // and every flush would fail.
+    Checkpointer(const std::string& path, int limitPages)
+        : _path(path), _limitPages(limitPages), _thread([this] { run(); }) {}
     ~Checkpointer() {
         {
             std::lock_guard<std::mutex> lock(_mutex);
@@ -567,9 +577,17 @@ public:
         _thread.join();
     }
 
-    // Called after a commit with the log's size in pages.
-    void onCommit(int pages) {
-        if (pages < kPages) return;
+    // Called after a commit of `db` with the log's size in pages.
+    void onCommit(sqlite3* db, int pages) {
+        if (_limitPages > 0 && pages >= _limitPages) {
+            sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        } else if (pages >= kPages) {
+            now();
+        }
+    }
+
+    // Asks for a checkpoint now; returns at once.
+    void now() {
         {
             std::lock_guard<std::mutex> lock(_mutex);
             _asked = true;
@@ -600,6 +618,10 @@ private:
                 sqlite3_busy_timeout(db, 100);
                 // The engine thread's connection closes last and checkpoints then.
                 sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+                // A connection that has read nothing does not know the file is in log mode yet, and
+                // its checkpoint copies nothing.
+                std::string version;
+                sqlite3_exec(db, "PRAGMA schema_version", firstValue, &version, nullptr);
                 const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
                 if (rc != SQLITE_OK && rc != SQLITE_BUSY) logError("Settings: checkpoint failed: %s", sqlite3_errstr(rc));
             }
@@ -611,6 +633,7 @@ private:
     }
 
     std::string _path;
+    int _limitPages;
     std::mutex _mutex;
     std::condition_variable _wake;
     bool _asked = false;
@@ -619,8 +642,8 @@ private:
     std::thread _thread;  // last: starts once the rest is set up
 };
 
-int onWalCommit(void* checkpointer, sqlite3*, const char*, int pages) {
-    static_cast<Checkpointer*>(checkpointer)->onCommit(pages);
+int onWalCommit(void* checkpointer, sqlite3* db, const char*, int pages) {
+    static_cast<Checkpointer*>(checkpointer)->onCommit(db, pages);
     return SQLITE_OK;
 }
 
@@ -634,10 +657,13 @@ int onWalCommit(void* checkpointer, sqlite3*, const char*, int pages) {
 // into the database, so emptying a half never waits for the flushes after it. Each half (little-
 // endian): a 64-byte header ("EKSJ", version 1, the half's epoch as 8 bytes at offset 8), then
 // batches, each 8-byte aligned: the payload's size (4 bytes), a CRC-32 of the epoch, the size and the
-// payload (4 bytes), the epoch (8 bytes), the payload. Only batches of their half's epoch count, up to
-// the first that fails its check (the one a kill tore), so emptying a half is one store of a new
-// epoch; the half of the lower epoch holds the older flushes. The file is written in full up front: a
-// store into a mapped page that the disk cannot back would kill the process.
+// payload (4 bytes), the epoch (8 bytes), the payload. A batch counts when it checks with its half's
+// epoch, so emptying a half is one store of a new epoch; the half of the lower epoch holds the older
+// flushes. The epoch is stored last: a batch a kill tore still holds an older epoch (or zeros), and
+// is the half's end. A batch of the half's epoch that fails its check, a batch that checks after one
+// that does not, and a header neither this store's nor all zeros are damage, not a kill's work. The
+// file is written in full up front: a store into a mapped page that the disk cannot back would kill
+// the process.
 class Journal {
 public:
     static constexpr std::size_t kHalf = 128 * 1024;  // the mapping counts in the resident size
@@ -649,7 +675,8 @@ public:
         if (_fd >= 0) ::close(_fd);
     }
 
-    // Maps the journal at `path`, made if need be; what = why not, when false.
+    // Maps the journal at `path`, made if need be; what = why not, when false. What damage it holds
+    // is in damage() after.
     bool open(const std::string& path, std::string& what) {
         _path = path;
         _fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -657,7 +684,23 @@ public:
             what = std::strerror(errno);
             return false;
         }
-        if (!writeZerosUpTo(2 * kHalf, what)) return false;
+        struct stat info;
+        if (::fstat(_fd, &info) != 0) {
+            what = std::strerror(errno);
+            return false;
+        }
+        const auto found = static_cast<std::size_t>(info.st_size);
+        if (found < 2 * kHalf) {
+            // A write past the process's file-size limit raises SIGXFSZ, which ends the process.
+            struct rlimit limit;
+            if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+                limit.rlim_cur < 2 * kHalf) {
+                what = formatString("its %zu bytes are over the file-size limit of %llu", 2 * kHalf,
+                                    static_cast<unsigned long long>(limit.rlim_cur));
+                return false;
+            }
+            if (!writeZerosUpTo(2 * kHalf, what)) return false;
+        }
         void* base = ::mmap(nullptr, 2 * kHalf, PROT_READ | PROT_WRITE, MAP_SHARED, _fd, 0);
         if (base == MAP_FAILED) {
             what = std::strerror(errno);
@@ -669,15 +712,23 @@ public:
             volatile unsigned char* page = _base + at;
             *page = *page;
         }
+        // Made with zeros before anything is stored in it: a short file holding more was cut.
+        if (found > 0 && found < 2 * kHalf &&
+            std::any_of(_base, _base + found, [](unsigned char b) { return b != 0; })) {
+            noteDamage(formatString("it was cut to %zu bytes", found));
+        }
         for (Half& half : _halves) {
-            half.base = _base + static_cast<std::size_t>(&half - _halves) * kHalf;
+            const int index = static_cast<int>(&half - _halves);
+            half.base = _base + static_cast<std::size_t>(index) * kHalf;
             if (std::memcmp(half.base, kMagic, 4) != 0 || readLe32(half.base + 4) != kVersion) {
-                // New, or not a journal this store wrote: nothing in it counts.
-                std::memset(half.base, 0, kHalf);
+                const bool fresh = std::all_of(half.base, half.base + kHeader, [](unsigned char b) { return b == 0; });
+                if (!fresh) noteDamage(formatString("the header of its half %d is not one this store writes", index + 1));
+                // The batches behind a damaged header still count when they check with its epoch.
                 std::memcpy(half.base, kMagic, 4);
                 putLe32(half.base + 4, kVersion);
             }
             half.epoch = readLe64(half.base + 8);
+            if (half.epoch >= kMaxEpoch) half.epoch = 0;  // damage: no batch of it counts
             _nextEpoch = std::max(_nextEpoch, half.epoch + 1);
         }
         _active = _halves[1].epoch > _halves[0].epoch ? 1 : 0;
@@ -686,23 +737,30 @@ public:
     }
 
     // Calls fn(payload, size) for each batch that counts, oldest first, until fn returns false; each
-    // half's end is then after its last batch that counted.
+    // half's end is then after its last batch that counted. Damage met on the way is noted.
     template <class Fn>
     void forEachBatch(Fn fn) {
         bool going = true;
         for (Half* half : {&_halves[1 - _active], &_halves[_active]}) {
             std::size_t at = kHeader;
-            while (going && at + kBatchHeader <= kHalf) {
-                const unsigned char* batch = half->base + at;
-                const std::size_t size = readLe32(batch);
-                if (readLe64(batch + 8) != half->epoch || size > kHalf - at - kBatchHeader) break;
-                if (readLe32(batch + 4) != batchCheck(half->epoch, batch + kBatchHeader, size)) break;
-                going = fn(batch + kBatchHeader, size);
+            while (going && half->epoch != 0 && at + kBatchHeader <= kHalf) {
+                if (!counts(*half, at)) {
+                    const bool ofThisEpoch = readLe64(half->base + at + 8) == half->epoch;
+                    const std::size_t next = nextCounting(*half, at + 8);
+                    if (ofThisEpoch || next != kHalf) noteDamage("a flush in it fails its check");
+                    if (next == kHalf) break;
+                    at = next;
+                }
+                const std::size_t size = readLe32(half->base + at);
+                going = fn(half->base + at + kBatchHeader, size);
                 if (going) at += aligned(kBatchHeader + size);
             }
             half->end = at;
         }
     }
+
+    // The first damage found, or empty.
+    const std::string& damage() const { return _damage; }
 
     // Whether a payload of this size fits into an empty half.
     static bool fits(std::size_t size) { return aligned(kBatchHeader + size) <= kHalf - kHeader; }
@@ -714,9 +772,11 @@ public:
         if (need > kHalf - half.end) return false;
         unsigned char* batch = half.base + half.end;
         std::memcpy(batch + kBatchHeader, payload.data(), payload.size());
-        putLe64(batch + 8, half.epoch);
         putLe32(batch, static_cast<std::uint32_t>(payload.size()));
         putLe32(batch + 4, batchCheck(half.epoch, batch + kBatchHeader, payload.size()));
+        // The epoch last, past the compiler too: until it is stored the batch is a torn one.
+        std::atomic_signal_fence(std::memory_order_release);
+        putLe64(batch + 8, half.epoch);
         half.end += need;
         return true;
     }
@@ -769,6 +829,28 @@ private:
 
     static constexpr unsigned char kMagic[4] = {'E', 'K', 'S', 'J'};
     static constexpr std::uint32_t kVersion = 1;
+    static constexpr std::uint64_t kMaxEpoch = std::uint64_t{1} << 62;
+
+    // A batch at `at` that checks with its half's epoch, whatever its own epoch field holds: a kill
+    // between the check's store and the epoch's leaves it whole.
+    static bool counts(const Half& half, std::size_t at) {
+        const unsigned char* batch = half.base + at;
+        const std::size_t size = readLe32(batch);
+        return size <= kHalf - at - kBatchHeader &&
+               readLe32(batch + 4) == batchCheck(half.epoch, batch + kBatchHeader, size);
+    }
+
+    // The first batch from `from` on stored whole with the half's epoch, or kHalf.
+    static std::size_t nextCounting(const Half& half, std::size_t from) {
+        for (std::size_t at = aligned(from); at + kBatchHeader <= kHalf; at += 8) {
+            if (readLe64(half.base + at + 8) == half.epoch && counts(half, at)) return at;
+        }
+        return kHalf;
+    }
+
+    void noteDamage(const std::string& what) {
+        if (_damage.empty()) _damage = what;
+    }
 
     static std::size_t aligned(std::size_t n) { return (n + 7) & ~static_cast<std::size_t>(7); }
     static std::uint32_t readLe32(const unsigned char* p) {
@@ -822,6 +904,7 @@ private:
     Half _halves[2];
     int _active = 0;
     std::uint64_t _nextEpoch = 1;
+    std::string _damage;
 };
 
 // A batch's payload: per write its kind (1 byte: 0 a delete, else the type code), the key's size (4
@@ -946,6 +1029,7 @@ struct Settings::Impl {
     sqlite3_stmt* upsert = nullptr;
     sqlite3_stmt* remove = nullptr;
     bool reportedMemoryOnly = false;
+    bool journalMissing = false;  // found at open: the log of an unclean end without its flush file
     std::set<std::string> damagedKeys;  // rows found failing their check, logged once each
     std::unique_ptr<Checkpointer> checkpointer;
     double flushSeconds = 0.0;
@@ -963,11 +1047,12 @@ struct Settings::Impl {
     bool stopWriter = false;
     bool writerAsleep = false;  // waits for a flush to wake it, not for its next look
     bool hurryWriter = false;   // someone waits for it: look now
+    bool checkpointWhenStored = false;
 
     explicit Impl(std::string p) : path(std::move(p)) {
         open();
         if (db) {
-            checkpointer = std::make_unique<Checkpointer>(path);
+            checkpointer = std::make_unique<Checkpointer>(path, limitedLogPages());
             sqlite3_wal_hook(db, onWalCommit, checkpointer.get());
             openJournal();
         }
@@ -995,15 +1080,27 @@ struct Settings::Impl {
         }
         Changes replayed;
         bool readable = true;
+        int batches = 0;
         opened->forEachBatch([&](const unsigned char* payload, std::size_t size) {
             Changes batch;
             readable = decodeChanges(payload, size, batch);
             if (!readable) return false;
             for (auto& [key, entry] : batch) replayed[key] = std::move(entry);
+            ++batches;
             return true;
         });
         if (!readable) {
             logError("Settings: \"%s\" is damaged: a flush in it cannot be read; the flushes before it are kept",
+                     journalPath().c_str());
+        } else if (!opened->damage().empty()) {
+            const std::string aside = path + ".corrupt-flush";
+            std::error_code failed;
+            std::filesystem::copy_file(journalPath(), aside, std::filesystem::copy_options::overwrite_existing, failed);
+            logError("Settings: \"%s\" is damaged: %s; kept it as \"%s\" and replayed the %d flushes in it that check",
+                     journalPath().c_str(), opened->damage().c_str(), failed ? "(not kept)" : aside.c_str(), batches);
+        } else if (journalMissing) {
+            logError("Settings: \"%s\" is missing after a run that did not end cleanly: the flushes in it that the "
+                     "database had not taken are lost",
                      journalPath().c_str());
         }
         for (const auto& [key, entry] : replayed) {
@@ -1061,6 +1158,10 @@ struct Settings::Impl {
             if (written) {
                 writerFailed = false;
                 journal->clearCovered(covered);
+                if (checkpointWhenStored && queued.empty()) {
+                    checkpointWhenStored = false;
+                    checkpointer->now();
+                }
                 writerIdle.notify_all();
                 continue;
             }
@@ -1085,6 +1186,17 @@ struct Settings::Impl {
         writer.join();
         if (journal->empty()) journal->remove();
         journal.reset();
+    }
+
+    // The writer puts in what is flushed, then the checkpointer copies the log into the file.
+    void checkpointNow() {
+        if (!checkpointer) return;
+        if (!journal || (queued.empty() && !writing)) {
+            checkpointer->now();
+            return;
+        }
+        checkpointWhenStored = true;
+        hurry();
     }
 
     // Makes the writer look now, if it has anything to put in.
@@ -1143,9 +1255,11 @@ struct Settings::Impl {
     // ---- opening ----
 
     void open() {
+        // A clean close removes the log and the flush file; a kill leaves both.
+        journalMissing = fileExists(path + "-wal") && !fileExists(journalPath());
         if (fileExists(scratchPath())) removeDatabaseFiles(scratchPath());  // left by a killed recovery
         finishInterruptedRecovery();
-        checkLog();
+        const bool mended = checkLog();
         struct stat info;
         if (::stat(path.c_str(), &info) == 0 && info.st_size == 0) {
             logError("Settings: \"%s\" is damaged: truncated to 0 bytes; starting with no settings",
@@ -1157,20 +1271,23 @@ struct Settings::Impl {
             rc = openDatabase();
             if (rc == SQLITE_OK) return;
         }
+        if (fileExists(path + "-wal") && openWithoutLog(rc, mended)) return;
         logError("Settings: cannot open \"%s\" (%s); settings are kept in memory only", path.c_str(),
                  sqlite3_errstr(rc));
+        reportedMemoryOnly = true;  // one line per start; the next start tries again
     }
 
-    // A damaged log is kept aside as "<file>.corrupt-wal" and mended (see mendDamagedLog).
-    void checkLog() {
+    // A damaged log is kept aside as "<file>.corrupt-wal" and mended (see mendDamagedLog); true when
+    // it was.
+    bool checkLog() {
         const std::string wal = path + "-wal";
-        if (!fileExists(wal) || !fileExists(path)) return;
+        if (!fileExists(wal) || !fileExists(path)) return false;
         const std::string aside = path + ".corrupt-wal";
         keepCopy(wal, aside + ".tmp");
         std::string what;
         if (!mendDamagedLog(wal, path, what)) {
             ::unlink((aside + ".tmp").c_str());
-            return;
+            return false;
         }
         ::rename((aside + ".tmp").c_str(), aside.c_str());
         // The index of the log is rebuilt from the mended log.
@@ -1178,6 +1295,88 @@ struct Settings::Impl {
         syncFolderOf(path);
         logError("Settings: \"%s\" is damaged: %s; kept it as \"%s\" and replayed every commit it holds",
                  wal.c_str(), what.c_str(), aside.c_str());
+        return true;
+    }
+
+    // A log that SQLite refuses (after a mend, or one that checks but is not of a version SQLite
+    // reads) would keep the store from opening at every start: it is kept aside, the database opened
+    // without it, and the rows the log holds are read from it by hand and written in.
+    bool openWithoutLog(int refused, bool mended) {
+        const std::string wal = path + "-wal";
+        const std::string aside = path + ".corrupt-wal";
+        std::vector<unsigned char> log;
+        readWholeFile(wal, log);
+        if (!mended) keepCopy(wal, aside);  // a mend kept the log as it was found
+        ::unlink(wal.c_str());
+        ::unlink((path + "-shm").c_str());
+        syncFolderOf(path);
+        std::unordered_map<std::string, Entry> fromLog;
+        salvageThroughLog(log, fromLog);
+        cache.clear();  // rows a refused open may have read
+        int rc = openDatabase();
+        if (rc != SQLITE_OK && isCorruption(rc) && recover()) rc = openDatabase();
+        if (rc != SQLITE_OK) return false;
+        Changes changes;
+        for (const auto& [key, entry] : fromLog) {
+            cache[key] = entry;
+            changes[key] = entry;
+        }
+        if (!changes.empty() && !writeChanges(changes)) pending = std::move(changes);  // the next flush tries again
+        logError("Settings: \"%s\" %s (%s); kept it as \"%s\", opened the database without it and put in the %zu "
+                 "settings read from it",
+                 wal.c_str(), mended ? "still cannot be read after its mend" : "is damaged: SQLite refuses it",
+                 sqlite3_errstr(refused), aside.c_str(), fromLog.size());
+        return true;
+    }
+
+    // The database as its log leaves it, each page's last frame up to the log's last commit copied
+    // onto the file by hand (the log's checksums and header taken as they are), then salvaged into
+    // `rows`: what a refused log holds.
+    void salvageThroughLog(const std::vector<unsigned char>& log, std::unordered_map<std::string, Entry>& rows) {
+        std::vector<unsigned char> image;
+        if (!readWholeFile(path, image) || image.size() < 100) return;
+        std::uint32_t pageSize = (static_cast<std::uint32_t>(image[16]) << 8) | image[17];
+        if (pageSize == 1) pageSize = 65536;
+        if (pageSize < 512 || (pageSize & (pageSize - 1)) != 0) return;
+        constexpr std::uint32_t kMaxPages = 1u << 20;  // a page number past it is damage
+        const std::size_t frameSize = kFrameHeader + pageSize;
+        const std::size_t frames = log.size() < kWalHeader ? 0 : (log.size() - kWalHeader) / frameSize;
+        auto frameAt = [&](std::size_t i) { return log.data() + kWalHeader + i * frameSize; };
+        // The frames of this log carry the first frame's salts; those after them are older.
+        std::size_t lastCommit = frames;
+        for (std::size_t i = 0; i < frames && std::memcmp(frameAt(i) + 8, frameAt(0) + 8, 8) == 0; ++i) {
+            if (readBe32(frameAt(i) + 4) != 0) lastCommit = i;
+        }
+        if (lastCommit == frames) return;
+        for (std::size_t i = 0; i <= lastCommit; ++i) {
+            const unsigned char* f = frameAt(i);
+            const std::uint32_t page = readBe32(f);
+            if (page == 0 || page > kMaxPages) continue;
+            const std::size_t end = static_cast<std::size_t>(page) * pageSize;
+            if (image.size() < end) image.resize(end, 0);
+            std::memcpy(image.data() + end - pageSize, f + kFrameHeader, pageSize);
+            const std::uint32_t commitPages = readBe32(f + 4);
+            if (commitPages != 0 && commitPages <= kMaxPages) image.resize(static_cast<std::size_t>(commitPages) * pageSize, 0);
+        }
+        if (image.size() < 100) return;
+        image[18] = image[19] = 1;  // read with no log
+        const std::string scratch = scratchPath();
+        removeDatabaseFiles(scratch);
+        std::FILE* out = std::fopen(scratch.c_str(), "wb");
+        const bool written = out && std::fwrite(image.data(), 1, image.size(), out) == image.size();
+        if (out) std::fclose(out);
+        if (written) salvageFrom(scratch, rows);
+        removeDatabaseFiles(scratch);
+    }
+
+    // 0 (no limit), or the log pages in a quarter of the process's file-size limit.
+    int limitedLogPages() {
+        struct rlimit limit;
+        if (::getrlimit(RLIMIT_FSIZE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
+        std::string pageSize;
+        sqlite3_exec(db, "PRAGMA page_size", firstValue, &pageSize, nullptr);
+        const unsigned long long page = static_cast<unsigned long long>(std::max(512, std::atoi(pageSize.c_str())));
+        return static_cast<int>(std::clamp<unsigned long long>(limit.rlim_cur / 4 / page, 1, Checkpointer::kPages));
     }
 
     // Opens, configures and loads the database; on failure the connection is closed and the SQLite
@@ -1205,15 +1404,18 @@ struct Settings::Impl {
         std::string pages;
         int rc = sqlite3_exec(db, "PRAGMA page_count", firstValue, &pages, nullptr);
         if (rc != SQLITE_OK) return rc;
-        // Switching a new, empty file to WAL goes through a rollback journal; with nothing in the
-        // file to lose, that needs no syncs (the first start's slowest step otherwise).
-        if (pages == "0") rc = sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+        // Switching a new, empty file to WAL goes through a rollback journal, and the table's
+        // creation writes the new log's header; with nothing in the file to lose, neither needs a
+        // sync of the file or its folder (the first start's slowest steps otherwise). The first
+        // checkpoint syncs all of it.
+        const bool fresh = pages == "0";
+        if (fresh) rc = sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return rc;
         std::string mode;
         rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", firstValue, &mode, nullptr);
         if (rc != SQLITE_OK) return rc;
         if (mode != "wal") logError("Settings: WAL journal unavailable for \"%s\" (mode %s)", path.c_str(), mode.c_str());
-        rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        if (!fresh) rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return rc;
         // Commits never checkpoint: the Checkpointer does it off this thread.
         rc = sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
@@ -1221,6 +1423,7 @@ struct Settings::Impl {
         rc = checkSchema();
         if (rc != SQLITE_OK) return rc;
         rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK && fresh) rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return rc;
         return addRowChecks();
     }
@@ -1382,14 +1585,16 @@ struct Settings::Impl {
         return true;
     }
 
-    void salvageFrom(const std::string& file) {
+    void salvageFrom(const std::string& file) { salvageFrom(file, cache); }
+
+    void salvageFrom(const std::string& file, std::unordered_map<std::string, Entry>& rows) {
         sqlite3* damaged = nullptr;
         if (sqlite3_open_v2(file.c_str(), &damaged, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
             sqlite3_db_config(damaged, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
             // Lets a file shorter than its header says be read up to where it ends; nothing is
             // written through this connection.
             sqlite3_exec(damaged, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
-            Salvage(damaged, cache, [this](const std::string& key) { reportDamagedRow(key); }).run();
+            Salvage(damaged, rows, [this](const std::string& key) { reportDamagedRow(key); }).run();
         }
         sqlite3_close_v2(damaged);
     }
@@ -1816,6 +2021,11 @@ bool Settings::flush() {
     if (!_impl->writePending(lock)) return false;
     if (writes) runFlushHook(lock, _impl->flushHook);
     return true;
+}
+
+void Settings::checkpoint() {
+    std::lock_guard<std::mutex> lock(_impl->mutex);
+    _impl->checkpointNow();
 }
 
 bool Settings::waitUntilStored() {

@@ -18,12 +18,19 @@
 // the file, so the flushing thread does no SQLite work and writes nothing to the disk (at most it
 // wakes the writer). The store's writer thread, below the engine thread's priority, puts the flushes
 // into the database in order, whole flushes per transaction, and then drops them from that file; an
-// open replays what a killed process left in it, and a clean close (destroyInstance) removes it. The
+// open replays what a killed process left in it, and a clean close (destroyInstance) removes it. A
+// damaged flush file (a flush of it that fails its check where a kill cannot have torn it, one that
+// checks after one that does not, a header not of this store, a file cut short) is logged as damage,
+// kept as "settings.db.corrupt-flush", and every flush in it that checks is replayed; a flush file
+// missing after a run that did not end cleanly is logged too. The
 // database's log is copied into the file (with its syncs) on another thread of the store's, so
 // nothing waits for the disk. Only a power loss, not a kill, can drop the last flushes. Writes faster
 // than the disk fill the flush file; a flush then waits for the writer (never in play), and returns
 // false when the database cannot be written. A flush too large for it (over 128 KiB) waits for the
-// writer and writes the database itself, as does every flush where the flush file cannot be made.
+// writer and writes the database itself, as does every flush where the flush file cannot be made or
+// its size is over the process's file-size limit (logged once at open). Under such a limit the log is
+// copied into the database each time it holds a quarter of the limit, so no write of the store's
+// goes past it.
 //
 // Flush groups. Between beginFlushGroup() and the matching endFlushGroup() on one thread, that
 // thread's flush() calls write nothing and return true; the outermost endFlushGroup() makes every
@@ -44,7 +51,8 @@
 // A damaged journal (a frame or header that fails its checksum with committed frames of the same
 // journal after it; SQLite alone would drop them all without a word) is logged as damage, kept as
 // "settings.db.corrupt-wal", and mended so that every commit in it is replayed; a torn end, as a kill
-// leaves it, is no damage.
+// leaves it, is no damage. A log that SQLite still refuses is moved aside to that name: the database
+// is opened without it, and the rows of its commits are read from it by hand and written in.
 // File format: one table, settings(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value,
 // crc INTEGER) WITHOUT ROWID. type is 1 bool, 2 int, 3 float, 4 double, 5 string; value holds an
 // integer (bool, int), a real (float, double) or a text (string). crc is written with every row: the
@@ -57,8 +65,9 @@
 // default, and the file is salvaged as above without it. A table other than the one written (renamed,
 // or a header giving a text encoding other than UTF-8) is damage too. A file from before the crc
 // column gets it at its first open, every row's check taken as the row then is, in one transaction.
-// When no database can be opened at all (the folder cannot be written), the error is
-// logged and the store keeps working in memory: reads and writes behave as usual, flush() returns false.
+// When no database can be opened at all (the folder cannot be written), the error is logged (one
+// line at each start, and each start tries again) and the store keeps working in memory: reads and
+// writes behave as usual, flush() returns false.
 //
 // Thread-safe: the Java part writes from its own thread. getInstance() and destroyInstance() may be
 // called from any thread, but destroyInstance() must not race with users of the old instance.
@@ -100,6 +109,10 @@ public:
     // the file past the store. False when the database cannot be written just now (the flushes stay
     // durable and are put in later).
     bool waitUntilStored();
+
+    // Asks for every flushed write to be copied into the database file itself, out of its log, on the
+    // store's own threads; returns at once. Until then a lost log (deleted, cut short) loses them.
+    void checkpoint();
 
     void beginFlushGroup();
     // Returns what the group's flush returned (true for an inner group, or one that grouped nothing).

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -291,6 +292,9 @@ void runScriptEvent(const desktop::ScriptEvent& event) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Under a file-size limit a write past it fails with EFBIG, which the game logs, instead of
+    // ending the run.
+    std::signal(SIGXFSZ, SIG_IGN);
     desktop::Options options;
     std::string error;
     if (!desktop::parseOptions(argc, argv, options, error)) {

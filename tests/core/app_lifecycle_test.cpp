@@ -1,7 +1,12 @@
 // Background and foreground: the engine and the sound, the app-open ad gate, the launcher shortcuts;
 // and the entry function with its owner.
+#include <sqlite3.h>
+
+#include <chrono>
+#include <filesystem>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "app_fixture.h"
 #include "audio/AudioEngine.h"
@@ -9,6 +14,7 @@
 #include "platform/Application.h"
 #include "platform/Device.h"
 #include "scene/Director.h"
+#include "storage/Settings.h"
 
 namespace ektest {
 namespace {
@@ -44,6 +50,48 @@ TEST_F(LifecycleTest, BackgroundPausesAndTurnsBothVolumesDownWithoutStoppingTheM
     EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 0.000001f);
     EXPECT_GT(audio->getEffectsVolume(), 0.0f);
     EXPECT_TRUE(audio->isBackgroundMusicPlaying());
+}
+
+int rowsIn(const std::string& path) {
+    sqlite3* db = nullptr;
+    int rows = 0;
+    // Read-write: a log-mode file without its log cannot be opened read-only.
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* count = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT count(*) FROM settings", -1, &count, nullptr) == SQLITE_OK &&
+            sqlite3_step(count) == SQLITE_ROW)
+            rows = sqlite3_column_int(count, 0);
+        sqlite3_finalize(count);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+// Going to the background puts every flushed row into the database file itself, off the engine
+// thread: a log lost while the app is away (deleted, cut, damaged) loses none of what was played.
+TEST_F(LifecycleTest, BackgroundLeavesEveryFlushedRowInTheDatabaseFile) {
+    namespace fs = std::filesystem;
+    ek::Settings& s = store();
+    for (int i = 0; i < 60; ++i) {
+        s.setIntegerForKey("Played" + std::to_string(i), i);
+        ASSERT_TRUE(s.flush());
+    }
+    const auto started = std::chrono::steady_clock::now();
+    app()->applicationDidEnterBackground();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(100)) << "not on this thread";
+    // The file alone, as a deleted log leaves it.
+    const std::string alone = fs::path(s.getPath()).parent_path().string() + "/alone.db";
+    int inFile = 0;
+    int all = -1;
+    for (int look = 0; look < 100 && inFile != all; ++look) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        all = rowsIn(s.getPath());
+        fs::copy_file(s.getPath(), alone, fs::copy_options::overwrite_existing);
+        inFile = rowsIn(alone);
+        for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(alone + suffix);
+    }
+    EXPECT_GE(all, 60);
+    EXPECT_EQ(all - inFile, 0) << "rows lost with the log";
 }
 
 struct SwitchCase {

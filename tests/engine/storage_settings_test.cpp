@@ -4,12 +4,14 @@
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -71,6 +73,13 @@ protected:
             if (line.find(fragment) != std::string::npos) return true;
         }
         return false;
+    }
+
+    int logLinesWith(const std::string& fragment) {
+        std::lock_guard<std::mutex> lock(logMutex);
+        return static_cast<int>(std::count_if(logLines.begin(), logLines.end(), [&](const std::string& line) {
+            return line.find(fragment) != std::string::npos;
+        }));
     }
 
     std::string dbPath() const { return dir + "settings.db"; }
@@ -375,6 +384,7 @@ TEST_F(SettingsStoreTest, KillDuringFlushesKeepsEveryReportedFlushWhole) {
     }
     for (int j = 0; j < kBatch; ++j) EXPECT_FALSE(s.hasKey(batchKey(last + 1, j))) << j;
     EXPECT_FALSE(logged("corrupt"));
+    EXPECT_FALSE(logged("damaged"));  // a flush the kill tore is no damage
     s.setIntegerForKey("after", 1);
     EXPECT_TRUE(s.flush());
 }
@@ -759,6 +769,11 @@ int keysKept(Settings& s) {
     return kept;
 }
 
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
@@ -881,16 +896,26 @@ TEST_F(SettingsStoreTest, UnusableFolderKeepsWorkingInMemory) {
     EXPECT_TRUE(logged("memory only"));
 }
 
-// The files a killed process leaves: the database and its log, copied while the store is open (every
-// flush is in the log, nothing checkpointed yet), then one byte of the log damaged. A damaged log
-// is logged as damage and every commit it holds is replayed; a torn end (what a crash leaves) is
-// no damage and keeps every commit before it.
+// The files a killed process leaves: the database (holding what a first session's close put in it)
+// and its log, copied while a second session is open (every flush of it in the log, nothing
+// checkpointed yet), then the log damaged. A damaged log is logged as damage once and every commit it
+// holds is kept; one whose header cannot be read at all keeps what the database holds. A torn end
+// (what a crash leaves) is no damage and keeps every commit before it. The next open finds no damage,
+// is not memory-only, and keeps what is written after.
 TEST_F(SettingsStoreTest, ADamagedLogIsLoggedAsDamageAndItsCommitsAreKept) {
-    constexpr int kKeys = 40;
+    constexpr int kBase = 10;  // in the database file
+    constexpr int kKeys = 40;  // in the log only
+    const auto value = [](int i) { return std::string(200, static_cast<char>('a' + i % 26)); };
+    {
+        Settings& s = store();
+        for (int i = 0; i < kBase; ++i) s.setStringForKey("base" + std::to_string(i), value(i));
+        ASSERT_TRUE(s.flush());
+    }
+    Settings::destroyInstance();
     {
         Settings& s = store();
         for (int i = 0; i < kKeys; ++i) {
-            s.setStringForKey("key" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
+            s.setStringForKey("key" + std::to_string(i), value(i));
             ASSERT_TRUE(s.flush());
             ASSERT_TRUE(s.waitUntilStored());  // one commit in the log per flush
         }
@@ -902,22 +927,38 @@ TEST_F(SettingsStoreTest, ADamagedLogIsLoggedAsDamageAndItsCommitsAreKept) {
     fs::copy_file(dbPath() + "-wal", left + "settings.db-wal");
     Settings::destroyInstance();
     const std::string copy = dir + "copy/";
+    enum class Harm { Flip, Truncate, Zero, Random, RandomLog, Version };
     struct Case {
         const char* name;
+        Harm harm;
         long offset;  // from the start of the log; negative: from its end
-        bool truncate;
         bool damage;
-        int keysKept;
+        int keysKept;  // of the log's
     };
     // The page size is 4096: the header is 32 bytes, each frame 24 + 4096.
     const Case cases[] = {
-        {"page data of the second frame", 32 + 4120 + 24 + 100, false, true, kKeys},
-        {"checksum of the third frame", 32 + 2 * 4120 + 17, false, true, kKeys},
-        {"header checksum", 25, false, true, kKeys},
-        {"header salt", 17, false, true, kKeys},
-        {"torn last frame", -2000, true, false, kKeys - 1},
+        {"page data of the second frame", Harm::Flip, 32 + 4120 + 24 + 100, true, kKeys},
+        {"checksum of the third frame", Harm::Flip, 32 + 2 * 4120 + 17, true, kKeys},
+        {"header checksum", Harm::Flip, 25, true, kKeys},
+        {"header salt", Harm::Flip, 17, true, kKeys},
+        {"magic, first byte", Harm::Flip, 0, true, kKeys},
+        {"magic, last byte", Harm::Flip, 3, true, kKeys},
+        {"version, byte 4", Harm::Flip, 4, true, kKeys},
+        {"version, byte 5", Harm::Flip, 5, true, kKeys},
+        {"version, byte 6", Harm::Flip, 6, true, kKeys},
+        {"version, byte 7", Harm::Flip, 7, true, kKeys},
+        {"page size, byte 8", Harm::Flip, 8, true, kKeys},
+        {"page size, byte 10", Harm::Flip, 10, true, kKeys},
+        {"page size, byte 11", Harm::Flip, 11, true, kKeys},
+        {"header zeroed", Harm::Zero, 0, true, kKeys},
+        {"header of random bytes", Harm::Random, 0, true, kKeys},
+        // What a mend that kept a damaged version left: a header whose checksum checks.
+        {"another version under a checksum that checks", Harm::Version, 0, true, kKeys},
+        {"a log of random bytes", Harm::RandomLog, 0, true, 0},
+        {"torn last frame", Harm::Truncate, -2000, false, kKeys - 1},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         fs::remove_all(copy);
         fs::create_directories(copy);
         fs::copy_file(left + "settings.db", copy + "settings.db");
@@ -925,32 +966,78 @@ TEST_F(SettingsStoreTest, ADamagedLogIsLoggedAsDamageAndItsCommitsAreKept) {
         const std::string wal = copy + "settings.db-wal";
         const auto size = static_cast<long>(fs::file_size(wal));
         ASSERT_GT(size, 32 + kKeys * 4120L) << "every flush is still in the log";
-        if (c.truncate) {
-            fs::resize_file(wal, static_cast<std::uintmax_t>(size + c.offset));
-        } else {
-            std::fstream f(wal, std::ios::in | std::ios::out | std::ios::binary);
-            f.seekp(c.offset);
-            char byte = 0;
-            f.seekg(c.offset);
-            f.read(&byte, 1);
-            byte = static_cast<char>(byte ^ 0x5a);
-            f.seekp(c.offset);
-            f.write(&byte, 1);
+        std::string log = readFile(wal);
+        std::srand(55);
+        switch (c.harm) {
+            case Harm::Flip:
+                log[static_cast<std::size_t>(c.offset)] = static_cast<char>(log[static_cast<std::size_t>(c.offset)] ^ 0x5a);
+                break;
+            case Harm::Truncate:
+                log.resize(static_cast<std::size_t>(size + c.offset));
+                break;
+            case Harm::Zero:
+                std::fill(log.begin(), log.begin() + 32, '\0');
+                break;
+            case Harm::Random:
+                for (std::size_t i = 0; i < 32; ++i) log[i] = static_cast<char>(std::rand());
+                break;
+            case Harm::RandomLog:
+                for (char& byte : log) byte = static_cast<char>(std::rand());
+                break;
+            case Harm::Version: {
+                log[5] = static_cast<char>(log[5] ^ 0x5a);
+                // The log's checksum: little-endian words, as this machine's SQLite writes it.
+                std::uint32_t s1 = 0, s2 = 0;
+                for (std::size_t i = 0; i < 24; i += 8) {
+                    std::uint32_t a = 0, b = 0;
+                    std::memcpy(&a, log.data() + i, 4);
+                    std::memcpy(&b, log.data() + i + 4, 4);
+                    s1 += a + s2;
+                    s2 += b + s1;
+                }
+                for (int k = 0; k < 4; ++k) {
+                    log[24 + k] = static_cast<char>(s1 >> (24 - 8 * k));
+                    log[28 + k] = static_cast<char>(s2 >> (24 - 8 * k));
+                }
+                break;
+            }
         }
+        writeFile(wal, log);
         {
             std::lock_guard<std::mutex> lock(logMutex);
             logLines.clear();
         }
         ek::FileUtils::getInstance().setWritablePath(copy);
+        const auto countKept = [&](Settings& opened, int& base) {
+            base = 0;
+            for (int i = 0; i < kBase; ++i) base += opened.getStringForKey("base" + std::to_string(i)) == value(i);
+            int kept = 0;
+            for (int i = 0; i < kKeys; ++i) kept += opened.getStringForKey("key" + std::to_string(i)) == value(i);
+            return kept;
+        };
+        int base = 0;
         Settings& opened = Settings::getInstance();
-        int kept = 0;
-        for (int i = 0; i < kKeys; ++i) {
-            kept += opened.getStringForKey("key" + std::to_string(i)) ==
-                    std::string(200, static_cast<char>('a' + i % 26));
+        EXPECT_EQ(countKept(opened, base), c.keysKept);
+        EXPECT_EQ(base, kBase);
+        EXPECT_EQ(logged("settings.db-wal\" is damaged"), c.damage);
+        EXPECT_EQ(logLinesWith("settings.db-wal\" is damaged"), c.damage ? 1 : 0);
+        EXPECT_EQ(fs::exists(copy + "settings.db.corrupt-wal"), c.damage);
+        EXPECT_FALSE(logged("memory only"));
+        opened.setIntegerForKey("after", 55);
+        EXPECT_TRUE(opened.flush());
+        Settings::destroyInstance();
+
+        {
+            std::lock_guard<std::mutex> lock(logMutex);
+            logLines.clear();
         }
-        EXPECT_EQ(kept, c.keysKept) << c.name;
-        EXPECT_EQ(logged("settings.db-wal\" is damaged"), c.damage) << c.name;
-        EXPECT_EQ(fs::exists(copy + "settings.db.corrupt-wal"), c.damage) << c.name;
+        Settings& second = Settings::getInstance();
+        EXPECT_EQ(countKept(second, base), c.keysKept) << "second open";
+        EXPECT_EQ(base, kBase) << "second open";
+        EXPECT_EQ(second.getIntegerForKey("after"), 55) << "second open";
+        EXPECT_FALSE(logged("damaged")) << "second open";
+        EXPECT_FALSE(logged("corrupt")) << "second open";
+        EXPECT_FALSE(logged("memory only")) << "second open";
         Settings::destroyInstance();
         ek::FileUtils::getInstance().setWritablePath(dir);
     }
@@ -998,11 +1085,6 @@ std::vector<WrittenRow> mixedRows() {
         }
     }
     return rows;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 int rowsInFile(const std::string& path) {
@@ -1077,6 +1159,40 @@ TEST_F(SettingsStoreTest, ARowWhoseCheckFailsIsLoggedByKeyAndDropped) {
 
 // A store written before rows had checks keeps every row; its rows get their checks once, and a
 // row damaged after that is found.
+// The row check is part of the file format: the CRC-32 (IEEE, zlib's) of the key's length and the
+// type code (8 bytes each, little-endian), the value's storage class (1 byte), the key, the value
+// (an integer as 8 bytes little-endian, a text as its bytes). Files written before keep opening.
+TEST_F(SettingsStoreTest, EachRowCarriesTheCheckTheFileFormatGives) {
+    store().setIntegerForKey("Coins", 1031);
+    store().setStringForKey("Name", "Mia");
+    Settings::destroyInstance();
+    const auto le = [](std::uint64_t v, int n) {
+        std::string b;
+        for (int i = 0; i < n; ++i) b.push_back(static_cast<char>(v >> (8 * i)));
+        return b;
+    };
+    const auto expected = [&](const std::string& key, int type, int storage, const std::string& value) {
+        const std::string bytes = le(key.size(), 8) + le(static_cast<std::uint64_t>(type), 8) +
+                                  std::string(1, static_cast<char>(storage)) + key + value;
+        return static_cast<long long>(crc32(0L, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
+    };
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(dbPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    const auto stored = [&](const char* key) {
+        sqlite3_stmt* select = nullptr;
+        long long crc = -1;
+        if (sqlite3_prepare_v2(db, "SELECT crc FROM settings WHERE key = ?", -1, &select, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(select, 1, key, -1, SQLITE_STATIC);
+            if (sqlite3_step(select) == SQLITE_ROW) crc = sqlite3_column_int64(select, 0);
+        }
+        sqlite3_finalize(select);
+        return crc;
+    };
+    EXPECT_EQ(stored("Coins"), expected("Coins", 2, 1, le(1031, 8)));
+    EXPECT_EQ(stored("Name"), expected("Name", 5, 3, "Mia"));
+    sqlite3_close(db);
+}
+
 TEST_F(SettingsStoreTest, AStoreWithoutRowChecksIsGivenThemOnceAtOpen) {
     {
         sqlite3* db = nullptr;
@@ -1215,9 +1331,70 @@ TEST_F(SettingsStoreTest, AFlippedByteInTheFileNeverChangesAValueSilently) {
     fs::remove_all(copy);
 }
 
+// The flush file's layout: two halves of 128 KiB, each a 64-byte header ("EKSJ", version 1, its
+// epoch at 8), then batches: size (4), check (4), epoch (8), payload. The offsets of the batches of
+// each half's epoch, the older half's first.
+std::vector<std::size_t> journalBatches(const std::string& path) {
+    const std::string bytes = readFile(path);
+    const auto le = [&](std::size_t at, int n) {
+        std::uint64_t v = 0;
+        for (int i = 0; i < n; ++i) v |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[at + i])) << (8 * i);
+        return v;
+    };
+    constexpr std::size_t kHalf = 128 * 1024;
+    std::vector<std::pair<std::uint64_t, std::vector<std::size_t>>> halves;
+    for (std::size_t h = 0; h < 2 && bytes.size() >= 2 * kHalf; ++h) {
+        const std::uint64_t epoch = le(h * kHalf + 8, 8);
+        std::vector<std::size_t> offsets;
+        for (std::size_t at = h * kHalf + 64; epoch != 0 && at + 16 <= (h + 1) * kHalf && le(at + 8, 8) == epoch;) {
+            offsets.push_back(at);
+            at += (16 + le(at, 4) + 7) & ~std::uint64_t{7};
+        }
+        halves.emplace_back(epoch, offsets);
+    }
+    std::sort(halves.begin(), halves.end());
+    std::vector<std::size_t> all;
+    for (const auto& half : halves) all.insert(all.end(), half.second.begin(), half.second.end());
+    return all;
+}
+
+void zeroBytes(const std::string& path, std::size_t at, std::size_t count) {
+    std::string bytes = readFile(path);
+    std::fill(bytes.begin() + static_cast<long>(at), bytes.begin() + static_cast<long>(at + count), '\0');
+    writeFile(path, bytes);
+}
+
+// Runs `flushes` in a child process while another connection holds the database's write lock, then
+// kills it: what it flushed is in the flush file only.
+void killWhileTheDatabaseIsLocked(const std::string& dbPath, const std::function<bool(Settings&)>& flushes) {
+    sqlite3* lock = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(dbPath.c_str(), &lock, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(lock, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        if (!flushes(Settings::getInstance())) _exit(2);
+        const char done = 1;
+        if (write(fds[1], &done, 1) != 1) _exit(3);
+        for (;;) pause();
+    }
+    close(fds[1]);
+    char done = 0;
+    ASSERT_EQ(read(fds[0], &done, 1), 1);
+    ASSERT_TRUE(killAndReap(child));
+    close(fds[0]);
+    sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
+    // The log stays, as the killed process left it.
+    sqlite3_db_config(lock, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_close(lock);
+}
+
 // A kill before the store has put the flushes into the database (another connection holds its write
-// lock): the flushes are still all there at the next open, in order; a flush the kill tore (a byte of
-// it changed) is dropped with nothing logged, and the flushes before it are kept.
+// lock): the flushes are still all there at the next open, in order; a flush the kill tore (its
+// header not yet stored) is dropped with nothing logged, and the flushes before it are kept.
 TEST_F(SettingsStoreTest, FlushesTheDatabaseHasNotTakenYetSurviveAKill) {
     const std::string second = "the second flush's text";
     struct Case {
@@ -1244,48 +1421,164 @@ TEST_F(SettingsStoreTest, FlushesTheDatabaseHasNotTakenYetSurviveAKill) {
             ASSERT_TRUE(s.flush());
         }
         Settings::destroyInstance();
-        sqlite3* lock = nullptr;
-        ASSERT_EQ(sqlite3_open_v2(dbPath.c_str(), &lock, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(lock, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            Settings& s = Settings::getInstance();
+        killWhileTheDatabaseIsLocked(dbPath, [&](Settings& s) {
             s.setIntegerForKey("a", 1);
             s.setStringForKey("kept", "first");
-            if (!s.flush()) _exit(2);
+            if (!s.flush()) return false;
             s.setIntegerForKey("a", 2);
             s.deleteValueForKey("kept");
             s.setStringForKey("second", second);
-            if (!s.flush()) _exit(2);
-            const char done = 1;
-            if (write(fds[1], &done, 1) != 1) _exit(3);
-            for (;;) pause();
-        }
-        close(fds[1]);
-        char done = 0;
-        ASSERT_EQ(read(fds[0], &done, 1), 1);
-        ASSERT_TRUE(killAndReap(child));
-        close(fds[0]);
-        sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(lock);
+            return s.flush();
+        });
         ASSERT_EQ(rowsInFile(dbPath), 1) << "the database took no flush of the killed process";
-        if (c.tearTheLastFlush) flipInText(dbPath + "-flush", second, 3);
+        if (c.tearTheLastFlush) {
+            // The kill came while the payload was copied: nothing of the batch's header is stored.
+            const std::vector<std::size_t> batches = journalBatches(dbPath + "-flush");
+            ASSERT_EQ(batches.size(), 2u);
+            zeroBytes(dbPath + "-flush", batches[1], 16);
+            flipInText(dbPath + "-flush", second, 3);
+        }
 
         Settings& s = store();
         EXPECT_EQ(s.getIntegerForKey("a"), c.a);
         EXPECT_EQ(s.getStringForKey("kept", "<absent>"), c.kept);
         EXPECT_EQ(s.hasKey("second"), c.secondKept);
         EXPECT_FALSE(logged("damaged"));
+        EXPECT_FALSE(fs::exists(dbPath + ".corrupt-flush"));
         // Put into the database at the open: a later kill keeps them without the flush file.
         Settings::destroyInstance();
         EXPECT_FALSE(fs::exists(dbPath + "-flush"));
         EXPECT_EQ(store().getIntegerForKey("a"), c.a);
         EXPECT_EQ(rowsInFile(dbPath), 2);
     }
+}
+
+// A store killed just after a level's pass, its flush group the flush file's one batch, then the file
+// damaged: each kind of damage either gives the pass back or is logged (the file kept aside), and
+// the next open is clean and keeps what the first one gave.
+TEST_F(SettingsStoreTest, ADamagedFlushFileIsReplayedOrLogged) {
+    enum class Harm { Payload, Size, Check, Epoch, FirstMagic, SecondMagic, Truncate, Random, Delete };
+    struct Case {
+        const char* name;
+        Harm harm;
+        bool replayed;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"a payload byte", Harm::Payload, false, true},
+        {"a size byte", Harm::Size, false, true},
+        {"a check byte", Harm::Check, false, true},
+        {"an epoch byte", Harm::Epoch, true, false},
+        {"the first half's magic", Harm::FirstMagic, true, true},
+        {"the second half's magic", Harm::SecondMagic, true, true},
+        {"truncated inside the batch", Harm::Truncate, false, true},
+        {"random bytes", Harm::Random, false, true},
+        {"deleted", Harm::Delete, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings::destroyInstance();
+        const std::string folder = dir + std::to_string(static_cast<int>(c.harm)) + "/";
+        fs::create_directories(folder);
+        ek::FileUtils::getInstance().setWritablePath(folder);
+        const std::string dbPath = folder + "settings.db";
+        const std::string journal = dbPath + "-flush";
+        {
+            Settings& s = store();
+            s.setIntegerForKey("Level", 1);
+            s.setIntegerForKey("Diamonds", 5);
+            ASSERT_TRUE(s.flush());
+        }
+        Settings::destroyInstance();
+        killWhileTheDatabaseIsLocked(dbPath, [](Settings& s) {
+            Settings::FlushGroup pass(s);
+            s.setIntegerForKey("Level", 2);
+            s.setIntegerForKey("Diamonds", 9);
+            return true;
+        });
+        const std::vector<std::size_t> batches = journalBatches(journal);
+        ASSERT_EQ(batches.size(), 1u);
+        const std::size_t batch = batches[0];
+        std::string bytes = readFile(journal);
+        const auto flip = [&](std::size_t at) { bytes[at] = static_cast<char>(bytes[at] ^ 0x5a); };
+        switch (c.harm) {
+            case Harm::Payload: flip(batch + 16 + 3); break;
+            case Harm::Size: flip(batch); break;
+            case Harm::Check: flip(batch + 5); break;
+            case Harm::Epoch: flip(batch + 8); break;
+            case Harm::FirstMagic: flip(1); break;
+            case Harm::SecondMagic: flip(128 * 1024 + 2); break;
+            case Harm::Truncate: bytes.resize(batch + 30); break;
+            case Harm::Random:
+                std::srand(3);
+                for (char& b : bytes) b = static_cast<char>(std::rand());
+                break;
+            case Harm::Delete: break;
+        }
+        if (c.harm == Harm::Delete) {
+            fs::remove(journal);
+        } else {
+            writeFile(journal, bytes);
+        }
+        {
+            std::lock_guard<std::mutex> lock(logMutex);
+            logLines.clear();
+        }
+        Settings& s = store();
+        const bool replayed = s.getIntegerForKey("Level") == 2 && s.getIntegerForKey("Diamonds") == 9;
+        EXPECT_EQ(replayed, c.replayed);
+        if (!replayed) {
+            EXPECT_EQ(s.getIntegerForKey("Level"), 1);
+            EXPECT_EQ(s.getIntegerForKey("Diamonds"), 5);
+        }
+        EXPECT_EQ(logLinesWith("settings.db-flush\""), c.logged ? 1 : 0);
+        EXPECT_EQ(fs::exists(dbPath + ".corrupt-flush"), c.logged && c.harm != Harm::Delete);
+        Settings::destroyInstance();
+        {
+            std::lock_guard<std::mutex> lock(logMutex);
+            logLines.clear();
+        }
+        Settings& again = store();
+        EXPECT_EQ(again.getIntegerForKey("Level"), replayed ? 2 : 1) << "second open";
+        EXPECT_FALSE(logged("settings.db-flush")) << "second open";
+        Settings::destroyInstance();
+    }
+}
+
+// Many flushes in the flush file and one byte of an early one damaged: that flush is lost and
+// logged, every acknowledged flush after it is replayed.
+TEST_F(SettingsStoreTest, AFlushFileDamagedInTheMiddleKeepsEveryFlushThatChecks) {
+    constexpr int kFlushes = 60;
+    constexpr int kDamaged = 10;
+    {
+        Settings& s = store();
+        s.setIntegerForKey("base", 1);
+        ASSERT_TRUE(s.flush());
+    }
+    Settings::destroyInstance();
+    killWhileTheDatabaseIsLocked(dbPath(), [](Settings& s) {
+        for (int i = 0; i < kFlushes; ++i) {
+            s.setIntegerForKey("row" + std::to_string(i), i + 100);
+            s.setIntegerForKey("last", i);
+            if (!s.flush()) return false;
+        }
+        return true;
+    });
+    const std::vector<std::size_t> batches = journalBatches(dbPath() + "-flush");
+    ASSERT_EQ(batches.size(), static_cast<std::size_t>(kFlushes));
+    {
+        std::string bytes = readFile(dbPath() + "-flush");
+        bytes[batches[kDamaged] + 16 + 2] ^= 0x5a;
+        writeFile(dbPath() + "-flush", bytes);
+    }
+    Settings& s = store();
+    int kept = 0;
+    for (int i = 0; i < kFlushes; ++i) kept += s.getIntegerForKey("row" + std::to_string(i)) == i + 100;
+    EXPECT_EQ(kept, kFlushes - 1);
+    EXPECT_FALSE(s.hasKey("row" + std::to_string(kDamaged)));
+    EXPECT_EQ(s.getIntegerForKey("last"), kFlushes - 1);
+    EXPECT_EQ(logLinesWith("settings.db-flush\" is damaged"), 1);
+    EXPECT_TRUE(fs::exists(dbPath() + ".corrupt-flush"));
 }
 
 // A flush larger than the flush file can take goes to the database itself, after the flushes before
