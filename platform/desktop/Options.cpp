@@ -53,7 +53,8 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
             continue;
         }
         const bool known = flag == "--seconds" || flag == "--data" || flag == "--resources" ||
-                           flag == "--script" || flag == "--seed" || flag == "--soak";
+                           flag == "--script" || flag == "--seed" || flag == "--soak" ||
+                           flag == "--references";
         if (!known) {
             error = "unknown flag \"" + flag + "\" (--help lists the flags)";
             return false;
@@ -88,6 +89,8 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
             options.dataDir = value;
         } else if (flag == "--resources") {
             options.resources = value;
+        } else if (flag == "--references") {
+            options.referencesDir = value;
         } else {
             options.scriptPath = value;
         }
@@ -101,7 +104,7 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
 
 std::string helpText(const std::string& program) {
     return "usage: " + program + R"( [--seconds N] [--data DIR] [--resources DIR] [--script FILE] [--seed N]
-       [--soak N] [--shot-at SECONDS FILE]...
+       [--soak N] [--shot-at SECONDS FILE]... [--references DIR]
 
 Runs the game library headless on a virtual clock, frames of 1/60 s, printing the log as it goes and
 the running scene's node tree at the end.
@@ -119,6 +122,12 @@ the running scene's node tree at the end.
   --shot-at SECONDS FILE
                    writes a screenshot at that time, as the script line "SECONDS shot FILE" does
                    (may be given several times)
+  --references DIR each shot is compared pixel by pixel with the PNG of the same name in DIR: a
+                   shot that differs writes FILE.diff.png beside it (the reference greyed, each
+                   differing pixel magenta) and logs "desktop host: shot FILE differs from its
+                   reference REF in N pixels"; one without a reference logs "desktop host: shot
+                   FILE has no reference REF". The run goes on to its end, then exits 1 when any
+                   shot differed or had no reference
   --soak N         a random player plays N virtual seconds (taps, drags, back keys, background
                    and foreground, the Java part's callbacks), starting the app again whenever it
                    is left; only the host's own lines and errors are printed. The seed picks the
