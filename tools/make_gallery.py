@@ -5,7 +5,12 @@ Each folder of the runs folder (build/scripts/NAME/, made by tools/run_scripts.s
 one script; the host logs each shot it writes as
     desktop host: shot written to FILE at SECONDS s of SCREEN
 and the page shows the shots in that order, script by script, each titled with its script, time and
-screen. Image paths are relative to the page, so the folder can be moved as a whole.
+screen. A shot held against its reference (tools/run_script_test.sh, the ctest entries Script/NAME)
+that differs is logged as
+    desktop host: shot FILE differs from its reference REF in N pixels; difference picture DIFF
+and is shown with its reference and its difference picture (differing pixels magenta) beside it.
+Image paths are relative to the page, so the folder can be moved as a whole (a reference outside it
+is linked by its own path).
 
 Usage: tools/make_gallery.py [RUNS_FOLDER]   (default build/scripts; writes RUNS_FOLDER/index.html)
 """
@@ -17,6 +22,22 @@ import sys
 import urllib.parse
 
 SHOT = re.compile(r"desktop host: shot written to (.+) at ([0-9.]+) s of (.+)$")
+DIFFERS = re.compile(r"desktop host: shot (.+) differs from its reference (.+) in ([0-9]+) pixels.*; "
+                     r"difference picture (.+)$")
+
+
+def differences_of(folder):
+    """{shot path: (reference path, pixels, difference picture path)} of the shots that differed."""
+    log = os.path.join(folder, "log.txt")
+    found = {}
+    if not os.path.isfile(log):
+        return found
+    with open(log, encoding="utf-8", errors="replace") as lines:
+        for line in lines:
+            match = DIFFERS.search(line.rstrip("\n"))
+            if match:
+                found[match.group(1)] = (match.group(2), match.group(3), match.group(4))
+    return found
 
 
 def shots_of(folder):
@@ -31,6 +52,21 @@ def shots_of(folder):
             if match:
                 found.append((match.group(1), match.group(2), match.group(3)))
     return found
+
+
+def link(path, base):
+    """A page-relative link to the picture at `path`."""
+    relative = os.path.relpath(path, base)
+    return html.escape("/".join(urllib.parse.quote(part) for part in relative.split(os.sep)), True)
+
+
+def figure(src, title):
+    return '<figure><a href="%s"><img src="%s" alt="%s"></a><figcaption>%s</figcaption></figure>' % (
+        src,
+        src,
+        html.escape(title, True),
+        html.escape(title),
+    )
 
 
 def page(runs):
@@ -48,16 +84,19 @@ def page(runs):
     for name, folder, shots in runs:
         if not shots:
             continue
+        differences = differences_of(folder)
         parts.append('<h2 id="%s">%s</h2>' % (html.escape(name, True), html.escape(name)))
+        base = os.path.dirname(folder) or "."
         for path, seconds, screen in shots:
             # The host writes a shot relative to the script's folder.
-            src = os.path.relpath(os.path.join(folder, path), os.path.dirname(folder) or ".")
-            src = html.escape("/".join(urllib.parse.quote(part) for part in src.split(os.sep)), True)
             title = "%s · %s s · %s" % (name, seconds, screen)
-            parts.append(
-                '<figure><a href="%s"><img src="%s" alt="%s"></a><figcaption>%s</figcaption></figure>'
-                % (src, src, html.escape(title, True), html.escape(title))
-            )
+            parts.append(figure(link(os.path.join(folder, path), base), title))
+            if path in differences:
+                reference, pixels, diff = differences[path]
+                parts.append(figure(link(reference, base), "%s · the reference" % path))
+                parts.append(
+                    figure(link(os.path.join(folder, diff), base), "%s · %s pixels differ" % (path, pixels))
+                )
     parts.append("</body></html>")
     return "\n".join(parts) + "\n"
 

@@ -748,6 +748,7 @@ void Character::startWalk(ek::Vec2 targetTile, Character* forWhom, const StepChe
     walkPath.clear();
     walkStopped = false;
     ++_walkSerial;
+    _glide = nullptr;
     findPath(tileCoordForPosition(getPosition()), targetTile,
              [this](const Graph::Connection& step) { walkPath.push_back(step); });
     WalkingAnimation();
@@ -802,20 +803,35 @@ void Character::runAnimation(const StepCheck& stepCheck, Character* forWhom) {
         show(extraPose, false);
     }
 
-    ek::MoveTo* move = ek::MoveTo::create(walkingSpeed, positionForTileCoord(ek::Vec2(step.to.x, step.to.y)));
-    const unsigned serial = _walkSerial;
-    if (!walkPath.empty()) {
+    const ek::Vec2 to = positionForTileCoord(ek::Vec2(step.to.x, step.to.y));
+    const bool last = walkPath.empty();
+    if (last) {
+        // The arrival is reported as the last step starts; she glides onto her tile afterwards,
+        // unless the report removed her or already sent her on a new walk.
+        const unsigned serial = _walkSerial;
+        endOfWalk(forWhom);
+        if (!getParent() || serial != _walkSerial) return;
+    }
+    glideTo(to, stepCheck, forWhom, last);
+}
+
+void Character::glideTo(ek::Vec2 to, const StepCheck& stepCheck, Character* forWhom, bool last) {
+    // Inside the walk's own glide the next tile continues it, with what is left of the tick.
+    WalkGlide* glide = _glide.get();
+    if (!glide || !glide->isRunningOn(this)) {
         ek::WeakPtr<Character> whom(forWhom);
-        runAction(ek::Sequence::create(move, ek::CallFunc::create([this, stepCheck, whom, serial] {
-                                           // A chain left over from a walk that was replaced stops here.
-                                           if (serial == _walkSerial) runAnimation(stepCheck, whom.get());
-                                       })));
+        const unsigned serial = _walkSerial;
+        glide = WalkGlide::create([this, stepCheck, whom, serial] {
+            // A glide left over from a walk that was replaced stops here.
+            if (serial == _walkSerial) runAnimation(stepCheck, whom.get());
+        });
+        if (!glide) return;
+        _glide = glide;
+        glide->setLeg(getPosition(), to, walkingSpeed, last);
+        runAction(glide);
         return;
     }
-    // The arrival is reported as the last step starts; she glides onto her tile afterwards, unless
-    // the report removed her or already sent her on a new walk.
-    endOfWalk(forWhom);
-    if (getParent() && serial == _walkSerial) runAction(move);
+    glide->setLeg(getPosition(), to, walkingSpeed, last);
 }
 
 void Character::reportArrival(Character* forWhom) {

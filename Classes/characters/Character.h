@@ -19,10 +19,11 @@
 // Walking. moveTowardUsingConfig(point, forWhom, force) walks to a destination point, moveToward to
 // a map position. A request while walking (walkPath not empty and walkStopped false) is ignored. A
 // walk frees the old point and claims the new one by the area's rules, plans an A* path at once and
-// takes one tile per walkingSpeed seconds. The arrival report CharacterReachedAtDesination(role,
-// this, forWhom) comes when the last step starts (one step time before she stands on the tile), or
-// at once when she already holds the point. forWhom is handed back as a checked handle: null when
-// that character has been removed meanwhile. A walk whose path comes out empty (goal walled in or
+// takes one tile per walkingSpeed seconds, whatever the frame length (WalkGlide: several tiles a
+// frame when a step is shorter than a frame; the pose and step check still run per tile). The
+// arrival report CharacterReachedAtDesination(role, this, forWhom) comes when the last step starts
+// (one step time before she stands on the tile), or at once when she already holds the point.
+// forWhom is handed back as a checked handle: null when that character has been removed meanwhile. A walk whose path comes out empty (goal walled in or
 // off the map, a forced walk onto her own tile) ends at once as a walk of no steps: she stays where
 // she is and the end of walk (arrival report, pay set-up, or leaving) runs, so no level waits on a
 // walk that can never end. A target tile that is a wall is refused silently.
@@ -57,6 +58,7 @@
 #include "base/Types.h"
 #include "characters/Graph.h"
 #include "characters/PathFinder.h"
+#include "characters/WalkGlide.h"
 #include "events/EventDispatcher.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
@@ -258,6 +260,8 @@ private:
     void hideGlows();
     // Starts a walk along a freshly planned path to `targetTile`.
     void startWalk(ek::Vec2 targetTile, Character* forWhom, const StepCheck& stepCheck);
+    // Moves her onto the step's tile: continues the walk's glide, or starts one.
+    void glideTo(ek::Vec2 to, const StepCheck& stepCheck, Character* forWhom, bool last);
     // What happens when the last step starts (or when a walk has no step at all).
     void endOfWalk(Character* forWhom);
     void reportArrival(Character* forWhom);
@@ -272,6 +276,7 @@ private:
 
     PathFinder _pathFinder;
     unsigned _walkSerial = 0;  // advances at every walk start
+    ek::WeakPtr<WalkGlide> _glide;  // the motion of the current walk
 };
 
 // The delivery area's newborns are plain sprites in their beds; `look` is the %d of their frames.

@@ -55,7 +55,8 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
             continue;
         }
         const bool known = flag == "--seconds" || flag == "--data" || flag == "--resources" ||
-                           flag == "--script" || flag == "--seed" || flag == "--soak" || flag == "--clock";
+                           flag == "--script" || flag == "--seed" || flag == "--soak" || flag == "--clock" ||
+                           flag == "--references";
         if (!known) {
             error = "unknown flag \"" + flag + "\" (--help lists the flags)";
             return false;
@@ -96,6 +97,8 @@ bool parseOptions(int argc, const char* const* argv, Options& options, std::stri
             options.dataDir = value;
         } else if (flag == "--resources") {
             options.resources = value;
+        } else if (flag == "--references") {
+            options.referencesDir = value;
         } else if (!options.scriptPath.empty()) {
             error = "--script is given twice (\"" + options.scriptPath + "\" and \"" + value + "\"); a run plays one";
             return false;
@@ -142,7 +145,7 @@ bool checkFolders(const std::string& dataDir, const std::string& resources, std:
 
 std::string helpText(const std::string& program) {
     return "usage: " + program + R"( [--seconds N] [--data DIR] [--resources DIR] [--script FILE] [--seed N]
-       [--soak N] [--clock "YYYY-MM-DD HH:MM:SS"] [--shot-at SECONDS FILE]...
+       [--soak N] [--clock "YYYY-MM-DD HH:MM:SS"] [--shot-at SECONDS FILE]... [--references DIR]
 
 Runs the game library headless on a virtual clock, frames of 1/60 s, printing the log as it goes and
 the running scene's node tree at the end.
@@ -164,6 +167,12 @@ the running scene's node tree at the end.
   --shot-at SECONDS FILE
                    writes a screenshot at that time, as the script line "SECONDS shot FILE" does
                    (may be given several times)
+  --references DIR each shot is compared pixel by pixel with the PNG of the same name in DIR: a
+                   shot that differs writes FILE.diff.png beside it (the reference greyed, each
+                   differing pixel magenta) and logs "desktop host: shot FILE differs from its
+                   reference REF in N pixels"; one without a reference logs "desktop host: shot
+                   FILE has no reference REF". The run goes on to its end, then exits 1 when any
+                   shot differed or had no reference
   --soak N         a random player plays N virtual seconds (taps, drags, back keys, background
                    and foreground, the Java part's callbacks), starting the app again whenever it
                    is left; only the host's own lines and errors are printed. The seed picks the

@@ -1,7 +1,7 @@
 // Options: the desktop host's command line.
 //
 //   desktop_host [--seconds N] [--data DIR] [--resources DIR] [--script FILE] [--seed N] [--soak N]
-//                [--clock "YYYY-MM-DD HH:MM:SS"] [--shot-at SECONDS FILE]... [--help]
+//                [--clock "YYYY-MM-DD HH:MM:SS"] [--shot-at SECONDS FILE]... [--references DIR] [--help]
 //
 // Every flag takes one value except --help (none) and --shot-at (two; it may be given several times). An
 // unknown flag, a missing value or a bad one, and a second --script, is an error with a one-line reason;
@@ -36,6 +36,7 @@ struct Options {
         std::string path;
     };
     std::vector<Shot> shots;  // --shot-at, in the order given
+    std::string referencesDir;  // --references: every shot is compared with its namesake here
 };
 
 // Reads argv[1..argc). False with a one-line reason (no trailing newline) on any error.

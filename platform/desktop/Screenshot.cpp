@@ -2,8 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <csetjmp>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
+
+#include <png.h>
 
 #include "base/Ref.h"
 #include "render/Canvas.h"
@@ -19,6 +24,61 @@ namespace {
 
 const ek::Color4B kWallColour(70, 80, 100, 220);
 const ek::Color4B kWalkColour(170, 225, 170, 220);
+
+// The shot's PNG bytes: a palette picture when it has at most 256 colours (the flat placeholders
+// nearly always do; the committed references stay small), else RGB; best compression either way.
+// Empty on failure.
+std::vector<unsigned char> encodeShot(const std::vector<unsigned char>& rgba, int width, int height) {
+    std::unordered_map<uint32_t, int> index;
+    std::vector<png_color> palette;
+    const std::size_t count = static_cast<std::size_t>(width) * height;
+    for (std::size_t i = 0; i < count && palette.size() <= 256; ++i) {
+        const unsigned char* p = rgba.data() + i * 4;
+        const uint32_t key = (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+        if (index.emplace(key, static_cast<int>(palette.size())).second) palette.push_back({p[0], p[1], p[2]});
+    }
+    const bool paletted = palette.size() <= 256;
+
+    std::vector<unsigned char> bytes;
+    std::vector<unsigned char> row(static_cast<std::size_t>(width) * 3);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png) return {};
+    png_infop info = png_create_info_struct(png);
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        return {};
+    }
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp writer, png_bytep data, png_size_t length) {
+            auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(writer));
+            out->insert(out->end(), data, data + length);
+        },
+        nullptr);
+    png_set_compression_level(png, 9);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 paletted ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (paletted) png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* src = rgba.data() + static_cast<std::size_t>(y) * width * 4;
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = src + x * 4;
+            if (paletted) {
+                row[x] = static_cast<unsigned char>(index[(uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2]]);
+            } else {
+                row[x * 3] = p[0];
+                row[x * 3 + 1] = p[1];
+                row[x * 3 + 2] = p[2];
+            }
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
 
 // Draws a map's tile layers in its own place, wherever the node itself sits in the tree.
 class WalkWays : public ek::Node, public ek::CanvasDrawable {
@@ -116,13 +176,12 @@ bool takeScreenshot(const std::string& path, std::string& error, bool walkWays) 
         canvas.drawNode(scene);
     }
 
-    ek::RefPtr<ek::Image> image(ek::Image::create());
     const std::vector<unsigned char> pixels = canvas.toImageData();
-    if (!image->initWithRawData(pixels.data(), width, height, false)) {
+    if (pixels.size() != static_cast<std::size_t>(width) * height * 4) {
         error = "cannot make a picture of " + std::to_string(width) + " x " + std::to_string(height);
         return false;
     }
-    const std::vector<unsigned char> png = image->encodePNG(false);
+    const std::vector<unsigned char> png = encodeShot(pixels, width, height);
     // Written here rather than by Image::saveToFile, which puts a relative path in the writable folder.
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
     if (png.empty() || !file || std::fwrite(png.data(), 1, png.size(), file.get()) != png.size() ||

@@ -8,7 +8,8 @@
 // tile layers are drawn as flat colours, walls (tiles with a "Wall" property, whatever its value, as
 // the characters' path search takes them) dark slate and other tiles pale green, just above the
 // background picture (the last drawn of the sprites beside the map that cover all of it; on the map's
-// own place when there is none). The file is RGB, without alpha.
+// own place when there is none). The file has no alpha: a palette picture when the shot has at
+// most 256 colours, else RGB.
 #pragma once
 
 #include <string>

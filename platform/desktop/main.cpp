@@ -20,6 +20,7 @@
 #include "NodeTree.h"
 #include "Options.h"
 #include "Screenshot.h"
+#include "ShotCompare.h"
 #include "Script.h"
 #include "Soak.h"
 #include "StandInNetwork.h"
@@ -223,6 +224,36 @@ private:
     std::vector<std::pair<long, std::string>> _due;
 };
 
+// --references: each shot held against its reference as it is written; the run fails at its end.
+struct ReferenceCheck {
+    std::string dir;
+    int compared = 0;
+    int failed = 0;
+
+    void check(const std::string& shot) {
+        if (dir.empty()) return;
+        ++compared;
+        const desktop::ShotComparison c = desktop::compareShot(shot, dir);
+        if (!c.referenceFound) {
+            ++failed;
+            ek::logError("desktop host: shot %s has no reference %s", shot.c_str(), c.referencePath.c_str());
+        } else if (!c.readable) {
+            ++failed;
+            ek::logError("desktop host: shot %s or its reference %s cannot be read", shot.c_str(),
+                         c.referencePath.c_str());
+        } else if (c.differing > 0) {
+            ++failed;
+            ek::logError("desktop host: shot %s differs from its reference %s in %ld pixels%s; difference "
+                         "picture %s",
+                         shot.c_str(), c.referencePath.c_str(), c.differing,
+                         c.sizeDiffers ? " (the sizes differ)" : "", c.diffPath.c_str());
+        } else {
+            ek::log("desktop host: shot %s matches its reference", shot.c_str());
+        }
+    }
+};
+ReferenceCheck references;
+
 void runScriptEvent(const desktop::ScriptEvent& event) {
     ek::Director* director = ek::Director::getInstance();
     ek::EventDispatcher* dispatcher = director->getEventDispatcher();
@@ -283,6 +314,7 @@ void runScriptEvent(const desktop::ScriptEvent& event) {
                 ek::Scene* scene = director->getRunningScene();
                 ek::log("desktop host: shot written to %s at %.2f s of %s", event.args[0].c_str(), event.time,
                         scene ? desktop::screenName(scene).c_str() : "no scene");
+                references.check(event.args[0]);
             }
             break;
         }
@@ -339,6 +371,7 @@ int main(int argc, char** argv) {
                                                    : std::time(nullptr));
     installClock(wallClock, seeded);
     if (seeded) installSeededRandom(options.seed);
+    references.dir = options.referencesDir;
     // A seeded run's requests fail on fixed frames; the soak keeps a stand-in of its own.
     desktop::StandInNetwork network;
     if (options.seeded && !options.soak) network.install();
@@ -449,5 +482,11 @@ int main(int argc, char** argv) {
     ek::log("desktop host: ran %ld frames (%.2f s)", frames, director->getTotalTime());
     if (ek::Scene* scene = director->getRunningScene()) printTree(scene, 0);
     shutDown();
+    if (!references.dir.empty()) {
+        std::fflush(stdout);  // after the node tree, on a line of its own
+        std::fprintf(stderr, "desktop host: %d of %d shots match their references\n",
+                     references.compared - references.failed, references.compared);
+        if (references.failed > 0) return 1;
+    }
     return 0;
 }

@@ -800,9 +800,8 @@ TEST_F(DeliveryPlayTest, TheChangingRoomShutsChangesHerAfterASecondAndLetsHerOut
     EXPECT_FLOAT_EQ(door1->getPositionX(), x1);
     EXPECT_FLOAT_EQ(door2->getPositionX(), x2);
     EXPECT_EQ(mom->getDestination(), 41);
-    // Out in front: the doors shut behind her.
-    hold(mom, 41);
-    area->CharacterReachedAtDesination(2, mom, mom);
+    // Out in front (her own walk's arrival): the doors shut behind her.
+    ASSERT_TRUE(runUntil([mom] { return !mom->isWalking(); }, 5));
     advance(0.35f);
     EXPECT_FLOAT_EQ(door1->getPositionX(), x1 - 50);
     EXPECT_FLOAT_EQ(door2->getPositionX(), x2 + 50);

@@ -2,6 +2,7 @@
 // timing, poses per direction, refused and unreachable targets, cut-short walks, and leaving.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,7 @@ std::vector<StationSpot> spots() {
         spot(22, 8, 4),
         spot(23, 5, 1),
         spot(24, 5, 7),
+        spot(25, 11, 5),
         // exits of the five areas
         spot(38, 0, 3),
         spot(32, 0, 3),
@@ -153,6 +155,53 @@ TEST_F(WalkingTest, EachStepTakesTheWalkingSpeedAndTheReportComesAsTheLastStepSt
         EXPECT_EQ(c->getPosition(), tileCentre(6, 1, kRows));
         EXPECT_EQ(c->getNumberOfRunningActions(), 0u);
         area->removeFromParent();
+    }
+}
+
+// With real frames (1/60 s) a step shorter than a frame still takes its own time: what is left of a
+// frame after a tile goes to the next, so 0.005 s a tile walks three tiles and more a frame.
+TEST_F(WalkingTest, WithSixtyFramesASecondAWalkOfNTilesTakesNTimesTheStep) {
+    const float kFrame = 1.0f / 60.0f;
+    struct Case {
+        int kind;
+        int role;
+        int power;
+        float speed;
+    } speeds[] = {{3, 3, 0, 0.005f}, {3, 3, -1, 0.015f}, {1, 2, -1, 0.02f}};
+    struct Walk {
+        int fromX, fromY, point;
+        int tiles;
+        int lastX, lastY;
+    } walks[] = {{1, 1, 2, 5, 6, 1}, {1, 1, 3, 9, 6, 5}, {0, 0, 25, 16, 11, 5}};
+    for (const Case& k : speeds) {
+        for (const Walk& w : walks) {
+            SCOPED_TRACE(std::to_string(k.speed) + " s, " + std::to_string(w.tiles) + " tiles");
+            PowerUp = k.power;
+            TestArea* area = floorArea(1);
+            Character* c = walker(area, w.fromX, w.fromY, k.kind, k.role);
+            ASSERT_FLOAT_EQ(c->walkingSpeed, k.speed);
+            const ek::Vec2 lastTile = tileCentre(w.lastX, w.lastY, kRows);
+            const double start = now;
+            c->moveTowardUsingConfig(w.point, c, false);
+            ASSERT_EQ(c->walkPath.size(), static_cast<std::size_t>(w.tiles - 1));
+            double standing = -1;
+            while (now - start < w.tiles * k.speed + 0.2) {
+                frame(kFrame);
+                const double elapsed = now - start;
+                // A step leaves the path as it starts: the steps started so far are those begun by now.
+                const int started = std::min(w.tiles, 1 + static_cast<int>((elapsed + 1e-5) / k.speed));
+                EXPECT_EQ(c->walkPath.size(), static_cast<std::size_t>(w.tiles - started)) << elapsed;
+                if (standing < 0 && c->getPosition() == lastTile) standing = elapsed;
+            }
+            ASSERT_EQ(area->reports.size(), 1u);
+            const double arrival = area->reports[0].time - start;
+            EXPECT_GE(arrival, (w.tiles - 1) * k.speed - 1e-5);
+            EXPECT_LT(arrival, (w.tiles - 1) * k.speed + kFrame);
+            EXPECT_GE(standing, w.tiles * k.speed - 1e-5);
+            EXPECT_LT(standing, w.tiles * k.speed + kFrame);
+            EXPECT_EQ(c->getNumberOfRunningActions(), 0u);
+            area->removeFromParent();
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "Options.h"
 #include "Screenshot.h"
 #include "Script.h"
+#include "ShotCompare.h"
 #include "render/Image.h"
 #include "render/Texture2D.h"
 #include "scene/Label.h"
@@ -583,6 +585,85 @@ TEST_F(HostShotTest, AFileThatCannotBeWrittenIsAnError) {
     EXPECT_NE(error.find("no/such/folder/shot.png"), std::string::npos) << error;
 }
 
+// A picture of one colour, with `odd` at (x, y) when x >= 0, written as RGB (or RGBA) PNG.
+void writePicture(const std::string& path, int width, int height, ek::Color4B odd = {}, int x = -1, int y = -1,
+                  bool withAlpha = false) {
+    std::vector<unsigned char> rgba(static_cast<std::size_t>(width) * height * 4);
+    for (std::size_t i = 0; i < rgba.size(); i += 4) {
+        rgba[i] = 30;
+        rgba[i + 1] = 90;
+        rgba[i + 2] = 150;
+        rgba[i + 3] = 255;
+    }
+    if (x >= 0) {
+        unsigned char* p = rgba.data() + (static_cast<std::size_t>(y) * width + x) * 4;
+        p[0] = odd.r;
+        p[1] = odd.g;
+        p[2] = odd.b;
+    }
+    ek::RefPtr<ek::Image> image(ek::Image::create());
+    ASSERT_TRUE(image->initWithRawData(rgba.data(), width, height, withAlpha));
+    ASSERT_TRUE(image->saveToFile(path, withAlpha));
+}
+
+bool exists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
+
+TEST_F(HostShotTest, AShotIsHeldAgainstItsReferencePixelByPixel) {
+    const std::string refs = writableDir() + "/refs";
+    ASSERT_EQ(std::system(("mkdir -p '" + refs + "'").c_str()), 0);
+    const std::string shot = writableDir() + "/home.png";
+    writePicture(refs + "/home.png", 4, 3);
+
+    // The same colours stored another way (with alpha) match: no difference picture.
+    writePicture(shot, 4, 3, {}, -1, -1, true);
+    desktop::ShotComparison same = desktop::compareShot(shot, refs);
+    EXPECT_TRUE(same.referenceFound);
+    EXPECT_TRUE(same.readable);
+    EXPECT_EQ(same.differing, 0);
+    EXPECT_EQ(same.referencePath, refs + "/home.png");
+    EXPECT_FALSE(exists(shot + ".diff.png"));
+
+    // One pixel off by one in blue: counted, and marked magenta on the greyed reference.
+    writePicture(shot, 4, 3, ek::Color4B(30, 90, 151, 255), 2, 1);
+    const desktop::ShotComparison one = desktop::compareShot(shot, refs);
+    EXPECT_EQ(one.differing, 1);
+    EXPECT_FALSE(one.sizeDiffers);
+    ASSERT_EQ(one.diffPath, shot + ".diff.png");
+    ek::RefPtr<ek::Image> diff(ek::Image::create());
+    ASSERT_TRUE(diff->initWithImageFile(one.diffPath));
+    const ek::Color4B marked = diff->getPixel(2, 1);
+    EXPECT_EQ(marked.r, 255);
+    EXPECT_EQ(marked.g, 0);
+    EXPECT_EQ(marked.b, 255);
+    const ek::Color4B kept = diff->getPixel(0, 0);
+    EXPECT_EQ(kept.r, kept.g);
+    EXPECT_EQ(kept.g, kept.b);
+    EXPECT_EQ(kept.r, (30 * 30 + 90 * 59 + 150 * 11) / 300);
+
+    // A match again removes the stale difference picture.
+    writePicture(shot, 4, 3);
+    EXPECT_EQ(desktop::compareShot(shot, refs).differing, 0);
+    EXPECT_FALSE(exists(shot + ".diff.png"));
+
+    // Another size: every pixel outside the common part differs.
+    writePicture(shot, 5, 3);
+    const desktop::ShotComparison wider = desktop::compareShot(shot, refs);
+    EXPECT_TRUE(wider.sizeDiffers);
+    EXPECT_EQ(wider.differing, 3);
+
+    // No reference of that name, or one that is no picture.
+    const desktop::ShotComparison none = desktop::compareShot(writableDir() + "/other.png", refs);
+    EXPECT_FALSE(none.referenceFound);
+    EXPECT_EQ(none.referencePath, refs + "/other.png");
+    ASSERT_EQ(std::system(("echo text > '" + refs + "/broken.png'").c_str()), 0);
+    writePicture(writableDir() + "/broken.png", 4, 3);
+    const desktop::ShotComparison broken = desktop::compareShot(writableDir() + "/broken.png", refs);
+    EXPECT_TRUE(broken.referenceFound);
+    EXPECT_FALSE(broken.readable);
+}
+
 desktop::Options parsed(std::vector<const char*> args, bool& ok, std::string& error) {
     args.insert(args.begin(), "desktop_host");
     desktop::Options options;
@@ -626,6 +707,10 @@ TEST(HostOptionsTest, ReadsEveryFlag) {
     EXPECT_EQ(shots.shots[1].path, "/tmp/home screen.png");
     EXPECT_TRUE(shots.seeded);
     EXPECT_FALSE(shots.secondsGiven);
+    EXPECT_TRUE(shots.referencesDir.empty());
+    EXPECT_EQ(parsed({"--references", "tests/scripts/shots/pause"}, ok, error).referencesDir,
+              "tests/scripts/shots/pause");
+    EXPECT_TRUE(ok) << error;
 
     const desktop::Options soak = parsed({"--soak", "2700", "--seed", "7"}, ok, error);
     ASSERT_TRUE(ok) << error;

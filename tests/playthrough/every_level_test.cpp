@@ -407,6 +407,12 @@ const KnownShortfall kKnownShortfalls[] = {
     // + 14 tips, of 264.6), level 7 all three (120 + 120 to 150 + 15 tips, of 283.5).
     {3, Shop::AllBought, kFewerHearts, {1,  3,  4,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,
                                         17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}},
+    // The play house's levels 24 and 25 with the first-start shop: one carpet (the second is not
+    // bought), and most kids want it after the craft table, the trampoline or a bed, each keeping it
+    // 25 to 55 s for up to five needs. At level 24 a kid waits 63 s at the waiting point for it, and
+    // three kids back from the bed and the craft table take it in turn before the next, who leaves
+    // after 109 s; giving it to the least patient instead loses a kid at levels 16 and 17.
+    {4, Shop::FirstStart, kNotAllServed, {24, 25}},
 };
 
 unsigned allowedShortfalls(const LevelRun& run) {
