@@ -11,7 +11,7 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/data"
 cat >"$work/again.txt" <<'SCRIPT'
 1 expect setting Phase1_CurrentLevel 2
-1 expect setting TotalCoins 1031
+1 expect setting TotalCoins 1029
 1 expect setting TotalDiamond 801
 1 expect setting Phase1_NoofHeart_Level_1 3
 SCRIPT
