@@ -391,7 +391,9 @@ TEST_F(DeliveryPlayTest, AVisitToAnEmptyNappyBedServesNobodyInEveryCase) {
         EXPECT_FALSE(doctor()->isDoctorOnWork());
         EXPECT_EQ(mom->babyActivities, (std::vector<int>{c.need, 15}));
         EXPECT_EQ(mom->getTotalCoins(), coins);
-        if (c.usesItem) EXPECT_TRUE(area->getTopPanel()->isMedicineExist(c.need));
+        if (c.usesItem) {
+            EXPECT_TRUE(area->getTopPanel()->isMedicineExist(c.need));
+        }
         EXPECT_EQ(openPopup(), nullptr);
         EXPECT_FALSE(bed.newborn->isVisible());
     }
@@ -421,7 +423,9 @@ TEST_F(DeliveryPlayTest, VisitsToAnEmptyBabyBedOrBathServeNobody) {
         EXPECT_FALSE(doctor()->carrying);
         EXPECT_EQ(mom->babyActivities, (std::vector<int>{c.need, 18, 15}));
         EXPECT_EQ(mom->getTotalCoins(), coins);
-        if (item) EXPECT_TRUE(area->getTopPanel()->isMedicineExist(c.need));
+        if (item) {
+            EXPECT_TRUE(area->getTopPanel()->isMedicineExist(c.need));
+        }
         EXPECT_EQ(openPopup(), nullptr);
     }
 }
