@@ -42,6 +42,8 @@
 //  - onActivityDone(customer, value): the same report with the popup's value: -1, or what the area
 //    gave it (yoga: the need id; the newborn bath and the nappy change: their destination point).
 //    By default it is the plain report above; an area that wants the value overrides this one.
+//    kNoStationReport names no station and no need (a popup opened for practice): in every area
+//    such a report changes nothing in play.
 // The level flow that every area shares:
 //  - the build: enterArea, loadTileMap, addHud, the area's sprites, then finishBuild (the listeners
 //    bound to the touch handlers and the back key, the per-frame update, the layer's scale,
@@ -168,7 +170,9 @@ public:
 
     // --- the activity popups' hook ---
     virtual void onActivityDone(const ek::WeakPtr<Character>& /*customer*/) {}
-    virtual void onActivityDone(const ek::WeakPtr<Character>& customer, int /*value*/) {
+    static constexpr int kNoStationReport = 0;
+    virtual void onActivityDone(const ek::WeakPtr<Character>& customer, int value) {
+        if (value == kNoStationReport) return;
         onActivityDone(customer);
     }
 

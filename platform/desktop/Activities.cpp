@@ -28,57 +28,70 @@ namespace {
 // Above every area's own popups and HUD, below the level-finish popup.
 constexpr int kActivityZ = 5000;
 
-ActivityPopup* create(const std::string& name) {
-    if (name == "BPCheckUp") return BPCheckUp::create();
-    if (name == "BabyCleanup") return BabyCleanup::create();
-    if (name == "BloodBottle") return BloodBottle::create();
-    if (name == "CandyMaking") return CandyMaking::create();
-    if (name == "CraftMaking") return CraftMaking::create();
-    if (name == "DiabetesCheckup") return DiabetesCheckup::create();
-    if (name == "DiaperChange") return DiaperChange::create();
-    if (name == "HeartbeatCheckup") return HeartbeatCheckup::create();
-    if (name == "IcreamMaking") return IcreamMaking::create();
-    if (name == "Injection") return Injection::create();
-    if (name == "Paintaing") return Paintaing::create();
-    if (name == "PreganancyCheckUp") return PreganancyCheckUp::create();
-    if (name == "Sonography") return Sonography::create();
-    if (name == "StretchCreamPopup") return StretchCreamPopup::create();
-    if (name == "Yoga") return Yoga::create();
-    return nullptr;
-}
-
-// A popup whose report names no station instead of a mom's front need or a newborn's station.
+// A popup whose report names no station instead of the customer's front need or a newborn's station.
 template <class Popup>
 class Practice : public Popup {
 public:
     static Practice* create() { return ek::createWithInit<Practice>(); }
-    bool init() override {
-        if (!Popup::init()) return false;
+    // Yoga sets its value with the customer.
+    void setCharacter(Character* customer) override {
+        Popup::setCharacter(customer);
         this->reportValue = kPracticePoint;
-        return true;
     }
 };
+
+struct Maker {
+    const char* name;
+    ActivityPopup* (*plain)();
+    ActivityPopup* (*practice)();
+    bool (*practises)(const ek::Node*);
+};
+
+template <class Popup>
+constexpr Maker maker(const char* name) {
+    return {name, [] { return static_cast<ActivityPopup*>(Popup::create()); },
+            [] { return static_cast<ActivityPopup*>(Practice<Popup>::create()); },
+            [](const ek::Node* node) { return dynamic_cast<const Practice<Popup>*>(node) != nullptr; }};
+}
+
+const std::vector<Maker>& makers() {
+    static const std::vector<Maker> all = {
+        maker<BPCheckUp>("BPCheckUp"),
+        maker<BabyCleanup>("BabyCleanup"),
+        maker<BloodBottle>("BloodBottle"),
+        maker<CandyMaking>("CandyMaking"),
+        maker<CraftMaking>("CraftMaking"),
+        maker<DiabetesCheckup>("DiabetesCheckup"),
+        maker<DiaperChange>("DiaperChange"),
+        maker<HeartbeatCheckup>("HeartbeatCheckup"),
+        maker<IcreamMaking>("IcreamMaking"),
+        maker<Injection>("Injection"),
+        maker<Paintaing>("Paintaing"),
+        maker<PreganancyCheckUp>("PreganancyCheckUp"),
+        maker<Sonography>("Sonography"),
+        maker<StretchCreamPopup>("StretchCreamPopup"),
+        maker<Yoga>("Yoga"),
+    };
+    return all;
+}
+
+const Maker* makerOf(const std::string& name) {
+    for (const Maker& m : makers()) {
+        if (name == m.name) return &m;
+    }
+    return nullptr;
+}
 
 }  // namespace
 
 const char* practisedActivity(const ek::Node* popup) {
-    if (dynamic_cast<const Practice<Injection>*>(popup)) return "Injection";
-    if (dynamic_cast<const Practice<BloodBottle>*>(popup)) return "BloodBottle";
-    if (dynamic_cast<const Practice<BabyCleanup>*>(popup)) return "BabyCleanup";
-    if (dynamic_cast<const Practice<DiaperChange>*>(popup)) return "DiaperChange";
+    for (const Maker& m : makers()) {
+        if (m.practises(popup)) return m.name;
+    }
     return nullptr;
 }
 
 namespace {
-
-// A popup of a practice wish (see ActivityKind::practice).
-ActivityPopup* createForPractice(const std::string& name) {
-    if (name == "Injection") return Practice<Injection>::create();
-    if (name == "BloodBottle") return Practice<BloodBottle>::create();
-    if (name == "BabyCleanup") return Practice<BabyCleanup>::create();
-    if (name == "DiaperChange") return Practice<DiaperChange>::create();
-    return nullptr;
-}
 
 PlayArea* runningArea() {
     ek::Scene* scene = ek::Director::getInstance()->getRunningScene();
@@ -91,7 +104,7 @@ PlayArea* runningArea() {
 
 }  // namespace
 
-bool openActivity(const std::string& name, std::string& error, bool wish) {
+bool openActivity(const std::string& name, std::string& error) {
     const ActivityKind* kind = activityKind(name);
     const int areaNumber = kind ? kind->area : 0;
     if (areaNumber == 0) {
@@ -121,18 +134,21 @@ bool openActivity(const std::string& name, std::string& error, bool wish) {
         }
         return customer;
     };
-    Character* customer = pick(wish);
-    const bool practice = wish && !customer && kind->practice;
+    Character* customer = pick(true);
+    const bool practice = !customer;
     if (practice) customer = pick(false);
     if (!customer) {
-        error = wish ? "no customer on stage whose need it serves" : "no customer on stage who is not paying or leaving";
+        error = "no customer on stage who is not paying or leaving";
         return false;
     }
-    ActivityPopup* popup = practice ? createForPractice(name) : create(name);
+    const Maker* made = makerOf(name);
+    ActivityPopup* popup = made ? (practice ? made->practice() : made->plain()) : nullptr;
     if (!popup) {
         error = "the popup could not be made";
         return false;
     }
+    // A script's `expect scene NAME` finds a practice popup by its activity's name too.
+    if (practice) popup->setName(name);
     area->addChild(popup, kActivityZ);
     popup->setCharacter(customer);
     return true;

@@ -5,14 +5,17 @@
 namespace desktop {
 
 const std::vector<ActivityKind>& activityKinds() {
-    // The delivery ward opens its popups only at set steps: the drip for need 32 and the injection
-    // for need 43 of a mom in her bed, the bath and the nappy change for a newborn at a station.
+    // Only the delivery ward's drip (need 32) and injection (need 43) book a need when the host opens
+    // them: the hospital's report books only the need it opened the popup for itself, mom care and
+    // the playhouse book theirs before their popups open, and the kids park's report frees the
+    // baby-sitter from whatever job he is on. The newborn's popups go to a station the host cannot
+    // name. All of those open for practice.
     static const std::vector<ActivityKind> kinds = {
-        {"BPCheckUp", 1, {}},         {"Sonography", 1, {}},        {"DiabetesCheckup", 1, {}},
+        {"BPCheckUp", 1, {}},         {"Sonography", 1, {}},   {"DiabetesCheckup", 1, {}},
         {"HeartbeatCheckup", 1, {}},  {"StretchCreamPopup", 1, {}}, {"PreganancyCheckUp", 1, {}},
-        {"Yoga", 2, {}},              {"BabyCleanup", 3, {}, true}, {"BloodBottle", 3, {32}, true},
-        {"DiaperChange", 3, {}, true}, {"Injection", 3, {43}, true},     {"CraftMaking", 4, {}},
-        {"Paintaing", 4, {}},         {"CandyMaking", 5, {}},       {"IcreamMaking", 5, {}},
+        {"Yoga", 2, {}},              {"BabyCleanup", 3, {}},  {"BloodBottle", 3, {32}},
+        {"DiaperChange", 3, {}},      {"Injection", 3, {43}},  {"CraftMaking", 4, {}},
+        {"Paintaing", 4, {}},         {"CandyMaking", 5, {}},  {"IcreamMaking", 5, {}},
     };
     return kinds;
 }
@@ -25,8 +28,6 @@ const ActivityKind* activityKind(const std::string& name) {
 }
 
 bool wishFits(const ActivityKind& kind, int frontNeed) {
-    // A practice kind without needs of its own is never a customer's own.
-    if (kind.fronts.empty()) return !kind.practice;
     return std::find(kind.fronts.begin(), kind.fronts.end(), frontNeed) != kind.fronts.end();
 }
 

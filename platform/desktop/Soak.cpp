@@ -734,7 +734,7 @@ void Soak::openWantedActivity() {
     }
     const std::size_t index = std::min(names.size() - 1, static_cast<std::size_t>(*_activityWanted * names.size()));
     std::string error;
-    if (openActivity(names[index], error, true)) {
+    if (openActivity(names[index], error)) {
         ek::log("soak %.2f: the host opens %s", _now, names[index].c_str());
         _activityWanted.reset();
     } else {

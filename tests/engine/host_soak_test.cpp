@@ -475,32 +475,38 @@ TEST(SoakStartTest, TwelveSeedsInARowReachEveryStart) {
     EXPECT_EQ(desktop::soakStartFor(12).describe(), "a fresh start");
 }
 
-// A soak wish opens an activity only for a customer whose front need her area meets with it: the
-// delivery ward's injection (need 43) and drip (need 32) are for a mom in her bed, its bath and nappy
-// change for a newborn at a station; a popup handed to anyone else did her next need out of turn (her
-// delivery while she stood at the changing room) and left the level on stage for good.
-TEST(SoakWishTest, ADeliveryActivityGoesOnlyToAMomWhoseNeedItServes) {
+// The host opens an activity as a customer's own only where its report books her front need: the
+// delivery ward's injection (need 43) and drip (need 32) for a mom in her bed. Every other popup,
+// in every area, opens for practice, its report naming no station: the hospital books only the need
+// it opened a popup for itself, mom care and the playhouse book theirs before the popup opens, the
+// kids park's report frees the baby-sitter from any job, and the newborn's popups go to a station.
+// A popup handed to anyone else did her next need out of turn (a mom's delivery while she stood at
+// the changing room, a kid's ball for a cotton candy).
+TEST(SoakWishTest, AnActivityIsACustomersOwnOnlyWhereItsReportBooksHerFrontNeed) {
     struct Case {
+        int area;
         const char* activity;
         int frontNeed;
-        bool fits;
-        bool practice;  // opened for practice (a report naming no station) when nobody fits
+        bool own;  // else opened for practice
     };
     const Case cases[] = {
-        {"Injection", 43, true, true},    {"Injection", 12, false, true},  {"Injection", 42, false, true},
-        {"Injection", 35, false, true},   {"Injection", -1, false, true},  {"BloodBottle", 32, true, true},
-        {"BloodBottle", 43, false, true}, {"BabyCleanup", 19, false, true}, {"DiaperChange", 26, false, true},
-        // The other areas' wishes go to any customer, as before.
-        {"Sonography", 22, true, false},  {"Sonography", 7, true, false},  {"Yoga", 3, true, false},
-        {"CraftMaking", 9, true, false},  {"CandyMaking", -1, true, false},
+        {1, "BPCheckUp", 21, false},        {1, "Sonography", 22, false},     {1, "DiabetesCheckup", 23, false},
+        {1, "HeartbeatCheckup", 24, false}, {1, "StretchCreamPopup", 25, false}, {1, "PreganancyCheckUp", 26, false},
+        {1, "Sonography", -1, false},       {2, "Yoga", 57, false},           {2, "Yoga", 3, false},
+        {3, "Injection", 43, true},         {3, "Injection", 12, false},      {3, "Injection", 42, false},
+        {3, "Injection", 35, false},        {3, "Injection", -1, false},      {3, "BloodBottle", 32, true},
+        {3, "BloodBottle", 43, false},      {3, "BabyCleanup", 19, false},    {3, "DiaperChange", 26, false},
+        {4, "CraftMaking", 9, false},       {4, "Paintaing", 12, false},      {5, "CandyMaking", 17, false},
+        {5, "CandyMaking", 18, false},      {5, "IcreamMaking", 17, false},   {5, "IcreamMaking", -1, false},
     };
     for (const Case& c : cases) {
         const desktop::ActivityKind* kind = desktop::activityKind(c.activity);
         ASSERT_NE(kind, nullptr) << c.activity;
-        EXPECT_EQ(desktop::wishFits(*kind, c.frontNeed), c.fits) << c.activity << " for need " << c.frontNeed;
-        EXPECT_EQ(kind->practice, c.practice) << c.activity;
+        EXPECT_EQ(kind->area, c.area) << c.activity;
+        EXPECT_EQ(desktop::wishFits(*kind, c.frontNeed), c.own) << c.activity << " for need " << c.frontNeed;
     }
     EXPECT_EQ(desktop::activityKind("NoSuchActivity"), nullptr);
+    EXPECT_EQ(desktop::kPracticePoint, 0);
 }
 
 // The player maps its generator's numbers by hand, so a seed plays the same with every compiler and

@@ -717,6 +717,7 @@ void Phase2::ServantActivity() {
 // --- reports ---
 
 void Phase2::onActivityDone(const ek::WeakPtr<Character>& customer, int value) {
+    if (value == kNoStationReport) return;
     TreatmentDoneCallBack(customer.get(), value == -1 ? kYoga : value);
 }
 
