@@ -296,7 +296,9 @@ TEST_F(DownloadTest, AHundredIconsBehindADrippingOneStayNearTheIdleSize) {
         std::cout << "resident above idle, 99 icons of " << mib << " MiB behind a dripping one: " << aboveIdleMb
                   << " MB\n";
         RecordProperty("resident_above_idle_mb_" + std::to_string(mib), std::to_string(aboveIdleMb));
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer's quarantine keeps freed bodies resident
         EXPECT_LT(aboveIdleMb, 64.0);
+#endif
         EXPECT_EQ(requestsTo(prefix + "99.png"), 1u);
     }
 }

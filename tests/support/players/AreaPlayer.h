@@ -102,7 +102,9 @@ public:
         UpgradePopup* shop = area->getUpgradePopup();
         if (!shop || !shop->isShown()) return false;
         advance(1.1f);
-        tapNode(shop->playButton);
+        // A shop already closing (its play button tapped a moment ago) is gone by now.
+        shop = area->getUpgradePopup();
+        if (shop && shop->isShown()) tapNode(shop->playButton);
         return true;
     }
 
