@@ -1199,7 +1199,11 @@ void Phase3::visitBabyBed(int point) {
             DoctorActivity();
             return;
         }
-        if (point != 15 + k || shown(bed.newborn)) return;
+        // Another mom's bed, or her own still taken: the jobs queued behind this visit still run.
+        if (point != 15 + k || shown(bed.newborn)) {
+            nextJobCheck();
+            return;
+        }
         dr->carrying = false;
         dr->NormalAnimation(-1);
         m->DoneBabyActivity();
