@@ -36,7 +36,7 @@ public:
     // Yoga sets its value with the customer.
     void setCharacter(Character* customer) override {
         Popup::setCharacter(customer);
-        this->reportValue = kPracticePoint;
+        this->reportValue = PlayArea::kNoStationReport;
     }
 };
 

@@ -27,8 +27,4 @@ const ActivityKind* activityKind(const std::string& name);
 // none).
 bool wishFits(const ActivityKind& kind, int frontNeed);
 
-// The report value of a practice popup: no station and no need, which no area books
-// (PlayArea::kNoStationReport).
-constexpr int kPracticePoint = 0;
-
 }  // namespace desktop

@@ -506,7 +506,6 @@ TEST(SoakWishTest, AnActivityIsACustomersOwnOnlyWhereItsReportBooksHerFrontNeed)
         EXPECT_EQ(desktop::wishFits(*kind, c.frontNeed), c.own) << c.activity << " for need " << c.frontNeed;
     }
     EXPECT_EQ(desktop::activityKind("NoSuchActivity"), nullptr);
-    EXPECT_EQ(desktop::kPracticePoint, 0);
 }
 
 // The player maps its generator's numbers by hand, so a seed plays the same with every compiler and
