@@ -84,6 +84,8 @@ public:
                 // At a stall she stands with her back to the player: the stall calls the baby-sitter.
                 if (kid->getDestination() == 14) {
                     tapNode(area->iceCreamStall);
+                } else if (kid->getDestination() == 16) {
+                    tapNode(area->candyStall);
                 } else {
                     tapKid(kid);
                 }
