@@ -24,6 +24,7 @@
 #include "scene/Label.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
+#include "storage/Settings.h"
 #include "tilemap/TMXTiledMap.h"
 #include "ui/Layout.h"
 
@@ -372,6 +373,20 @@ TEST_F(HostJavaAnswersTest, UntilALineSaysSoNoAdIsAnswered) {
     play(answers, "showInterstitialAd", 10, 100);
     play(answers, "showVideoAd", 10, 100);
     EXPECT_TRUE(fired.empty());
+}
+
+TEST_F(HostJavaAnswersTest, AVideoLoadedOrNotIsAnsweredAndKeptInTheStore) {
+    desktop::JavaAnswers answers;
+    const auto available = [] {
+        return ek::JavaBridge::callStaticBooleanMethod("org/stagekit/lib/TevActivity", "isRewardVideoAvailable",
+                                                       "()Z");
+    };
+    answers.set("video", "on");
+    EXPECT_TRUE(available());
+    EXPECT_EQ(ek::Settings::getInstance().getIntegerForKey("isRVideoLoaded"), 1);
+    answers.set("video", "off");
+    EXPECT_FALSE(available());
+    EXPECT_EQ(ek::Settings::getInstance().getIntegerForKey("isRVideoLoaded", -1), 0);
 }
 
 TEST(HostScriptTest, JavasetTakesAKeyAndAValue) {
