@@ -47,6 +47,7 @@ const AnswerInfo kAnswers[] = {
     {"internet", {"on", "off"}},
     {"video", {"on", "off"}},
     {"reward", {"grant", "refuse", "none"}},
+    {"interstitial", {"close", "none"}},
 };
 
 struct ExpectInfo {
@@ -241,7 +242,8 @@ bool parseLine(const std::string& line, ScriptEvent& event, std::string& error) 
             for (const char* value : answer.values) known = known || rest[1] == value;
         }
         if (!known) {
-            error = "javaanswer takes internet on|off, video on|off or reward grant|refuse|none";
+            error = "javaanswer takes internet on|off, video on|off, reward grant|refuse|none or interstitial "
+                    "close|none";
             return false;
         }
         event.args = rest;
@@ -299,7 +301,9 @@ with \" and \\ inside them.
   14 javaanswer internet off    what the Java part answers from now on: internet on|off (its
   14 javaanswer video on        connection test), video on|off (a rewarded video loaded), reward
   14 javaanswer reward grant    grant|refuse|none (a shown video answered 1 s later with getReward,
-                                with videoFailCallback, or not at all: the script plays it)
+  14 javaanswer interstitial close  with videoFailCallback, or not at all: the script plays it),
+                                interstitial close|none (a shown interstitial closed 1 s later with
+                                FullAdClosedCallback, or left open: the default)
   15 clock "2026-12-31 23:58:00"  the wall clock jumps to that UTC time, forward or back, and runs
                                 on from there
   15 clock +100                 the wall clock jumps by whole seconds (clock -86400: a day back)

@@ -17,6 +17,7 @@
 
 #include "Activities.h"
 #include "AppLife.h"
+#include "JavaAnswers.h"
 #include "NodeTree.h"
 #include "Options.h"
 #include "Screenshot.h"
@@ -173,57 +174,6 @@ void writeJavaSetting(const std::string& key, const std::string& value) {
     settings.flush();
 }
 
-const char* const kActivity = "org/stagekit/cpp/AppActivity";
-const char* const kTev = "org/stagekit/lib/TevActivity";
-
-// What the Java part answers, as a script's javaanswer lines set it: a shown rewarded video is
-// answered a fixed 60 frames later (getReward or videoFailCallback), or not at all.
-class JavaAnswers {
-public:
-    JavaAnswers() {
-        const auto answer = [this](const ek::JavaCall&) {
-            if (_reward != "none") _due.emplace_back(_frame + 60, _reward == "grant" ? "getReward" : "videoFailCallback");
-        };
-        ek::JavaBridge::setHandler(kTev, "showVideoAd", answer);
-        ek::JavaBridge::setHandler(kTev, "showISVideoAd", answer);
-    }
-    ~JavaAnswers() {
-        ek::JavaBridge::setHandler(kTev, "showVideoAd", {});
-        ek::JavaBridge::setHandler(kTev, "showISVideoAd", {});
-    }
-    void set(const std::string& what, const std::string& how) {
-        if (what == "internet") ek::JavaBridge::setBooleanAnswer(kActivity, "isInternetConnected", how == "on");
-        if (what == "video") {
-            // The Java part keeps the loaded state in the store itself.
-            ek::JavaBridge::setBooleanAnswer(kTev, "isRewardVideoAvailable", how == "on");
-            ek::Settings::getInstance().setIntegerForKey("isRVideoLoaded", how == "on" ? 1 : 0);
-            ek::Settings::getInstance().flush();
-        }
-        if (what == "reward") _reward = how;
-    }
-    // Before frame `frame` runs: the answers due by then.
-    void answerDue(long frame) {
-        _frame = frame;
-        for (std::size_t i = 0; i < _due.size();) {
-            if (_due[i].first > frame) {
-                ++i;
-                continue;
-            }
-            const std::string callback = _due[i].second;
-            _due.erase(_due.begin() + static_cast<std::ptrdiff_t>(i));
-            ek::log("desktop host: the Java part answers %s", callback.c_str());
-            std::string error;
-            if (!ek::CallbackRegistry::getInstance().invoke(callback, {}, nullptr, &error))
-                ek::logError("desktop host: java %s: %s", callback.c_str(), error.c_str());
-        }
-    }
-
-private:
-    std::string _reward = "none";
-    long _frame = 0;
-    std::vector<std::pair<long, std::string>> _due;
-};
-
 // --references: each shot held against its reference as it is written; the run fails at its end.
 struct ReferenceCheck {
     std::string dir;
@@ -376,7 +326,7 @@ int main(int argc, char** argv) {
     desktop::StandInNetwork network;
     if (options.seeded && !options.soak) network.install();
     LogWatch watch(script.events);
-    JavaAnswers javaAnswers;
+    desktop::JavaAnswers javaAnswers;
     desktop::ScriptPlayer player(script.events);
 
     ek::FileUtils& files = ek::FileUtils::getInstance();

@@ -11,16 +11,20 @@
 #include <unistd.h>
 
 #include "EngineFixture.h"
+#include "JavaAnswers.h"
 #include "NodeTree.h"
 #include "Options.h"
 #include "Screenshot.h"
 #include "Script.h"
 #include "ShotCompare.h"
+#include "jni/CallbackRegistry.h"
+#include "jni/JavaBridge.h"
 #include "render/Image.h"
 #include "render/Texture2D.h"
 #include "scene/Label.h"
 #include "scene/Layer.h"
 #include "scene/Sprite.h"
+#include "storage/Settings.h"
 #include "tilemap/TMXTiledMap.h"
 #include "ui/Layout.h"
 
@@ -278,14 +282,16 @@ TEST(HostScriptTest, ActivityAndJavaanswerLines) {
         "3 javaanswer video on\n"
         "4 javaanswer reward grant\n"
         "5 javaanswer reward none\n"
-        "6 activity Jumping\n");
+        "6 activity Jumping\n"
+        "7 javaanswer interstitial close\n");
     ASSERT_TRUE(script.ok()) << script.errors[0].message;
-    ASSERT_EQ(script.events.size(), 6u);
+    ASSERT_EQ(script.events.size(), 7u);
     EXPECT_EQ(script.events[0].command, ScriptCommand::Activity);
     EXPECT_EQ(script.events[0].args, std::vector<std::string>{"BPCheckUp"});
     EXPECT_EQ(script.events[1].command, ScriptCommand::JavaAnswer);
     EXPECT_EQ(script.events[1].args, (std::vector<std::string>{"internet", "off"}));
     EXPECT_EQ(desktop::describe(script.events[3]), R"(javaanswer "reward" "grant")");
+    EXPECT_EQ(script.events[6].args, (std::vector<std::string>{"interstitial", "close"}));
     // Names are checked against the host's activities before the run.
     desktop::checkActivityLines(script, {"BPCheckUp", "Yoga"});
     ASSERT_EQ(script.errors.size(), 1u);
@@ -298,10 +304,89 @@ TEST(HostScriptTest, ActivityAndJavaanswerLines) {
         "3 javaanswer internet maybe\n"
         "4 javaanswer wifi on\n"
         "5 javaanswer reward on\n"
-        "6 javaanswer video\n");
-    ASSERT_EQ(bad.errors.size(), 6u);
+        "6 javaanswer video\n"
+        "7 javaanswer interstitial grant\n");
+    ASSERT_EQ(bad.errors.size(), 7u);
     EXPECT_NE(bad.errors[2].message.find("internet on|off"), std::string::npos) << bad.errors[2].message;
     EXPECT_TRUE(bad.events.empty());
+}
+
+class HostJavaAnswersTest : public ektest::EngineTest {
+protected:
+    void SetUp() override {
+        ektest::EngineTest::SetUp();
+        for (const char* name : kCallbacks) {
+            ek::CallbackRegistry::getInstance().add(
+                name, 0, [this, name](const std::vector<std::string>&, std::string&, std::string&) {
+                    fired.push_back(std::to_string(frame) + " " + name);
+                    return true;
+                });
+        }
+    }
+    void TearDown() override {
+        for (const char* name : kCallbacks) ek::CallbackRegistry::getInstance().remove(name);
+        ektest::EngineTest::TearDown();
+    }
+    // Runs frames from..to (inclusive) of `answers`, the show asked for during frame `showAt`.
+    void play(desktop::JavaAnswers& answers, const char* show, long showAt, long to) {
+        for (frame = 0; frame <= to; ++frame) {
+            answers.answerDue(frame);
+            if (frame == showAt)
+                ek::JavaBridge::callStaticVoidMethod("org/stagekit/lib/TevActivity", show, "()V");
+        }
+    }
+
+    static constexpr const char* kCallbacks[] = {"getReward", "videoFailCallback", "FullAdClosedCallback"};
+    long frame = 0;
+    std::vector<std::string> fired;
+};
+
+TEST_F(HostJavaAnswersTest, AShownAdIsAnsweredOneSecondLaterAsTheLineSays) {
+    struct Case {
+        const char* what;
+        const char* how;
+        const char* show;
+        std::vector<std::string> fired;
+    };
+    const Case cases[] = {
+        {"interstitial", "close", "showInterstitialAd", {"70 FullAdClosedCallback"}},
+        {"interstitial", "close", "showISInterstitialAd", {"70 FullAdClosedCallback"}},
+        {"interstitial", "none", "showInterstitialAd", {}},
+        {"reward", "grant", "showVideoAd", {"70 getReward"}},
+        {"reward", "refuse", "showISVideoAd", {"70 videoFailCallback"}},
+        {"reward", "none", "showVideoAd", {}},
+        // A closing interstitial answers no video, and a granted video closes no interstitial.
+        {"interstitial", "close", "showVideoAd", {}},
+        {"reward", "grant", "showInterstitialAd", {}},
+    };
+    for (const Case& c : cases) {
+        fired.clear();
+        desktop::JavaAnswers answers;
+        answers.set(c.what, c.how);
+        play(answers, c.show, 10, 200);
+        EXPECT_EQ(fired, c.fired) << c.what << " " << c.how << " " << c.show;
+    }
+}
+
+TEST_F(HostJavaAnswersTest, UntilALineSaysSoNoAdIsAnswered) {
+    desktop::JavaAnswers answers;
+    play(answers, "showInterstitialAd", 10, 100);
+    play(answers, "showVideoAd", 10, 100);
+    EXPECT_TRUE(fired.empty());
+}
+
+TEST_F(HostJavaAnswersTest, AVideoLoadedOrNotIsAnsweredAndKeptInTheStore) {
+    desktop::JavaAnswers answers;
+    const auto available = [] {
+        return ek::JavaBridge::callStaticBooleanMethod("org/stagekit/lib/TevActivity", "isRewardVideoAvailable",
+                                                       "()Z");
+    };
+    answers.set("video", "on");
+    EXPECT_TRUE(available());
+    EXPECT_EQ(ek::Settings::getInstance().getIntegerForKey("isRVideoLoaded"), 1);
+    answers.set("video", "off");
+    EXPECT_FALSE(available());
+    EXPECT_EQ(ek::Settings::getInstance().getIntegerForKey("isRVideoLoaded", -1), 0);
 }
 
 TEST(HostScriptTest, JavasetTakesAKeyAndAValue) {
