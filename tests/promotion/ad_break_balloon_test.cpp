@@ -269,6 +269,14 @@ TEST_F(BalloonTest, TheGrantClearsTheFlagAndBooksTheRewardInOneFlush) {
         EXPECT_EQ(kills.flushes(), 2);  // the close's banner flag
         EXPECT_EQ(getTotalCoins(), coins ? 140 : 40);
         EXPECT_EQ(getTotalDiamond(), coins ? 4 : 14);
+
+        // The poll ended with the grant: a flag set again waits for the next click.
+        store().setBoolForKey("NEWWatchAd1", true);
+        advance(0.1f);
+        for (ek::Node* child : balloon->getChildren())
+            EXPECT_EQ(dynamic_cast<UnlockLevelPopup*>(child), nullptr);
+        EXPECT_EQ(getTotalCoins(), coins ? 140 : 40);
+        store().setBoolForKey("NEWWatchAd1", false);
     }
 }
 
