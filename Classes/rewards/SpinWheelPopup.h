@@ -62,7 +62,7 @@ public:
     ek::Label* spinLabel = nullptr;
     ek::Sprite* moreSpinButton = nullptr;
 
-    Prize booked{0, 0};  // booked at the spin's tap, shown by CheckPrize
+    Prize booked{0, 0};             // booked at the spin's tap, shown by CheckPrize
     bool extraSpinGranted = false;  // the video paid for a spin not yet made
 
 private:

@@ -297,8 +297,8 @@ TEST_F(BalloonTest, ABalloonRewardKilledAtItsGrantOrBeforeItsClaimIsWholeOrAbsen
     };
     const auto paid = [] { return getTotalCoins() == 100 || getTotalDiamond() == 10; };
     int torn = 0;
-    const int kills = killAtEachFlush(reset, [&] { tick(); },
-                                      [&] { torn += paid() == store().getBoolForKey("NEWWatchAd1"); });
+    const int kills = killAtEachFlush(
+        reset, [&] { tick(); }, [&] { torn += paid() == store().getBoolForKey("NEWWatchAd1"); });
     EXPECT_GT(kills, 0);
     EXPECT_EQ(torn, 0) << "of " << kills << " kills";
 
