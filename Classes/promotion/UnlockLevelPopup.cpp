@@ -110,6 +110,14 @@ void UnlockLevelPopup::PauseMethod(int) {
         isCoins = false;
         amount = 10;
     }
+    // Booked as the popup opens, in the balloon's flush group with the clearing of the video's flag:
+    // booked at the claim, a kill before the tap lost a reward the player had watched a video for.
+    // The screen below stays frozen until the popup closes, so its balance still moves only then.
+    if (isCoins) {
+        addTotalCoins(amount);
+    } else {
+        addTotalDiamond(amount);
+    }
     ek::Label* amountLabel =
         createLabelTTF(mainLayer, ek::formatString(isCoins ? "%d Coins" : "%d Diamonds", amount), kFont, 75,
                        ek::Vec2(400, 75), ek::Vec2(568, 230), ek::Color4B::WHITE, -10.0f);
@@ -166,22 +174,15 @@ bool UnlockLevelPopup::onTouchesBegan(ek::Touch*, ek::Event*) {
         convertToNodeSpace(rewardPicture->getParent()->convertToWorldSpace(rewardPicture->getPosition()));
     const ek::Vec2 to = isCoins ? CoinDestination : DiamondDestination;
     const bool coins = isCoins;
-    const int reward = amount;
     for (int i = 0; i < 5; ++i) {
         MSSprite* icon = MSSprite::create(coins ? "DailyChallengePopup_coin.png" : "AchivementDiamond.png");
         addChild(icon, 1000);
         icon->setVisible(false);
         icon->setPosition(from);
         icon->setGlobalZOrder(12.0f);
-        // The balance is credited once, by the first icon.
-        auto claimStep = ek::CallFunc::create([i, coins, reward] {
-            if (i != 0) return;
-            StarCollectSFX();
-            if (coins) {
-                addTotalCoins(reward);
-            } else {
-                addTotalDiamond(reward);
-            }
+        // One sound, with the first icon; the reward was booked when the popup opened.
+        auto claimStep = ek::CallFunc::create([i] {
+            if (i == 0) StarCollectSFX();
         });
         icon->runAction(ek::Sequence::create(ek::DelayTime::create(0.05f * static_cast<float>(i)),
                                              ek::Show::create(), ek::MoveTo::create(0.25f, to), claimStep,

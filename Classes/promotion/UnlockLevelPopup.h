@@ -1,10 +1,11 @@
 // UnlockLevelPopup: the "Congratulations" popup that pays the reward balloon's video.
 //
 // PauseMethod freezes the screen below (its parent and grandparent; the house-ad layer runs on),
-// draws the reward (100 coins, or 10 diamonds when arc4random() is odd) and shows it beside the
-// square banner. The first tap anywhere flies five icons to the HUD counter, credits the amount once
-// (addTotalCoins or addTotalDiamond) and closes 0.5 s later, input off meanwhile. Only the balloon
-// builds it. Engine thread only.
+// draws the reward (100 coins, or 10 diamonds when arc4random() is odd), credits it at once
+// (addTotalCoins or addTotalDiamond; the balloon makes that durable together with the clearing of
+// its video's flag) and shows it beside the square banner. The first tap anywhere flies five icons
+// to the HUD counter and closes 0.5 s later, input off meanwhile; the frozen screen shows the new
+// balance when it thaws. Only the balloon builds it. Engine thread only.
 #pragma once
 
 #include "base/Ref.h"

@@ -114,15 +114,20 @@ void VideoBallon::update(float) {
     const std::string item = ek::formatString("NEWWatchAd%d", slot);
     if (!demoClass::isItemUnlock(item)) return;
     unscheduleUpdate();
-    storeBool(item, false);
-    storeBool(ek::formatString("LevelNewTag_%d", slot), true);
-    balloon->stopAllActions();
-    balloon->setVisible(false);
-    storeBool("NativeAdAlreayShow", settings().getBoolForKey("IsSQBannerShown"));
-    setVisible(true);
-    if (UnlockLevelPopup* popup = UnlockLevelPopup::create()) {
-        addChild(popup, 1000);
-        popup->PauseMethod(slot);
+    {
+        // The flag's clearing and the reward the popup books reach the file together: a kill
+        // leaves the video unpaid and its flag set, or both done.
+        const ek::Settings::FlushGroup grant(settings());
+        storeBool(item, false);
+        storeBool(ek::formatString("LevelNewTag_%d", slot), true);
+        balloon->stopAllActions();
+        balloon->setVisible(false);
+        storeBool("NativeAdAlreayShow", settings().getBoolForKey("IsSQBannerShown"));
+        setVisible(true);
+        if (UnlockLevelPopup* popup = UnlockLevelPopup::create()) {
+            addChild(popup, 1000);
+            popup->PauseMethod(slot);
+        }
     }
     AfterViewUnlock();
 }

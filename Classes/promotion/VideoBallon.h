@@ -1,6 +1,7 @@
 // VideoBallon: the teddy on a balloon that floats across a screen now and then; a tap on it offers a
 // rewarded video, and when the video pays (the setting "NEWWatchAd1" turns true) the claim popup
-// (UnlockLevelPopup) grants 100 coins or 10 diamonds.
+// (UnlockLevelPopup) grants 100 coins or 10 diamonds. The grant clears the flag and books the
+// reward in one flush group; the popup's claim only shows it.
 //
 // A host allocates it, calls init, adds it to its layer (area list z 1000, level grid z 10001, the
 // mini games z 100; the mini games then fit it with setObjectPos) and does nothing else. Only one

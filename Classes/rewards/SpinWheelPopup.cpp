@@ -174,6 +174,7 @@ void SpinWheelPopup::ShowPopup() {
 
 void SpinWheelPopup::HidePopup() {
     isOpenStorePopup = true;
+    endExtraSpinGrant();  // closed unspun, the granted spin is given up, as the player chose
     dim->runAction(ek::Sequence::create(ek::DelayTime::create(0.5f),
                                         ek::CallFunc::create([] { PopupExitSound(); }),
                                         ek::FadeOut::create(0.5f)));
@@ -215,8 +216,13 @@ void SpinWheelPopup::startSpin() {
     targetAngle = wheel->getRotation() + 1800.0f + 360.0f * static_cast<float>(r1 % 6) +
                   45.0f * static_cast<float>(r2 & 7u);
     // Booked at the tap, not when the wheel stops: the day's key is stored as the wheel opens, so a
-    // kill during the spin lost the spin for good. The 6 s are only the show.
-    bookPrize();
+    // kill during the spin lost the spin for good. The 6 s are only the show. The extra spin's
+    // video flag is cleared in the same flush as its prize.
+    {
+        const ek::Settings::FlushGroup spun(ek::Settings::getInstance());
+        endExtraSpinGrant();
+        bookPrize();
+    }
     wheel->runAction(
         ek::Sequence::create(ek::EaseInOut::create(ek::RotateBy::create(1.0f, -180.0f), 2.0f),
                              ek::EaseExponentialIn::create(ek::RotateTo::create(1.0f, targetAngle / 4.0f)),
@@ -275,12 +281,21 @@ void SpinWheelPopup::CheckPrize() {
     }
 }
 
-void SpinWheelPopup::CheckMoreSpinAvailabel() {
-    if (!demoClass::isItemUnlock(kMoreSpinKey)) return;
-    unschedule(kPollKey);
+void SpinWheelPopup::endExtraSpinGrant() {
+    if (!extraSpinGranted) return;
+    extraSpinGranted = false;
     ek::Settings& store = ek::Settings::getInstance();
     store.setBoolForKey(kMoreSpinKey, false);
     store.flush();
+}
+
+void SpinWheelPopup::CheckMoreSpinAvailabel() {
+    if (!demoClass::isItemUnlock(kMoreSpinKey)) return;
+    unschedule(kPollKey);
+    // The flag stays set until the spin it pays for is made: cleared here, a kill before the spin
+    // lost a spin the player had watched a video for. Left set by a kill, the next wheel's video
+    // button grants it at once.
+    extraSpinGranted = true;
     moreSpinButton->setVisible(false);
     moreSpinButton->setPosition(kParked);
     spinLabel->setOpacity(kSpinAvailable);

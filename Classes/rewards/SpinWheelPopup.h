@@ -6,9 +6,11 @@
 // and turns the wheel there in 6 s; then CheckPrize shows the booked prize (its log line and fly-in)
 // and the one-more-spin button shows. On a level grid the grid's strip leaves the booked prize out
 // until CheckPrize and then shows the new balance at once. Its tap asks for the "OneMoreSpin"
-// video and polls the flag every frame; the grant clears the flag, parks the button and makes the
-// spin available again, so an opening gives at most two spins. The spin label's opacity marks the
-// spin: 255 available, 254 used.
+// video and polls the flag every frame; the grant parks the button and makes the spin available
+// again, so an opening gives at most two spins. The flag stays set until that spin's tap, which
+// clears it in one flush with the spin's prize (a closing without the spin clears it alone), so a
+// kill in between leaves the spin to the next wheel's video button. The spin label's opacity marks
+// the spin: 255 available, 254 used.
 //
 // The close button works while neither the dim layer nor the wheel runs an action; the popup removes
 // itself 1 s after HidePopup. The back key does nothing. isOpenStorePopup is false while the wheel
@@ -60,11 +62,14 @@ public:
     ek::Label* spinLabel = nullptr;
     ek::Sprite* moreSpinButton = nullptr;
 
-    Prize booked{0, 0};  // booked at the spin's tap, shown by CheckPrize
+    Prize booked{0, 0};             // booked at the spin's tap, shown by CheckPrize
+    bool extraSpinGranted = false;  // the video paid for a spin not yet made
 
 private:
     void startSpin();
     Prize stopPrize() const;
     void bookPrize();
+    // Clears the video's flag of a granted spin, which is then spun or given up.
+    void endExtraSpinGrant();
     ScorePanel* gridStrip() const;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "FrontEndTestKit.h"
+#include "KillPoints.h"
 #include "core/Globals.h"
 #include "core/SC9Sprite.h"
 #include "events/Touch.h"
@@ -21,6 +22,8 @@
 #include "hud/ScorePanel.h"
 #include "minigames/hub/MiniGameLS.h"
 #include "platform/Seams.h"
+#include "promotion/UnlockLevelPopup.h"
+#include "promotion/VideoBallon.h"
 #include "render/Texture2D.h"
 #include "rewards/AchivementsPopup.h"
 #include "rewards/DailyChallengePopup.h"
@@ -526,6 +529,49 @@ TEST_F(LevelGridTest, TheWheelsPrizeShowsOnTheGridsStripWhenTheSpinEnds) {
             if (child != screen) child->removeFromParent();  // the bridge's offline alert
         }
     }
+}
+
+// The balloon's reward is booked at the video's grant; the grid's strip, frozen under the claim
+// popup, still shows it only once the popup has closed. Killed before the claim, the reward stays.
+TEST_F(LevelGridTest, TheBalloonsRewardIsKeptFromTheGrantAndTheStripShowsItAfterTheClaim) {
+    ek::JavaBridge::setBooleanAnswer("org/stagekit/cpp/AppActivity", "isInternetConnected", true);
+    store().setBoolForKey("isBalloonMove", true);
+    store().setIntegerForKey("BalloonTime", 0);
+    store().setIntegerForKey("isRVideoLoaded", 1);
+    store().setIntegerForKey("TotalCoins", 1000);
+    store().setIntegerForKey("TotalDiamond", 40);
+    ek::Random::setSource({[] { return 2u; }, {}, {}, {}});  // even: 100 coins
+    enter();
+    ASSERT_NE(screen->scorePanel, nullptr);
+    const auto balloons = childrenOf<VideoBallon>(screen);
+    ASSERT_EQ(balloons.size(), 1u);
+    VideoBallon* balloon = balloons.front();
+    advance(10.0f);  // half way across
+    ASSERT_TRUE(balloon->balloon->isVisible());
+    tapNode(balloon->balloon);
+    advance(2.6f);  // the video's cover
+    ASSERT_EQ(store().getStringForKey("TempItem"), "NEWWatchAd1");
+    store().setBoolForKey("NEWWatchAd1", true);  // the video paid
+    tick();
+    ASSERT_EQ(childrenOf<UnlockLevelPopup>(balloon).size(), 1u);
+    EXPECT_EQ(store().getIntegerForKey("TotalCoins"), 1100);
+    EXPECT_FALSE(store().getBoolForKey("NEWWatchAd1"));
+
+    ASSERT_TRUE(ektest::runKilled([&] { advance(2.0f); }, 0));  // the popup waits for its tap
+    EXPECT_EQ(store().getIntegerForKey("TotalCoins"), 1100);
+    EXPECT_FALSE(store().getBoolForKey("NEWWatchAd1"));
+
+    advance(1.0f);
+    EXPECT_EQ(screen->scorePanel->coinLabel->getString(), "1000");
+    tapAt({512, 384});
+    advance(0.45f);
+    EXPECT_EQ(screen->scorePanel->coinLabel->getString(), "1000");  // the icons still flying
+    advance(0.1f);
+    EXPECT_TRUE(childrenOf<UnlockLevelPopup>(balloon).empty());
+    tick();
+    EXPECT_EQ(screen->scorePanel->coinLabel->getString(), "1100");
+    EXPECT_EQ(screen->scorePanel->diamondLabel->getString(), "40");
+    EXPECT_EQ(store().getIntegerForKey("TotalCoins"), 1100);
 }
 
 TEST_F(ButtonPanelTest, TwoQuickLanguageTapsOpenOneList) {

@@ -3,11 +3,13 @@
 
 #include <chrono>
 
+#include "KillPoints.h"
 #include "PromotionTestKit.h"
 #include "core/AppOpen_Loading.h"
 #include "core/MiniGameKit.h"
 #include "hud/Balances.h"
 #include "jni/JavaBridge.h"
+#include "platform/Seams.h"
 #include "promotion/GreatJob.h"
 #include "promotion/LocalAds.h"
 #include "promotion/UnlockLevelPopup.h"
@@ -197,6 +199,8 @@ TEST_F(BalloonTest, EveryRewardCreditsOneHundredCoinsOrTenDiamondsOnce) {
         balloon->onBalloonClicked();
         EXPECT_EQ(store().getStringForKey("TempItem"), "NEWWatchAd1");
         advance(2.6f);  // the loading cover: 2 s before the video, gone 0.5 s after
+        const int coinsBefore = getTotalCoins();
+        const int diamondsBefore = getTotalDiamond();
         store().setBoolForKey("NEWWatchAd1", true);
         tick();
         UnlockLevelPopup* popup = nullptr;
@@ -210,8 +214,6 @@ TEST_F(BalloonTest, EveryRewardCreditsOneHundredCoinsOrTenDiamondsOnce) {
         const bool coins = popup->isCoins;
         EXPECT_EQ(popup->amount, coins ? 100 : 10);
 
-        const int coinsBefore = getTotalCoins();
-        const int diamondsBefore = getTotalDiamond();
         tapAt({512, 384});
         tapAt({512, 384});  // input is off until the popup closes
         advance(0.6f);
@@ -227,6 +229,88 @@ TEST_F(BalloonTest, EveryRewardCreditsOneHundredCoinsOrTenDiamondsOnce) {
     }
     EXPECT_GT(coinRewards, 0);
     EXPECT_GT(diamondRewards, 0);
+}
+
+// The reward is booked with the video's grant, in the flush that clears its flag: a kill before the
+// claim's tap (or during it) keeps what the player watched the video for.
+TEST_F(BalloonTest, TheGrantClearsTheFlagAndBooksTheRewardInOneFlush) {
+    for (const bool coins : {true, false}) {
+        SCOPED_TRACE(coins ? "coins" : "diamonds");
+        runScene(ek::Scene::create());
+        ek::Layer* screen = ek::Layer::create();
+        scene()->addChild(screen);
+        store().setIntegerForKey("TotalCoins", 40);
+        store().setIntegerForKey("TotalDiamond", 4);
+        store().deleteValueForKey("LevelNewTag_1");
+        VideoBallon* balloon = addBalloon(screen);
+        ASSERT_NE(balloon, nullptr);
+        tick();
+        balloon->onBalloonClicked();
+        advance(2.6f);
+        store().setBoolForKey("NEWWatchAd1", true);
+        const uint32_t draw = coins ? 2u : 3u;  // even: coins, odd: diamonds
+        ek::Random::setSource({[draw] { return draw; }, {}, {}, {}});
+        const KillPoints kills({"NEWWatchAd1", "TotalCoins", "TotalDiamond", "LevelNewTag_1"});
+        tick();
+        const char* paidKey = coins ? "TotalCoins" : "TotalDiamond";
+        const char* paid = coins ? "140" : "14";
+        EXPECT_EQ(kills.flushes(), 1);
+        EXPECT_EQ(kills.count([&](const KillPoints::State& s) {
+            const bool cleared = s.at("NEWWatchAd1") == "false";
+            return (s.at(paidKey) == paid) != cleared || (s.at("LevelNewTag_1") == "true") != cleared;
+        }),
+                  0);
+        EXPECT_EQ(kills.states().back().at(paidKey), paid);
+        EXPECT_EQ(kills.states().back().at(coins ? "TotalDiamond" : "TotalCoins"), coins ? "4" : "40");
+
+        // The claim shows the reward and books nothing more.
+        tapAt({512, 384});
+        advance(0.6f);
+        EXPECT_EQ(kills.flushes(), 2);  // the close's banner flag
+        EXPECT_EQ(getTotalCoins(), coins ? 140 : 40);
+        EXPECT_EQ(getTotalDiamond(), coins ? 4 : 14);
+
+        // The poll ended with the grant: a flag set again waits for the next click.
+        store().setBoolForKey("NEWWatchAd1", true);
+        advance(0.1f);
+        for (ek::Node* child : balloon->getChildren())
+            EXPECT_EQ(dynamic_cast<UnlockLevelPopup*>(child), nullptr);
+        EXPECT_EQ(getTotalCoins(), coins ? 140 : 40);
+        store().setBoolForKey("NEWWatchAd1", false);
+    }
+}
+
+// The same with real kills: at each flush of the grant, and after it while the popup waits for
+// its tap.
+TEST_F(BalloonTest, ABalloonRewardKilledAtItsGrantOrBeforeItsClaimIsWholeOrAbsent) {
+    ek::Layer* screen = ek::Layer::create();
+    scene()->addChild(screen);
+    VideoBallon* balloon = addBalloon(screen);
+    ASSERT_NE(balloon, nullptr);
+    tick();
+    balloon->onBalloonClicked();
+    advance(2.6f);
+    const auto reset = [] {
+        store().setBoolForKey("NEWWatchAd1", true);
+        store().setIntegerForKey("TotalCoins", 0);
+        store().setIntegerForKey("TotalDiamond", 0);
+    };
+    const auto paid = [] { return getTotalCoins() == 100 || getTotalDiamond() == 10; };
+    int torn = 0;
+    const int kills = killAtEachFlush(
+        reset, [&] { tick(); }, [&] { torn += paid() == store().getBoolForKey("NEWWatchAd1"); });
+    EXPECT_GT(kills, 0);
+    EXPECT_EQ(torn, 0) << "of " << kills << " kills";
+
+    reset();
+    ASSERT_TRUE(runKilled(
+        [&] {
+            tick();
+            advance(3.0f);  // the popup up, its reward not claimed
+        },
+        0));
+    EXPECT_FALSE(store().getBoolForKey("NEWWatchAd1"));
+    EXPECT_TRUE(paid());
 }
 
 TEST_F(BalloonTest, ASecondBalloonWhileOneIsAliveNeverFliesAndAHiddenOneIgnoresClicks) {

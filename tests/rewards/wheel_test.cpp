@@ -24,6 +24,26 @@ protected:
         advance(2.1f);  // both entry effects, the opener's and the popup's own
         return wheel;
     }
+    // Offline here: the video button's tap puts the bridge's own alert over the wheel; the player
+    // dismisses it.
+    void dismissAlerts() {
+        for (ek::Node* child : std::vector<ek::Node*>(scene()->getChildren())) {
+            if (child != host) child->removeFromParent();
+        }
+    }
+    // A first spin of one step (a blank), the video button tapped and the video paid: the extra
+    // spin available.
+    SpinWheelPopup* grantedWheel() {
+        SpinWheelPopup* wheel = open();
+        spin(wheel, 0, 1);
+        tapNode(wheel->moreSpinButton);
+        advance(0.1f);
+        store().setBoolForKey("OneMoreSpin", true);
+        tick();
+        EXPECT_EQ(wheel->spinLabel->getOpacity(), 255);
+        dismissAlerts();
+        return wheel;
+    }
     void spin(SpinWheelPopup* wheel, uint32_t r1, uint32_t r2) {
         scriptRandom({r1, r2});
         tapNode(wheel->spinLabel);
@@ -70,17 +90,15 @@ TEST_F(WheelTest, TheExtraSpinComesWithTheVideoFlagAndStopsAtTheSumOfBothSteps) 
     EXPECT_EQ(wheel->spinLabel->getOpacity(), 254);
     store().setBoolForKey("OneMoreSpin", true);
     tick();
-    EXPECT_FALSE(store().getBoolForKey("OneMoreSpin"));
+    EXPECT_TRUE(store().getBoolForKey("OneMoreSpin"));  // kept until the spin is made
     EXPECT_EQ(wheel->spinLabel->getOpacity(), 255);
     EXPECT_FALSE(wheel->moreSpinButton->isVisible());
-    // Offline here: the bridge's own alert went over the wheel; the player dismisses it.
-    for (ek::Node* child : std::vector<ek::Node*>(scene()->getChildren())) {
-        if (child != host) child->removeFromParent();
-    }
+    dismissAlerts();
 
     // 3 + 6 = 9, so segment 1: a blank.
     const int coins = getTotalCoins();
     spin(wheel, 2, 6);
+    EXPECT_FALSE(store().getBoolForKey("OneMoreSpin"));
     EXPECT_EQ(getTotalCoins(), coins);
     EXPECT_EQ(getTotalDiamond(), 10);
     int degrees = static_cast<int>(wheel->targetAngle) % 360;
@@ -141,6 +159,85 @@ TEST_F(WheelTest, AKillDuringTheSpinKeepsThePrize) {
         },
         0));
     EXPECT_EQ(getTotalCoins(), 540);
+}
+
+// The extra spin's video flag reaches the file cleared only with the prize of the spin it paid
+// for: no kill between the grant and that spin's tap loses the spin.
+TEST_F(WheelTest, TheExtraSpinsFlagIsClearedInTheFlushOfItsSpinsPrize) {
+    struct Case {
+        uint32_t r2;  // steps beyond the first stop's one
+        const char* coins;
+        const char* diamonds;
+    };
+    const Case cases[] = {{3, "500", ""}, {5, "", "15"}, {4, "", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.r2);
+        for (ek::Node* child : std::vector<ek::Node*>(host->getChildren())) child->removeFromParent();
+        SpinWheelPopup* wheel = open();
+        spin(wheel, 0, 1);  // a blank: the balances stay unstored
+        store().deleteValueForKey("TotalCoins");
+        store().deleteValueForKey("TotalDiamond");
+        tapNode(wheel->moreSpinButton);
+        advance(0.1f);
+        store().setBoolForKey("OneMoreSpin", true);  // the video paid
+        const KillPoints kills({"OneMoreSpin", "TotalCoins", "TotalDiamond"});
+        advance(1.0f);
+        ASSERT_EQ(wheel->spinLabel->getOpacity(), 255);
+        EXPECT_EQ(kills.count([](const KillPoints::State& s) { return s.at("OneMoreSpin") != "true"; }), 0);
+        dismissAlerts();
+        const int granted = kills.flushes();
+        scriptRandom({0, c.r2});
+        tapNode(wheel->spinLabel);
+        EXPECT_EQ(kills.flushes(), granted + 1);
+        const bool blank = *c.coins == '\0' && *c.diamonds == '\0';
+        EXPECT_EQ(kills.count([&](const KillPoints::State& s) {
+            const bool cleared = s.at("OneMoreSpin") == "false";
+            const bool paid = s.at("TotalCoins") == c.coins && s.at("TotalDiamond") == c.diamonds;
+            return blank ? !paid : paid != cleared;
+        }),
+                  0);
+        EXPECT_EQ(kills.states().back().at("OneMoreSpin"), "false");
+        advance(6.1f);
+        EXPECT_EQ(store().getStringForKey("TotalCoins"), c.coins);
+        EXPECT_EQ(store().getStringForKey("TotalDiamond"), c.diamonds);
+        EXPECT_FALSE(store().getBoolForKey("OneMoreSpin"));
+    }
+}
+
+// Killed after the grant, before the spin: the next wheel's video button gives the spin at once.
+// Closed instead, the spin is given up.
+TEST_F(WheelTest, AnExtraSpinKilledBeforeItIsSpunIsGivenByTheNextWheel) {
+    SpinWheelPopup* wheel = grantedWheel();
+    ASSERT_TRUE(runKilled([&] { advance(2.0f); }, 0));
+    EXPECT_TRUE(store().getBoolForKey("OneMoreSpin"));
+
+    wheel->removeFromParent();
+    SpinWheelPopup* next = open();
+    spin(next, 0, 1);
+    tapNode(next->moreSpinButton);
+    tick();
+    EXPECT_EQ(next->spinLabel->getOpacity(), 255);
+    dismissAlerts();
+    tapNode(next->closeButton);
+    EXPECT_FALSE(store().getBoolForKey("OneMoreSpin"));
+}
+
+// Killed at each flush of the extra spin's tap: the flag is still set and nothing paid, or both done.
+TEST_F(WheelTest, AnExtraSpinKilledAtItsTapIsWholeOrAbsentAfterTheRestart) {
+    SpinWheelPopup* wheel = grantedWheel();
+    int torn = 0;
+    const int kills = killAtEachFlush(
+        [] {
+            store().setBoolForKey("OneMoreSpin", true);
+            store().setIntegerForKey("TotalCoins", 0);
+        },
+        [&] {
+            scriptRandom({0, 3});  // 1 + 3 steps: 500 coins
+            tapNode(wheel->spinLabel);
+        },
+        [&] { torn += (getTotalCoins() == 500) == store().getBoolForKey("OneMoreSpin"); });
+    EXPECT_GT(kills, 0);
+    EXPECT_EQ(torn, 0) << "of " << kills << " kills";
 }
 
 TEST_F(WheelTest, CloseWaitsForTheSpinAndTheWheelLeavesOneSecondAfterHiding) {
