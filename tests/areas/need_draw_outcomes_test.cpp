@@ -220,8 +220,8 @@ Lists hospitalRows(int level, bool pregnant) {
             return both(join({{{1}}, tools, extras}), bed);
         }
         case 30: {
-            std::vector<List> tools = {{23, 24}, {23, 27}, {24, 27}, {24, 28}, {28, 24},
-                                       {28, 27}, {26, 27}, {26, 24}};
+            std::vector<List> tools = {{23, 24}, {23, 27}, {24, 27}, {24, 28},
+                                       {28, 24}, {28, 27}, {26, 27}, {26, 24}};
             if (!pregnant) tools.push_back({27, 26});
             const std::vector<List> chairExtras = {{32, 31}, {33, 31}, {34, 32}, {31, 29}};
             std::vector<List> bedExtras = chairExtras;
@@ -255,11 +255,15 @@ std::vector<Row> rows() {
          {{30, 40, 18, 20}, {30, 40, 18, 54}, {18, 15, 20}, {18, 15, 54}, {18, 21, 20}, {18, 21, 54}},
          {}},
         // Yoga mat 2 bought shows before its unlock level, so a tails also gives its own form.
-        {"mom care", 12, Variant::None,
+        {"mom care",
+         12,
+         Variant::None,
          both(join({{{18}}, oneOf({15, 21, 20, 60, 54, 34}), {{30, 40}}, {{}, {28, 57}, {11, 55}}}),
               {{30, 40, 28, 57}, {30, 40, 28, 57, 11, 55}}),
          {}},
-        {"mom care", 25, Variant::None,
+        {"mom care",
+         25,
+         Variant::None,
          both(join({{{18}}, {{}, {54}}, oneOf({34, 35, 36, 20, 22}), {{28, 57}}, {{11, 55}, {11, 59}}}),
               {{30, 40, 28, 57, 11, 55}}),
          {}},
@@ -271,42 +275,64 @@ std::vector<Row> rows() {
         {"delivery newborn", 1, Variant::None, {{19, 23, 18, 15}}, {}},
         {"delivery newborn", 5, Variant::None, {{19, 23, 18, 26, 15}}, {}},
         // One id in pool C: the level's first newborn gets none, the later ones it twice.
-        {"delivery newborn", 10, Variant::None,
-         {{19, 23, 18, 15}, {19, 23, 18, 26, 26, 15}, {19, 23, 18, 26, 26, 21, 15}}, {}},
+        {"delivery newborn",
+         10,
+         Variant::None,
+         {{19, 23, 18, 15}, {19, 23, 18, 26, 26, 15}, {19, 23, 18, 26, 26, 21, 15}},
+         {}},
         {"delivery newborn", 15, Variant::None, newbornsWithCare({26, 25}, {{}, {21}}), {}},
         {"delivery newborn", 25, Variant::None, newbornsWithCare({26, 25, 27, 28}, {{21}, {37}}), {}},
 
         {"play house", 1, Variant::None, {{31}, {22, kB}}, earlyToys},
         {"play house", 5, Variant::None, {{16, 31}, {22, kB, kB}, {31, 42}}, earlyToys},
-        {"play house", 10, Variant::None, {{16, 31, 22, kB}, {22, kB, kB, kB}, {31, 22, kB, 42}},
+        {"play house",
+         10,
+         Variant::None,
+         {{16, 31, 22, kB}, {22, kB, kB, kB}, {31, 22, kB, 42}},
          {24, 37, 40, 33, 36, 25, 38}},
-        {"play house", 14, Variant::None, {{16, 31, 22, kB}, {22, kB, kB, kB}, {31, 22, kB, 41}},
+        {"play house",
+         14,
+         Variant::None,
+         {{16, 31, 22, kB}, {22, kB, kB, kB}, {31, 22, kB, 41}},
          {24, 37, 40, 33, 36, 25, 38, 26, 35}},
-        {"play house", 26, Variant::None,
-         {{16, 31, 22, kB, kB}, {20, 31, 22, kB, kB}, {22, kB, kB, kB, kB}, {31, 22, kB, kB, 41}}, allPoolB},
+        {"play house",
+         26,
+         Variant::None,
+         {{16, 31, 22, kB, kB}, {20, 31, 22, kB, kB}, {22, kB, kB, kB, kB}, {31, 22, kB, kB, 41}},
+         allPoolB},
 
         {"kids park", 1, Variant::None, {{37, 18}, {40, 29}, {14, 17}}, {}},
         {"kids park", 2, Variant::None, {{37, 18}, {40, 29}, {14, 17}, {24, 17}}, {}},
-        {"kids park", 5, Variant::None,
+        {"kids park",
+         5,
+         Variant::None,
          {{37, 18, 24, 17}, {24, 17}, {37, 18, 40, 29}, {14, 17, 40, 29}, {40, 29, 37, 18}, {38, 17, 14, 17}},
          {}},
-        {"kids park", 12, Variant::None,
+        {"kids park",
+         12,
+         Variant::None,
          {{37, 18, 24, 17, 40, 29},
           {24, 17, 40, 29},
           {35, 32, 46, 48},
           {40, 29, 46, 48, 24, 17},
           {38, 17, 35, 32, 24, 17}},
          {}},
-        {"kids park", 28, Variant::None,
+        {"kids park",
+         28,
+         Variant::None,
          both(both(join({{{}, {37, 18}, {37, 27}, {37, 30}}, {{33, 31}, {33, 28}}, {{40, 29, 38, 17}}}),
                    join({{{33, 31}, {33, 28}}, {{35, 32}}, {{46, 48}, {46, 23}}, {{12, 17}}})),
-              both(join({{{40, 29}}, {{46, 48}, {46, 23}}, {{24, 17, 16, 17}}}), {{38, 17, 35, 32, 24, 17, 12, 17}})),
+              both(join({{{40, 29}}, {{46, 48}, {46, 23}}, {{24, 17, 16, 17}}}),
+                   {{38, 17, 35, 32, 24, 17, 12, 17}})),
          {}},
     };
     for (int level : {2, 6, 15, 30}) {
         for (bool pregnant : {false, true}) {
-            table.push_back({"hospital", level, pregnant ? Variant::Pregnant : Variant::NotPregnant,
-                             hospitalRows(level, pregnant), {}});
+            table.push_back({"hospital",
+                             level,
+                             pregnant ? Variant::Pregnant : Variant::NotPregnant,
+                             hospitalRows(level, pregnant),
+                             {}});
         }
     }
     return table;
@@ -332,10 +358,12 @@ TEST_F(NeedDrawOutcomesTest, EveryAreaAtEveryLevelBandDrawsExactlyTheListsItsRul
         EXPECT_EQ(poolBSeen, row.poolB);
         // Later kids read pools that hold every id several times: two entries may be one id.
         bool twoPicks = false;
-        for (const List& list : row.lists) twoPicks = twoPicks || std::count(list.begin(), list.end(), kB) >= 2;
+        for (const List& list : row.lists)
+            twoPicks = twoPicks || std::count(list.begin(), list.end(), kB) >= 2;
         EXPECT_EQ(repeatSeen, twoPicks);
         // The first kid of a level reads its pool-B entries from one copy of each id: all different.
-        for (const List& list : firstKids) EXPECT_FALSE(repeatsAPoolBId(list)) << ::testing::PrintToString(list);
+        for (const List& list : firstKids)
+            EXPECT_FALSE(repeatsAPoolBId(list)) << ::testing::PrintToString(list);
     }
 }
 
