@@ -301,6 +301,11 @@ std::vector<Row> rows() {
          {{16, 31, 22, kB, kB}, {20, 31, 22, kB, kB}, {22, kB, kB, kB, kB}, {31, 22, kB, kB, 41}},
          allPoolB},
 
+        {"play house",
+         17,
+         Variant::None,
+         {{16, 31, 22, kB}, {20, 31, 22, kB}, {22, kB, kB, kB}, {31, 22, kB, 41}},
+         {24, 37, 40, 33, 36, 25, 38, 26, 35, 27}},
         {"kids park", 1, Variant::None, {{37, 18}, {40, 29}, {14, 17}}, {}},
         {"kids park", 2, Variant::None, {{37, 18}, {40, 29}, {14, 17}, {24, 17}}, {}},
         {"kids park",
