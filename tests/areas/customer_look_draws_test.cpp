@@ -7,22 +7,9 @@
 #include <random>
 #include <set>
 #include <string>
-#include <tuple>
+#include <utility>
 
-#include "AreaTestFixture.h"
-#include "areas/delivery/InitPhase3.h"
-#include "areas/delivery/Phase3.h"
-#include "areas/hospital/InitPhase1.h"
-#include "areas/hospital/Phase1.h"
-#include "areas/kidspark/InitPhase5.h"
-#include "areas/kidspark/Phase5.h"
-#include "areas/momcare/InitPhase2.h"
-#include "areas/momcare/Phase2.h"
-#include "areas/playhouse/InitPhase4.h"
-#include "areas/playhouse/Phase4.h"
-#include "characters/Character.h"
-#include "core/Globals.h"
-#include "hud/UpgradePopup.h"
+#include "EmptyLevelFixture.h"
 #include "platform/Seams.h"
 #include "storage/Settings.h"
 
@@ -40,75 +27,30 @@ struct Seen {
     std::set<bool> pregnant;
 };
 
-class CustomerLookDrawsTest : public ektest::AreaTest {
+class CustomerLookDrawsTest : public ektest::EmptyLevelTest {
 protected:
+    // One customer a seed, let in by the spawn step of area `number` at level 2.
     Seen spawnIn(int number) {
-        switch (number) {
-            case 1:
-                InitPhase1();
-                return spawn(start<Phase1>(1));
-            case 2:
-                InitPhase2();
-                return spawn(start<Phase2>(2));
-            case 3:
-                InitPhase3();
-                return spawn(start<Phase3>(3));
-            case 4:
-                InitPhase4();
-                return spawn(start<Phase4>(4));
-            case 5:
-                InitPhase5();
-                return spawn(start<Phase5>(5));
-            default:
-                return {};
-        }
-    }
-
-private:
-    template <class Scene>
-    Scene* start(int number) {
-        ek::Settings::getInstance().setBoolForKey(
-            ek::formatString("Phase%dConfig_HintShow_1", number).c_str(), true);
-        ek::Settings::getInstance().setIntegerForKey(
-            ek::formatString("NumberOfCustomerInLevel_%d", kLevel).c_str(), int(kSeeds) + 10);
-        Scene* area = openPlayScene<Scene>(number, kLevel);
-        if (!area) return nullptr;
-        if (UpgradePopup* shop = area->getUpgradePopup()) shop->HidePopup();
-        advance(4.2f);
-        area->unschedule("CustomerSpawner");
-        clearStage(area);
-        return area;
-    }
-
-    static void clearStage(PlayArea* area) {
-        for (Character* customer : area->customersOnStage()) {
-            area->getStationTable()->setCharacter(customer->getDestination(), nullptr, -1);
-            customer->removeFromParent();
-        }
-    }
-
-    // One customer a seed, let in by the area's spawn step.
-    Seen spawn(PlayArea* area) {
+        seedArea(number);
+        ek::Settings::getInstance().setIntegerForKey(ek::formatString("NumberOfCustomerInLevel_%d", kLevel),
+                                                     int(kSeeds) + 10);
         Seen seen;
-        if (!area) return seen;
-        for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
-            auto engine = std::make_shared<std::mt19937>(seed);
-            ek::Random::setSource({[engine] { return static_cast<uint32_t>((*engine)()); },
-                                   [engine] { return static_cast<uint32_t>((*engine)()); },
-                                   {},
-                                   {}});
-            area->CharacterEntry(0);
-            if (!runUntil([&] { return !area->customersOnStage().empty(); }, 1)) {
-                ADD_FAILURE() << "no customer came in at seed " << seed;
-                break;
+        inEmptyLevel(number, kLevel, [&](PlayArea* area) {
+            for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
+                auto engine = std::make_shared<std::mt19937>(seed);
+                ek::Random::setSource({[engine] { return static_cast<uint32_t>((*engine)()); },
+                                       [engine] { return static_cast<uint32_t>((*engine)()); },
+                                       {},
+                                       {}});
+                const Character* customer = letOneIn(area);
+                if (!customer) break;
+                const bool kid = customer->kind == 7;
+                seen.looks.insert({customer->kind, kid ? customer->kidLook : customer->babyTag});
+                if (!kid) seen.sittingLooks.insert(customer->sitLook);
+                seen.pregnant.insert(customer->isCharacterPregnant());
+                clearStage(area);
             }
-            const Character* customer = area->customersOnStage().back();
-            const bool kid = customer->kind == 7;
-            seen.looks.insert({customer->kind, kid ? customer->kidLook : customer->babyTag});
-            if (!kid) seen.sittingLooks.insert(customer->sitLook);
-            seen.pregnant.insert(customer->isCharacterPregnant());
-            clearStage(area);
-        }
+        });
         return seen;
     }
 };

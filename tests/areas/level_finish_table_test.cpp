@@ -5,22 +5,9 @@
 
 #include <string>
 
-#include "AreaTestFixture.h"
-#include "areas/delivery/InitPhase3.h"
-#include "areas/delivery/Phase3.h"
-#include "areas/hospital/InitPhase1.h"
-#include "areas/hospital/Phase1.h"
-#include "areas/kidspark/InitPhase5.h"
-#include "areas/kidspark/Phase5.h"
-#include "areas/momcare/InitPhase2.h"
-#include "areas/momcare/Phase2.h"
-#include "areas/playhouse/InitPhase4.h"
-#include "areas/playhouse/Phase4.h"
-#include "characters/Character.h"
-#include "core/Globals.h"
+#include "EmptyLevelFixture.h"
 #include "frontend/LevelFinishPopup.h"
 #include "hud/TopPanel.h"
-#include "hud/UpgradePopup.h"
 #include "storage/Settings.h"
 
 namespace {
@@ -36,79 +23,36 @@ struct Result {
     int diamonds;  // booked by the popup
 };
 
-class LevelFinishTableTest : public ektest::AreaTest {
+class LevelFinishTableTest : public ektest::EmptyLevelTest {
 protected:
     static ek::Settings& store() { return ek::Settings::getInstance(); }
     static int read(const std::string& key) { return store().getIntegerForKey(key.c_str()); }
 
-    // Level 4 of area `number`, newest level `newest`, ended with `coins` earned.
+    // Level 4 of area `number`, newest level `newest`, ended by closing time with `coins` earned.
     Result finish(int number, int newest, int coins) {
-        switch (number) {
-            case 1:
-                InitPhase1();
-                break;
-            case 2:
-                InitPhase2();
-                break;
-            case 3:
-                InitPhase3();
-                break;
-            case 4:
-                InitPhase4();
-                break;
-            case 5:
-                InitPhase5();
-                break;
-            default:
-                break;
-        }
-        store().setBoolForKey(ek::formatString("Phase%dConfig_HintShow_1", number).c_str(), true);
+        seedArea(number);
         store().setIntegerForKey(ek::formatString("Phase%d_CurrentLevel", number).c_str(), newest);
         store().setIntegerForKey(ek::formatString("Phase%d_TargetCoins_%d", number, kLevel).c_str(), kTarget);
         store().setIntegerForKey(ek::formatString("Phase%d_NoofHeart_Level_%d", number, kLevel).c_str(), 0);
-        switch (number) {
-            case 1:
-                return play(openPlayScene<Phase1>(1, kLevel), number, coins);
-            case 2:
-                return play(openPlayScene<Phase2>(2, kLevel), number, coins);
-            case 3:
-                return play(openPlayScene<Phase3>(3, kLevel), number, coins);
-            case 4:
-                return play(openPlayScene<Phase4>(4, kLevel), number, coins);
-            case 5:
-                return play(openPlayScene<Phase5>(5, kLevel), number, coins);
-            default:
-                return {};
-        }
-    }
-
-private:
-    Result play(PlayArea* area, int number, int coins) {
-        if (!area) return {};
-        if (UpgradePopup* shop = area->getUpgradePopup()) shop->HidePopup();
-        advance(4.2f);
-        area->unschedule("CustomerSpawner");
-        for (Character* customer : area->customersOnStage()) {
-            area->getStationTable()->setCharacter(customer->getDestination(), nullptr, -1);
-            customer->removeFromParent();
-        }
-        const int coinsBefore = read("TotalCoins");
-        const int diamondsBefore = read("TotalDiamond");
-        area->getTopPanel()->addCoins(coins);
-        advance(2.0f);  // the coin steps and the bar
-        area->setClosingFlag();
-        if (!runUntil([&] { return area->getChildByTag(11111) != nullptr; }, 1)) {
-            ADD_FAILURE() << "no finish popup";
-            return {};
-        }
-        auto* popup = dynamic_cast<LevelFinishPopup*>(area->getChildByTag(11111));
-        advance(4.5f);  // coins at 2 s or 3 s, the diamond at 4 s
-        Result result;
-        result.hearts = read(ek::formatString("Phase%d_NoofHeart_Level_%d", number, kLevel));
-        result.passed = popup && popup->isPassed();
-        result.newest = read(ek::formatString("Phase%d_CurrentLevel", number));
-        result.coins = read("TotalCoins") - coinsBefore;
-        result.diamonds = read("TotalDiamond") - diamondsBefore;
+        Result result{};
+        inEmptyLevel(number, kLevel, [&](PlayArea* area) {
+            const int coinsBefore = read("TotalCoins");
+            const int diamondsBefore = read("TotalDiamond");
+            area->getTopPanel()->addCoins(coins);
+            advance(2.0f);  // the coin steps and the bar
+            area->setClosingFlag();
+            if (!runUntil([&] { return area->getChildByTag(11111) != nullptr; }, 1)) {
+                ADD_FAILURE() << "no finish popup";
+                return;
+            }
+            auto* popup = dynamic_cast<LevelFinishPopup*>(area->getChildByTag(11111));
+            advance(4.5f);  // coins at 2 s or 3 s, the diamond at 4 s
+            result.hearts = read(ek::formatString("Phase%d_NoofHeart_Level_%d", number, kLevel));
+            result.passed = popup && popup->isPassed();
+            result.newest = read(ek::formatString("Phase%d_CurrentLevel", number));
+            result.coins = read("TotalCoins") - coinsBefore;
+            result.diamonds = read("TotalDiamond") - diamondsBefore;
+        });
         return result;
     }
 };

@@ -10,22 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "AreaTestFixture.h"
-#include "areas/delivery/InitPhase3.h"
-#include "areas/delivery/Phase3.h"
-#include "areas/hospital/InitPhase1.h"
-#include "areas/hospital/Phase1.h"
-#include "areas/kidspark/InitPhase5.h"
-#include "areas/kidspark/Phase5.h"
-#include "areas/momcare/InitPhase2.h"
-#include "areas/momcare/Phase2.h"
-#include "areas/playhouse/InitPhase4.h"
-#include "areas/playhouse/Phase4.h"
-#include "characters/Character.h"
+#include "EmptyLevelFixture.h"
 #include "characters/CharacterPopup.h"
-#include "core/Globals.h"
 #include "hud/TopPanel.h"
-#include "hud/UpgradePopup.h"
 #include "platform/Seams.h"
 #include "storage/Settings.h"
 
@@ -53,77 +40,31 @@ const Area kAreas[] = {
     {"play house", 4, 2, 1, 7}, {"kids park", 5, 60, 1, 4},
 };
 
-class PayTableTest : public ektest::AreaTest {
+class PayTableTest : public ektest::EmptyLevelTest {
 protected:
-    // Coins the level's coin count gains from each cash-out `pay` asks for, in area `a` at `level`.
-    // `pay(cashOut)` calls cashOut(booked coins, patience) once per customer.
+    // `pay(cashOut)` at `level` of area `a`; cashOut(booked coins, patience) cashes out one customer
+    // and gives the coins the level's coin count gained.
     template <class Pay>
     void inArea(const Area& a, int level, Pay pay) {
-        ek::Settings::getInstance().setBoolForKey(
-            ek::formatString("Phase%dConfig_HintShow_1", a.number).c_str(), true);
-        switch (a.number) {
-            case 1:
-                InitPhase1();
-                return run(start<Phase1>(a, level), a, pay);
-            case 2:
-                InitPhase2();
-                return run(start<Phase2>(a, level), a, pay);
-            case 3:
-                InitPhase3();
-                return run(start<Phase3>(a, level), a, pay);
-            case 4:
-                InitPhase4();
-                return run(start<Phase4>(a, level), a, pay);
-            case 5:
-                InitPhase5();
-                return run(start<Phase5>(a, level), a, pay);
-            default:
-                ADD_FAILURE() << "no area " << a.number;
-        }
+        seedArea(a.number);
+        if (customersPerLevel)
+            ek::Settings::getInstance().setIntegerForKey(
+                ek::formatString("NumberOfCustomerInLevel_%d", level), customersPerLevel);
+        inEmptyLevel(a.number, level, [&](auto* area) {
+            pay([&](int booked, float patience) { return cashOut(area, a, booked, patience); });
+        });
     }
 
     // Customers the levels let in, when not 0 (in place of the seeded counts).
     int customersPerLevel = 0;
 
 private:
-    // The level under way with its shop closed, no spawner and nobody on stage.
-    template <class Scene>
-    Scene* start(const Area& a, int level) {
-        if (customersPerLevel)
-            ek::Settings::getInstance().setIntegerForKey(
-                ek::formatString("NumberOfCustomerInLevel_%d", level), customersPerLevel);
-        Scene* area = openPlayScene<Scene>(a.number, level);
-        if (!area) return nullptr;
-        if (UpgradePopup* shop = area->getUpgradePopup()) shop->HidePopup();
-        advance(4.2f);
-        area->unschedule("CustomerSpawner");
-        clearStage(area);
-        return area;
-    }
-
-    static void clearStage(PlayArea* area) {
-        for (Character* customer : area->customersOnStage()) {
-            area->getStationTable()->setCharacter(customer->getDestination(), nullptr, -1);
-            customer->removeFromParent();
-        }
-    }
-
-    template <class Scene, class Pay>
-    void run(Scene* area, const Area& a, Pay pay) {
-        if (!area) return;
-        pay([&](int booked, float patience) { return cashOut(area, a, booked, patience); });
-    }
-
     // One customer in the cash queue with `booked` coins and her heart bar at `patience`, cashed out
     // by the worker at the counter.
     template <class Scene>
     int cashOut(Scene* area, const Area& a, int booked, float patience) {
-        area->CharacterEntry(0);
-        if (!runUntil([&] { return !area->customersOnStage().empty(); }, 1)) {
-            ADD_FAILURE() << "no customer came in";
-            return -1;
-        }
-        Character* customer = area->customersOnStage().back();
+        Character* customer = letOneIn(area);
+        if (!customer) return -1;
         holdAt(area, customer, a.cashPlace, a.workerRole);
         customer->setCharacterActivity({98});
         customer->ShowThinkingPopup({0, 0}, true);
