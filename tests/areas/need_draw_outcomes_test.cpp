@@ -170,38 +170,36 @@ private:
         return drawn;
     }
 
-    // A fresh level's pools a seed, as the scene keeps them; moms get the baby tags 1 to 6 in turn.
-    std::vector<List> delivery(int level, bool newborn) {
-        ektest::seedLevelThirty(3);
-        CurrentPhase = 3;
+    // A fresh level's pools a seed, as the scene keeps them: `draw(needs, i)` gives customer i's list.
+    template <class Needs, class Draw>
+    std::vector<List> overFreshPools(int number, int level, Draw draw) {
+        ektest::seedLevelThirty(number);
+        CurrentPhase = number;
         CurrentLevel = level;
         std::vector<List> drawn;
         for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
             seedRandom(seed);
-            Phase3Needs needs;
-            for (int i = 0; i < kCustomersPerSeed; ++i) {
-                const List mom = needs.getRandomActivity(i % 6 + 1, false);
-                const List baby = needs.getRandomActivityOfBaby(false);
-                drawn.push_back(newborn ? baby : mom);
-            }
+            Needs needs;
+            for (int i = 0; i < kCustomersPerSeed; ++i) drawn.push_back(draw(needs, i));
         }
         return drawn;
     }
 
+    // Moms get the baby tags 1 to 6 in turn; both lists are drawn for each.
+    std::vector<List> delivery(int level, bool newborn) {
+        return overFreshPools<Phase3Needs>(3, level, [newborn](Phase3Needs& needs, int i) {
+            const List mom = needs.getRandomActivity(i % 6 + 1, false);
+            const List baby = needs.getRandomActivityOfBaby(false);
+            return newborn ? baby : mom;
+        });
+    }
+
     std::vector<List> playHouse(int level) {
-        ektest::seedLevelThirty(4);
-        CurrentPhase = 4;
-        CurrentLevel = level;
-        std::vector<List> drawn;
-        for (uint32_t seed = 1; seed <= kSeeds; ++seed) {
-            seedRandom(seed);
-            Phase4Needs needs;
-            for (int i = 0; i < kCustomersPerSeed; ++i) {
-                drawn.push_back(needs.getRandomActivity(false));
-                if (i == 0) firstKids.push_back(drawn.back());
-            }
-        }
-        return drawn;
+        return overFreshPools<Phase4Needs>(4, level, [this](Phase4Needs& needs, int i) {
+            const List list = needs.getRandomActivity(false);
+            if (i == 0) firstKids.push_back(list);
+            return list;
+        });
     }
 };
 
