@@ -6,6 +6,7 @@
 #include <memory>
 #include <random>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,11 +15,35 @@
 #include "hud/Balances.h"
 #include "platform/Seams.h"
 #include "rewards/SpinWheelPopup.h"
+#include "scene/Label.h"
+#include "scene/Sprite.h"
 
 namespace ektest {
 namespace {
 
-class RewardDrawOutcomesTest : public RewardsTest {};
+class RewardDrawOutcomesTest : public RewardsTest {
+protected:
+    // What the segment at the top of the wheel shows: (coins, diamonds) on its plate, (0, 0) for
+    // "Oops!"; (-1, -1) when no plate or blank label stands there.
+    static std::pair<int, int> shownAtTop(const SpinWheelPopup* wheel) {
+        const int turned = static_cast<int>(wheel->wheel->getRotation()) % 360;
+        const ek::Texture2D* coin = ek::Sprite::create("SpinWheelCoin.png")->getTexture();
+        for (ek::Node* child : wheel->wheel->getChildren()) {
+            if ((static_cast<int>(child->getRotation()) + turned) % 360 != 0) continue;
+            if (dynamic_cast<ek::Label*>(child)) return {0, 0};
+            const ek::Label* amount = nullptr;
+            const ek::Sprite* icon = nullptr;
+            for (ek::Node* part : child->getChildren()) {
+                if (auto* label = dynamic_cast<ek::Label*>(part)) amount = label;
+                if (auto* sprite = dynamic_cast<ek::Sprite*>(part)) icon = sprite;
+            }
+            if (!amount || !icon) continue;  // the segment's picture
+            const int shown = std::stoi(amount->getString());
+            return icon->getTexture() == coin ? std::make_pair(shown, 0) : std::make_pair(0, shown);
+        }
+        return {-1, -1};
+    }
+};
 
 // Three of the six kinds, drawn once a day from a shuffle seeded by the random device: over 720
 // device seeds every ordered choice of three different kinds comes up, 6 x 5 x 4 = 120 of them.
@@ -41,7 +66,7 @@ TEST_F(RewardDrawOutcomesTest, TheDaysChallengesTakeEveryOrderedThreeOfTheSixKin
 }
 
 // The first spin of the day over 64 seeds of arc4random: every segment's prize is paid, blanks pay
-// nothing, and no other amount is ever credited.
+// nothing, no other amount is ever credited, and the segment that stops at the top shows what is paid.
 TEST_F(RewardDrawOutcomesTest, TheWheelsFirstSpinPaysEverySegmentsPrize) {
     std::map<std::pair<int, int>, int> paid;  // (coins, diamonds) -> spins
     for (uint32_t seed = 1; seed <= 64; ++seed) {
@@ -56,7 +81,9 @@ TEST_F(RewardDrawOutcomesTest, TheWheelsFirstSpinPaysEverySegmentsPrize) {
         const int diamonds = getTotalDiamond();
         tapNode(wheel->spinLabel);
         advance(6.1f);
-        paid[{getTotalCoins() - coins, getTotalDiamond() - diamonds}] += 1;
+        const std::pair<int, int> prize = {getTotalCoins() - coins, getTotalDiamond() - diamonds};
+        paid[prize] += 1;
+        EXPECT_EQ(shownAtTop(wheel), prize) << "seed " << seed;  // what stops at the top is what is paid
     }
     std::set<std::pair<int, int>> seen;
     for (const auto& entry : paid) seen.insert(entry.first);
