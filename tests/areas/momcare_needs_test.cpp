@@ -120,6 +120,37 @@ TEST_F(MomCareNeedsTest, MiddleLevelsChooseFoodByTheTwoFormulas) {
     EXPECT_EQ(draw(9, {0, 1, 0, 0, 1}), (List{18, 20, 30, 40, 11, 55}));  // fruit not shown: chocolate
 }
 
+// Every row of the food choice of levels 7 to 19, with what replaces a food not in service. Choices
+// 1 to 5 come from heads (a value mod 5, plus 1), 5 to 10 from tails ((d mod 6) + 5).
+TEST_F(MomCareNeedsTest, EveryFoodChoiceOfTheMiddleLevels) {
+    struct Case {
+        int choice;
+        int atNineteen;  // everything in service
+        int atTwelve;    // no fruit 35 or 36, no egg yet
+        int tableOnly;   // level 19, only the dining table shown
+    };
+    const Case cases[] = {
+        {1, 15, 15, 15}, {2, 21, 21, 21}, {3, 20, 20, 54}, {4, 60, 60, 54}, {5, 54, 54, 54},
+        {6, 34, 34, 20}, {7, 35, 20, 20}, {8, 36, 20, 20}, {9, 20, 20, 20}, {10, 22, 20, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        // Heads for the table's branch, d, the coin that picks the formula and, for heads, the value.
+        const std::vector<uint32_t> food = c.choice <= 5
+                                               ? std::vector<uint32_t>{1, 0, 1, uint32_t(c.choice - 1)}
+                                               : std::vector<uint32_t>{1, uint32_t(c.choice - 5), 0};
+        std::vector<uint32_t> script = food;
+        script.insert(script.end(), {0, 1});  // no yoga; the bath on heads, with shampoo
+        showEverything();
+        EXPECT_EQ(draw(19, script), (List{18, c.atNineteen, 30, 40, 11, 55}));
+        EXPECT_EQ(draw(12, script), (List{18, c.atTwelve, 30, 40, 11, 55}));
+        show({18});
+        script = food;
+        script.push_back(0);  // no yoga, and no bath to flip a coin for
+        EXPECT_EQ(draw(19, script), (List{18, c.tableOnly, 30, 40}));
+    }
+}
+
 TEST_F(MomCareNeedsTest, MiddleLevelsWithYogaMatTwoShownOnTails) {
     showEverything();
     EXPECT_EQ(draw(19, {0, 0}), (List{30, 40, 28, 57}));  // bath tails, flowers not until 25

@@ -448,6 +448,119 @@ TEST_F(BubbleTest, EveryDeliveryNeedShowsItsPicture) {
     }
 }
 
+// The delivery ward's table above, here the other four areas': every need id with its picture.
+TEST_F(BubbleTest, EveryNeedOfTheOtherAreasShowsItsPicture) {
+    struct Row {
+        int area;
+        int first;
+        int last;
+        const char* picture;  // %d counts 1, 2, ... over first to last
+    };
+    const Row rows[] = {
+        {1, 1, 3, "Popup_ClinicChair_1.png"},
+        {1, 4, 6, "Popup_Phase1_Bed_1.png"},
+        {1, 11, 11, "Popup_NewsPaper.png"},
+        {1, 21, 21, "Popup_Trolley_Item_1.png"},
+        {1, 22, 22, "DoctorThinkingPopup.png"},
+        {1, 23, 23, "Popup_Trolley_Item_2.png"},
+        {1, 24, 24, "Popup_Trolley_Item_8.png"},
+        {1, 25, 25, "Popup_Trolley_Item_9.png"},
+        {1, 26, 26, "Popup_Trolley_Item_4.png"},
+        {1, 27, 27, "Popup_Trolley_Item_5.png"},
+        {1, 28, 28, "Popup_Trolley_Item_7.png"},
+        {1, 29, 29, "Popup_Phase1WeightMachine_1.png"},
+        {1, 30, 30, "Popup_Trolley_Item_3.png"},
+        {1, 31, 34, "Popup_Medicine_%d.png"},
+        {1, 36, 36, "Popup_WaterBottle_3.png"},
+        {2, 11, 12, "Phase2_Thinking_Bath.png"},
+        {2, 13, 13, "Phase2_Thinking_Coffee.png"},
+        {2, 14, 14, "Phase2_Thinking_Newspaper.png"},
+        {2, 15, 15, "Phase2_Thinking_Salad.png"},
+        {2, 18, 19, "Phase2_Thinking_Dinning_1.png"},
+        {2, 20, 20, "Phase2_Thinking_Choco.png"},
+        {2, 21, 21, "Phase2_Thinking_Milk.png"},
+        {2, 22, 22, "Phase2_Thinking_Egg.png"},
+        {2, 25, 27, "Phase2_Thinking_Juicer_Chair_1.png"},
+        {2, 28, 29, "Phase2_Thinking_YogaMate.png"},
+        {2, 30, 31, "Phase2_Thinking_MusicChair_1.png"},
+        {2, 34, 34, "Phase2_Thinking_2.png"},
+        {2, 35, 35, "Phase2_Thinking_5.png"},
+        {2, 36, 36, "Phase2_Thinking_6.png"},
+        {2, 37, 37, "Phase2_Thinking_1.png"},
+        {2, 38, 38, "Phase2_Thinking_3.png"},
+        {2, 39, 39, "Phase2_Thinking_4.png"},
+        {2, 40, 42, "Phase2_Thinking_HeadPhone_%d.png"},
+        {2, 47, 47, "Phase2_Thinking_Sandwich.png"},
+        {2, 54, 54, "Phase2_Thinking_Sandwich_Coffee.png"},
+        {2, 55, 55, "Phase2_Thinking_shampoo.png"},
+        {2, 57, 57, "Phase2_Thinking_Servant.png"},
+        {2, 59, 59, "Phase2_Thinking_Flower.png"},
+        {2, 60, 60, "Phase2_Thinking_JuiceMachine_1.png"},
+        {2, 61, 61, "Phase2_Thinking_JuiceMachine_2.png"},
+        {4, 12, 15, "P4_Popup_25.png"},
+        {4, 16, 19, "P4_Popup_26.png"},
+        {4, 20, 21, "P4_Popup_1.png"},
+        {4, 22, 23, "P4_Popup_6.png"},
+        {4, 24, 24, "P4_Popup_22.png"},
+        {4, 25, 25, "P4_Popup_21.png"},
+        {4, 26, 26, "P4_Popup_20.png"},
+        {4, 27, 27, "P4_Popup_16.png"},
+        {4, 28, 28, "P4_Popup_19.png"},
+        {4, 29, 29, "P4_Popup_18.png"},
+        {4, 30, 30, "P4_Popup_17.png"},
+        {4, 31, 32, "P4_Popup_2.png"},
+        {4, 33, 33, "P4_Popup_13.png"},
+        {4, 34, 34, "P4_Popup_5.png"},
+        {4, 35, 35, "P4_Popup_11.png"},
+        {4, 36, 36, "P4_Popup_7.png"},
+        {4, 37, 37, "P4_Popup_10.png"},
+        {4, 38, 38, "P4_Popup_12.png"},
+        {4, 39, 39, "P4_Popup_15.png"},
+        {4, 40, 40, "P4_Popup_9.png"},
+        {4, 41, 41, "P4_Popup_23.png"},
+        {4, 42, 42, "P4_Popup_24.png"},
+        {4, 53, 53, "P4_Popup_8.png"},
+        {5, 12, 12, "Phase2_Thinking_Balloon.png"},
+        {5, 47, 47, "Phase2_Thinking_Balloon.png"},
+        {5, 14, 14, "Phase2_Thinking_IceCream.png"},
+        {5, 16, 16, "Phase2_Thinking_Candy.png"},
+        {5, 17, 17, "Phase2_Thinking_Servant.png"},
+        {5, 18, 18, "Phase2_Thinking_Ball.png"},
+        {5, 19, 19, "Phase2_Thinking_RockAtack.png"},
+        {5, 20, 20, "Phase2_Thinking_Rake.png"},
+        {5, 21, 21, "Phase2_Thinking_Bucket.png"},
+        {5, 22, 22, "Phase2_Thinking_Digger.png"},
+        {5, 23, 23, "Phase2_Thinking_ShowerCane.png"},
+        {5, 24, 26, "Phase2_Thinking_Swing_1.png"},
+        {5, 27, 27, "Phase2_Thinking_Swimming.png"},
+        {5, 28, 28, "Phase2_Thinking_Ring.png"},
+        {5, 29, 29, "Phase2_Thinking_Socks.png"},
+        {5, 30, 30, "Phase2_Thinking_Duck.png"},
+        {5, 31, 31, "Phase2_Thinking_JumpingWire.png"},
+        {5, 32, 32, "Phase2_Thinking_Gloves.png"},
+        {5, 33, 34, "Phase2_Thinking_Carpet.png"},
+        {5, 35, 36, "Phase2_Thinking_Climb.png"},
+        {5, 37, 37, "Phase2_Thinking_WaterTub.png"},
+        {5, 38, 39, "Phase2_Thinking_Horse_1.png"},
+        {5, 40, 40, "Phase2_Thinking_Jumping.png"},
+        {5, 46, 46, "Phase2_Thinking_SandPlay.png"},
+        {5, 48, 48, "Phase2_Thinking_Combo_Rake_Tub.png"},
+        {5, 49, 49, "Phase2_Thinking_Combo_Digger_Tub.png"},
+    };
+    for (const Row& row : rows) {
+        CurrentPhase = row.area;
+        CharacterPopup* bubble = CharacterPopup::create();
+        scene()->addChild(bubble);
+        for (int need = row.first; need <= row.last; ++need) {
+            const std::string picture = ek::formatString(row.picture, need - row.first + 1);
+            bubble->setTextures(need, -1);
+            EXPECT_EQ(bubble->needPicture->getTexture(), texture(picture.c_str()))
+                << "area " << row.area << ", need " << need << ": " << picture;
+        }
+        bubble->removeFromParent();
+    }
+}
+
 TEST_F(BubbleTest, ThinkingDotsAndTheCoinStack) {
     CharacterPopup* bubble = CharacterPopup::create();
     scene()->addChild(bubble);
