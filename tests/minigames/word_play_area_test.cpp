@@ -7,15 +7,14 @@
 #include <cmath>
 #include <vector>
 
+#include "BalloonFlight.h"
 #include "WordPuzzleFixture.h"
 #include "core/Globals.h"
 #include "core/MSSprite.h"
-#include "jni/JavaBridge.h"
 #include "minigames/hub/AlertMsgCommon.h"
 #include "minigames/wordpuzzle/ExtraWords.h"
 #include "minigames/wordpuzzle/WorldLevelComplete.h"
 #include "minigames/wordpuzzle/World_LS.h"
-#include "platform/Seams.h"
 #include "promotion/GreatJob.h"
 #include "promotion/UnlockLevelPopup.h"
 #include "promotion/VideoBallon.h"
@@ -505,13 +504,9 @@ TEST_F(WordPlayAreaTest, ShuffleMovesEveryLetterToAnotherSlotOfTheWheel) {
 // The reward balloon crosses the play area; tapped, its video paid and the claim popup tapped, it
 // credits 100 coins, and the play area, frozen under the popup, plays on once it has closed.
 TEST_F(WordPlayAreaTest, TheRewardBalloonCrossesThePlayAreaAndItsVideoPaysByTouches) {
-    ek::JavaBridge::setBooleanAnswer("org/stagekit/cpp/AppActivity", "isInternetConnected", true);
-    store().setBoolForKey("isBalloonMove", true);
-    store().setIntegerForKey("BalloonTime", 0);
-    store().setIntegerForKey("isRVideoLoaded", 1);
+    ektest::letTheBalloonFlyForCoins();
     store().setIntegerForKey("TotalCoins", 1000);
     store().setIntegerForKey("TotalDiamond", 40);
-    ek::Random::setSource({[] { return 2u; }, {}, {}, {}});  // even: 100 coins
     WordPlayArea* a = open(2);
     std::vector<VideoBallon*> balloons;
     for (ek::Node* child : a->getChildren())
