@@ -18,8 +18,8 @@
 #include "hud/Balances.h"
 #include "hud/ScorePanel.h"
 #include "hud/TopPanel.h"
-#include "scene/Create.h"
 #include "render/Texture2D.h"
+#include "scene/Create.h"
 #include "scene/Director.h"
 #include "scene/Label.h"
 #include "scene/ProgressTimer.h"
@@ -596,16 +596,22 @@ void LevelFinishPopup::pollReward() {
     if (doubleCoinsGranted || !store.getBoolForKey(kDoubleCoins)) return;
     // Paid once: a later reward callback finds no poll left to pay it again.
     doubleCoinsGranted = true;
-    store.setBoolForKey(kDoubleCoins, false);
-    store.flush();
+    const int bonus = levelCoins;
+    {
+        // The whole bonus is booked with the clearing of the flag: credited a coin per counting step,
+        // a kill mid-count lost the rest of a video the player had watched. The count only shows it.
+        const ek::Settings::FlushGroup grant(store);
+        store.setBoolForKey(kDoubleCoins, false);
+        if (bonus > 0) addTotalCoins(bonus);
+    }
     videoButton->setVisible(false);
     videoButton->stopAllActionsByTag(kRewardPollTag);
 
-    const int bonus = levelCoins;
     counter = levelCoins;
     levelCoins *= 2;
     StarCollectSFX();
     if (bonus <= 0 || !coinRow) return;
+    if (balanceStrip) balanceStrip->coinsShownLater += bonus;
     const float step = fraction * durationFactor / static_cast<float>(levelCoins);
     coinRow->runAction(ek::Repeat::create(
         ek::Sequence::create(ek::CallFunc::create([this] { coinStep(); }), ek::DelayTime::create(step)),
@@ -615,7 +621,7 @@ void LevelFinishPopup::pollReward() {
 void LevelFinishPopup::coinStep() {
     ++counter;
     showCoinRow(counter);
-    addTotalCoins(1);
+    if (balanceStrip && balanceStrip->coinsShownLater > 0) --balanceStrip->coinsShownLater;
     ek::Sprite* coin = createSprite(this, "SingleCoin.png", 351.0f, 358.0f, 100000);
     if (!coin) return;
     coin->runAction(ek::RepeatForever::create(

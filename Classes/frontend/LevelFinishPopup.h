@@ -13,8 +13,9 @@
 // level button and the next button go back to the grid 3.55 s after the tap (loading overlay and an
 // interstitial); replay goes back 0.5 s after the tap with isReplayTapped set, so the grid reopens the
 // level-start popup. A way out taken before 4 s flies the diamond in first. The video offer
-// ("DoubleCoiner") books the level's coins once more, one coin per step: the grant is paid once, and
-// the reward polls stop with it.
+// ("DoubleCoiner") books the level's coins once more, in the flush that clears the flag; the coin row
+// and the balance strip then count the bonus in one coin per step. The grant is paid once, and the
+// reward polls stop with it.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 #include <functional>
 #include <string>
 
+#include "KillPoints.h"
 #include "core/MSSprite.h"
 #include "finddiff_fixture.h"
 #include "minigames/finddiff/FindDiffResultScreens.h"
@@ -10,6 +11,9 @@
 #include "storage/Settings.h"
 
 namespace {
+
+using ektest::killAtEachFlush;
+using ektest::KillPoints;
 
 class HudTest : public ektest::FindDiffTest {
 protected:
@@ -306,6 +310,48 @@ TEST_F(HudTest, HintSpendsOneAndPointsAtTheDifference) {
     advance(0.3f);
     EXPECT_EQ(getHintFD(), 3);
     EXPECT_FALSE(ek::Settings::getInstance().getBoolForKey("FindDiffHintWatchAd"));
+}
+
+// The hint video's flag reaches the file cleared only with its three hints: no kill at the grant
+// leaves the video watched and the hints lost.
+TEST_F(HudTest, TheHintVideosGrantClearsTheFlagAndAddsTheHintsInOneFlush) {
+    ek::Settings& settings = ek::Settings::getInstance();
+    settings.setIntegerForKey("UDGameHint", 0);
+    SetHintTime();  // no refill due
+    FindDiff_TopPanel* hud = play(1, 1, 5000);
+    advance(1.1f);
+    tapAt(worldOf(hud->getHintButton()));  // no hint left: the video is asked for
+    settings.setBoolForKey("FindDiffHintWatchAd", true);
+    const KillPoints kills({"FindDiffHintWatchAd", "UDGameHint"});
+    advance(0.3f);
+    EXPECT_EQ(kills.count([](const KillPoints::State& s) {
+        return s.at("UDGameHint") != (s.at("FindDiffHintWatchAd") == "false" ? "3" : "0");
+    }),
+              0);
+    EXPECT_EQ(kills.states().back().at("FindDiffHintWatchAd"), "false");
+    EXPECT_EQ(kills.states().back().at("UDGameHint"), "3");
+}
+
+// The same with real kills at each flush of the grant.
+TEST_F(HudTest, AHintVideoKilledAtItsGrantIsWholeOrAbsentAfterTheRestart) {
+    ek::Settings::getInstance().setIntegerForKey("UDGameHint", 0);
+    SetHintTime();
+    FindDiff_TopPanel* hud = play(1, 1, 5000);
+    advance(1.1f);
+    tapAt(worldOf(hud->getHintButton()));
+    const auto reset = [] {
+        ek::Settings::getInstance().setBoolForKey("FindDiffHintWatchAd", true);
+        ek::Settings::getInstance().setIntegerForKey("UDGameHint", 0);
+    };
+    int torn = 0;
+    const int kills = killAtEachFlush(
+        reset, [&] { advance(0.3f); },
+        [&] {
+            const bool flagSet = ek::Settings::getInstance().getBoolForKey("FindDiffHintWatchAd");
+            torn += getHintFD() != (flagSet ? 0 : 3);
+        });
+    EXPECT_GT(kills, 0);
+    EXPECT_EQ(torn, 0) << "of " << kills << " kills";
 }
 
 TEST_F(HudTest, ThirtySecondVideoAddsToTheClockOnce) {

@@ -1,17 +1,18 @@
 #include <gtest/gtest.h>
-
 #include <sqlite3.h>
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "FrontEndTestKit.h"
+#include "KillPoints.h"
 #include "areas/PlayArea.h"
 #include "core/Globals.h"
+#include "core/NodeBuilders.h"
 #include "frontend/LevelFinishPopup.h"
 #include "frontend/LevelStartPopup.h"
 #include "frontend/LoadingScreen.h"
-#include "core/NodeBuilders.h"
 #include "frontend/SubLevelScreen.h"
 #include "hud/ScorePanel.h"
 #include "hud/TopPanel.h"
@@ -21,6 +22,7 @@
 
 namespace {
 
+using ektest::KillPoints;
 using fetest::childrenOf;
 using fetest::store;
 
@@ -101,7 +103,9 @@ protected:
                 while (sqlite3_step(query) == SQLITE_ROW) {
                     const auto* key = sqlite3_column_text(query, 0);
                     const auto* value = sqlite3_column_text(query, 1);
-                    if (key) rows[reinterpret_cast<const char*>(key)] = value ? reinterpret_cast<const char*>(value) : "";
+                    if (key)
+                        rows[reinterpret_cast<const char*>(key)] =
+                            value ? reinterpret_cast<const char*>(value) : "";
                 }
             }
             sqlite3_finalize(query);
@@ -386,6 +390,94 @@ TEST_F(DoubleCoinsTest, TheRewardBooksTheLevelCoinsOnceHoweverOftenItIsReported)
     rewardCallback();
     EXPECT_EQ(coins(), 106);
     EXPECT_EQ(popup->coinRow->getString(), "12/40");
+}
+
+// The bonus reaches the file whole, in the flush that clears the flag: no kill between the grant
+// and the end of the count leaves the flag cleared and the bonus short.
+TEST_F(DoubleCoinsTest, TheGrantClearsTheFlagAndBooksTheWholeBonusInOneFlush) {
+    struct Case {
+        int levelCoins;
+        int percent;
+        const char* paid;  // "TotalCoins" after the grant, from 100
+    };
+    const Case cases[] = {{6, 80, "106"}, {4, 30, "104"}, {0, 30, "100"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.levelCoins);
+        store().setIntegerForKey("TotalCoins", 100);
+        openArea(3, 3, c.levelCoins);
+        finish(c.percent);
+        watchVideo();
+        store().setBoolForKey("DoubleCoiner", true);  // the video paid
+        const KillPoints kills({"DoubleCoiner", "TotalCoins"});
+        advance(2.5f);  // the poll's grant, the whole count and the input back on
+        ASSERT_TRUE(popup->isDoubleCoinsGranted());
+        EXPECT_EQ(kills.count([&](const KillPoints::State& s) {
+            const bool cleared = s.at("DoubleCoiner") == "false";
+            return cleared ? s.at("TotalCoins") != c.paid : s.at("TotalCoins") != "100";
+        }),
+                  0);
+        EXPECT_EQ(kills.states().back().at("DoubleCoiner"), "false");
+        EXPECT_EQ(kills.states().back().at("TotalCoins"), c.paid);
+        // The area goes, and whatever the video's tap put over it.
+        for (ek::Node* child : std::vector<ek::Node*>(scene()->getChildren())) child->removeFromParent();
+    }
+}
+
+// Booked at the grant, the bonus is still counted in on screen: the balance strip and the coin row
+// step up together, one coin at a time, from the balance and the level's coins before the grant.
+TEST_F(DoubleCoinsTest, TheStripAndTheCoinRowCountTheBonusInTogether) {
+    store().setIntegerForKey("TotalCoins", 100);
+    openArea(3, 3, 6);
+    finish(80);
+    watchVideo();
+    advance(1.0f);  // the strip has dropped in
+    ScorePanel* strip = popup->balanceStrip;
+    ASSERT_NE(strip, nullptr);
+    EXPECT_EQ(strip->coinLabel->getString(), "100");
+    EXPECT_EQ(popup->coinRow->getString(), "6/40");
+    store().setBoolForKey("DoubleCoiner", true);
+    std::vector<int> shown;  // the strip's balance, each change
+    for (int frame = 0; frame < 60; ++frame) {
+        tick();
+        const int row = std::stoi(popup->coinRow->getString());
+        const int balance = std::stoi(strip->coinLabel->getString());
+        EXPECT_EQ(balance, 100 + row - 6) << "frame " << frame;
+        if (shown.empty() || shown.back() != balance) shown.push_back(balance);
+    }
+    EXPECT_EQ(shown, (std::vector<int>{100, 101, 102, 103, 104, 105, 106}));
+    EXPECT_EQ(popup->coinRow->getString(), "12/40");
+    EXPECT_EQ(coins(), 106);
+}
+
+// The same with real kills: at each flush of the grant, and mid-count.
+TEST_F(DoubleCoinsTest, ADoubleCoinsRewardKilledAtItsGrantOrMidCountIsWholeOrAbsent) {
+    openArea(3, 3, 6);
+    finish(80);
+    watchVideo();
+    const auto reset = [] {
+        store().setBoolForKey("DoubleCoiner", true);
+        store().setIntegerForKey("TotalCoins", 100);
+    };
+    int torn = 0;
+    const int killed = ektest::killAtEachFlush(
+        reset, [&] { advance(0.2f); },
+        [&] {
+            const bool flagSet = store().getBoolForKey("DoubleCoiner");
+            torn += coins() != (flagSet ? 100 : 106);
+        });
+    EXPECT_GT(killed, 0);
+    EXPECT_EQ(torn, 0) << "of " << killed << " kills";
+
+    reset();
+    ASSERT_TRUE(ektest::runKilled(
+        [&] {
+            for (int i = 0; i < 30 && !popup->isDoubleCoinsGranted(); ++i) tick();
+            tick();
+            tick();  // the count begun, not ended
+        },
+        0));
+    EXPECT_FALSE(store().getBoolForKey("DoubleCoiner"));
+    EXPECT_EQ(coins(), 106);
 }
 
 TEST_F(DoubleCoinsTest, AFailedLevelDoublesToo) {

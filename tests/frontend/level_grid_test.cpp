@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "BalloonFlight.h"
 #include "FrontEndTestKit.h"
 #include "KillPoints.h"
 #include "core/Globals.h"
@@ -534,13 +535,9 @@ TEST_F(LevelGridTest, TheWheelsPrizeShowsOnTheGridsStripWhenTheSpinEnds) {
 // The balloon's reward is booked at the video's grant; the grid's strip, frozen under the claim
 // popup, still shows it only once the popup has closed. Killed before the claim, the reward stays.
 TEST_F(LevelGridTest, TheBalloonsRewardIsKeptFromTheGrantAndTheStripShowsItAfterTheClaim) {
-    ek::JavaBridge::setBooleanAnswer("org/stagekit/cpp/AppActivity", "isInternetConnected", true);
-    store().setBoolForKey("isBalloonMove", true);
-    store().setIntegerForKey("BalloonTime", 0);
-    store().setIntegerForKey("isRVideoLoaded", 1);
+    ektest::letTheBalloonFlyForCoins();
     store().setIntegerForKey("TotalCoins", 1000);
     store().setIntegerForKey("TotalDiamond", 40);
-    ek::Random::setSource({[] { return 2u; }, {}, {}, {}});  // even: 100 coins
     enter();
     ASSERT_NE(screen->scorePanel, nullptr);
     const auto balloons = childrenOf<VideoBallon>(screen);

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
+#include "BalloonFlight.h"
 #include "WordPuzzleFixture.h"
 #include "core/Globals.h"
 #include "core/MSSprite.h"
@@ -14,7 +16,10 @@
 #include "minigames/wordpuzzle/WorldLevelComplete.h"
 #include "minigames/wordpuzzle/World_LS.h"
 #include "promotion/GreatJob.h"
+#include "promotion/UnlockLevelPopup.h"
+#include "promotion/VideoBallon.h"
 #include "scene/Label.h"
+#include "ui/Button.h"
 
 namespace {
 
@@ -494,6 +499,45 @@ TEST_F(WordPlayAreaTest, ShuffleMovesEveryLetterToAnotherSlotOfTheWheel) {
     }
     spell("LANE");  // letters are found where they now stand
     EXPECT_EQ(sounds("word_valid.mp3"), 1u);
+}
+
+// The reward balloon crosses the play area; tapped, its video paid and the claim popup tapped, it
+// credits 100 coins, and the play area, frozen under the popup, plays on once it has closed.
+TEST_F(WordPlayAreaTest, TheRewardBalloonCrossesThePlayAreaAndItsVideoPaysByTouches) {
+    ektest::letTheBalloonFlyForCoins();
+    store().setIntegerForKey("TotalCoins", 1000);
+    store().setIntegerForKey("TotalDiamond", 40);
+    WordPlayArea* a = open(2);
+    std::vector<VideoBallon*> balloons;
+    for (ek::Node* child : a->getChildren())
+        if (auto* b = dynamic_cast<VideoBallon*>(child)) balloons.push_back(b);
+    ASSERT_EQ(balloons.size(), 1u);
+    VideoBallon* balloon = balloons.front();
+    EXPECT_EQ(balloon->getLocalZOrder(), 100);
+    advance(8.9f);  // half way across
+    ASSERT_TRUE(balloon->balloon->isVisible());
+    tapNode(balloon->balloon);
+    advance(2.6f);  // the video's cover
+    ASSERT_EQ(store().getStringForKey("TempItem"), "NEWWatchAd1");
+    store().setBoolForKey("NEWWatchAd1", true);  // the video paid
+    tick();
+    const auto popups = [balloon] {
+        int n = 0;
+        for (ek::Node* child : balloon->getChildren()) n += dynamic_cast<UnlockLevelPopup*>(child) != nullptr;
+        return n;
+    };
+    ASSERT_EQ(popups(), 1);
+    EXPECT_EQ(store().getIntegerForKey("TotalCoins"), 1100);
+    EXPECT_FALSE(store().getBoolForKey("NEWWatchAd1"));
+
+    advance(1.0f);
+    tapAt({512, 384});
+    advance(0.6f);
+    EXPECT_EQ(popups(), 0);
+    EXPECT_EQ(store().getIntegerForKey("TotalCoins"), 1100);
+    EXPECT_EQ(store().getIntegerForKey("TotalDiamond"), 40);
+    spell("EAT");
+    EXPECT_EQ(store().getStringForKey("cw_1"), "EAT");
 }
 
 TEST_F(WordPlayAreaTest, BackPopsToTheScreenBelow) {

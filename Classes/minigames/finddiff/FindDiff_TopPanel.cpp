@@ -693,9 +693,13 @@ bool FindDiff_TopPanel::onTouchBegan(ek::Touch* touch) {
                     ek::Sequence::create(ek::DelayTime::create(0.1f), ek::CallFunc::create([this] {
                                              ek::Settings& settings = ek::Settings::getInstance();
                                              if (!settings.getBoolForKey("FindDiffHintWatchAd")) return;
-                                             settings.setBoolForKey("FindDiffHintWatchAd", false);
-                                             settings.flush();
-                                             addHintFD(3);
+                                             {
+                                                 // Flushed apart, a kill between the flag's clearing
+                                                 // and the hints lost the three hints.
+                                                 const ek::Settings::FlushGroup grant(settings);
+                                                 settings.setBoolForKey("FindDiffHintWatchAd", false);
+                                                 addHintFD(3);
+                                             }
                                              hintBar->setPercentage(0);
                                              hintBar->setOpacity(0);
                                              setVideoLook(false);

@@ -28,6 +28,7 @@
 #include "platform/Seams.h"
 #include "promotion/GreatJob.h"
 #include "promotion/LocalAds.h"
+#include "promotion/VideoBallon.h"
 #include "scene/Create.h"
 #include "scene/Director.h"
 #include "scene/Label.h"
@@ -138,6 +139,10 @@ bool WordPlayArea::init() {
 
     scheduleUpdate();
     ScalePosExactFit(this);
+    if (VideoBallon* balloon = VideoBallon::create()) {
+        addChild(balloon, 100);
+        setObjectPos(this, balloon);
+    }
     demoClass::sendGameAnalytics("NE_Minigame_WordP_PlayArea", 0);
     if (!level.valid) refuseLevel();
     return true;

@@ -3,7 +3,8 @@
 // The level words stand as rows of hidden letter boxes on the grid holder; the level's letters sit
 // on the wheel. One finger drags from letter to letter; when it lifts, the spelled word is checked
 // against the level words and the bonus list. Found level words are kept in "cw_%d" until the level
-// is completed or another level is opened. Laid out in 1136 x 640 and fitted with ScalePosExactFit.
+// is completed or another level is opened. Laid out in 1136 x 640 and fitted with ScalePosExactFit;
+// the reward balloon (VideoBallon) floats over it at z 100.
 //
 // A level the file does not hold in a playable form is refused when the screen is built and counts
 // as completed: the level end runs at once, so the player is never left on it. The level end runs at
