@@ -210,6 +210,33 @@ protected:
         return false;
     }
 
+    // The row's customer let in or seated in her area and served by its player until she has gone;
+    // false when she could not be seated or did not leave.
+    bool serve(const Row& row, int& used) {
+        switch (row.area) {
+            case 1: {
+                ektest::HospitalPlayer player;
+                return letOneIn<Phase1>(player, row) && serveUntilGone(player, row.item, used);
+            }
+            case 2: {
+                ektest::MomCarePlayer player;
+                return seatMother(player, row) && serveUntilGone(player, row.item, used);
+            }
+            case 3: {
+                ektest::DeliveryPlayer player;
+                return letOneIn<Phase3>(player, row) && serveUntilGone(player, row.item, used);
+            }
+            case 4: {
+                ektest::PlayHousePlayer player;
+                return letOneIn<Phase4>(player, row) && serveUntilGone(player, row.item, used);
+            }
+            default: {
+                ektest::KidsParkPlayer player;
+                return placeKid(player, row) && serveUntilGone(player, row.item, used);
+            }
+        }
+    }
+
     // The kids park's player calls the baby-sitter to the ice-cream stall only; a kid waiting at the
     // candy stall (her back to the player) is served by a tap on that stall.
     template <class Player>
@@ -266,6 +293,7 @@ TEST_F(ServiceCounterTablesTest, EachServiceRaisesItsCountersAndItsItemLeavesThe
           "addAchivement2XCombo", "addAchivement3XActivity"}, {day1, medicineToday}},
         // Mom care: the stock items of the juice, fruit and bath counters, the others none.
         {2, "juice", 18, {18, 60}, 60, {served2, "addAchivementServe100XJuice_Phase2"}, {day2}},
+        {2, "juice 2", 18, {18, 61}, 61, {served2, "addAchivementServe100XJuice_Phase2"}, {day2}},
         {2, "apple", 18, {18, 34}, 34, {served2, "addAchivementServe100XFruit_Phase2"}, {day2}},
         {2, "fruit 35", 18, {18, 35}, 35, {served2, "addAchivementServe100XFruit_Phase2"}, {day2}},
         {2, "fruit 36", 18, {18, 36}, 36, {served2, "addAchivementServe100XFruit_Phase2"}, {day2}},
@@ -310,6 +338,7 @@ TEST_F(ServiceCounterTablesTest, EachServiceRaisesItsCountersAndItsItemLeavesThe
         {4, "strawberry", 0, {22, 39}, 39, {served4, "addAchivementFeed150", "addAchivementServed100Fruit"}, {}},
         {4, "juice", 0, {22, 40}, 40, {served4, "addAchivementFeed150"}, {}},
         {4, "toy 1", 0, {22, 24}, 24, {served4}, {}},
+        {4, "toy 6", 0, {22, 29}, 29, {served4}, {}},
         {4, "toy 7", 0, {22, 30}, 30, {served4}, {}},
         {4, "nap and bathroom", 0, {31, 42}, 0, {served4, "addAchivementBabyBath50"}, {}},
         {4, "nap and toilet", 0, {31, 41}, 0, {served4}, {}},
@@ -345,38 +374,7 @@ TEST_F(ServiceCounterTablesTest, EachServiceRaisesItsCountersAndItsItemLeavesThe
         for (const std::string& key : keys) before.push_back(count(key));
 
         int used = 0;
-        switch (row.area) {
-            case 1: {
-                ektest::HospitalPlayer player;
-                ASSERT_NE(letOneIn<Phase1>(player, row), nullptr);
-                ASSERT_TRUE(serveUntilGone(player, row.item, used));
-                break;
-            }
-            case 2: {
-                ektest::MomCarePlayer player;
-                ASSERT_NE(seatMother(player, row), nullptr);
-                ASSERT_TRUE(serveUntilGone(player, row.item, used));
-                break;
-            }
-            case 3: {
-                ektest::DeliveryPlayer player;
-                ASSERT_NE(letOneIn<Phase3>(player, row), nullptr);
-                ASSERT_TRUE(serveUntilGone(player, row.item, used));
-                break;
-            }
-            case 4: {
-                ektest::PlayHousePlayer player;
-                ASSERT_NE(letOneIn<Phase4>(player, row), nullptr);
-                ASSERT_TRUE(serveUntilGone(player, row.item, used));
-                break;
-            }
-            default: {
-                ektest::KidsParkPlayer player;
-                ASSERT_NE(placeKid(player, row), nullptr);
-                ASSERT_TRUE(serveUntilGone(player, row.item, used));
-                break;
-            }
-        }
+        ASSERT_TRUE(serve(row, used));
 
         for (std::size_t i = 0; i < keys.size(); ++i) {
             const long raised = std::count(row.raised.begin(), row.raised.end(), keys[i]) +
@@ -389,3 +387,4 @@ TEST_F(ServiceCounterTablesTest, EachServiceRaisesItsCountersAndItsItemLeavesThe
 }
 
 }  // namespace
+
