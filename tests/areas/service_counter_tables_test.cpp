@@ -156,14 +156,13 @@ protected:
         return kid;
     }
 
-    // Level 30 of the area with every upgrade bought, its opening over and the stage cleared; one
-    // customer let in by the area's own spawner, given the row's needs on her way to her place.
+    // Level 30 of area `number` with every upgrade bought, its opening over and the stage cleared.
     template <class Area, class Player>
-    Character* letOneIn(Player& player, const Row& row) {
-        ektest::seedLevelThirty(row.area);
+    Area* openLevelThirty(Player& player, int number) {
+        ektest::seedLevelThirty(number);
         ek::Settings::getInstance().setBoolForKey(
-            ek::formatString("Phase%dConfig_HintShow_1", row.area).c_str(), true);
-        Area* area = openPlayScene<Area>(row.area, ektest::kLevelThirty);
+            ek::formatString("Phase%dConfig_HintShow_1", number).c_str(), true);
+        Area* area = openPlayScene<Area>(number, ektest::kLevelThirty);
         if (!area) return nullptr;
         player.area = area;
         if (UpgradePopup* shop = area->getUpgradePopup()) shop->HidePopup();
@@ -172,6 +171,14 @@ protected:
         clearStage(area);
         advance(1.0f);
         clearStage(area);
+        return area;
+    }
+
+    // One customer let in by the area's own spawner, given the row's needs on her way to her place.
+    template <class Area, class Player>
+    Character* letOneIn(Player& player, const Row& row) {
+        Area* area = openLevelThirty<Area>(player, row.area);
+        if (!area) return nullptr;
         area->CharacterEntry(0);
         tick();
         if (area->customersOnStage().size() != 1) return nullptr;
@@ -235,6 +242,59 @@ protected:
                 return placeKid(player, row) && serveUntilGone(player, row.item, used);
             }
         }
+    }
+
+    // Every event counter key of the five areas, then the day counters.
+    static std::vector<std::string> everyCounterKey() {
+        std::vector<std::string> keys;
+        const auto add = [&keys](const char* const* first, const char* const* last) {
+            for (; first != last; ++first) keys.emplace_back(*first);
+        };
+        add(std::begin(kHospitalKeys), std::end(kHospitalKeys));
+        add(std::begin(kMomCareKeys), std::end(kMomCareKeys));
+        add(std::begin(kDeliveryKeys), std::end(kDeliveryKeys));
+        add(std::begin(kPlayHouseKeys), std::end(kPlayHouseKeys));
+        add(std::begin(kKidsParkKeys), std::end(kKidsParkKeys));
+        add(std::begin(kDayKeys), std::end(kDayKeys));
+        return keys;
+    }
+
+    static bool allStill(PlayArea* area, int need) {
+        for (Character* customer : area->customersOnStage()) {
+            if (customer->isWalking() || (need && customer->getActivity() != need)) return false;
+        }
+        return true;
+    }
+
+    // `paying` customers let in at level 30 of the area, each given `needs`; once they stand at their
+    // places, the HUD's power button sends them all to the cash queue, and once they all wait there
+    // to pay, the player cashes them out until they have gone. False when a step did not come.
+    template <class Area, class Player>
+    bool payTogether(Player& player, int number, int paying, const std::vector<int>& needs) {
+        Area* area = openLevelThirty<Area>(player, number);
+        if (!area) return false;
+        for (int k = 1; k <= paying; ++k) {
+            area->CharacterEntry(0);
+            tick();
+            if (static_cast<int>(area->customersOnStage().size()) != k) {
+                ADD_FAILURE() << "customer " << k << " not let in";
+                return false;
+            }
+            area->customersOnStage().back()->setCharacterActivity(needs);
+        }
+        if (!runUntil([area] { return allStill(area, 0); }, 60)) {
+            ADD_FAILURE() << "still walking to their places";
+            return false;
+        }
+        TopPanel* hud = area->getTopPanel();
+        if (!hud->powerButton) return false;
+        tapNode(hud->powerButton);
+        if (!runUntil([area] { return allStill(area, 98); }, 60)) {
+            ADD_FAILURE() << "not all waiting to pay";
+            return false;
+        }
+        int used = 0;
+        return serveUntilGone(player, 0, used);
     }
 
     // The kids park's player calls the baby-sitter to the ice-cream stall only; a kid waiting at the
@@ -357,16 +417,7 @@ TEST_F(ServiceCounterTablesTest, EachServiceRaisesItsCountersAndItsItemLeavesThe
         {5, "ball", 44, {18}, 18, {served5}, {day5}},
     };
     // clang-format on
-    std::vector<std::string> keys;
-    const auto add = [&keys](const char* const* first, const char* const* last) {
-        for (; first != last; ++first) keys.emplace_back(*first);
-    };
-    add(std::begin(kHospitalKeys), std::end(kHospitalKeys));
-    add(std::begin(kMomCareKeys), std::end(kMomCareKeys));
-    add(std::begin(kDeliveryKeys), std::end(kDeliveryKeys));
-    add(std::begin(kPlayHouseKeys), std::end(kPlayHouseKeys));
-    add(std::begin(kKidsParkKeys), std::end(kKidsParkKeys));
-    add(std::begin(kDayKeys), std::end(kDayKeys));
+    const std::vector<std::string> keys = everyCounterKey();
 
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string("area ") + std::to_string(row.area) + ", " + row.service);
@@ -386,5 +437,82 @@ TEST_F(ServiceCounterTablesTest, EachServiceRaisesItsCountersAndItsItemLeavesThe
     }
 }
 
-}  // namespace
+// The cash-out combos, played by touches: customers let in one after another, the power "Complete
+// Running Process" tapped on the HUD (it ends their needs and sends them all to the cash queue), and
+// once they all wait there, the player's tap on the cash counter pays them in one cash-out. Every
+// counter is read before and after, as above; each customer is given two needs, so that her leaving
+// counts no combo of its own.
+TEST_F(ServiceCounterTablesTest, ACashOutOfSeveralCountsItsAreasCombos) {
+    clock.set(2026, 3, 15);
+    struct CashOut {
+        int area;
+        int paying;
+        std::vector<int> needs;  // each customer's
+        const char* served;      // raised once for each
+        const char* day;         // raised once for each, or null
+        std::vector<std::string> combos;
+    };
+    // clang-format off
+    const CashOut rows[] = {
+        {1, 1, {1, 27}, "addAchivementServedCustomer", "Treatment Challenge151", {}},
+        {1, 2, {1, 27}, "addAchivementServedCustomer", "Treatment Challenge151", {"addAchivementCashoutCombo"}},
+        {1, 3, {1, 27}, "addAchivementServedCustomer", "Treatment Challenge151", {"addAchivementCashoutCombo"}},
+        {2, 1, {18, 15}, "addAchivementServedCustomer_Phase2", "Treatment Challenge152", {}},
+        {2, 2, {18, 15}, "addAchivementServedCustomer_Phase2", "Treatment Challenge152",
+         {"addAchivementCashoutCombo_Phase2"}},
+        {3, 1, {35, 12}, "addAchivementServedCustomer", "Treatment Challenge153", {}},
+        {3, 2, {35, 12}, "addAchivementServedCustomer", "Treatment Challenge153", {"addAchivement2XCombo"}},
+        {3, 3, {35, 12}, "addAchivementServedCustomer", "Treatment Challenge153",
+         {"addAchivement2XCombo", "addAchivementCashoutCombo50"}},
+        {4, 1, {22, 24}, "addAchivementServedBaby4", nullptr, {}},
+        {4, 2, {22, 24}, "addAchivementServedBaby4", nullptr, {"addAchivementCashOutCombo4"}},
+        {5, 1, {37, 18}, "addAchivementServedKids_Phase2", "Treatment Challenge155", {}},
+        {5, 2, {37, 18}, "addAchivementServedKids_Phase2", "Treatment Challenge155",
+         {"addAchivementCashoutCombo_Phase5"}},
+    };
+    // clang-format on
+    const std::vector<std::string> keys = everyCounterKey();
+    for (const CashOut& row : rows) {
+        SCOPED_TRACE(std::string("area ") + std::to_string(row.area) + ", " + std::to_string(row.paying) +
+                     " paying");
+        std::vector<int> before;
+        for (const std::string& key : keys) before.push_back(count(key));
+        PowerUp = 1;  // the power chosen at the level start: the HUD shows its button
+        bool paid = false;
+        switch (row.area) {
+            case 1: {
+                ektest::HospitalPlayer player;
+                paid = payTogether<Phase1>(player, row.area, row.paying, row.needs);
+                break;
+            }
+            case 2: {
+                ektest::MomCarePlayer player;
+                paid = payTogether<Phase2>(player, row.area, row.paying, row.needs);
+                break;
+            }
+            case 3: {
+                ektest::DeliveryPlayer player;
+                paid = payTogether<Phase3>(player, row.area, row.paying, row.needs);
+                break;
+            }
+            case 4: {
+                ektest::PlayHousePlayer player;
+                paid = payTogether<Phase4>(player, row.area, row.paying, row.needs);
+                break;
+            }
+            default: {
+                ektest::KidsParkPlayer player;
+                paid = payTogether<Phase5>(player, row.area, row.paying, row.needs);
+                break;
+            }
+        }
+        ASSERT_TRUE(paid);
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            long raised = std::count(row.combos.begin(), row.combos.end(), keys[i]);
+            if (keys[i] == row.served || (row.day && keys[i] == row.day)) raised += row.paying;
+            EXPECT_EQ(count(keys[i]) - before[i], raised) << keys[i];
+        }
+    }
+}
 
+}  // namespace
