@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "AreaTestFixture.h"
@@ -217,31 +218,48 @@ protected:
         return false;
     }
 
-    // The row's customer let in or seated in her area and served by its player until she has gone;
-    // false when she could not be seated or did not leave.
-    bool serve(const Row& row, int& used) {
-        switch (row.area) {
+    // `play` called with a new player of area `number` (1 to 5); what it answers.
+    template <class Play>
+    static bool withPlayer(int number, Play&& play) {
+        switch (number) {
             case 1: {
                 ektest::HospitalPlayer player;
-                return letOneIn<Phase1>(player, row) && serveUntilGone(player, row.item, used);
+                return play(player);
             }
             case 2: {
                 ektest::MomCarePlayer player;
-                return seatMother(player, row) && serveUntilGone(player, row.item, used);
+                return play(player);
             }
             case 3: {
                 ektest::DeliveryPlayer player;
-                return letOneIn<Phase3>(player, row) && serveUntilGone(player, row.item, used);
+                return play(player);
             }
             case 4: {
                 ektest::PlayHousePlayer player;
-                return letOneIn<Phase4>(player, row) && serveUntilGone(player, row.item, used);
+                return play(player);
             }
             default: {
                 ektest::KidsParkPlayer player;
-                return placeKid(player, row) && serveUntilGone(player, row.item, used);
+                return play(player);
             }
         }
+    }
+
+    // The row's customer in her area: let in by the spawner, or seated where mom care and the kids
+    // park rows put her.
+    template <class Player>
+    Character* seat(Player& player, const Row& row) {
+        return letOneIn<std::remove_pointer_t<decltype(player.area)>>(player, row);
+    }
+    Character* seat(ektest::MomCarePlayer& player, const Row& row) { return seatMother(player, row); }
+    Character* seat(ektest::KidsParkPlayer& player, const Row& row) { return placeKid(player, row); }
+
+    // The row's customer seated and served by her area's player until she has gone; false when she
+    // could not be seated or did not leave.
+    bool serve(const Row& row, int& used) {
+        return withPlayer(row.area, [&](auto& player) {
+            return seat(player, row) && serveUntilGone(player, row.item, used);
+        });
     }
 
     // Every event counter key of the five areas, then the day counters.
@@ -269,9 +287,9 @@ protected:
     // `paying` customers let in at level 30 of the area, each given `needs`; once they stand at their
     // places, the HUD's power button sends them all to the cash queue, and once they all wait there
     // to pay, the player cashes them out until they have gone. False when a step did not come.
-    template <class Area, class Player>
+    template <class Player>
     bool payTogether(Player& player, int number, int paying, const std::vector<int>& needs) {
-        Area* area = openLevelThirty<Area>(player, number);
+        auto* area = openLevelThirty<std::remove_pointer_t<decltype(player.area)>>(player, number);
         if (!area) return false;
         for (int k = 1; k <= paying; ++k) {
             area->CharacterEntry(0);
@@ -478,35 +496,8 @@ TEST_F(ServiceCounterTablesTest, ACashOutOfSeveralCountsItsAreasCombos) {
         std::vector<int> before;
         for (const std::string& key : keys) before.push_back(count(key));
         PowerUp = 1;  // the power chosen at the level start: the HUD shows its button
-        bool paid = false;
-        switch (row.area) {
-            case 1: {
-                ektest::HospitalPlayer player;
-                paid = payTogether<Phase1>(player, row.area, row.paying, row.needs);
-                break;
-            }
-            case 2: {
-                ektest::MomCarePlayer player;
-                paid = payTogether<Phase2>(player, row.area, row.paying, row.needs);
-                break;
-            }
-            case 3: {
-                ektest::DeliveryPlayer player;
-                paid = payTogether<Phase3>(player, row.area, row.paying, row.needs);
-                break;
-            }
-            case 4: {
-                ektest::PlayHousePlayer player;
-                paid = payTogether<Phase4>(player, row.area, row.paying, row.needs);
-                break;
-            }
-            default: {
-                ektest::KidsParkPlayer player;
-                paid = payTogether<Phase5>(player, row.area, row.paying, row.needs);
-                break;
-            }
-        }
-        ASSERT_TRUE(paid);
+        ASSERT_TRUE(withPlayer(
+            row.area, [&](auto& player) { return payTogether(player, row.area, row.paying, row.needs); }));
         for (std::size_t i = 0; i < keys.size(); ++i) {
             long raised = std::count(row.combos.begin(), row.combos.end(), keys[i]);
             if (keys[i] == row.served || (row.day && keys[i] == row.day)) raised += row.paying;
