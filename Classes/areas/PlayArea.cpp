@@ -22,6 +22,7 @@
 #include "hud/TopPanel.h"
 #include "hud/Tunings.h"
 #include "hud/UpgradePopup.h"
+#include "rewards/DailyChallenge.h"
 #include "scene/Director.h"
 #include "storage/Settings.h"
 #include "tilemap/TMXTiledMap.h"
@@ -633,6 +634,8 @@ void PlayArea::showWorkerTyping(ek::Vec2 offset) {
 bool PlayArea::payCustomer(Character* customer) {
     if (customer->isWalking() || hasPaid(customer)) return false;
     _paidTags.push_back(customer->getTag());
+    // The play house counts too: its day's "Treat 30 Babies" challenge would otherwise never move.
+    DailyservedPatient();
     onCustomerPaying(customer);
     const bool withTheCoins = cashOutRule().booksWithTheCoins;
     CharacterPopup* bubble = customer->bubble;

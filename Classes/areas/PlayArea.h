@@ -77,8 +77,9 @@
 //    rule also
 //    says whether her served count and tip are booked as she pays or with her coins, 0.3 s later,
 //    and whether she goes back to her idle pose as she pays (the hospital's customers only).
-//    The area's onCustomerPaying adds its own first steps (the daily count, the worker's pose at
-//    the till: showWorkerTyping in the hospital, mom care and the kids park).
+//    Each paying customer first raises the day's treatment count of the area; the area's
+//    onCustomerPaying adds its own first steps (the worker's pose at the till: showWorkerTyping in
+//    the hospital, mom care and the kids park).
 // UpgradePopup calls StartView() when it closes over an area, and after a purchase tells the area:
 // Phase1::ShowAccesoriesAfterUnlock in the hospital, UpgradeAccesories in the other areas.
 #pragma once

@@ -342,7 +342,8 @@ TEST_F(ServiceCounterTablesTest, EachServiceRaisesItsCountersAndItsItemLeavesThe
     const std::string served1 = "addAchivementServedCustomer", served2 = "addAchivementServedCustomer_Phase2",
                       served4 = "addAchivementServedBaby4", served5 = "addAchivementServedKids_Phase2";
     const std::string day1 = "Treatment Challenge151", day2 = "Treatment Challenge152",
-                      day3 = "Treatment Challenge153", day5 = "Treatment Challenge155",
+                      day3 = "Treatment Challenge153", day4 = "Treatment Challenge154",
+                      day5 = "Treatment Challenge155",
                       medicineToday = "Classic Challenge15";
     // clang-format off
     const Row rows[] = {
@@ -408,25 +409,25 @@ TEST_F(ServiceCounterTablesTest, EachServiceRaisesItsCountersAndItsItemLeavesThe
          {19, 23, 18, 27, 28, 37, 15}},
         // The play house: food and drinks feed the kid, milk and fruit count on their own; the
         // bathroom counts the bath shared with the delivery ward; a kid counts as served at the
-        // cash-out. No day counter moves in this area.
-        {4, "food 1", 0, {22, 33}, 33, {served4, "addAchivementFeed150"}, {}},
-        {4, "milk", 0, {22, 35}, 35, {served4, "addAchivementFeed150", "addAchivementServed100Milk"}, {}},
-        {4, "food 3", 0, {22, 36}, 36, {served4, "addAchivementFeed150"}, {}},
-        {4, "kiwi", 0, {22, 37}, 37, {served4, "addAchivementFeed150", "addAchivementServed100Fruit"}, {}},
-        {4, "strawberry", 0, {22, 39}, 39, {served4, "addAchivementFeed150", "addAchivementServed100Fruit"}, {}},
-        {4, "juice", 0, {22, 40}, 40, {served4, "addAchivementFeed150"}, {}},
-        {4, "toy 1", 0, {22, 24}, 24, {served4}, {}},
-        {4, "toy 6", 0, {22, 29}, 29, {served4}, {}},
-        {4, "toy 7", 0, {22, 30}, 30, {served4}, {}},
-        {4, "nap and bathroom", 0, {31, 42}, 0, {served4, "addAchivementBabyBath50"}, {}},
-        {4, "nap and toilet", 0, {31, 41}, 0, {served4}, {}},
-        {4, "craft", 0, {16}, 0, {served4}, {}},
-        {4, "trampoline", 0, {20}, 0, {served4}, {}},
+        // cash-out, and counts for the day's treatment challenge there.
+        {4, "food 1", 0, {22, 33}, 33, {served4, "addAchivementFeed150"}, {day4}},
+        {4, "milk", 0, {22, 35}, 35, {served4, "addAchivementFeed150", "addAchivementServed100Milk"}, {day4}},
+        {4, "food 3", 0, {22, 36}, 36, {served4, "addAchivementFeed150"}, {day4}},
+        {4, "kiwi", 0, {22, 37}, 37, {served4, "addAchivementFeed150", "addAchivementServed100Fruit"}, {day4}},
+        {4, "strawberry", 0, {22, 39}, 39, {served4, "addAchivementFeed150", "addAchivementServed100Fruit"}, {day4}},
+        {4, "juice", 0, {22, 40}, 40, {served4, "addAchivementFeed150"}, {day4}},
+        {4, "toy 1", 0, {22, 24}, 24, {served4}, {day4}},
+        {4, "toy 6", 0, {22, 29}, 29, {served4}, {day4}},
+        {4, "toy 7", 0, {22, 30}, 30, {served4}, {day4}},
+        {4, "nap and bathroom", 0, {31, 42}, 0, {served4, "addAchivementBabyBath50"}, {day4}},
+        {4, "nap and toilet", 0, {31, 41}, 0, {served4}, {day4}},
+        {4, "craft", 0, {16}, 0, {served4}, {day4}},
+        {4, "trampoline", 0, {20}, 0, {served4}, {day4}},
         {4, "four needs", 0, {22, 37, 24, 25}, 37,
-         {served4, "addAchivementFeed150", "addAchivementServed100Fruit", "addAchivement2XCombo4"}, {}},
+         {served4, "addAchivementFeed150", "addAchivementServed100Fruit", "addAchivement2XCombo4"}, {day4}},
         {4, "five needs", 0, {20, 31, 22, 35, 24}, 35,
          {served4, "addAchivementFeed150", "addAchivementServed100Milk", "addAchivement2XCombo4",
-          "addAchivement3XCombo4"}, {}},
+          "addAchivement3XCombo4"}, {day4}},
         // Kids park: the stalls feed the kid; a toy raises nothing of its own.
         {5, "ice cream", 14, {14, 17}, 0,
          {served5, "addAchivementServe100XIceCream_Phase5", "addAchivementFeedKid_Phase5"}, {day5}},
@@ -467,7 +468,7 @@ TEST_F(ServiceCounterTablesTest, ACashOutOfSeveralCountsItsAreasCombos) {
         int paying;
         std::vector<int> needs;  // each customer's
         const char* served;      // raised once for each
-        const char* day;         // raised once for each, or null
+        const char* day;         // raised once for each
         std::vector<std::string> combos;
     };
     // clang-format off
@@ -482,8 +483,8 @@ TEST_F(ServiceCounterTablesTest, ACashOutOfSeveralCountsItsAreasCombos) {
         {3, 2, {35, 12}, "addAchivementServedCustomer", "Treatment Challenge153", {"addAchivement2XCombo"}},
         {3, 3, {35, 12}, "addAchivementServedCustomer", "Treatment Challenge153",
          {"addAchivement2XCombo", "addAchivementCashoutCombo50"}},
-        {4, 1, {22, 24}, "addAchivementServedBaby4", nullptr, {}},
-        {4, 2, {22, 24}, "addAchivementServedBaby4", nullptr, {"addAchivementCashOutCombo4"}},
+        {4, 1, {22, 24}, "addAchivementServedBaby4", "Treatment Challenge154", {}},
+        {4, 2, {22, 24}, "addAchivementServedBaby4", "Treatment Challenge154", {"addAchivementCashOutCombo4"}},
         {5, 1, {37, 18}, "addAchivementServedKids_Phase2", "Treatment Challenge155", {}},
         {5, 2, {37, 18}, "addAchivementServedKids_Phase2", "Treatment Challenge155",
          {"addAchivementCashoutCombo_Phase5"}},
@@ -500,7 +501,7 @@ TEST_F(ServiceCounterTablesTest, ACashOutOfSeveralCountsItsAreasCombos) {
             row.area, [&](auto& player) { return payTogether(player, row.area, row.paying, row.needs); }));
         for (std::size_t i = 0; i < keys.size(); ++i) {
             long raised = std::count(row.combos.begin(), row.combos.end(), keys[i]);
-            if (keys[i] == row.served || (row.day && keys[i] == row.day)) raised += row.paying;
+            if (keys[i] == row.served || keys[i] == row.day) raised += row.paying;
             EXPECT_EQ(count(keys[i]) - before[i], raised) << keys[i];
         }
     }

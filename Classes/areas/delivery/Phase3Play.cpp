@@ -19,7 +19,6 @@
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "hud/TopPanel.h"
-#include "rewards/DailyChallenge.h"
 #include "scene/Director.h"
 
 using namespace play;
@@ -1351,7 +1350,6 @@ void Phase3::onCashOutEnded() {
 }
 
 void Phase3::onCustomerPaying(Character* customer) {
-    DailyservedPatient();
     if (doctor) {
         doctor->ShowBackCharacter({0, 0});
         doctor->PlayAnimation(kWorkBack);

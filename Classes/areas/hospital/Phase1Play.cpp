@@ -17,7 +17,6 @@
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "hud/TopPanel.h"
-#include "rewards/DailyChallenge.h"
 #include "scene/Director.h"
 
 using namespace play;
@@ -809,7 +808,6 @@ void Phase1::onCashOutEnded() {
 }
 
 void Phase1::onCustomerPaying(Character* /*customer*/) {
-    DailyservedPatient();
     showWorkerTyping({0, 0});
 }
 

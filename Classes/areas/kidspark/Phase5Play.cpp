@@ -18,7 +18,6 @@
 #include "core/Sounds.h"
 #include "core/TapTests.h"
 #include "hud/TopPanel.h"
-#include "rewards/DailyChallenge.h"
 #include "scene/Director.h"
 
 using namespace play;
@@ -813,7 +812,6 @@ int Phase5::coinsDue(const Character* kid) const {
 }
 
 void Phase5::onCustomerPaying(Character* /*kid*/) {
-    DailyservedPatient();
     showWorkerTyping({15, 0});
 }
 

@@ -14,7 +14,6 @@
 #include "core/TapTests.h"
 #include "hud/TopPanel.h"
 #include "render/Animation.h"
-#include "rewards/DailyChallenge.h"
 #include "scene/Director.h"
 
 using namespace play;
@@ -806,7 +805,6 @@ void Phase2::onCashOutEnded() {
 }
 
 void Phase2::onCustomerPaying(Character* /*customer*/) {
-    DailyservedPatient();
     showWorkerTyping({15, 0});
 }
 
