@@ -208,7 +208,7 @@ protected:
         };
         while (now() < end) {
             if (player.area->customersOnStage().empty()) return true;
-            if (!helped(player)) player.playMove();
+            player.playMove();
             look();
             for (int frame = 0; frame < 6; ++frame) {
                 tick();
@@ -313,21 +313,6 @@ protected:
         }
         int used = 0;
         return serveUntilGone(player, 0, used);
-    }
-
-    // The kids park's player calls the baby-sitter to the ice-cream stall only; a kid waiting at the
-    // candy stall (her back to the player) is served by a tap on that stall.
-    template <class Player>
-    static bool helped(Player&) {
-        return false;
-    }
-    static bool helped(ektest::KidsParkPlayer& player) {
-        Character* kid = player.area->customersOnStage().front();
-        if (player.openPopup() || !player.sitterIdle() || !ektest::KidsParkPlayer::waiting(kid) ||
-            kid->getDestination() != 16 || kid->getActivity() != 17)
-            return false;
-        player.tapNode(player.area->candyStall);
-        return true;
     }
 
     static int slotsHolding(PlayArea* area, int item) {
